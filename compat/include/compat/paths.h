@@ -1,0 +1,48 @@
+// Mapping of the program's Windows-style paths to host paths.
+//
+//   "D:\Dir\File.dat"  drive D's folder + "Dir/File.dat"
+//   "\Dir\File.dat"    drive C's folder + ...
+//   "/abs/path"        the host path as it stands
+//   "Dir\File.dat"     relative to the working directory
+//
+// Drive folders come, in this order, from COMPAT_DRIVE_<L> in the
+// environment, then from "<letter>: = <folder>" lines of
+// $XDG_CONFIG_HOME/kalvenor/drives.ini (set_drive writes that file).  An
+// unmapped drive does not exist.  Every component that exists is found
+// without regard to case (exact name first, then a directory scan); the
+// components that do not exist yet keep the caller's spelling.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace compat {
+
+// The folder of $XDG_CONFIG_HOME/kalvenor (created on demand).
+std::string config_dir();
+// $XDG_DATA_HOME (or ~/.local/share).
+std::string data_home();
+
+// Folder mapped to a drive letter, if any.
+std::optional<std::string> drive_folder(char letter);
+// Maps a drive for this process; with persist, also records it in drives.ini.
+void set_drive(char letter, const std::string& folder, bool persist = false);
+void clear_drive_overrides();  // forgets set_drive calls without persist (tests)
+// Letters that are mapped, in order.
+std::vector<char> mapped_drives();
+
+struct HostPath {
+  std::string path;  // UTF-8 host path
+  bool exists = false;
+};
+// Resolves a program path to a host path.  Missing trailing components are
+// kept as written; a missing middle component still yields a path (which
+// the caller's open then fails on).  Empty when the drive is not mapped.
+std::optional<HostPath> resolve_path(const char* win_path);
+
+// Matches a file name against a Windows wildcard pattern without regard to
+// case ("*.*" matches every name, with or without a dot).
+bool wildcard_match(const char* pattern, const char* name);
+
+}  // namespace compat

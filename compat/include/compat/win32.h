@@ -1,0 +1,6 @@
+// The Win32-shaped interface of the platform layer: include this one header.
+#pragma once
+
+#include "compat/wintypes.h"
+#include "compat/winbase.h"
+#include "compat/winuser.h"

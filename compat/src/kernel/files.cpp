@@ -1,0 +1,438 @@
+// Files, directories and find handles over POSIX.
+//
+// Supported: CreateFileA with GENERIC_READ/GENERIC_WRITE and the five
+// dispositions (sharing and flags are accepted and ignored: the program is
+// the only user of its files); ReadFile/WriteFile without OVERLAPPED;
+// SetFilePointer with 64-bit distances.  Directories cannot be opened as
+// files, as on the original system.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "compat/cp1252.h"
+#include "compat/paths.h"
+#include "compat/winbase.h"
+#include "kernel/handles.h"
+
+namespace {
+
+class File : public compat::kernel::Object {
+ public:
+  explicit File(int fd) : fd(fd) {}
+  ~File() override { ::close(fd); }
+  int fd;
+};
+
+struct FindEntry {
+  std::string name;  // CP1252
+  struct stat st;
+};
+
+class Find : public compat::kernel::Object {
+ public:
+  std::vector<FindEntry> entries;
+  size_t next = 0;
+};
+
+DWORD errno_to_error(int e, bool parent_exists = true) {
+  switch (e) {
+    case ENOENT: return parent_exists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS: return ERROR_ACCESS_DENIED;
+    case EEXIST: return ERROR_FILE_EXISTS;
+    case EMFILE:
+    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
+    case ENOSPC: return ERROR_DISK_FULL;
+    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
+    default: return ERROR_ACCESS_DENIED;
+  }
+}
+
+bool parent_exists(const std::string& host) {
+  auto slash = host.find_last_of('/');
+  if (slash == std::string::npos) return true;
+  std::string parent = slash == 0 ? "/" : host.substr(0, slash);
+  struct stat st;
+  return ::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::optional<std::string> host_of(LPCSTR name) {
+  auto r = compat::resolve_path(name);
+  if (!r) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return std::nullopt;
+  }
+  return r->path;
+}
+
+std::shared_ptr<File> file_of(HANDLE h) {
+  auto f = compat::kernel::get_handle<File>(h);
+  if (!f) SetLastError(ERROR_INVALID_HANDLE);
+  return f;
+}
+
+FILETIME to_filetime(const struct timespec& ts) {
+  // 100 ns units since 1601-01-01.
+  uint64_t t = (static_cast<uint64_t>(ts.tv_sec) + 11644473600ull) * 10000000ull +
+               static_cast<uint64_t>(ts.tv_nsec) / 100;
+  return FILETIME{static_cast<DWORD>(t), static_cast<DWORD>(t >> 32)};
+}
+
+DWORD attributes_of(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+  DWORD a = FILE_ATTRIBUTE_ARCHIVE;
+  if ((st.st_mode & S_IWUSR) == 0) a |= FILE_ATTRIBUTE_READONLY;
+  return a;
+}
+
+void fill_find_data(const FindEntry& e, WIN32_FIND_DATAA* d) {
+  std::memset(d, 0, sizeof(*d));
+  d->dwFileAttributes = attributes_of(e.st);
+  d->ftCreationTime = to_filetime(e.st.st_mtim);
+  d->ftLastAccessTime = to_filetime(e.st.st_atim);
+  d->ftLastWriteTime = to_filetime(e.st.st_mtim);
+  uint64_t size = S_ISDIR(e.st.st_mode) ? 0 : static_cast<uint64_t>(e.st.st_size);
+  d->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+  d->nFileSizeLow = static_cast<DWORD>(size);
+  std::snprintf(d->cFileName, sizeof(d->cFileName), "%s", e.name.c_str());
+}
+
+}  // namespace
+
+HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition,
+                   DWORD, HANDLE) {
+  auto host = host_of(name);
+  if (!host) return INVALID_HANDLE_VALUE;
+  int flags = O_CLOEXEC;
+  bool rd = access & GENERIC_READ, wr = access & GENERIC_WRITE;
+  flags |= (rd && wr) ? O_RDWR : wr ? O_WRONLY : O_RDONLY;
+  switch (disposition) {
+    case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
+    case CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;
+    case OPEN_EXISTING: break;
+    case OPEN_ALWAYS: flags |= O_CREAT; break;
+    case TRUNCATE_EXISTING: flags |= O_TRUNC; break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
+  }
+  struct stat st;
+  if (::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  bool existed = ::stat(host->c_str(), &st) == 0;
+  int fd = ::open(host->c_str(), flags, 0644);
+  if (fd < 0) {
+    SetLastError(errno_to_error(errno, parent_exists(*host)));
+    return INVALID_HANDLE_VALUE;
+  }
+  HANDLE h = compat::kernel::add_handle(std::make_shared<File>(fd));
+  if (!h) {
+    SetLastError(ERROR_TOO_MANY_OPEN_FILES);
+    return INVALID_HANDLE_VALUE;
+  }
+  SetLastError((existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS))
+                   ? ERROR_ALREADY_EXISTS
+                   : ERROR_SUCCESS);
+  return h;
+}
+
+BOOL ReadFile(HANDLE h, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAPPED) {
+  if (read) *read = 0;
+  auto f = file_of(h);
+  if (!f) return FALSE;
+  DWORD total = 0;
+  auto* p = static_cast<char*>(buffer);
+  while (total < count) {
+    ssize_t n = ::read(f->fd, p + total, count - total);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetLastError(errno == EBADF ? ERROR_ACCESS_DENIED : ERROR_READ_FAULT);
+      if (read) *read = total;
+      return FALSE;
+    }
+    if (n == 0) break;
+    total += static_cast<DWORD>(n);
+  }
+  if (read) *read = total;
+  return TRUE;
+}
+
+BOOL WriteFile(HANDLE h, LPCVOID buffer, DWORD count, LPDWORD written, LPOVERLAPPED) {
+  if (written) *written = 0;
+  auto f = file_of(h);
+  if (!f) return FALSE;
+  DWORD total = 0;
+  const auto* p = static_cast<const char*>(buffer);
+  while (total < count) {
+    ssize_t n = ::write(f->fd, p + total, count - total);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetLastError(errno == ENOSPC ? ERROR_DISK_FULL
+                   : errno == EBADF ? ERROR_ACCESS_DENIED
+                                    : ERROR_WRITE_FAULT);
+      if (written) *written = total;
+      return FALSE;
+    }
+    total += static_cast<DWORD>(n);
+  }
+  if (written) *written = total;
+  return TRUE;
+}
+
+DWORD GetFileSize(HANDLE h, LPDWORD high) {
+  auto f = file_of(h);
+  struct stat st;
+  if (!f || ::fstat(f->fd, &st) != 0) {
+    if (f) SetLastError(ERROR_INVALID_HANDLE);
+    return INVALID_FILE_SIZE;
+  }
+  auto size = static_cast<uint64_t>(st.st_size);
+  if (high) *high = static_cast<DWORD>(size >> 32);
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(size);
+}
+
+DWORD SetFilePointer(HANDLE h, LONG distance, PLONG high, DWORD method) {
+  auto f = file_of(h);
+  if (!f) return INVALID_SET_FILE_POINTER;
+  int64_t dist = high ? ((static_cast<int64_t>(*high) << 32) | static_cast<uint32_t>(distance))
+                      : static_cast<int64_t>(distance);
+  int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR
+               : method == FILE_END ? SEEK_END : -1;
+  if (whence < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_SET_FILE_POINTER;
+  }
+  off_t cur = ::lseek(f->fd, 0, SEEK_CUR);
+  off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? cur : ::lseek(f->fd, 0, SEEK_END);
+  ::lseek(f->fd, cur, SEEK_SET);
+  if (base + dist < 0) {
+    SetLastError(ERROR_NEGATIVE_SEEK);
+    return INVALID_SET_FILE_POINTER;
+  }
+  off_t pos = ::lseek(f->fd, base + dist, SEEK_SET);
+  if (pos < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_SET_FILE_POINTER;
+  }
+  if (high) *high = static_cast<LONG>(static_cast<uint64_t>(pos) >> 32);
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(pos);
+}
+
+BOOL SetEndOfFile(HANDLE h) {
+  auto f = file_of(h);
+  if (!f) return FALSE;
+  off_t cur = ::lseek(f->fd, 0, SEEK_CUR);
+  if (cur < 0 || ::ftruncate(f->fd, cur) != 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL FlushFileBuffers(HANDLE h) {
+  auto f = file_of(h);
+  if (!f) return FALSE;
+  ::fsync(f->fd);
+  return TRUE;
+}
+
+DWORD GetFileAttributesA(LPCSTR name) {
+  auto r = compat::resolve_path(name);
+  struct stat st;
+  if (!r || ::stat(r->path.c_str(), &st) != 0) {
+    SetLastError(r && parent_exists(r->path) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  return attributes_of(st);
+}
+
+BOOL DeleteFileA(LPCSTR name) {
+  auto host = host_of(name);
+  if (!host) return FALSE;
+  struct stat st;
+  if (::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (::unlink(host->c_str()) != 0) {
+    SetLastError(errno_to_error(errno, parent_exists(*host)));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL MoveFileA(LPCSTR from, LPCSTR to) {
+  auto a = host_of(from);
+  auto b = host_of(to);
+  if (!a || !b) return FALSE;
+  struct stat st;
+  if (::stat(b->c_str(), &st) == 0) {  // MoveFile never replaces
+    SetLastError(ERROR_ALREADY_EXISTS);
+    return FALSE;
+  }
+  if (::rename(a->c_str(), b->c_str()) != 0) {
+    SetLastError(errno_to_error(errno, parent_exists(*a)));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CopyFileA(LPCSTR from, LPCSTR to, BOOL fail_if_exists) {
+  HANDLE in = CreateFileA(from, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (in == INVALID_HANDLE_VALUE) return FALSE;
+  HANDLE out = CreateFileA(to, GENERIC_WRITE, 0, nullptr, fail_if_exists ? CREATE_NEW : CREATE_ALWAYS,
+                           0, nullptr);
+  if (out == INVALID_HANDLE_VALUE) {
+    DWORD e = GetLastError();
+    CloseHandle(in);
+    SetLastError(e == ERROR_FILE_EXISTS ? ERROR_FILE_EXISTS : e);
+    return FALSE;
+  }
+  char buf[65536];
+  BOOL ok = TRUE;
+  for (;;) {
+    DWORD n = 0, w = 0;
+    if (!ReadFile(in, buf, sizeof buf, &n, nullptr)) { ok = FALSE; break; }
+    if (n == 0) break;
+    if (!WriteFile(out, buf, n, &w, nullptr) || w != n) { ok = FALSE; break; }
+  }
+  DWORD e = GetLastError();
+  CloseHandle(in);
+  CloseHandle(out);
+  if (!ok) SetLastError(e);
+  return ok;
+}
+
+BOOL CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES) {
+  auto host = host_of(name);
+  if (!host) return FALSE;
+  auto r = compat::resolve_path(name);
+  if (r && r->exists) {
+    SetLastError(ERROR_ALREADY_EXISTS);
+    return FALSE;
+  }
+  if (::mkdir(host->c_str(), 0755) != 0) {
+    SetLastError(errno == EEXIST ? ERROR_ALREADY_EXISTS : errno_to_error(errno, false));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL RemoveDirectoryA(LPCSTR name) {
+  auto host = host_of(name);
+  if (!host) return FALSE;
+  if (::rmdir(host->c_str()) != 0) {
+    SetLastError(errno_to_error(errno, parent_exists(*host)));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
+  char cwd[4096];
+  if (!::getcwd(cwd, sizeof cwd)) return 0;
+  std::string s = compat::utf8_to_cp1252(cwd);
+  if (s.size() + 1 > size) return static_cast<DWORD>(s.size() + 1);
+  std::memcpy(buffer, s.c_str(), s.size() + 1);
+  return static_cast<DWORD>(s.size());
+}
+
+BOOL SetCurrentDirectoryA(LPCSTR name) {
+  auto host = host_of(name);
+  if (!host) return FALSE;
+  if (::chdir(host->c_str()) != 0) {
+    SetLastError(errno_to_error(errno, parent_exists(*host)));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data) {
+  std::string pat(pattern ? pattern : "");
+  for (char& c : pat)
+    if (c == '/') c = '\\';
+  auto slash = pat.find_last_of('\\');
+  std::string dir = slash == std::string::npos ? std::string() : pat.substr(0, slash + 1);
+  std::string mask = slash == std::string::npos ? pat : pat.substr(slash + 1);
+  if (dir.empty() && pat.size() >= 2 && pat[1] == ':') {  // "D:*.sav"
+    dir = pat.substr(0, 2) + "\\";
+    mask = pat.substr(2);
+  }
+  std::string host_dir = ".";
+  if (!dir.empty()) {
+    auto r = compat::resolve_path(dir.c_str());
+    if (!r || !r->exists) {
+      SetLastError(ERROR_PATH_NOT_FOUND);
+      return INVALID_HANDLE_VALUE;
+    }
+    host_dir = r->path;
+  }
+  DIR* d = ::opendir(host_dir.c_str());
+  if (!d) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  auto find = std::make_shared<Find>();
+  std::vector<FindEntry> dots, rest;
+  while (dirent* e = ::readdir(d)) {
+    std::string host_name = e->d_name;
+    std::string name = compat::utf8_to_cp1252(host_name);
+    if (!compat::wildcard_match(mask.c_str(), name.c_str())) continue;
+    FindEntry fe;
+    fe.name = name;
+    std::string full = host_dir + (host_dir.back() == '/' ? "" : "/") + host_name;
+    if (::stat(full.c_str(), &fe.st) != 0) continue;
+    (name == "." || name == ".." ? dots : rest).push_back(std::move(fe));
+  }
+  ::closedir(d);
+  std::sort(dots.begin(), dots.end(), [](auto& a, auto& b) { return a.name.size() < b.name.size(); });
+  find->entries = std::move(dots);
+  for (auto& e : rest) find->entries.push_back(std::move(e));
+  if (find->entries.empty()) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  fill_find_data(find->entries[0], data);
+  find->next = 1;
+  HANDLE h = compat::kernel::add_handle(find);
+  if (!h) {
+    SetLastError(ERROR_TOO_MANY_OPEN_FILES);
+    return INVALID_HANDLE_VALUE;
+  }
+  return h;
+}
+
+BOOL FindNextFileA(HANDLE h, LPWIN32_FIND_DATAA data) {
+  auto f = compat::kernel::get_handle<Find>(h);
+  if (!f) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (f->next >= f->entries.size()) {
+    SetLastError(ERROR_NO_MORE_FILES);
+    return FALSE;
+  }
+  fill_find_data(f->entries[f->next++], data);
+  return TRUE;
+}
+
+BOOL FindClose(HANDLE h) {
+  if (!compat::kernel::get_handle<Find>(h)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return CloseHandle(h);
+}

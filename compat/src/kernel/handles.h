@@ -1,0 +1,31 @@
+// Kernel object table shared by every kind of kernel handle (files, find
+// handles, threads, events, mappings, processes...).
+#pragma once
+
+#include <memory>
+
+#include "compat/wintypes.h"
+
+namespace compat::kernel {
+
+class Object {
+ public:
+  virtual ~Object() = default;
+};
+
+// Registers an object; returns its handle (a multiple of 4 below 0x40000),
+// or null when the table is full.
+HANDLE add_handle(std::shared_ptr<Object> obj);
+// The object behind a handle, if it is of type T.
+template <class T>
+std::shared_ptr<T> get_handle(HANDLE h);
+std::shared_ptr<Object> get_object(HANDLE h);
+// Removes the handle; false when it was not open.
+bool close_handle(HANDLE h);
+
+template <class T>
+std::shared_ptr<T> get_handle(HANDLE h) {
+  return std::dynamic_pointer_cast<T>(get_object(h));
+}
+
+}  // namespace compat::kernel

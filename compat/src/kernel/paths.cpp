@@ -1,0 +1,239 @@
+#include "compat/paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "compat/cp1252.h"
+
+namespace compat {
+namespace {
+
+std::mutex g_mutex;
+std::map<char, std::string> g_overrides;  // set_drive without persist
+
+char upper_letter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+std::string env_or(const char* name, const std::string& fallback) {
+  const char* v = std::getenv(name);
+  return (v && *v) ? std::string(v) : fallback;
+}
+
+std::string home() { return env_or("HOME", "/tmp"); }
+
+void make_dirs(const std::string& path) {
+  std::string cur;
+  std::stringstream ss(path);
+  std::string part;
+  if (!path.empty() && path[0] == '/') cur = "/";
+  while (std::getline(ss, part, '/')) {
+    if (part.empty()) continue;
+    cur += part;
+    ::mkdir(cur.c_str(), 0755);
+    cur += '/';
+  }
+}
+
+std::map<char, std::string> read_drives_file() {
+  std::map<char, std::string> out;
+  std::ifstream in(config_dir() + "/drives.ini");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() < 3 || line[1] != ':') continue;
+    char letter = upper_letter(line[0]);
+    if (letter < 'A' || letter > 'Z') continue;
+    auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string folder = line.substr(eq + 1);
+    size_t b = folder.find_first_not_of(" \t");
+    size_t e = folder.find_last_not_of(" \t");
+    if (b == std::string::npos) continue;
+    out[letter] = folder.substr(b, e - b + 1);
+  }
+  return out;
+}
+
+bool is_dir(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0;
+}
+
+// Finds `name` (CP1252) in directory `dir` (host path); returns the host
+// spelling.  Exact match first, then a scan of the directory.
+std::optional<std::string> find_component(const std::string& dir, const std::string& name) {
+  std::string utf = cp1252_to_utf8(name);
+  std::string base = dir.empty() ? "." : dir;
+  std::string candidate = (base.back() == '/' ? base : base + "/") + utf;
+  if (exists(candidate)) return utf;
+  DIR* d = ::opendir(base.c_str());
+  if (!d) return std::nullopt;
+  std::optional<std::string> found;
+  while (dirent* e = ::readdir(d)) {
+    std::string host = e->d_name;
+    if (cp1252_iequal(utf8_to_cp1252(host), name)) {
+      found = host;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+}  // namespace
+
+std::string config_dir() {
+  std::string base = env_or("XDG_CONFIG_HOME", home() + "/.config");
+  std::string dir = base + "/kalvenor";
+  make_dirs(dir);
+  return dir;
+}
+
+std::string data_home() { return env_or("XDG_DATA_HOME", home() + "/.local/share"); }
+
+std::optional<std::string> drive_folder(char letter) {
+  letter = upper_letter(letter);
+  if (letter < 'A' || letter > 'Z') return std::nullopt;
+  std::string var = std::string("COMPAT_DRIVE_") + letter;
+  if (const char* v = std::getenv(var.c_str()); v && *v) return std::string(v);
+  {
+    std::lock_guard lock(g_mutex);
+    auto it = g_overrides.find(letter);
+    if (it != g_overrides.end()) return it->second;
+  }
+  auto file = read_drives_file();
+  auto it = file.find(letter);
+  if (it != file.end()) return it->second;
+  return std::nullopt;
+}
+
+void set_drive(char letter, const std::string& folder, bool persist) {
+  letter = upper_letter(letter);
+  {
+    std::lock_guard lock(g_mutex);
+    g_overrides[letter] = folder;
+  }
+  if (!persist) return;
+  auto file = read_drives_file();
+  file[letter] = folder;
+  std::string path = config_dir() + "/drives.ini";
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    for (auto& [l, f] : file) out << l << ": = " << f << "\n";
+  }
+  std::rename(tmp.c_str(), path.c_str());
+}
+
+void clear_drive_overrides() {
+  std::lock_guard lock(g_mutex);
+  g_overrides.clear();
+}
+
+std::vector<char> mapped_drives() {
+  std::vector<char> out;
+  for (char l = 'A'; l <= 'Z'; ++l)
+    if (drive_folder(l)) out.push_back(l);
+  return out;
+}
+
+std::optional<HostPath> resolve_path(const char* win_path) {
+  if (!win_path) return std::nullopt;
+  std::string p(win_path);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+
+  std::string root;
+  size_t pos = 0;
+  if (p.size() >= 2 && p[1] == ':' &&
+      ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'))) {
+    auto folder = drive_folder(p[0]);
+    if (!folder) return std::nullopt;
+    root = *folder;
+    pos = 2;
+  } else if (!p.empty() && p[0] == '/') {
+    // A host path, unless it names a folder under drive C (original code
+    // writes "\dir" for the current drive's root): host paths win.
+    root = "/";
+    pos = 1;
+  }
+  if (!root.empty() && root.back() != '/') root += '/';
+
+  std::string cur = root;  // host path built so far
+  bool all_exist = true;
+  std::stringstream ss(p.substr(pos));
+  std::string comp;
+  std::vector<std::string> comps;
+  while (std::getline(ss, comp, '/'))
+    if (!comp.empty() && comp != ".") comps.push_back(comp);
+  bool trailing_slash = !p.empty() && p.back() == '/';
+
+  for (size_t i = 0; i < comps.size(); ++i) {
+    const std::string& c = comps[i];
+    std::string next;
+    if (c == "..") {
+      next = "..";
+    } else if (all_exist) {
+      auto found = find_component(cur, c);
+      if (found) {
+        next = *found;
+      } else {
+        all_exist = false;
+        next = cp1252_to_utf8(c);
+      }
+    } else {
+      next = cp1252_to_utf8(c);
+    }
+    cur += next;
+    if (i + 1 < comps.size() || trailing_slash) cur += '/';
+  }
+  if (cur.empty()) cur = ".";
+  HostPath out;
+  out.path = cur;
+  out.exists = all_exist && exists(cur);
+  (void)is_dir;
+  return out;
+}
+
+bool wildcard_match(const char* pattern, const char* name) {
+  // "*.*" and "*" match everything, as on the original system.
+  std::string pat(pattern);
+  if (pat == "*.*" || pat == "*") return true;
+  const char* p = pattern;
+  const char* n = name;
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*n) {
+    if (*p == '*') {
+      star = p++;
+      resume = n;
+    } else if (*p == '?' ||
+               (*p && cp1252_fold(static_cast<unsigned char>(*p)) ==
+                          cp1252_fold(static_cast<unsigned char>(*n)))) {
+      ++p;
+      ++n;
+    } else if (star) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*p == '*') ++p;
+  // A trailing ".*" also matches a name without an extension.
+  if (p[0] == '.' && p[1] == '*' && p[2] == 0) return true;
+  return *p == 0;
+}
+
+}  // namespace compat

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "compat/paths.h"
+#include "compat/win32.h"
+#include "testutil.h"
+
+namespace {
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override { compat::set_drive('D', dir.path()); }
+  void TearDown() override { compat::clear_drive_overrides(); }
+  kvtest::TempDir dir;
+};
+
+std::string read_all(const char* name) {
+  HANDLE h = CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "<missing>";
+  char buf[256];
+  DWORD n = 0;
+  ReadFile(h, buf, sizeof buf, &n, nullptr);
+  CloseHandle(h);
+  return std::string(buf, n);
+}
+
+}  // namespace
+
+TEST_F(Files, DriveLetterAndBackslashesResolveWithoutRegardToCase) {
+  kvtest::write_file(dir / "saves/x.sav", "hello");
+  EXPECT_EQ(read_all("D:\\SAVES\\X.SAV"), "hello");
+  EXPECT_EQ(read_all("d:/Saves/x.Sav"), "hello");
+  EXPECT_EQ(read_all("E:\\saves\\x.sav"), "<missing>");  // unmapped drive
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST_F(Files, AccentedNamesMatchTheirUtf8SpellingOnDisk) {
+  kvtest::write_file(dir / "\xC3\xA9t\xC3\xA9.txt", "summer");  // "été.txt" in UTF-8
+  EXPECT_EQ(read_all("D:\\\xC9T\xC9.TXT"), "summer");         // "ÉTÉ.TXT" in CP1252
+}
+
+TEST_F(Files, CreateWriteSeekAndSize) {
+  HANDLE h = CreateFileA("D:\\New.bin", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD n = 0;
+  ASSERT_TRUE(WriteFile(h, "0123456789", 10, &n, nullptr));
+  EXPECT_EQ(n, 10u);
+  EXPECT_EQ(GetFileSize(h, nullptr), 10u);
+  EXPECT_EQ(SetFilePointer(h, 4, nullptr, FILE_BEGIN), 4u);
+  EXPECT_EQ(SetFilePointer(h, -2, nullptr, FILE_CURRENT), 2u);
+  EXPECT_EQ(SetFilePointer(h, -3, nullptr, FILE_END), 7u);
+  EXPECT_EQ(SetFilePointer(h, -30, nullptr, FILE_CURRENT), INVALID_SET_FILE_POINTER);
+  char c[4] = {};
+  ASSERT_TRUE(ReadFile(h, c, 4, &n, nullptr));
+  EXPECT_EQ(n, 3u);  // short at end of file, not an error
+  EXPECT_STREQ(c, "789");
+  ASSERT_TRUE(ReadFile(h, c, 4, &n, nullptr));
+  EXPECT_EQ(n, 0u);
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_FALSE(CloseHandle(h));
+  EXPECT_TRUE(kvtest::file_exists(dir / "New.bin"));
+}
+
+TEST_F(Files, HandlesStayBelowTheArchiveMemberRange) {
+  HANDLE h = CreateFileA("D:\\a", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_LT(reinterpret_cast<uintptr_t>(h), 0x100000u);
+  CloseHandle(h);
+}
+
+TEST_F(Files, DispositionsAndErrors) {
+  EXPECT_EQ(CreateFileA("D:\\none", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(CreateFileA("D:\\nodir\\x", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  kvtest::write_file(dir / "old.txt", "old");
+  HANDLE h = CreateFileA("D:\\OLD.TXT", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+  // CREATE_ALWAYS on a differently-cased existing name truncates that file.
+  h = CreateFileA("D:\\OLD.TXT", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  CloseHandle(h);
+  EXPECT_EQ(kvtest::read_text(dir / "old.txt"), "");
+  EXPECT_FALSE(kvtest::file_exists(dir / "OLD.TXT"));
+  // A folder is not a file.
+  CreateDirectoryA("D:\\Sub", nullptr);
+  EXPECT_EQ(CreateFileA("D:\\sub", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetFileAttributesA("D:\\SUB"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+  EXPECT_EQ(GetFileAttributesA("D:\\nothing"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(Files, FindFilesMatchesWildcardsWithoutRegardToCase) {
+  for (const char* n : {"a.SAV", "B.sav", "c.txt", "dsav"}) kvtest::write_file(dir / std::string("saves/") + n, "x");
+  WIN32_FIND_DATAA fd;
+  std::set<std::string> names;
+  HANDLE h = FindFirstFileA("D:\\SAVES\\*.sav", &fd);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  do names.insert(fd.cFileName);
+  while (FindNextFileA(h, &fd));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+  FindClose(h);
+  EXPECT_EQ(names, (std::set<std::string>{"a.SAV", "B.sav"}));
+  EXPECT_EQ(FindFirstFileA("D:\\saves\\*.zip", &fd), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(FindFirstFileA("D:\\nope\\*.*", &fd), INVALID_HANDLE_VALUE);
+}
+
+TEST(Wildcards, MatchLikeTheOriginalSystem) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.*", "noext", true},   {"*.sav", "A.SAV", true}, {"*.sav", "a.sa", false},
+      {"?.txt", "a.txt", true}, {"?.txt", "ab.txt", false}, {"music*.apc", "Music1.APC", true},
+      {"*", "x.y", true},       {"a*b*c", "aXbYc", true}, {"a*b*c", "aXbY", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(compat::wildcard_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST_F(Files, DrivesPersistInTheConfigurationFile) {
+  compat::clear_drive_overrides();
+  EXPECT_FALSE(compat::drive_folder('Q'));
+  compat::set_drive('q', dir.path(), true);
+  compat::clear_drive_overrides();
+  ASSERT_TRUE(compat::drive_folder('Q'));
+  EXPECT_EQ(*compat::drive_folder('Q'), dir.path());
+}
+
+TEST_F(Files, MoveCopyDeleteAndDirectories) {
+  kvtest::write_file(dir / "a.tmp", "data");
+  EXPECT_TRUE(CopyFileA("D:\\A.TMP", "D:\\b.tmp", TRUE));
+  EXPECT_FALSE(CopyFileA("D:\\A.TMP", "D:\\b.tmp", TRUE));
+  EXPECT_FALSE(MoveFileA("D:\\a.tmp", "D:\\B.TMP"));  // never replaces
+  EXPECT_TRUE(DeleteFileA("D:\\B.TMP"));
+  EXPECT_TRUE(MoveFileA("D:\\a.tmp", "D:\\c.tmp"));
+  EXPECT_EQ(kvtest::read_text(dir / "c.tmp"), "data");
+  EXPECT_TRUE(CreateDirectoryA("D:\\Folder", nullptr));
+  EXPECT_FALSE(CreateDirectoryA("D:\\FOLDER", nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_TRUE(RemoveDirectoryA("D:\\folder"));
+}
