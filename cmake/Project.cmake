@@ -18,18 +18,24 @@ endif()
 function(kv_add_optional_subdirs)
   foreach(dir IN LISTS ARGN)
     if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+      add_subdirectory(${CMAKE_SOURCE_DIR}/${dir})
     endif()
   endforeach()
 endfunction()
 
-# kv_static_library(name folder deps...): one static library per game
-# subsystem from every .cpp under folder (src/ and the folder itself);
-# headers in folder/include.
+# kv_static_library(name DEPS deps...): one static library per subsystem
+# from every .cpp under the calling folder's src/; headers in its include/.
 function(kv_static_library name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  if(NOT srcs)
+    # Nothing landed yet: an interface target, so dependents still link.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_link_libraries(${name} INTERFACE kv_options ${A_DEPS})
+    return()
+  endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_link_libraries(${name} PUBLIC kv_options ${A_DEPS})

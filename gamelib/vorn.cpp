@@ -1,0 +1,1 @@
+// libvorn.so: its code is the core and video libraries linked whole.
