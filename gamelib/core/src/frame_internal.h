@@ -1,0 +1,25 @@
+// Declarations shared by the frame's sources and the other library families
+// it calls on its quit path.
+#pragma once
+
+#include "vorn/gl.h"
+
+namespace vorn::frame {
+PaintHook video_paint();
+// Window calls of the quit path (frame_host.cpp).
+void show_cursor();
+void close_host_window(HWND hwnd);  // destroys it and posts WM_CLOSE
+void post_close(HWND hwnd);
+}  // namespace vorn::frame
+
+// Owned by the sound and system-services families; declared here for the
+// quit path until their headers are on main (see pending_for_frame.cpp).
+#if !__has_include("vorn/gl_sound.h")
+GL_EXPORT int GL_CloseDirectSound();
+#endif
+#if !__has_include("vorn/gl_system.h")
+GL_EXPORT int GL_IconifyWindow();
+#endif
+#if !__has_include("vorn/gl_ddraw.h")
+GL_EXPORT int GL_CloseDdraw();
+#endif
