@@ -1,0 +1,62 @@
+// What the model asks of the shell and the dialogue system.
+//
+// The model never draws and never touches a window: whenever it needs the
+// interface (a refresher, the time display, the newspaper window, music, the
+// run flags) it calls the host installed with SetModelHost.  The shell
+// implements it; tests install a recording fake.  Without a host every call
+// does nothing and the run flags read 0.
+#pragma once
+
+#include <cstdint>
+
+struct IModelHost {
+  virtual ~IModelHost() = default;
+
+  // Globals of the shell that the clock reads.
+  virtual bool Modal() { return false; }           // bModal
+  virtual int32_t GetRunFlags() { return 0; }      // RunFlags
+  virtual bool DialogueOuvert() { return false; }  // dial_ouvert
+
+  // Music: feeds the stream before a long run of days (Musique_On, then
+  // C_LoadBlockMusic until it returns 0).
+  virtual void NourrirMusique() {}
+
+  // Time display of the information window: the three bttime rectangles
+  // invalidated and painted at once, the day button's text ("Sam 1") and,
+  // at a change of year, the year button's text ("2001").
+  virtual void AfficherJour(const char* txtJour) { (void)txtJour; }
+  virtual void AfficherAnnee(const char* txtAnnee) { (void)txtAnnee; }
+
+  // Year change: the year's cinematic clip and the yearly scripted events.
+  virtual void ChooseFli() {}
+  virtual void RunEventAn() {}
+  // Scripted monthly events, run every day; non-zero stops a multi-day run.
+  virtual int RunEventMois() { return 0; }
+
+  // Refreshers.
+  virtual void UpdateDialog() {}
+  virtual void UpdateMap() {}
+  virtual void Update_Dispo_info() {}
+  virtual void UpdateStatis() {}
+  virtual void Updateinfo6() {}
+  virtual void Updatethermometre5() {}
+  virtual void UpdateParcelle() {}  // the parcel panel
+
+  // Shows the newspaper of a state at once: the shell sets NumEtatSelect to
+  // the state for the duration of its Journal call and restores it.
+  virtual void Journal(int etat) { (void)etat; }
+
+  // Loads the atlas picture of the world view (a TGA of the data disc,
+  // coded name such as "Catlasgui.tga") into pbmAtlas; false on failure,
+  // with the last error text set.
+  virtual bool ChargerAtlas(const char* nom) { (void)nom; return true; }
+
+  // A message box with the error icon (caption, text), as the model shows
+  // its few immediate errors.
+  virtual void MessageErreur(const char* titre, const char* texte) { (void)titre; (void)texte; }
+};
+
+// The installed host (never null: a host that does nothing by default).
+IModelHost& ModelHost();
+// Installs a host (null restores the default); returns the previous one.
+IModelHost* SetModelHost(IModelHost* host);

@@ -1,0 +1,42 @@
+// The model's calls between its classes, through one interface.
+//
+// The clock runs the monthly and yearly work of the states, countries,
+// persons and world; research, accounts and land ask questions of states,
+// countries, laws and player holdings.  Those classes live behind this
+// interface: the game's implementation (CModelMonde, monde.cpp) forwards to
+// the global objects (ptEtat, ptPays, pPresidence, pMonde...) as they come,
+// and tests install a recording fake with SetModelMonde.
+#pragma once
+
+#include <cstdint>
+
+struct IModelMonde {
+  virtual ~IModelMonde() = default;
+
+  // Monthly work of the clock (actor numbers: states 0-30, countries 31-35).
+  virtual void RunRecherche(int etat) = 0;           // ptRecherche[etat]->RunRecherche()
+  virtual void EtatRunMois(int etat) = 0;            // ptEtat[etat]->RunMois()
+  virtual void GouvernementRunMois(int acteur) = 0;  // pGouvernement->RunMois(acteur)
+  virtual void RevendicateurRunMois(int acteur) = 0; // pRevendicateur->RunMois(acteur)
+  virtual void PaysRunMois(int pays) = 0;            // ptPays[pays]->RunMois()
+  virtual void PresidenceRunMois(int pays) = 0;      // pPresidence->RunMois(pays)
+  virtual void EspionnageRunMois(int acteur) = 0;    // pEspionnage->RunMois(acteur)
+  virtual void MondeRunAn() = 0;                     // pMonde->RunAn()
+
+  // Questions of the research, the telexes and the accounts.
+  virtual bool LoiEnVigueur(int loi, int etat) = 0;  // sLois value for the state != 0
+  virtual bool EtatJoueur(int etat) = 0;             // tEtatJoueur byte
+  virtual int PaysDeEtat(int etat) = 0;              // country 0-4 of a state
+  virtual int PremierEtat(int pays) = 0;             // tNumEtat first state
+  virtual int DernierEtat(int pays) = 0;             // tNumEtat last state
+  virtual double GetPointsRecherche(int etat) = 0;   // research points of a state
+  virtual void SetPointsRecherche(int etat, double points) = 0;
+  virtual void RendreTypeDisponible(int pays, int type) = 0;  // bit 17 of the type's flags
+  virtual void AllongerVie(int etat) = 0;            // CGens::AllongerVie of the state
+  virtual void EtatMonteeDesEaux(int etat) = 0;      // CEtat::MonteeDesEaux
+};
+
+// The installed implementation (never null).
+IModelMonde& ModelMonde();
+// Installs an implementation (null restores the game's); returns the previous.
+IModelMonde* SetModelMonde(IModelMonde* monde);

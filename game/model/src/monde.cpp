@@ -1,0 +1,59 @@
+// The game's implementation of IModelMonde and the installed host.
+//
+// The classes of the states, countries, persons and world plug in here as
+// they come; until then their monthly runs do nothing. 
+#include "model/monde.h"
+
+#include "model/host.h"
+
+// First, last and capital state of each country.
+const uint8_t tNumEtatModele[5][3] = {{0, 5, 1}, {6, 14, 7}, {15, 19, 16}, {20, 27, 23}, {28, 30, 28}};
+
+namespace {
+
+class CModelMonde final : public IModelMonde {
+ public:
+  void RunRecherche(int) override {}
+  void EtatRunMois(int) override {}
+  void GouvernementRunMois(int) override {}
+  void RevendicateurRunMois(int) override {}
+  void PaysRunMois(int) override {}
+  void PresidenceRunMois(int) override {}
+  void EspionnageRunMois(int) override {}
+  void MondeRunAn() override {}
+  bool LoiEnVigueur(int, int) override { return false; }
+  bool EtatJoueur(int) override { return false; }
+  int PaysDeEtat(int etat) override {
+    for (int p = 0; p < 5; ++p)
+      if (etat >= tNumEtatModele[p][0] && etat <= tNumEtatModele[p][1]) return p;
+    return -1;
+  }
+  int PremierEtat(int pays) override { return pays >= 0 && pays < 5 ? tNumEtatModele[pays][0] : 0; }
+  int DernierEtat(int pays) override { return pays >= 0 && pays < 5 ? tNumEtatModele[pays][1] : -1; }
+  double GetPointsRecherche(int) override { return 0; }
+  void SetPointsRecherche(int, double) override {}
+  void RendreTypeDisponible(int, int) override {}
+  void AllongerVie(int) override {}
+  void EtatMonteeDesEaux(int) override {}
+};
+
+CModelMonde g_monde;
+IModelMonde* g_installe = &g_monde;
+IModelHost g_host_vide;
+IModelHost* g_host = &g_host_vide;
+
+}  // namespace
+
+IModelMonde& ModelMonde() { return *g_installe; }
+IModelMonde* SetModelMonde(IModelMonde* monde) {
+  IModelMonde* ancien = g_installe;
+  g_installe = monde ? monde : &g_monde;
+  return ancien;
+}
+
+IModelHost& ModelHost() { return *g_host; }
+IModelHost* SetModelHost(IModelHost* host) {
+  IModelHost* ancien = g_host;
+  g_host = host ? host : &g_host_vide;
+  return ancien;
+}

@@ -1,0 +1,86 @@
+// Recording fakes of the model's two interfaces.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/host.h"
+#include "model/monde.h"
+
+struct FakeMonde : IModelMonde {
+  std::vector<std::string> appels;
+  bool lois[100][31] = {};
+  bool joueur[31] = {};
+  double points[31] = {};
+  std::vector<std::pair<int, int>> types;
+  std::vector<int> vies, montees;
+
+  void note(const char* quoi, int n) { appels.push_back(std::string(quoi) + std::to_string(n)); }
+  void RunRecherche(int e) override { note("Rech", e); }
+  void EtatRunMois(int e) override { note("Etat", e); }
+  void GouvernementRunMois(int a) override { note("Gouv", a); }
+  void RevendicateurRunMois(int a) override { note("Rev", a); }
+  void PaysRunMois(int p) override { note("Pays", p); }
+  void PresidenceRunMois(int p) override { note("Pres", p); }
+  void EspionnageRunMois(int a) override { note("Esp", a); }
+  void MondeRunAn() override { appels.push_back("MondeAn"); }
+  bool LoiEnVigueur(int loi, int etat) override { return lois[loi][etat]; }
+  bool EtatJoueur(int e) override { return joueur[e]; }
+  int PaysDeEtat(int e) override {
+    static const int premier[5] = {0, 6, 15, 20, 28};
+    for (int p = 4; p >= 0; --p)
+      if (e >= premier[p]) return p;
+    return -1;
+  }
+  int PremierEtat(int p) override {
+    static const int t[5] = {0, 6, 15, 20, 28};
+    return t[p];
+  }
+  int DernierEtat(int p) override {
+    static const int t[5] = {5, 14, 19, 27, 30};
+    return t[p];
+  }
+  double GetPointsRecherche(int e) override { return points[e]; }
+  void SetPointsRecherche(int e, double v) override { points[e] = v; }
+  void RendreTypeDisponible(int p, int t) override { types.emplace_back(p, t); }
+  void AllongerVie(int e) override { vies.push_back(e); }
+  void EtatMonteeDesEaux(int e) override { montees.push_back(e); }
+};
+
+struct FakeHost : IModelHost {
+  std::vector<std::string> appels;
+  int32_t runFlags = 0;
+  bool modal = false, dialogue = false;
+  int stopApres = -1;  // RunEventMois returns 1 on this call (0-based)
+  int nbEventMois = 0;
+  std::vector<int> journaux;
+
+  bool Modal() override { return modal; }
+  int32_t GetRunFlags() override { return runFlags; }
+  bool DialogueOuvert() override { return dialogue; }
+  void AfficherJour(const char* t) override { appels.push_back(std::string("Jour:") + t); }
+  void AfficherAnnee(const char* t) override { appels.push_back(std::string("Annee:") + t); }
+  void ChooseFli() override { appels.push_back("ChooseFli"); }
+  void RunEventAn() override { appels.push_back("EventAn"); }
+  int RunEventMois() override { return nbEventMois++ == stopApres ? 1 : 0; }
+  void UpdateDialog() override { appels.push_back("UpdateDialog"); }
+  void UpdateMap() override { appels.push_back("UpdateMap"); }
+  void Update_Dispo_info() override { appels.push_back("Dispo"); }
+  void UpdateStatis() override { appels.push_back("Statis"); }
+  void Updateinfo6() override { appels.push_back("info6"); }
+  void Updatethermometre5() override { appels.push_back("thermo5"); }
+  void Journal(int e) override { journaux.push_back(e); }
+};
+
+// Installs the fakes for the life of a test.
+struct AvecFakes {
+  FakeMonde monde;
+  FakeHost host;
+  IModelMonde* ancienMonde;
+  IModelHost* ancienHost;
+  AvecFakes() : ancienMonde(SetModelMonde(&monde)), ancienHost(SetModelHost(&host)) {}
+  ~AvecFakes() {
+    SetModelMonde(ancienMonde);
+    SetModelHost(ancienHost);
+  }
+};
