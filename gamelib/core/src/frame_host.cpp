@@ -3,8 +3,8 @@
 
 namespace vorn::frame {
 
-// The window manager's cursor and window calls come with it; until then the
-// quit path only shows its box and leaves.
+// The window manager's cursor and window calls still trap: until they are
+// built the quit path only shows its box and leaves.
 void show_cursor() {}
 void close_host_window(HWND) {}
 void post_close(HWND) {}

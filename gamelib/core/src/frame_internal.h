@@ -6,6 +6,12 @@
 
 namespace vorn::frame {
 PaintHook video_paint();
+// Input state (frame_input.cpp).
+void mouse_move(WPARAM keys, LPARAM lparam);
+void mouse_buttons(int set_bits, int clear_bits);
+int key_repeat(int code);
+// DirectDraw's second interface is held (ddraw_*.cpp).
+bool ddraw_open();
 // Window calls of the quit path (frame_host.cpp).
 void show_cursor();
 void close_host_window(HWND hwnd);  // destroys it and posts WM_CLOSE
