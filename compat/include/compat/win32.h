@@ -4,3 +4,4 @@
 #include "compat/wintypes.h"
 #include "compat/winbase.h"
 #include "compat/winuser.h"
+#include "compat/wingdi.h"

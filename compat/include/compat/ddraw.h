@@ -1,0 +1,446 @@
+// DirectDraw of the platform layer.
+//
+// One display: the virtual desktop (compat/detail/desktop.h).  SetDisplayMode
+// changes the desktop's size and depth; the primary surface is the desktop
+// framebuffer itself (writes to it mark the desktop dirty when unlocked or
+// blitted), and a flip chain presents its back buffer by copying it into the
+// framebuffer.  Off-screen surfaces live in memory.  Surfaces are never lost.
+// The interfaces are C++ classes with the original method names; objects are
+// created only by DirectDrawCreate and the Create* methods.
+//
+// Supported methods and flags are listed in src/ddraw/README.md; anything
+// else aborts with a message naming the call.
+#pragma once
+
+#include "compat/objbase.h"
+#include "compat/wingdi.h"
+#include "compat/wintypes.h"
+
+struct IDirectDraw;
+struct IDirectDraw2;
+struct IDirectDrawSurface;
+struct IDirectDrawPalette;
+struct IDirectDrawClipper;
+using LPDIRECTDRAW = IDirectDraw*;
+using LPDIRECTDRAW2 = IDirectDraw2*;
+using LPDIRECTDRAWSURFACE = IDirectDrawSurface*;
+using LPDIRECTDRAWPALETTE = IDirectDrawPalette*;
+using LPDIRECTDRAWCLIPPER = IDirectDrawClipper*;
+
+inline constexpr IID IID_IDirectDraw = {0x6C14DB80, 0xA733, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
+inline constexpr IID IID_IDirectDraw2 = {0xB3A6F3E0, 0x2B43, 0x11CF, {0xA2, 0xDE, 0x00, 0xAA, 0x00, 0xB9, 0x33, 0x56}};
+inline constexpr IID IID_IDirectDrawSurface = {0x6C14DB81, 0xA733, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
+inline constexpr IID IID_IDirectDrawPalette = {0x6C14DB84, 0xA733, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
+
+// ---- results ---------------------------------------------------------------
+#define MAKE_DDHRESULT(code) MAKE_HRESULT(1, 0x876, code)
+
+#define DD_OK S_OK
+#define DD_FALSE S_FALSE
+#define DDENUMRET_CANCEL 0
+#define DDENUMRET_OK 1
+
+#define DDERR_ALREADYINITIALIZED MAKE_DDHRESULT(5)
+#define DDERR_CANNOTATTACHSURFACE MAKE_DDHRESULT(10)
+#define DDERR_CANNOTDETACHSURFACE MAKE_DDHRESULT(20)
+#define DDERR_CURRENTLYNOTAVAIL MAKE_DDHRESULT(40)
+#define DDERR_EXCEPTION MAKE_DDHRESULT(55)
+#define DDERR_GENERIC E_FAIL
+#define DDERR_HEIGHTALIGN MAKE_DDHRESULT(90)
+#define DDERR_INCOMPATIBLEPRIMARY MAKE_DDHRESULT(95)
+#define DDERR_INVALIDCAPS MAKE_DDHRESULT(100)
+#define DDERR_INVALIDCLIPLIST MAKE_DDHRESULT(110)
+#define DDERR_INVALIDMODE MAKE_DDHRESULT(120)
+#define DDERR_INVALIDOBJECT MAKE_DDHRESULT(130)
+#define DDERR_INVALIDPARAMS E_INVALIDARG
+#define DDERR_INVALIDPIXELFORMAT MAKE_DDHRESULT(145)
+#define DDERR_INVALIDRECT MAKE_DDHRESULT(150)
+#define DDERR_LOCKEDSURFACES MAKE_DDHRESULT(160)
+#define DDERR_NO3D MAKE_DDHRESULT(170)
+#define DDERR_NOALPHAHW MAKE_DDHRESULT(180)
+#define DDERR_NOCLIPLIST MAKE_DDHRESULT(205)
+#define DDERR_NOCOLORCONVHW MAKE_DDHRESULT(210)
+#define DDERR_NOCOOPERATIVELEVELSET MAKE_DDHRESULT(212)
+#define DDERR_NOCOLORKEY MAKE_DDHRESULT(215)
+#define DDERR_NOCOLORKEYHW MAKE_DDHRESULT(220)
+#define DDERR_NODIRECTDRAWSUPPORT MAKE_DDHRESULT(222)
+#define DDERR_NOEXCLUSIVEMODE MAKE_DDHRESULT(225)
+#define DDERR_NOFLIPHW MAKE_DDHRESULT(230)
+#define DDERR_NOGDI MAKE_DDHRESULT(240)
+#define DDERR_NOMIRRORHW MAKE_DDHRESULT(250)
+#define DDERR_NOTFOUND MAKE_DDHRESULT(255)
+#define DDERR_NOOVERLAYHW MAKE_DDHRESULT(260)
+#define DDERR_NORASTEROPHW MAKE_DDHRESULT(280)
+#define DDERR_NOROTATIONHW MAKE_DDHRESULT(290)
+#define DDERR_NOSTRETCHHW MAKE_DDHRESULT(310)
+#define DDERR_NOT4BITCOLOR MAKE_DDHRESULT(316)
+#define DDERR_NOT4BITCOLORINDEX MAKE_DDHRESULT(317)
+#define DDERR_NOT8BITCOLOR MAKE_DDHRESULT(320)
+#define DDERR_NOTEXTUREHW MAKE_DDHRESULT(330)
+#define DDERR_NOVSYNCHW MAKE_DDHRESULT(335)
+#define DDERR_NOZBUFFERHW MAKE_DDHRESULT(340)
+#define DDERR_NOZOVERLAYHW MAKE_DDHRESULT(350)
+#define DDERR_OUTOFCAPS MAKE_DDHRESULT(360)
+#define DDERR_OUTOFMEMORY E_OUTOFMEMORY
+#define DDERR_OUTOFVIDEOMEMORY MAKE_DDHRESULT(380)
+#define DDERR_OVERLAYCANTCLIP MAKE_DDHRESULT(382)
+#define DDERR_OVERLAYCOLORKEYONLYONEACTIVE MAKE_DDHRESULT(384)
+#define DDERR_PALETTEBUSY MAKE_DDHRESULT(387)
+#define DDERR_COLORKEYNOTSET MAKE_DDHRESULT(400)
+#define DDERR_SURFACEALREADYATTACHED MAKE_DDHRESULT(410)
+#define DDERR_SURFACEALREADYDEPENDENT MAKE_DDHRESULT(420)
+#define DDERR_SURFACEBUSY MAKE_DDHRESULT(430)
+#define DDERR_CANTLOCKSURFACE MAKE_DDHRESULT(435)
+#define DDERR_SURFACEISOBSCURED MAKE_DDHRESULT(440)
+#define DDERR_SURFACELOST MAKE_DDHRESULT(450)
+#define DDERR_SURFACENOTATTACHED MAKE_DDHRESULT(460)
+#define DDERR_TOOBIGHEIGHT MAKE_DDHRESULT(470)
+#define DDERR_TOOBIGSIZE MAKE_DDHRESULT(480)
+#define DDERR_TOOBIGWIDTH MAKE_DDHRESULT(490)
+#define DDERR_UNSUPPORTED E_NOTIMPL
+#define DDERR_UNSUPPORTEDFORMAT MAKE_DDHRESULT(510)
+#define DDERR_UNSUPPORTEDMASK MAKE_DDHRESULT(520)
+#define DDERR_VERTICALBLANKINPROGRESS MAKE_DDHRESULT(537)
+#define DDERR_WASSTILLDRAWING MAKE_DDHRESULT(540)
+#define DDERR_XALIGN MAKE_DDHRESULT(560)
+#define DDERR_INVALIDDIRECTDRAWGUID MAKE_DDHRESULT(561)
+#define DDERR_DIRECTDRAWALREADYCREATED MAKE_DDHRESULT(562)
+#define DDERR_NODIRECTDRAWHW MAKE_DDHRESULT(563)
+#define DDERR_PRIMARYSURFACEALREADYEXISTS MAKE_DDHRESULT(564)
+#define DDERR_NOEMULATION MAKE_DDHRESULT(565)
+#define DDERR_REGIONTOOSMALL MAKE_DDHRESULT(566)
+#define DDERR_CLIPPERISUSINGHWND MAKE_DDHRESULT(567)
+#define DDERR_NOCLIPPERATTACHED MAKE_DDHRESULT(568)
+#define DDERR_NOHWND MAKE_DDHRESULT(569)
+#define DDERR_HWNDSUBCLASSED MAKE_DDHRESULT(570)
+#define DDERR_HWNDALREADYSET MAKE_DDHRESULT(571)
+#define DDERR_NOPALETTEATTACHED MAKE_DDHRESULT(572)
+#define DDERR_NOPALETTEHW MAKE_DDHRESULT(573)
+#define DDERR_BLTFASTCANTCLIP MAKE_DDHRESULT(574)
+#define DDERR_NOBLTHW MAKE_DDHRESULT(575)
+#define DDERR_NODDROPSHW MAKE_DDHRESULT(576)
+#define DDERR_OVERLAYNOTVISIBLE MAKE_DDHRESULT(577)
+#define DDERR_NOOVERLAYDEST MAKE_DDHRESULT(578)
+#define DDERR_INVALIDPOSITION MAKE_DDHRESULT(579)
+#define DDERR_NOTAOVERLAYSURFACE MAKE_DDHRESULT(580)
+#define DDERR_EXCLUSIVEMODEALREADYSET MAKE_DDHRESULT(581)
+#define DDERR_NOTFLIPPABLE MAKE_DDHRESULT(582)
+#define DDERR_CANTDUPLICATE MAKE_DDHRESULT(583)
+#define DDERR_NOTLOCKED MAKE_DDHRESULT(584)
+#define DDERR_CANTCREATEDC MAKE_DDHRESULT(585)
+#define DDERR_NODC MAKE_DDHRESULT(586)
+#define DDERR_WRONGMODE MAKE_DDHRESULT(587)
+#define DDERR_IMPLICITLYCREATED MAKE_DDHRESULT(588)
+#define DDERR_NOTPALETTIZED MAKE_DDHRESULT(589)
+#define DDERR_UNSUPPORTEDMODE MAKE_DDHRESULT(590)
+#define DDERR_NOMIPMAPHW MAKE_DDHRESULT(591)
+#define DDERR_INVALIDSURFACETYPE MAKE_DDHRESULT(592)
+#define DDERR_NOOPTIMIZEHW MAKE_DDHRESULT(600)
+#define DDERR_NOTLOADED MAKE_DDHRESULT(601)
+#define DDERR_NOFOCUSWINDOW MAKE_DDHRESULT(602)
+#define DDERR_DCALREADYCREATED MAKE_DDHRESULT(620)
+#define DDERR_NONONLOCALVIDMEM MAKE_DDHRESULT(630)
+#define DDERR_CANTPAGELOCK MAKE_DDHRESULT(640)
+#define DDERR_CANTPAGEUNLOCK MAKE_DDHRESULT(660)
+#define DDERR_NOTPAGELOCKED MAKE_DDHRESULT(680)
+#define DDERR_MOREDATA MAKE_DDHRESULT(690)
+#define DDERR_VIDEONOTACTIVE MAKE_DDHRESULT(695)
+#define DDERR_DEVICEDOESNTOWNSURFACE MAKE_DDHRESULT(699)
+#define DDERR_NOTINITIALIZED CO_E_NOTINITIALIZED
+
+// ---- flags -----------------------------------------------------------------
+#define DDSCL_FULLSCREEN 0x00000001u
+#define DDSCL_ALLOWREBOOT 0x00000002u
+#define DDSCL_NOWINDOWCHANGES 0x00000004u
+#define DDSCL_NORMAL 0x00000008u
+#define DDSCL_EXCLUSIVE 0x00000010u
+#define DDSCL_ALLOWMODEX 0x00000040u
+
+#define DDSD_CAPS 0x00000001u
+#define DDSD_HEIGHT 0x00000002u
+#define DDSD_WIDTH 0x00000004u
+#define DDSD_PITCH 0x00000008u
+#define DDSD_BACKBUFFERCOUNT 0x00000020u
+#define DDSD_ZBUFFERBITDEPTH 0x00000040u
+#define DDSD_ALPHABITDEPTH 0x00000080u
+#define DDSD_LPSURFACE 0x00000800u
+#define DDSD_PIXELFORMAT 0x00001000u
+#define DDSD_CKDESTOVERLAY 0x00002000u
+#define DDSD_CKDESTBLT 0x00004000u
+#define DDSD_CKSRCOVERLAY 0x00008000u
+#define DDSD_CKSRCBLT 0x00010000u
+#define DDSD_MIPMAPCOUNT 0x00020000u
+#define DDSD_REFRESHRATE 0x00040000u
+#define DDSD_LINEARSIZE 0x00080000u
+#define DDSD_ALL 0x000FF9EEu
+
+#define DDSCAPS_ALPHA 0x00000002u
+#define DDSCAPS_BACKBUFFER 0x00000004u
+#define DDSCAPS_COMPLEX 0x00000008u
+#define DDSCAPS_FLIP 0x00000010u
+#define DDSCAPS_FRONTBUFFER 0x00000020u
+#define DDSCAPS_OFFSCREENPLAIN 0x00000040u
+#define DDSCAPS_OVERLAY 0x00000080u
+#define DDSCAPS_PALETTE 0x00000100u
+#define DDSCAPS_PRIMARYSURFACE 0x00000200u
+#define DDSCAPS_SYSTEMMEMORY 0x00000800u
+#define DDSCAPS_TEXTURE 0x00001000u
+#define DDSCAPS_3DDEVICE 0x00002000u
+#define DDSCAPS_VIDEOMEMORY 0x00004000u
+#define DDSCAPS_VISIBLE 0x00008000u
+#define DDSCAPS_WRITEONLY 0x00010000u
+#define DDSCAPS_ZBUFFER 0x00020000u
+#define DDSCAPS_OWNDC 0x00040000u
+#define DDSCAPS_MODEX 0x00200000u
+#define DDSCAPS_NONLOCALVIDMEM 0x08000000u
+#define DDSCAPS_LOCALVIDMEM 0x10000000u
+
+#define DDPF_ALPHAPIXELS 0x00000001u
+#define DDPF_ALPHA 0x00000002u
+#define DDPF_FOURCC 0x00000004u
+#define DDPF_PALETTEINDEXED4 0x00000008u
+#define DDPF_PALETTEINDEXEDTO8 0x00000010u
+#define DDPF_PALETTEINDEXED8 0x00000020u
+#define DDPF_RGB 0x00000040u
+
+#define DDLOCK_SURFACEMEMORYPTR 0x00000000u
+#define DDLOCK_WAIT 0x00000001u
+#define DDLOCK_EVENT 0x00000002u
+#define DDLOCK_READONLY 0x00000010u
+#define DDLOCK_WRITEONLY 0x00000020u
+#define DDLOCK_NOSYSLOCK 0x00000800u
+
+#define DDFLIP_WAIT 0x00000001u
+#define DDFLIP_EVEN 0x00000002u
+#define DDFLIP_ODD 0x00000004u
+
+#define DDBLT_ASYNC 0x00000200u
+#define DDBLT_COLORFILL 0x00000400u
+#define DDBLT_DDFX 0x00000800u
+#define DDBLT_DDROPS 0x00001000u
+#define DDBLT_KEYDEST 0x00002000u
+#define DDBLT_KEYDESTOVERRIDE 0x00004000u
+#define DDBLT_KEYSRC 0x00008000u
+#define DDBLT_KEYSRCOVERRIDE 0x00010000u
+#define DDBLT_ROP 0x00020000u
+#define DDBLT_ROTATIONANGLE 0x00040000u
+#define DDBLT_ZBUFFER 0x00080000u
+#define DDBLT_WAIT 0x01000000u
+#define DDBLT_DEPTHFILL 0x02000000u
+
+#define DDBLTFAST_NOCOLORKEY 0x00000000u
+#define DDBLTFAST_SRCCOLORKEY 0x00000001u
+#define DDBLTFAST_DESTCOLORKEY 0x00000002u
+#define DDBLTFAST_WAIT 0x00000010u
+
+#define DDCKEY_COLORSPACE 0x00000001u
+#define DDCKEY_DESTBLT 0x00000002u
+#define DDCKEY_DESTOVERLAY 0x00000004u
+#define DDCKEY_SRCBLT 0x00000008u
+#define DDCKEY_SRCOVERLAY 0x00000010u
+
+#define DDPCAPS_4BIT 0x00000001u
+#define DDPCAPS_8BITENTRIES 0x00000002u
+#define DDPCAPS_8BIT 0x00000004u
+#define DDPCAPS_INITIALIZE 0x00000008u
+#define DDPCAPS_PRIMARYSURFACE 0x00000010u
+#define DDPCAPS_PRIMARYSURFACELEFT 0x00000020u
+#define DDPCAPS_ALLOW256 0x00000040u
+#define DDPCAPS_VSYNC 0x00000080u
+
+#define DDGFS_CANFLIP 0x00000001u
+#define DDGFS_ISFLIPDONE 0x00000002u
+#define DDGBS_CANBLT 0x00000001u
+#define DDGBS_ISBLTDONE 0x00000002u
+
+#define DDEDM_REFRESHRATES 0x00000001u
+#define DDSDM_STANDARDVGAMODE 0x00000001u
+
+#define DDWAITVB_BLOCKBEGIN 0x00000001u
+#define DDWAITVB_BLOCKBEGINEVENT 0x00000002u
+#define DDWAITVB_BLOCKEND 0x00000004u
+
+// ---- structures ------------------------------------------------------------
+struct DDSCAPS {
+  DWORD dwCaps;
+};
+using LPDDSCAPS = DDSCAPS*;
+
+struct DDCOLORKEY {
+  DWORD dwColorSpaceLowValue;
+  DWORD dwColorSpaceHighValue;
+};
+using LPDDCOLORKEY = DDCOLORKEY*;
+
+struct DDPIXELFORMAT {
+  DWORD dwSize;
+  DWORD dwFlags;
+  DWORD dwFourCC;
+  union {
+    DWORD dwRGBBitCount;
+    DWORD dwZBufferBitDepth;
+    DWORD dwAlphaBitDepth;
+  };
+  union {
+    DWORD dwRBitMask;
+  };
+  union {
+    DWORD dwGBitMask;
+  };
+  union {
+    DWORD dwBBitMask;
+  };
+  union {
+    DWORD dwRGBAlphaBitMask;
+  };
+};
+using LPDDPIXELFORMAT = DDPIXELFORMAT*;
+
+struct DDSURFACEDESC {
+  DWORD dwSize;
+  DWORD dwFlags;
+  DWORD dwHeight;
+  DWORD dwWidth;
+  union {
+    LONG lPitch;
+    DWORD dwLinearSize;
+  };
+  DWORD dwBackBufferCount;
+  union {
+    DWORD dwMipMapCount;
+    DWORD dwZBufferBitDepth;
+    DWORD dwRefreshRate;
+  };
+  DWORD dwAlphaBitDepth;
+  DWORD dwReserved;
+  LPVOID lpSurface;
+  DDCOLORKEY ddckCKDestOverlay;
+  DDCOLORKEY ddckCKDestBlt;
+  DDCOLORKEY ddckCKSrcOverlay;
+  DDCOLORKEY ddckCKSrcBlt;
+  DDPIXELFORMAT ddpfPixelFormat;
+  DDSCAPS ddsCaps;
+};
+using LPDDSURFACEDESC = DDSURFACEDESC*;
+
+struct DDBLTFX {
+  DWORD dwSize;
+  DWORD dwDDFX;
+  DWORD dwROP;
+  DWORD dwDDROP;
+  DWORD dwRotationAngle;
+  DWORD dwZBufferOpCode;
+  DWORD dwZBufferLow;
+  DWORD dwZBufferHigh;
+  DWORD dwZBufferBaseDest;
+  DWORD dwZDestConstBitDepth;
+  union {
+    DWORD dwZDestConst;
+    LPDIRECTDRAWSURFACE lpDDSZBufferDest;
+  };
+  DWORD dwZSrcConstBitDepth;
+  union {
+    DWORD dwZSrcConst;
+    LPDIRECTDRAWSURFACE lpDDSZBufferSrc;
+  };
+  DWORD dwAlphaEdgeBlendBitDepth;
+  DWORD dwAlphaEdgeBlend;
+  DWORD dwReserved;
+  DWORD dwAlphaDestConstBitDepth;
+  union {
+    DWORD dwAlphaDestConst;
+    LPDIRECTDRAWSURFACE lpDDSAlphaDest;
+  };
+  DWORD dwAlphaSrcConstBitDepth;
+  union {
+    DWORD dwAlphaSrcConst;
+    LPDIRECTDRAWSURFACE lpDDSAlphaSrc;
+  };
+  union {
+    DWORD dwFillColor;
+    DWORD dwFillDepth;
+    DWORD dwFillPixel;
+    LPDIRECTDRAWSURFACE lpDDSPattern;
+  };
+  DDCOLORKEY ddckDestColorkey;
+  DDCOLORKEY ddckSrcColorkey;
+};
+using LPDDBLTFX = DDBLTFX*;
+
+struct DDCAPS;  // GetCaps is not supported
+using LPDDCAPS = DDCAPS*;
+
+using LPDDENUMMODESCALLBACK = HRESULT (*)(LPDDSURFACEDESC desc, LPVOID context);
+using LPDDENUMSURFACESCALLBACK = HRESULT (*)(LPDIRECTDRAWSURFACE surface, LPDDSURFACEDESC desc, LPVOID context);
+
+// ---- interfaces ------------------------------------------------------------
+struct IDirectDrawPalette : IUnknown {
+  virtual HRESULT GetCaps(LPDWORD caps) = 0;
+  virtual HRESULT GetEntries(DWORD flags, DWORD base, DWORD count, LPPALETTEENTRY entries) = 0;
+  virtual HRESULT Initialize(LPDIRECTDRAW dd, DWORD flags, LPPALETTEENTRY entries) = 0;
+  virtual HRESULT SetEntries(DWORD flags, DWORD first, DWORD count, LPPALETTEENTRY entries) = 0;
+};
+
+struct IDirectDrawClipper : IUnknown {};
+
+struct IDirectDrawSurface : IUnknown {
+  virtual HRESULT AddAttachedSurface(LPDIRECTDRAWSURFACE surface) = 0;
+  virtual HRESULT Blt(LPRECT dst_rect, LPDIRECTDRAWSURFACE src, LPRECT src_rect, DWORD flags, LPDDBLTFX fx) = 0;
+  virtual HRESULT BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE src, LPRECT src_rect, DWORD flags) = 0;
+  virtual HRESULT Flip(LPDIRECTDRAWSURFACE target, DWORD flags) = 0;
+  virtual HRESULT GetAttachedSurface(LPDDSCAPS caps, LPDIRECTDRAWSURFACE* surface) = 0;
+  virtual HRESULT GetBltStatus(DWORD flags) = 0;
+  virtual HRESULT GetCaps(LPDDSCAPS caps) = 0;
+  virtual HRESULT GetColorKey(DWORD flags, LPDDCOLORKEY key) = 0;
+  virtual HRESULT GetDC(HDC* dc) = 0;
+  virtual HRESULT GetFlipStatus(DWORD flags) = 0;
+  virtual HRESULT GetPalette(LPDIRECTDRAWPALETTE* palette) = 0;
+  virtual HRESULT GetPixelFormat(LPDDPIXELFORMAT format) = 0;
+  virtual HRESULT GetSurfaceDesc(LPDDSURFACEDESC desc) = 0;
+  virtual HRESULT IsLost() = 0;
+  virtual HRESULT Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) = 0;
+  virtual HRESULT ReleaseDC(HDC dc) = 0;
+  virtual HRESULT Restore() = 0;
+  virtual HRESULT SetClipper(LPDIRECTDRAWCLIPPER clipper) = 0;
+  virtual HRESULT SetColorKey(DWORD flags, LPDDCOLORKEY key) = 0;
+  virtual HRESULT SetPalette(LPDIRECTDRAWPALETTE palette) = 0;
+  virtual HRESULT Unlock(LPVOID bits) = 0;
+};
+
+struct IDirectDraw : IUnknown {
+  virtual HRESULT CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette,
+                                IUnknown* outer) = 0;
+  virtual HRESULT CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* surface, IUnknown* outer) = 0;
+  virtual HRESULT EnumDisplayModes(DWORD flags, LPDDSURFACEDESC filter, LPVOID context,
+                                   LPDDENUMMODESCALLBACK callback) = 0;
+  virtual HRESULT FlipToGDISurface() = 0;
+  virtual HRESULT GetCaps(LPDDCAPS driver_caps, LPDDCAPS emulation_caps) = 0;
+  virtual HRESULT GetDisplayMode(LPDDSURFACEDESC desc) = 0;
+  virtual HRESULT GetGDISurface(LPDIRECTDRAWSURFACE* surface) = 0;
+  virtual HRESULT RestoreDisplayMode() = 0;
+  virtual HRESULT SetCooperativeLevel(HWND hwnd, DWORD flags) = 0;
+  virtual HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bpp) = 0;
+  virtual HRESULT WaitForVerticalBlank(DWORD flags, HANDLE event) = 0;
+};
+
+// The second interface of the same object (QueryInterface IID_IDirectDraw2):
+// SetDisplayMode takes a refresh rate and flags, GetAvailableVidMem is new.
+struct IDirectDraw2 : IUnknown {
+  virtual HRESULT CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette,
+                                IUnknown* outer) = 0;
+  virtual HRESULT CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* surface, IUnknown* outer) = 0;
+  virtual HRESULT EnumDisplayModes(DWORD flags, LPDDSURFACEDESC filter, LPVOID context,
+                                   LPDDENUMMODESCALLBACK callback) = 0;
+  virtual HRESULT FlipToGDISurface() = 0;
+  virtual HRESULT GetCaps(LPDDCAPS driver_caps, LPDDCAPS emulation_caps) = 0;
+  virtual HRESULT GetDisplayMode(LPDDSURFACEDESC desc) = 0;
+  virtual HRESULT GetGDISurface(LPDIRECTDRAWSURFACE* surface) = 0;
+  virtual HRESULT RestoreDisplayMode() = 0;
+  virtual HRESULT SetCooperativeLevel(HWND hwnd, DWORD flags) = 0;
+  virtual HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bpp, DWORD refresh_rate, DWORD flags) = 0;
+  virtual HRESULT WaitForVerticalBlank(DWORD flags, HANDLE event) = 0;
+  virtual HRESULT GetAvailableVidMem(LPDDSCAPS caps, LPDWORD total, LPDWORD free) = 0;
+};
+
+// guid: null for the display.  outer must be null.
+HRESULT DirectDrawCreate(GUID* guid, LPDIRECTDRAW* dd, IUnknown* outer);
