@@ -1,0 +1,22 @@
+// Hooks of the audio layer for tests and benchmarks (DirectSound, wave-out
+// and the multimedia timers share one mixer and one clock).
+#pragma once
+
+#include <cstdint>
+
+namespace compat::testing {
+
+// Brings the null output's cursors and wave-out queues up to the clock now
+// (they also catch up by themselves every few milliseconds).
+void audio_sync();
+// Advances the manual clock by `ns` in steps of at most 1 ms; after each
+// step every multimedia timer that is due has run its callback (on its own
+// thread) before the next step.  Use with use_manual_clock(true).
+void advance_clock_with_timers_ns(uint64_t ns);
+// Mixes `frames` stereo frames at 44100 Hz of every playing voice into
+// `out` (2 x frames samples), advancing the cursors as the output would.
+void audio_mix(int16_t* out, int frames);
+// "null" or "sdl": the output in use (starting it if needed).
+const char* audio_output_name();
+
+}  // namespace compat::testing

@@ -1,0 +1,248 @@
+// The software mixer shared by DirectSound and wave-out, and the null
+// output that moves the cursors by the platform clock when there is no
+// sound device.
+#include "audio/mixer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "compat/detail/audio.h"
+
+namespace compat {
+uint64_t clock_ns();
+}
+
+namespace compat::audio {
+namespace {
+
+struct State {
+  std::mutex m;
+  std::vector<BufferVoice*> buffers;
+  std::vector<WaveVoice*> waves;
+  std::vector<float> acc;
+  bool null_output = true;
+  const char* name = "null";
+  // Null output: frames advanced since base_ns.
+  uint64_t base_ns = 0;
+  uint64_t frames_done = 0;
+};
+
+State& st() {
+  static State* s = new State;  // lives to the very end: output threads may still run
+  return *s;
+}
+
+std::once_flag g_started;
+
+bool env_is(const char* name, const char* value) {
+  const char* v = std::getenv(name);
+  return v && std::strcmp(v, value) == 0;
+}
+
+inline float sample(const uint8_t* d, const Format& f, uint32_t frame, uint32_t ch) {
+  uint32_t c = f.channels == 2 ? ch : 0;
+  if (f.bits == 16) {
+    const uint8_t* p = d + (static_cast<size_t>(frame) * f.channels + c) * 2;
+    return static_cast<float>(static_cast<int16_t>(p[0] | (p[1] << 8)));
+  }
+  return static_cast<float>((static_cast<int>(d[static_cast<size_t>(frame) * f.channels + c]) - 128) * 256);
+}
+
+// Plays up to n output frames of one PCM run (mixing into acc, or only
+// moving the cursor when acc is null).  Returns the output frames used;
+// `ended` when a one-shot run reached its end.
+int run_pcm(const uint8_t* d, uint32_t nframes, const Format& f, uint64_t& pos, uint64_t step,
+            bool loop, float gl, float gr, float* acc, int n, bool& ended) {
+  ended = false;
+  if (nframes == 0 || step == 0) {
+    ended = !loop;
+    return loop ? n : 0;
+  }
+  const uint64_t end = static_cast<uint64_t>(nframes) << 32;
+  if (pos >= end) pos = loop ? pos % end : end;
+  if (!acc) {
+    if (loop) {
+      int left = n;
+      while (left > 0) {
+        int chunk = std::min(left, 1 << 20);
+        pos = (pos + step * static_cast<uint64_t>(chunk)) % end;
+        left -= chunk;
+      }
+      return n;
+    }
+    uint64_t need = (end - pos + step - 1) / step;
+    if (need > static_cast<uint64_t>(n)) {
+      pos += step * static_cast<uint64_t>(n);
+      return n;
+    }
+    pos = end;
+    ended = true;
+    return static_cast<int>(need);
+  }
+  int i = 0;
+  for (; i < n; ++i) {
+    if (pos >= end) {
+      if (!loop) break;
+      pos %= end;
+    }
+    uint32_t fi = static_cast<uint32_t>(pos >> 32);
+    float t = static_cast<float>(pos & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
+    uint32_t nx = fi + 1;
+    if (nx >= nframes) nx = loop ? 0 : fi;
+    float l0 = sample(d, f, fi, 0), l1 = sample(d, f, nx, 0);
+    float r0 = sample(d, f, fi, 1), r1 = sample(d, f, nx, 1);
+    acc[2 * i] += (l0 + (l1 - l0) * t) * gl;
+    acc[2 * i + 1] += (r0 + (r1 - r0) * t) * gr;
+    pos += step;
+  }
+  if (pos >= end) {
+    if (loop) pos %= end;
+    else ended = true;
+  }
+  return i;
+}
+
+uint64_t step_for(uint32_t freq) { return (static_cast<uint64_t>(freq) << 32) / kOutRate; }
+
+void null_thread() {
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::lock_guard<std::mutex> lock(st().m);
+    sync_locked();
+  }
+}
+
+}  // namespace
+
+std::mutex& mixer_mutex() { return st().m; }
+
+bool format_supported(const WAVEFORMATEX* f) {
+  return f && f->wFormatTag == WAVE_FORMAT_PCM && (f->nChannels == 1 || f->nChannels == 2) &&
+         (f->wBitsPerSample == 8 || f->wBitsPerSample == 16) && f->nSamplesPerSec >= 100 &&
+         f->nSamplesPerSec <= 200000;
+}
+
+Format to_format(const WAVEFORMATEX* f) {
+  Format r;
+  r.rate = f->nSamplesPerSec;
+  r.channels = f->nChannels;
+  r.bits = f->wBitsPerSample;
+  return r;
+}
+
+void ensure_output() {
+  std::call_once(g_started, [] {
+    bool want_null = env_is("COMPAT_HOST", "headless") || env_is("COMPAT_AUDIO", "null");
+    bool real = !want_null && start_sdl_output();
+    std::lock_guard<std::mutex> lock(st().m);
+    st().null_output = !real;
+    st().name = real ? "sdl" : "null";
+    st().base_ns = clock_ns();
+    st().frames_done = 0;
+    if (!real) std::thread(null_thread).detach();
+  });
+}
+
+void sync_locked() {
+  State& s = st();
+  if (!s.null_output) return;
+  uint64_t now = clock_ns();
+  if (now < s.base_ns) {  // the clock was switched back from manual time
+    s.base_ns = now;
+    s.frames_done = 0;
+    return;
+  }
+  auto total = static_cast<uint64_t>(static_cast<unsigned __int128>(now - s.base_ns) * kOutRate / 1000000000u);
+  if (total <= s.frames_done) return;
+  uint64_t n = total - s.frames_done;
+  s.frames_done = total;
+  if (s.frames_done > (1ull << 40)) {  // rebase now and then to keep the sums small
+    s.base_ns = now;
+    s.frames_done = 0;
+  }
+  while (n > 0) {
+    int chunk = static_cast<int>(std::min<uint64_t>(n, 1u << 30));
+    mix_locked(nullptr, chunk);
+    n -= static_cast<uint64_t>(chunk);
+  }
+}
+
+void add_voice(BufferVoice* v) { st().buffers.push_back(v); }
+void remove_voice(BufferVoice* v) { std::erase(st().buffers, v); }
+void add_voice(WaveVoice* v) { st().waves.push_back(v); }
+void remove_voice(WaveVoice* v) { std::erase(st().waves, v); }
+
+void set_gains(BufferVoice& v) {
+  float g = v.volume <= -10000 ? 0.0f : static_cast<float>(std::pow(10.0, v.volume / 2000.0));
+  v.gain_l = v.gain_r = g;
+  if (v.pan < 0) v.gain_r *= v.pan <= -10000 ? 0.0f : static_cast<float>(std::pow(10.0, v.pan / 2000.0));
+  if (v.pan > 0) v.gain_l *= v.pan >= 10000 ? 0.0f : static_cast<float>(std::pow(10.0, -v.pan / 2000.0));
+}
+
+void mix_locked(int16_t* out, int frames) {
+  State& s = st();
+  float* acc = nullptr;
+  if (out) {
+    s.acc.assign(static_cast<size_t>(frames) * 2, 0.0f);
+    acc = s.acc.data();
+  }
+  for (BufferVoice* v : s.buffers) {
+    if (!v->playing) continue;
+    bool ended = false;
+    run_pcm(v->data.data(), v->frames(), v->fmt, v->pos, step_for(v->freq), v->looping, v->gain_l,
+            v->gain_r, acc, frames, ended);
+    if (ended) {
+      v->playing = false;
+      v->pos = 0;
+    }
+  }
+  for (WaveVoice* w : s.waves) {
+    int done = 0;
+    while (done < frames && !w->queue.empty()) {
+      WAVEHDR* h = w->queue.front();
+      bool ended = false;
+      done += run_pcm(reinterpret_cast<const uint8_t*>(h->lpData), h->dwBufferLength / w->fmt.block(), w->fmt,
+                      w->pos, step_for(w->fmt.rate), false, 1.0f, 1.0f, acc ? acc + 2 * done : nullptr,
+                      frames - done, ended);
+      if (!ended) break;
+      DWORD flags = __atomic_load_n(&h->dwFlags, __ATOMIC_ACQUIRE);
+      __atomic_store_n(&h->dwFlags, (flags | WHDR_DONE) & ~WHDR_INQUEUE, __ATOMIC_RELEASE);
+      w->queue.pop_front();
+      w->pos = 0;
+    }
+  }
+  if (out) {
+    for (size_t i = 0; i < s.acc.size(); ++i) {
+      float x = s.acc[i];
+      out[i] = static_cast<int16_t>(x > 32767.0f ? 32767 : x < -32768.0f ? -32768 : static_cast<int>(x));
+    }
+  }
+}
+
+}  // namespace compat::audio
+
+namespace compat::testing {
+
+void audio_sync() {
+  audio::ensure_output();
+  std::lock_guard<std::mutex> lock(audio::mixer_mutex());
+  audio::sync_locked();
+}
+
+void audio_mix(int16_t* out, int frames) {
+  audio::ensure_output();
+  std::lock_guard<std::mutex> lock(audio::mixer_mutex());
+  audio::mix_locked(out, frames);
+}
+
+const char* audio_output_name() {
+  audio::ensure_output();
+  std::lock_guard<std::mutex> lock(audio::mixer_mutex());
+  return audio::st().name;
+}
+
+}  // namespace compat::testing

@@ -1,0 +1,149 @@
+// Multimedia timers: one thread per timer, following the platform clock
+// (so the manual test clock drives them too).  A callback never overlaps
+// itself; timeKillEvent joins the thread unless the callback kills its own
+// timer.
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "compat/detail/audio.h"
+#include "compat/mmsystem.h"
+#include "compat/testing.h"
+#include "compat/winbase.h"
+
+namespace compat {
+uint64_t clock_ns();
+}
+
+namespace {
+
+constexpr size_t kMaxTimers = 32;
+
+struct Timer {
+  UINT id = 0;
+  uint64_t period_ns = 0;
+  bool periodic = false;
+  LPTIMECALLBACK callback = nullptr;
+  DWORD_PTR user = 0;
+  std::mutex m;
+  std::condition_variable cv;
+  uint64_t next_due = 0;  // guarded by m
+  uint64_t fired = 0;     // guarded by m
+  bool stop = false;      // guarded by m
+  std::thread thread;
+  std::thread::id thread_id;
+};
+
+std::mutex g_table_mutex;
+std::map<UINT, std::shared_ptr<Timer>>& table() {
+  static auto* t = new std::map<UINT, std::shared_ptr<Timer>>;
+  return *t;
+}
+UINT g_next_id = 1;
+
+void run(std::shared_ptr<Timer> t) {
+  std::unique_lock<std::mutex> lk(t->m);
+  while (!t->stop) {
+    uint64_t now = compat::clock_ns();
+    if (now >= t->next_due) {
+      lk.unlock();
+      t->callback(t->id, 0, t->user, 0, 0);
+      lk.lock();
+      ++t->fired;
+      if (!t->periodic) t->stop = true;
+      t->next_due += t->period_ns;
+      if (t->next_due + t->period_ns < now) t->next_due = now + t->period_ns;  // far behind: no burst
+      t->cv.notify_all();
+      continue;
+    }
+    // Wake at least every millisecond so that a manual clock is followed.
+    uint64_t wait = std::min<uint64_t>(t->next_due - now, 1000000);
+    t->cv.wait_for(lk, std::chrono::nanoseconds(wait));
+  }
+}
+
+}  // namespace
+
+MMRESULT timeSetEvent(UINT delay_ms, UINT, LPTIMECALLBACK callback, DWORD_PTR user, UINT flags) {
+  if (flags & ~(TIME_PERIODIC | TIME_CALLBACK_FUNCTION)) {
+    std::fprintf(stderr, "compat: unsupported timeSetEvent flags 0x%X\n", flags);
+    std::abort();
+  }
+  if (!callback || delay_ms == 0 || delay_ms > 1000000) return 0;
+  std::lock_guard<std::mutex> lock(g_table_mutex);
+  if (table().size() >= kMaxTimers) return 0;
+  auto t = std::make_shared<Timer>();
+  while (g_next_id == 0 || table().count(g_next_id)) ++g_next_id;
+  t->id = g_next_id++;
+  t->period_ns = static_cast<uint64_t>(delay_ms) * 1000000;
+  t->periodic = (flags & TIME_PERIODIC) != 0;
+  t->callback = callback;
+  t->user = user;
+  t->next_due = compat::clock_ns() + t->period_ns;
+  table()[t->id] = t;
+  std::lock_guard<std::mutex> tl(t->m);  // the thread starts once the record is complete
+  t->thread = std::thread(run, t);
+  t->thread_id = t->thread.get_id();
+  return t->id;
+}
+
+MMRESULT timeKillEvent(UINT id) {
+  std::shared_ptr<Timer> t;
+  {
+    std::lock_guard<std::mutex> lock(g_table_mutex);
+    auto it = table().find(id);
+    if (it == table().end()) return MMSYSERR_INVALPARAM;
+    t = it->second;
+    table().erase(it);
+  }
+  {
+    std::lock_guard<std::mutex> lk(t->m);
+    t->stop = true;
+  }
+  t->cv.notify_all();
+  if (std::this_thread::get_id() == t->thread_id) t->thread.detach();  // killed from its own callback
+  else t->thread.join();
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT timeBeginPeriod(UINT period_ms) {
+  return period_ms >= 1 && period_ms <= 1000 ? TIMERR_NOERROR : TIMERR_NOCANDO;
+}
+
+MMRESULT timeEndPeriod(UINT period_ms) {
+  return period_ms >= 1 && period_ms <= 1000 ? TIMERR_NOERROR : TIMERR_NOCANDO;
+}
+
+DWORD timeGetTime() { return static_cast<DWORD>(compat::clock_ns() / 1000000); }
+
+namespace compat::testing {
+
+void advance_clock_with_timers_ns(uint64_t ns) {
+  while (ns > 0) {
+    uint64_t step = std::min<uint64_t>(ns, 1000000);
+    advance_clock_ns(step);
+    ns -= step;
+    std::vector<std::shared_ptr<Timer>> timers;
+    {
+      std::lock_guard<std::mutex> lock(g_table_mutex);
+      for (auto& [id, t] : table()) timers.push_back(t);
+    }
+    for (auto& t : timers) {
+      if (std::this_thread::get_id() == t->thread_id) continue;
+      std::unique_lock<std::mutex> lk(t->m);
+      while (!t->stop && compat::clock_ns() >= t->next_due) {
+        uint64_t seen = t->fired;
+        t->cv.notify_all();
+        t->cv.wait(lk, [&] { return t->stop || t->fired != seen; });
+      }
+    }
+  }
+}
+
+}  // namespace compat::testing

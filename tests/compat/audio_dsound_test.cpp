@@ -1,0 +1,197 @@
+// DirectSound buffers on the null output: cursors follow the (manual) clock.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "compat/detail/audio.h"
+#include "compat/dsound.h"
+#include "compat/testing.h"
+
+namespace {
+
+constexpr uint64_t kMs = 1000000;
+
+WAVEFORMATEX pcm(DWORD rate, WORD channels, WORD bits) {
+  WAVEFORMATEX f{};
+  f.wFormatTag = WAVE_FORMAT_PCM;
+  f.nChannels = channels;
+  f.nSamplesPerSec = rate;
+  f.wBitsPerSample = bits;
+  f.nBlockAlign = static_cast<WORD>(channels * bits / 8);
+  f.nAvgBytesPerSec = f.nBlockAlign * rate;
+  return f;
+}
+
+class DSound : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    compat::testing::use_manual_clock(true);
+    ASSERT_EQ(DirectSoundCreate(nullptr, &ds_, nullptr), DS_OK);
+    ASSERT_EQ(ds_->SetCooperativeLevel(nullptr, DSSCL_EXCLUSIVE), DS_OK);
+  }
+  void TearDown() override {
+    if (ds_) ds_->Release();
+    compat::testing::use_manual_clock(false);
+  }
+  IDirectSoundBuffer* make(DWORD bytes, WAVEFORMATEX f, DWORD flags = 0xE0) {
+    DSBUFFERDESC d{};
+    d.dwSize = 20;
+    d.dwFlags = flags;
+    d.dwBufferBytes = bytes;
+    d.lpwfxFormat = &f;
+    IDirectSoundBuffer* b = nullptr;
+    EXPECT_EQ(ds_->CreateSoundBuffer(&d, &b, nullptr), DS_OK);
+    return b;
+  }
+  static DWORD play_pos(IDirectSoundBuffer* b) {
+    DWORD p = 0, w = 0;
+    EXPECT_EQ(b->GetCurrentPosition(&p, &w), DS_OK);
+    return p;
+  }
+  static DWORD status(IDirectSoundBuffer* b) {
+    DWORD s = 0xFFFF;
+    EXPECT_EQ(b->GetStatus(&s), DS_OK);
+    return s;
+  }
+  IDirectSound* ds_ = nullptr;
+};
+
+TEST_F(DSound, EnumeratesOneDevice) {
+  int n = 0;
+  EXPECT_EQ(DirectSoundEnumerateA(
+                [](LPGUID guid, LPCSTR, LPCSTR, LPVOID ctx) -> BOOL {
+                  EXPECT_EQ(guid, nullptr);
+                  ++*static_cast<int*>(ctx);
+                  return TRUE;
+                },
+                &n),
+            DS_OK);
+  EXPECT_EQ(n, 1);
+  EXPECT_STREQ(compat::testing::audio_output_name(), "null");
+}
+
+TEST_F(DSound, OneShotPlaysAtItsRateThenStopsAtZero) {
+  auto* b = make(22050 * 2, pcm(22050, 1, 16));  // one second
+  EXPECT_EQ(status(b), 0u);
+  EXPECT_EQ(b->Play(0, 0, 0), DS_OK);
+  EXPECT_EQ(status(b), DSBSTATUS_PLAYING);
+  compat::testing::advance_clock_ns(100 * kMs);
+  EXPECT_EQ(play_pos(b), 2205u * 2);
+  DWORD p, w;
+  b->GetCurrentPosition(&p, &w);
+  EXPECT_GT(w, p);  // the write cursor runs ahead while playing
+  compat::testing::advance_clock_ns(950 * kMs);
+  EXPECT_EQ(status(b), 0u);
+  EXPECT_EQ(play_pos(b), 0u);
+  b->Release();
+}
+
+TEST_F(DSound, LoopingWrapsAndStopKeepsThePosition) {
+  auto* b = make(4410 * 4, pcm(44100, 2, 16));  // 100 ms
+  EXPECT_EQ(b->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+  EXPECT_EQ(status(b), DSBSTATUS_PLAYING | DSBSTATUS_LOOPING);
+  compat::testing::advance_clock_ns(250 * kMs);
+  EXPECT_EQ(play_pos(b), 2205u * 4);
+  EXPECT_EQ(b->Play(0, 0, DSBPLAY_LOOPING), DS_OK);  // playing again does not restart
+  EXPECT_EQ(play_pos(b), 2205u * 4);
+  EXPECT_EQ(b->Stop(), DS_OK);
+  compat::testing::advance_clock_ns(30 * kMs);
+  EXPECT_EQ(play_pos(b), 2205u * 4);
+  EXPECT_EQ(b->SetCurrentPosition(400), DS_OK);
+  EXPECT_EQ(play_pos(b), 400u);
+  EXPECT_EQ(b->SetCurrentPosition(4410 * 4), DSERR_INVALIDPARAM);
+  b->Release();
+}
+
+TEST_F(DSound, FrequencyChangesTheSpeed) {
+  auto* b = make(22050 * 4, pcm(11025, 2, 16));
+  DWORD f = 0;
+  EXPECT_EQ(b->GetFrequency(&f), DS_OK);
+  EXPECT_EQ(f, 11025u);
+  b->Play(0, 0, DSBPLAY_LOOPING);
+  compat::testing::advance_clock_ns(100 * kMs);
+  EXPECT_EQ(play_pos(b), 1102u * 4);  // 1102.5 frames: whole frames count
+  EXPECT_EQ(b->SetFrequency(22050), DS_OK);
+  compat::testing::advance_clock_ns(100 * kMs);
+  EXPECT_EQ(play_pos(b), (1102u + 2205u) * 4);
+  EXPECT_EQ(b->SetFrequency(DSBFREQUENCY_ORIGINAL), DS_OK);
+  EXPECT_EQ(b->GetFrequency(&f), DS_OK);
+  EXPECT_EQ(f, 11025u);
+  EXPECT_EQ(b->SetFrequency(50), DSERR_INVALIDPARAM);
+  b->Release();
+}
+
+TEST_F(DSound, LockGivesTwoRegionsWhenTheRangeWraps) {
+  auto* b = make(1000, pcm(22050, 2, 16));
+  void *p1, *p2;
+  DWORD n1, n2;
+  ASSERT_EQ(b->Lock(800, 400, &p1, &n1, &p2, &n2, 0), DS_OK);
+  EXPECT_EQ(n1, 200u);
+  EXPECT_EQ(n2, 200u);
+  EXPECT_EQ(static_cast<char*>(p1) - static_cast<char*>(p2), 800);
+  for (DWORD i = 0; i < n1; ++i) EXPECT_EQ(static_cast<uint8_t*>(p1)[i], 0);  // new buffers are silent
+  EXPECT_EQ(b->Unlock(p1, n1, p2, n2), DS_OK);
+  ASSERT_EQ(b->Lock(0, 0, &p1, &n1, &p2, &n2, DSBLOCK_ENTIREBUFFER), DS_OK);
+  EXPECT_EQ(n1, 1000u);
+  EXPECT_EQ(n2, 0u);
+  b->Unlock(p1, n1, p2, n2);
+  const struct {
+    DWORD offset, bytes;
+  } bad[] = {{0, 0}, {1000, 4}, {0, 1004}};
+  for (auto c : bad) EXPECT_EQ(b->Lock(c.offset, c.bytes, &p1, &n1, &p2, &n2, 0), DSERR_INVALIDPARAM);
+  b->Release();
+}
+
+TEST_F(DSound, ControlsAndFormatsAreChecked) {
+  auto* plain = make(1000, pcm(22050, 1, 8), 0);
+  EXPECT_EQ(plain->SetVolume(-100), DSERR_CONTROLUNAVAIL);
+  EXPECT_EQ(plain->SetPan(0), DSERR_CONTROLUNAVAIL);
+  EXPECT_EQ(plain->SetFrequency(8000), DSERR_CONTROLUNAVAIL);
+  plain->Release();
+  auto* b = make(1000, pcm(22050, 1, 8));
+  EXPECT_EQ(b->SetVolume(1), DSERR_INVALIDPARAM);
+  EXPECT_EQ(b->SetVolume(-10001), DSERR_INVALIDPARAM);
+  EXPECT_EQ(b->SetVolume(-1500), DS_OK);
+  LONG v = 0;
+  EXPECT_EQ(b->GetVolume(&v), DS_OK);
+  EXPECT_EQ(v, -1500);
+  EXPECT_EQ(b->SetPan(10001), DSERR_INVALIDPARAM);
+  b->Release();
+
+  WAVEFORMATEX bad = pcm(22050, 3, 16);
+  DSBUFFERDESC d{20, 0xE0, 1000, 0, &bad};
+  IDirectSoundBuffer* out = nullptr;
+  EXPECT_EQ(ds_->CreateSoundBuffer(&d, &out, nullptr), DSERR_BADFORMAT);
+  EXPECT_EQ(out, nullptr);
+  DSBUFFERDESC primary{20, DSBCAPS_PRIMARYBUFFER, 0, 0, nullptr};
+  ASSERT_EQ(ds_->CreateSoundBuffer(&primary, &out, nullptr), DS_OK);
+  WAVEFORMATEX f = pcm(22050, 2, 16);
+  EXPECT_EQ(out->SetFormat(&f), DS_OK);
+  out->Release();
+}
+
+// The mixer's sums: a constant signal at a known volume and pan.
+TEST_F(DSound, MixerAppliesVolumeAndPan) {
+  auto* b = make(4410 * 2, pcm(44100, 1, 16));
+  void *p1, *p2;
+  DWORD n1, n2;
+  ASSERT_EQ(b->Lock(0, 4410 * 2, &p1, &n1, &p2, &n2, 0), DS_OK);
+  for (DWORD i = 0; i < n1; i += 2) {
+    static_cast<uint8_t*>(p1)[i] = 0x10;  // 10000 = 0x2710
+    static_cast<uint8_t*>(p1)[i + 1] = 0x27;
+  }
+  b->Unlock(p1, n1, p2, n2);
+  b->SetVolume(-2000);  // a tenth
+  b->SetPan(2000);      // left down by another tenth
+  b->Play(0, 0, DSBPLAY_LOOPING);
+  int16_t out[64];
+  compat::testing::audio_mix(out, 32);
+  EXPECT_NEAR(out[0], 100, 1);
+  EXPECT_NEAR(out[1], 1000, 1);
+  b->Stop();
+  compat::testing::audio_mix(out, 32);
+  EXPECT_EQ(out[0], 0);
+  b->Release();
+}
+
+}  // namespace
