@@ -29,6 +29,7 @@ struct State {
   // Null output: frames advanced since base_ns.
   uint64_t base_ns = 0;
   uint64_t frames_done = 0;
+  uint64_t last_ns = 0;
 };
 
 State& st() {
@@ -141,7 +142,7 @@ void ensure_output() {
     std::lock_guard<std::mutex> lock(st().m);
     st().null_output = !real;
     st().name = real ? "sdl" : "null";
-    st().base_ns = clock_ns();
+    st().base_ns = st().last_ns = clock_ns();
     st().frames_done = 0;
     if (!real) std::thread(null_thread).detach();
   });
@@ -151,11 +152,12 @@ void sync_locked() {
   State& s = st();
   if (!s.null_output) return;
   uint64_t now = clock_ns();
-  if (now < s.base_ns) {  // the clock was switched back from manual time
-    s.base_ns = now;
+  if (now < s.last_ns) {  // the clock was switched back from manual time
+    s.base_ns = s.last_ns = now;
     s.frames_done = 0;
     return;
   }
+  s.last_ns = now;
   auto total = static_cast<uint64_t>(static_cast<unsigned __int128>(now - s.base_ns) * kOutRate / 1000000000u);
   if (total <= s.frames_done) return;
   uint64_t n = total - s.frames_done;
