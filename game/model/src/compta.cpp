@@ -1,0 +1,350 @@
+// CCompta: bookings of the accounts, the year's balance and year end, and
+// the 1,566-byte saved record.
+#include "model/compta.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "fichier.h"
+
+const uint8_t tProdSecteur[NB_PRODUITS] = {0, 0, 0, 0, 1, 1, 1, 2, 4, 3, 3};
+
+static bool Produit(int p) { return p >= 0 && p < NB_PRODUITS; }
+static bool Poste(int i) { return i >= 0 && i < NB_POSTES; }
+
+CCompta::CCompta(CEtat* etat, IEpargne* gens) : pEtat(etat), pGens(gens) {
+  for (float& s : tSatisfaction) s = 1.0f;
+  ImpotsAn = 0;
+  Dette = 0;
+}
+
+// --- saved record ---
+
+template <size_t N>
+static void EcrireD(compat::ByteWriter& w, const double (&t)[N]) {
+  for (double v : t) w.f64(v);
+}
+template <size_t N>
+static void EcrireF(compat::ByteWriter& w, const float (&t)[N]) {
+  for (float v : t) w.f32(v);
+}
+template <size_t N>
+static void LireD(compat::ByteReader& r, double (&t)[N]) {
+  for (double& v : t) v = r.f64();
+}
+template <size_t N>
+static void LireF(compat::ByteReader& r, float (&t)[N]) {
+  for (float& v : t) v = r.f32();
+}
+
+void CCompta::Ecrire(compat::ByteWriter& w) const {
+  w.i32(Flags);
+  w.ptr();
+  EcrireD(w, tStock);
+  EcrireD(w, tProduit);
+  EcrireD(w, tProduitAn);
+  EcrireD(w, tAutre);
+  EcrireD(w, tPrevu);
+  EcrireD(w, tPrevuAn);
+  EcrireD(w, tConsomme);
+  EcrireD(w, tExport);
+  EcrireD(w, tImport);
+  EcrireD(w, tCapacite);
+  for (uint16_t v : tFlagProduit) w.u16(v);
+  EcrireD(w, tValeurConsommee);
+  EcrireF(w, tRapport);
+  EcrireD(w, tDepense);
+  EcrireF(w, tPrix);
+  EcrireF(w, tSatisfaction);
+  for (double v : {Tresor, Dette}) w.f64(v);
+  EcrireD(w, tImpotsAn);
+  for (double v : {ExportAnnee, ExportAnneeAn, ValeurConsommeeBilan}) w.f64(v);
+  EcrireD(w, tDepenseServices);
+  w.f64(BudgetRecherche);
+  EcrireD(w, tBudgetAn);
+  w.f64(ImportAnnee);
+  EcrireD(w, tSoldeSecteur);
+  for (double v : {Solde, Recettes, DepensesBilan, ImpotsAn, DepensesAn, ValeurProduction, MaxImpotAn,
+                   MaxDepense, ImpotRevenu, AutresTaxes, TVAAnnee})
+    w.f64(v);
+  w.f32(Marge);
+}
+
+bool CCompta::Lire(compat::ByteReader& r) {
+  CCompta c(pEtat, pGens);
+  c.Flags = r.i32();
+  r.ptr();
+  LireD(r, c.tStock);
+  LireD(r, c.tProduit);
+  LireD(r, c.tProduitAn);
+  LireD(r, c.tAutre);
+  LireD(r, c.tPrevu);
+  LireD(r, c.tPrevuAn);
+  LireD(r, c.tConsomme);
+  LireD(r, c.tExport);
+  LireD(r, c.tImport);
+  LireD(r, c.tCapacite);
+  for (uint16_t& v : c.tFlagProduit) v = r.u16();
+  LireD(r, c.tValeurConsommee);
+  LireF(r, c.tRapport);
+  LireD(r, c.tDepense);
+  LireF(r, c.tPrix);
+  LireF(r, c.tSatisfaction);
+  c.Tresor = r.f64();
+  c.Dette = r.f64();
+  LireD(r, c.tImpotsAn);
+  c.ExportAnnee = r.f64();
+  c.ExportAnneeAn = r.f64();
+  c.ValeurConsommeeBilan = r.f64();
+  LireD(r, c.tDepenseServices);
+  c.BudgetRecherche = r.f64();
+  LireD(r, c.tBudgetAn);
+  c.ImportAnnee = r.f64();
+  LireD(r, c.tSoldeSecteur);
+  for (double* v : {&c.Solde, &c.Recettes, &c.DepensesBilan, &c.ImpotsAn, &c.DepensesAn, &c.ValeurProduction,
+                    &c.MaxImpotAn, &c.MaxDepense, &c.ImpotRevenu, &c.AutresTaxes, &c.TVAAnnee})
+    *v = r.f64();
+  c.Marge = r.f32();
+  if (!r.ok()) return false;
+  *this = c;
+  return true;
+}
+
+int CCompta::Save(HANDLE hFile) const {
+  compat::ByteWriter w(TAILLE_COMPTA);
+  Ecrire(w);
+  return model::EcrireFichier(hFile, w.data().data(), w.size()) ? 1 : 0;
+}
+
+int CCompta::Load(HANDLE hFile) {
+  std::vector<uint8_t> b(TAILLE_COMPTA);
+  if (!model::LireFichier(hFile, b.data(), b.size())) return 0;
+  compat::ByteReader r(b.data(), b.size());
+  return Lire(r) ? 1 : 0;
+}
+
+// --- bookings ---
+
+double CCompta::Commander(double q, int p) {
+  if (!Produit(p) || !(q > 0)) return 0;
+  if (tStock[p] < q) {
+    tImport[p] += q - tStock[p];
+    return tStock[p];
+  }
+  return q;
+}
+
+void CCompta::Consommer(double q, int p, int poste) {
+  if (!Produit(p) || !(q > 0)) return;
+  double pris = std::min(q, tStock[p]);
+  if (pris <= 0) return;
+  tStock[p] -= pris;
+  tConsomme[p] += pris;
+  double valeur = pris * tPrix[p];
+  tValeurConsommee[p] += valeur;
+  if (Poste(poste)) tDepense[poste] += valeur;
+}
+
+double CCompta::Vendre(double q, int p, float taux) {
+  if (!Produit(p) || !(q > 0)) return 0;
+  double pris = std::min(q, tStock[p]);
+  if (pris <= 0) return 0;
+  tStock[p] -= pris;
+  tConsomme[p] += pris;
+  double valeur = pris * tPrix[p];
+  tValeurConsommee[p] += valeur;
+  double taxe = valeur * taux;
+  TVAAnnee += taxe;
+  Tresor += valeur + taxe;
+  return valeur + taxe;
+}
+
+void CCompta::Exporter(float part, int p, float prix) {
+  if (!Produit(p)) return;
+  double q = std::clamp(tExport[p] * part, 0.0, std::max(tStock[p], 0.0));
+  tExport[p] -= q;
+  tStock[p] -= q;
+  double valeur = q * prix;
+  Tresor += valeur;
+  tValeurConsommee[p] += valeur;
+  ExportAnnee += valeur;
+}
+
+bool CCompta::Emprunter(double manque) {
+  if (!pGens) return false;
+  double epargne = pGens->GetEpargne();
+  if (epargne * 0.5 < manque) return false;
+  Tresor += manque;
+  Dette += manque;
+  pGens->SetEpargne(epargne - manque);
+  return true;
+}
+
+// When the cash and half the savings fall short, only what the cash buys is
+// bought, and only that is paid for (the cash never goes below what it held).
+double CCompta::Importer(float part, int p, float prix) {
+  if (!Produit(p) || tImport[p] < 1 || part < 1) return 0;
+  double q = tImport[p] * part;
+  double cout = q * prix;
+  if (cout <= Tresor) {
+    Flags &= ~F_IMPORT;
+  } else if (Emprunter(cout - Tresor)) {
+  } else {
+    Flags |= F_IMPORT;
+    if (!(prix > 0)) return 0;
+    q = std::max(Tresor, 0.0) / prix;
+    if (q < 1) return 0;
+    for (double& i : tImport) i = 0;
+    tImport[p] = q;
+    cout = q * prix;
+  }
+  tImport[p] -= q;
+  tStock[p] += q;
+  tProduit[p] += q;
+  ImportAnnee += cout;
+  Tresor -= cout;
+  tDepense[p] += cout;
+  return q;
+}
+
+void CCompta::Produire(double q, int p) {
+  if (!Produit(p) || q < 0.01) return;
+  tProduit[p] += q;
+  tStock[p] += q;
+}
+
+double CCompta::Remunerer(IEpargne* gens, int poste, double montant, float taux) {
+  if (!Poste(poste)) return 0;
+  double paye = montant;
+  if (Tresor >= montant) {
+    Flags &= ~F_SALAIRES;
+  } else if (Emprunter(montant - Tresor)) {
+  } else {
+    Flags |= F_SALAIRES;
+    paye = std::max(Tresor, 0.0);
+    if (paye == 0) return 0;
+  }
+  Tresor -= paye;
+  tDepense[poste] += paye;
+  if (gens) gens->Remunere(paye - paye * taux, paye);
+  return paye;
+}
+
+double CCompta::PayerTaxe(int poste, double montant) {
+  if (!Poste(poste)) return 0;
+  double paye = montant;
+  if (Tresor >= montant) {
+    Flags &= ~F_TAXES;
+  } else if (Emprunter(montant - Tresor)) {
+  } else {
+    Flags |= F_TAXES;
+    paye = std::max(Tresor, 0.0);
+    if (paye == 0) return 0;
+  }
+  Tresor -= paye;
+  tDepense[poste] += paye;
+  return paye;
+}
+
+double CCompta::GetDeficit() const { return Recettes == 0 ? DepensesBilan : DepensesBilan / Recettes; }
+
+float CCompta::GetRapportSecteur(int secteur) const {
+  float somme = 0;
+  int n = 0;
+  for (int p = 0; p < NB_PRODUITS; ++p)
+    if (tProdSecteur[p] == secteur) {
+      somme += tRapport[p];
+      ++n;
+    }
+  return n ? somme / n : 0;
+}
+
+float CCompta::GetRapportProduit(int p) const {
+  if (p >= 0 && p < NB_PRODUITS) return tRapport[p];
+  float somme = 0;
+  for (float r : tRapport) somme += r;
+  return somme * (1.0f / 11);
+}
+
+void CCompta::Bilan() {
+  ValeurConsommeeBilan = 0;
+  ValeurProduction = 0;
+  for (int p = 0; p < NB_PRODUITS; ++p) {
+    tFlagProduit[p] = 0;
+    if (tProduit[p] <= tConsomme[p]) {
+      tImport[p] += tConsomme[p] - tProduit[p];
+      tExport[p] = 0;
+      tFlagProduit[p] = FP_DEFICIT;
+    } else {
+      tExport[p] = tProduit[p] - tConsomme[p] - tImport[p];
+      tImport[p] = 0;
+      tFlagProduit[p] = FP_SURPLUS;
+      tExport[p] = std::min(tExport[p], tStock[p]);
+    }
+    if (tImport[p] < 1) tImport[p] = 0;
+    if (tExport[p] < 1) tExport[p] = 0;
+    ValeurConsommeeBilan += tValeurConsommee[p];
+    if (tProduit[p] != 0) tPrix[p] = static_cast<float>(tDepense[p] * (1 + Marge) / tProduit[p]);
+    ValeurProduction += tProduit[p] * tPrix[p];
+  }
+  ImportAnnee = ExportAnnee;
+}
+
+// The sector balances are the year's: they start again at 0 each year end.
+void CCompta::RunAn() {
+  for (double& s : tSoldeSecteur) s = 0;
+  for (int p = 0; p < NB_PRODUITS; ++p) {
+    double total = tConsomme[p] + tImport[p];
+    tSatisfaction[p] = tConsomme[p] == 0 ? 1.0f : static_cast<float>(tConsomme[p] / total);
+    if (tImport[p] > 2) tFlagProduit[p] |= FP_PENURIE;
+    if (tExport[p] > 2) tFlagProduit[p] |= FP_EXCES;
+    if (tProduit[p] != 0) {
+      tPrix[p] = static_cast<float>(tDepense[p] * (1 + Marge) / tProduit[p]);
+      tRapport[p] = tDepense[p] == 0 ? 1.0f : static_cast<float>(tValeurConsommee[p] / tDepense[p]);
+    }
+    tProduitAn[p] = tProduit[p];
+    tPrevuAn[p] = tPrevu[p];
+    tSoldeSecteur[tProdSecteur[p]] += tValeurConsommee[p] - tDepense[p];
+    tProduit[p] = tPrevu[p] = tConsomme[p] = tImport[p] = tExport[p] = tValeurConsommee[p] = tDepense[p] = 0;
+    if (tCapacite[p] < tStock[p]) {
+      tStock[p] = tCapacite[p];
+      tFlagProduit[p] |= FP_PLAFOND;
+    }
+  }
+  Solde = 0;
+  for (double s : tSoldeSecteur) Solde += s;
+  tImpotsAn[0] = ImpotRevenu;
+  tImpotsAn[1] = TVAAnnee;
+  tImpotsAn[2] = AutresTaxes;
+  ImpotsAn = tImpotsAn[0] + tImpotsAn[1] + tImpotsAn[2];
+  Recettes = std::max(0.0, Solde) + ImpotsAn;
+
+  double services = 0;
+  for (int i = 0; i < 5; ++i) {
+    tDepenseServices[i] = tDepense[15 + i];
+    services += tDepense[15 + i];
+    tDepense[15 + i] = 0;
+  }
+  double defense = 0;
+  for (int i = 0; i < 3; ++i) {
+    tBudgetAn[i] = tDepense[11 + i];
+    defense += tDepense[11 + i];
+    tDepense[11 + i] = 0;
+  }
+  BudgetRecherche = tDepense[14];
+  tDepense[14] = 0;
+  DepensesAn = services + BudgetRecherche + defense;
+  MaxDepense = std::max({services, BudgetRecherche, defense});
+  DepensesBilan = DepensesAn + (Solde < 0 ? -Solde : 0);
+  MaxImpotAn = std::max({tImpotsAn[0], tImpotsAn[1], tImpotsAn[2]});
+  ImpotRevenu = TVAAnnee = AutresTaxes = 0;
+  ExportAnneeAn = ExportAnnee;
+
+  if (Tresor > 0 && Dette > 0) {
+    double r = std::min(Dette, Tresor * 0.5);
+    Tresor -= r;
+    Dette -= r;
+    if (pGens) pGens->SetEpargne(pGens->GetEpargne() + r);
+  }
+}
