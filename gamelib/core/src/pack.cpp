@@ -1,0 +1,353 @@
+// LZ packing: packed files and the bare streams of COMPRESS archive members.
+//
+// Stream format (written and read here, and nowhere else):
+// - Flag bits come in 32-bit little-endian words, taken most significant
+//   bit first; all 32 bits of a word carry flags.  The first word is the
+//   first 4 bytes of the stream; each later word stands where its first bit
+//   is needed, after the bytes of the items the previous word described.
+//   The last word holds its pending bits at the top, the rest 0.
+// - Items: 1 = literal byte; 0 0 n1 n0 b = short match, length n + 2
+//   (2-5), distance 256 - b (1-256); 0 1 w16 = long match, distance
+//   8192 - (w >> 3) (1-8192), length (w & 7) + 2 when w & 7 is non-zero,
+//   else one more byte c: length c + 2 (3-257), c = 0 ends the stream.
+//   So the end item is 0 1 and the bytes 0 0 0.
+// - Matches copy byte by byte and may overlap what they write.
+//
+// The packer's budget is the source length plus the first flag word: a
+// stream of at most length + 4 bytes is a success (exactly length + 4
+// included); a longer one is abandoned and the data stored instead.
+#include <cstdlib>
+#include <cstring>
+
+#include "compat/bytes.h"
+#include "libsvc_internal.h"
+
+namespace vorn {
+namespace {
+
+constexpr size_t kMaxLen = 257;
+constexpr size_t kMaxDist = 8192;
+
+struct Writer {
+  uint8_t* dst;
+  size_t pos = 4;  // the first flag word is reserved at 0
+  size_t budget;   // what may still be written after the first flag word
+  bool over = false;
+  size_t flag_at = 0;
+  uint32_t flags = 0;
+  int nbits = 0;
+
+  bool spend(size_t n) {
+    if (over) return false;
+    if (n > budget) {
+      over = true;
+      return false;
+    }
+    budget -= n;
+    return true;
+  }
+  void bit(uint32_t b) {
+    if (nbits == 32) {
+      store_word();
+      if (!spend(4)) return;
+      flag_at = pos;
+      pos += 4;
+      flags = 0;
+      nbits = 0;
+    }
+    flags = (flags << 1) | b;
+    ++nbits;
+  }
+  void byte(uint8_t v) {
+    if (!spend(1)) return;
+    dst[pos++] = v;
+  }
+  void store_word() {
+    if (over) return;
+    uint32_t w = nbits == 32 ? flags : nbits == 0 ? 0 : flags << (32 - nbits);
+    compat::store_le32(dst + flag_at, w);
+  }
+};
+
+inline uint32_t key_at(const uint8_t* s, size_t p) { return s[p] | (static_cast<uint32_t>(s[p + 1]) << 8); }
+
+}  // namespace
+
+size_t lz_pack_tables(const uint8_t* src, size_t length, uint8_t* dst, int32_t* heads, int32_t* chains) {
+  for (size_t i = 0; i < 65536; ++i) heads[i] = -1;
+  Writer w{dst, 4, length};
+  size_t p = 0;
+  auto link = [&](size_t q) {
+    if (q + 1 >= length) return;  // the last byte has no key
+    uint32_t k = key_at(src, q);
+    chains[q] = heads[k];
+    heads[k] = static_cast<int32_t>(q);
+  };
+  while (p < length && !w.over) {
+    size_t best_len = 0, best_dist = 0;
+    if (p + 1 < length) {
+      size_t limit = length - p < kMaxLen ? length - p : kMaxLen;
+      for (int32_t c = heads[key_at(src, p)]; c >= 0; c = chains[c]) {
+        size_t dist = p - static_cast<size_t>(c);
+        if (dist > kMaxDist) break;  // chains run newest first: the rest are further
+        const uint8_t* a = src + c;
+        const uint8_t* b = src + p;
+        size_t l = 0;
+        while (l < limit && a[l] == b[l]) ++l;
+        if (l > best_len) {
+          best_len = l;
+          best_dist = dist;
+          if (l == limit) break;
+        }
+      }
+      link(p);
+    }
+    if (best_len < 2 || (best_len == 2 && best_dist > 256)) {
+      w.bit(1);
+      w.byte(src[p]);
+      ++p;
+      continue;
+    }
+    if (best_len <= 5 && best_dist <= 256) {
+      uint32_t n = static_cast<uint32_t>(best_len - 2);
+      w.bit(0);
+      w.bit(0);
+      w.bit(n >> 1);
+      w.bit(n & 1);
+      w.byte(static_cast<uint8_t>(256 - best_dist));
+    } else {
+      uint32_t word = static_cast<uint32_t>(kMaxDist - best_dist) << 3;
+      w.bit(0);
+      w.bit(1);
+      if (best_len <= 9) {
+        word |= static_cast<uint32_t>(best_len - 2);
+        w.byte(static_cast<uint8_t>(word));
+        w.byte(static_cast<uint8_t>(word >> 8));
+      } else {
+        w.byte(static_cast<uint8_t>(word));
+        w.byte(static_cast<uint8_t>(word >> 8));
+        w.byte(static_cast<uint8_t>(best_len - 2));
+      }
+    }
+    for (size_t q = p + 1; q < p + best_len; ++q) link(q);
+    p += best_len;
+  }
+  // End item.
+  w.bit(0);
+  w.bit(1);
+  w.byte(0);
+  w.byte(0);
+  w.byte(0);
+  if (w.over) return 0;
+  w.store_word();
+  return w.pos;
+}
+
+size_t lz_pack(const uint8_t* src, size_t length, uint8_t* dst) {
+  std::vector<int32_t> heads(65536);
+  std::vector<int32_t> chains(length ? length : 1);
+  return lz_pack_tables(src, length, dst, heads.data(), chains.data());
+}
+
+int64_t lz_unpack(const uint8_t* in, size_t in_len, uint8_t* out, size_t out_cap) {
+  size_t ip = 0, op = 0;
+  uint32_t flags = 0;
+  int nbits = 0;
+  bool bad = false;
+  auto bit = [&]() -> uint32_t {
+    if (nbits == 0) {
+      if (in_len - ip < 4) {
+        bad = true;
+        return 0;
+      }
+      flags = compat::load_le32(in + ip);
+      ip += 4;
+      nbits = 32;
+    }
+    uint32_t b = flags >> 31;
+    flags <<= 1;
+    --nbits;
+    return b;
+  };
+  auto byte = [&]() -> uint32_t {
+    if (ip >= in_len) {
+      bad = true;
+      return 0;
+    }
+    return in[ip++];
+  };
+  for (;;) {
+    uint32_t b = bit();
+    if (bad) return -1;
+    if (b) {
+      uint32_t v = byte();
+      if (bad || op >= out_cap) return -1;
+      out[op++] = static_cast<uint8_t>(v);
+      continue;
+    }
+    size_t len, dist;
+    if (bit() == 0) {
+      uint32_t n = bit() << 1;
+      n |= bit();
+      uint32_t v = byte();
+      len = n + 2;
+      dist = 256 - v;
+    } else {
+      uint32_t word = byte();
+      word |= byte() << 8;
+      dist = kMaxDist - (word >> 3);
+      if (word & 7) {
+        len = (word & 7) + 2;
+      } else {
+        uint32_t c = byte();
+        if (bad) return -1;
+        if (c == 0) return static_cast<int64_t>(op);
+        len = c + 2;
+      }
+    }
+    if (bad || dist > op || len > out_cap - op) return -1;
+    for (size_t i = 0; i < len; ++i, ++op) out[op] = out[op - dist];
+  }
+}
+
+std::vector<uint8_t> pack_or_store(const std::vector<uint8_t>& data, bool* packed) {
+  std::vector<uint8_t> out(data.size() + 4);
+  size_t n = lz_pack(data.data(), data.size(), out.data());
+  if (n == 0) {
+    *packed = false;
+    return data;
+  }
+  out.resize(n);
+  *packed = true;
+  return out;
+}
+
+}  // namespace vorn
+
+namespace {
+
+void fill_header(PackedFileHeader* h, uint32_t method, uint32_t original, uint32_t stored) {
+  std::memset(h, 0, sizeof *h);
+  h->header_size = GL_PACK_HEADER_SIZE;
+  std::strcpy(h->signature, "LZWVORN");
+  h->magic256 = 256;
+  h->method = method;
+  h->original_length = original;
+  h->stored_length = stored;
+}
+
+// The most one stored byte can stand for: a long match of 257 bytes costs
+// 3 bytes and 2 flag bits.
+constexpr uint64_t kMaxRatio = 80;
+
+}  // namespace
+
+GL_EXPORT DWORD GL_PackLZW(PackedFileHeader* header, const void* src, void* dst, DWORD length) {
+  auto* heads = static_cast<int32_t*>(std::malloc(65536 * sizeof(int32_t)));
+  if (!heads) {
+    GL_QuitWithError("LZW", "erreur malloc 256 K");
+    return 0;
+  }
+  auto* chains = static_cast<int32_t*>(std::malloc((length ? length : 1) * sizeof(int32_t)));
+  if (!chains) {
+    std::free(heads);
+    GL_QuitWithError("LZW", "erreur malloc Src");
+    return 0;
+  }
+  size_t n = vorn::lz_pack_tables(static_cast<const uint8_t*>(src), length, static_cast<uint8_t*>(dst),
+                                  heads, chains);
+  PackedFileHeader h;
+  if (n == 0) {
+    if (length) std::memcpy(dst, src, length);
+    fill_header(&h, 0, length, length);
+  } else {
+    fill_header(&h, 1, length, static_cast<uint32_t>(n));
+  }
+  std::free(chains);
+  std::free(heads);
+  if (header) *header = h;
+  return static_cast<DWORD>(n);
+}
+
+GL_EXPORT DWORD GL_UnpackLZW(const void* stream, void* dst) {
+  // The signature carries no sizes: the stream and destination are trusted.
+  int64_t n = vorn::lz_unpack(static_cast<const uint8_t*>(stream), SIZE_MAX, static_cast<uint8_t*>(dst),
+                              SIZE_MAX);
+  return n < 0 ? 0 : static_cast<DWORD>(n);
+}
+
+GL_EXPORT int32_t GL_UnpackLZWSafe(const void* stream, DWORD stream_length, void* dst, DWORD capacity) {
+  int64_t n = vorn::lz_unpack(static_cast<const uint8_t*>(stream), stream_length, static_cast<uint8_t*>(dst),
+                              capacity);
+  return n < 0 ? -1 : static_cast<int32_t>(n);
+}
+
+GL_EXPORT int32_t GL_SavePackLZW(PackedFileHeader header, LPCSTR name, const void* data) {
+  HANDLE h = GL_FileOpen(name, GL_FILE_CREATE);
+  if (h == INVALID_HANDLE_VALUE || h == nullptr) return 0;
+  compat::ByteWriter w(GL_PACK_HEADER_SIZE);
+  w.u32(header.header_size);
+  w.bytes(header.signature, sizeof header.signature);
+  w.u32(header.magic256);
+  w.u32(header.method);
+  w.u32(header.original_length);
+  w.u32(header.stored_length);
+  bool ok = GL_FileWrite(h, w.data().data(), static_cast<DWORD>(w.size())) == w.size();
+  if (ok && header.stored_length) ok = GL_FileWrite(h, data, header.stored_length) == header.stored_length;
+  GL_FileClose(h);
+  return ok ? 1 : 0;
+}
+
+GL_EXPORT void* GL_LoadPackLZW(PackedFileHeader* header, LPCSTR name) {
+  HANDLE h = GL_FileOpen(name, GL_FILE_READ);
+  if (h == INVALID_HANDLE_VALUE || h == nullptr) return nullptr;
+  uint8_t raw[GL_PACK_HEADER_SIZE];
+  DWORD got = GL_FileRead(h, raw, 4);
+  got += GL_FileRead(h, raw + 4, GL_PACK_HEADER_SIZE - 4);
+  compat::ByteReader r(raw, got);
+  PackedFileHeader hd;
+  hd.header_size = r.u32();
+  r.bytes(hd.signature, sizeof hd.signature);
+  hd.magic256 = r.u32();
+  hd.method = r.u32();
+  hd.original_length = r.u32();
+  hd.stored_length = r.u32();
+  if (!r.ok() || std::strncmp(hd.signature, "LZWVORN", 16) != 0) {
+    GL_FileClose(h);
+    return nullptr;
+  }
+  if (header) *header = hd;
+  uint64_t file_len = GL_FileGetLen(h);
+  std::string why;
+  if (hd.header_size != GL_PACK_HEADER_SIZE || hd.magic256 != 256 || hd.method > 1 ||
+      hd.stored_length > file_len - GL_PACK_HEADER_SIZE || file_len < GL_PACK_HEADER_SIZE ||
+      (hd.method == 0 && hd.stored_length != hd.original_length) ||
+      (hd.method == 1 && hd.original_length > hd.stored_length * kMaxRatio)) {
+    GL_FileClose(h);
+    GL_QuitWithError("LoadPackLZW Error", (std::string("Fichier compressé invalide : ") + name).c_str());
+    return nullptr;
+  }
+  void* out = std::malloc(hd.original_length ? hd.original_length : 1);
+  void* stored = hd.method == 1 ? std::malloc(hd.stored_length ? hd.stored_length : 1) : out;
+  if (!out || !stored) {
+    std::free(out);
+    if (stored != out) std::free(stored);
+    GL_FileClose(h);
+    GL_QuitWithError("LoadPackLZW Error", "erreur malloc");
+    return nullptr;
+  }
+  bool ok = GL_FileRead(h, stored, hd.stored_length) == hd.stored_length;
+  if (ok && hd.method == 1) {
+    int64_t n = vorn::lz_unpack(static_cast<uint8_t*>(stored), hd.stored_length, static_cast<uint8_t*>(out),
+                                hd.original_length);
+    ok = n == static_cast<int64_t>(hd.original_length);
+  }
+  if (stored != out) std::free(stored);
+  GL_FileClose(h);
+  if (!ok) {
+    std::free(out);
+    GL_QuitWithError("LoadPackLZW Error", (std::string("Fichier compressé endommagé : ") + name).c_str());
+    return nullptr;
+  }
+  return out;
+}
