@@ -9,11 +9,6 @@
 
 #include "vorn/gl.h"
 
-#if !__has_include("vorn/gl_frame.h")
-// The library's error path (frame); see pending_frame.cpp.
-GL_EXPORT int GL_QuitWithError(const char* caption, const char* text);
-GL_EXPORT int GL_SetErrorMode(int mode);
-#endif
 
 namespace vorn {
 

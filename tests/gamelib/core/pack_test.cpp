@@ -1,0 +1,251 @@
+// LZ packer and unpacker, packed files.
+#include <cstdlib>
+#include <cstring>
+
+#include "compat/bytes.h"
+#include "libsvc_testutil.h"
+
+namespace {
+
+using libsvc::WorkDir;
+
+std::vector<uint8_t> pack(const std::vector<uint8_t>& src, PackedFileHeader* h = nullptr) {
+  std::vector<uint8_t> dst(src.size() + 4);
+  PackedFileHeader hd;
+  DWORD n = GL_PackLZW(&hd, src.data(), dst.data(), static_cast<DWORD>(src.size()));
+  if (h) *h = hd;
+  dst.resize(n);
+  return dst;
+}
+
+std::vector<uint8_t> unpack(const std::vector<uint8_t>& stream, size_t cap) {
+  std::vector<uint8_t> out(cap);
+  int32_t n = GL_UnpackLZWSafe(stream.data(), static_cast<DWORD>(stream.size()), out.data(),
+                               static_cast<DWORD>(cap));
+  if (n < 0) return {0xDE, 0xAD};
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+struct Item {
+  bool literal;
+  size_t len, dist;
+};
+
+// Lists the items of a stream (32 flag bits per word, see pack.cpp).
+std::vector<Item> items(const std::vector<uint8_t>& s) {
+  std::vector<Item> out;
+  size_t ip = 0;
+  uint32_t flags = 0;
+  int nbits = 0;
+  auto bit = [&] {
+    if (nbits == 0) {
+      flags = compat::load_le32(&s.at(ip));
+      ip += 4;
+      nbits = 32;
+    }
+    uint32_t b = flags >> 31;
+    flags <<= 1;
+    --nbits;
+    return b;
+  };
+  for (;;) {
+    if (bit()) {
+      out.push_back({true, 1, 0});
+      ++ip;
+    } else if (bit() == 0) {
+      uint32_t n = bit() << 1;
+      n |= bit();
+      out.push_back({false, n + 2, 256u - s.at(ip++)});
+    } else {
+      uint32_t w = s.at(ip) | (s.at(ip + 1) << 8);
+      ip += 2;
+      size_t len = (w & 7) ? (w & 7) + 2 : 0;
+      if (!len) {
+        uint8_t c = s.at(ip++);
+        if (c == 0) return out;
+        len = c + 2u;
+      }
+      out.push_back({false, len, 8192 - (w >> 3)});
+    }
+  }
+}
+
+TEST(Pack, ThousandZerosAreOneLiteralThenLongMatchesOfDistanceOne) {
+  std::vector<uint8_t> zeros(1000, 0);
+  PackedFileHeader h;
+  auto s = pack(zeros, &h);
+  // Flags 1 01 01 01 01 01 at the top of the only word.
+  const std::vector<uint8_t> expect = {0x00, 0x00, 0xA0, 0xAA,  // flag word 0xAAA00000
+                                       0x00,                    // literal
+                                       0xF8, 0xFF, 0xFF, 0xF8, 0xFF, 0xFF, 0xF8, 0xFF, 0xFF,  // 3 x 257
+                                       0xF8, 0xFF, 0xE2,                                      // 228
+                                       0x00, 0x00, 0x00};                                     // end
+  EXPECT_EQ(s, expect);
+  EXPECT_EQ(h.header_size, 36u);
+  EXPECT_STREQ(h.signature, "LZWVORN");
+  EXPECT_EQ(h.magic256, 256u);
+  EXPECT_EQ(h.method, 1u);
+  EXPECT_EQ(h.original_length, 1000u);
+  EXPECT_EQ(h.stored_length, 20u);
+  EXPECT_EQ(unpack(s, 1000), zeros);
+}
+
+TEST(Pack, RoundTripsOfEveryKindOfInput) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> data;
+  } cases[] = {
+      {"text", libsvc::text_like(20000)},
+      {"binary", libsvc::binary_like(30000)},
+      {"long runs", std::vector<uint8_t>(5000, 0x55)},
+      {"run then text", [] {
+         auto v = std::vector<uint8_t>(600, 9);
+         auto t = libsvc::text_like(3000, 5);
+         v.insert(v.end(), t.begin(), t.end());
+         return v;
+       }()},
+  };
+  for (auto& c : cases) {
+    PackedFileHeader h;
+    auto s = pack(c.data, &h);
+    ASSERT_GT(s.size(), 0u) << c.what;
+    EXPECT_EQ(h.stored_length, s.size()) << c.what;
+    EXPECT_EQ(unpack(s, c.data.size()), c.data) << c.what;
+    EXPECT_EQ(GL_UnpackLZW(s.data(), std::vector<uint8_t>(c.data.size()).data()), c.data.size()) << c.what;
+    for (auto& it : items(s)) {
+      EXPECT_LE(it.len, 257u);
+      EXPECT_LE(it.dist, 8192u);
+    }
+  }
+}
+
+TEST(Pack, MoreThanThirtyTwoFlagsFillSecondWord) {
+  // Forty distinct bytes: forty literal flags, so the second flag word
+  // stands after the 32 literals of the first.
+  std::vector<uint8_t> src;
+  for (int i = 0; i < 40; ++i) src.push_back(static_cast<uint8_t>(i * 7));
+  for (int i = 0; i < 40; ++i) src.push_back(static_cast<uint8_t>(i * 7));  // then one long match
+  auto s = pack(src);
+  ASSERT_GT(s.size(), 0u);
+  EXPECT_EQ(compat::load_le32(s.data()), 0xFFFFFFFFu);  // 32 literals
+  EXPECT_EQ(std::vector<uint8_t>(s.begin() + 4, s.begin() + 36), std::vector<uint8_t>(src.begin(), src.begin() + 32));
+  EXPECT_EQ(unpack(s, src.size()), src);
+}
+
+TEST(Pack, IncompressibleAndTinyDataIsStored) {
+  for (size_t n : {0u, 1u, 5u, 1000u, 70000u, 2u + 100u}) {
+    auto src = n == 102 ? std::vector<uint8_t>{1, 1} : libsvc::noise(n);
+    n = src.size();
+    PackedFileHeader h;
+    std::vector<uint8_t> dst(n + 4, 0xCC);
+    EXPECT_EQ(GL_PackLZW(&h, src.data(), dst.data(), static_cast<DWORD>(n)), 0u) << n;
+    EXPECT_EQ(h.method, 0u);
+    EXPECT_EQ(h.original_length, n);
+    EXPECT_EQ(h.stored_length, n);
+    EXPECT_TRUE(std::equal(src.begin(), src.end(), dst.begin())) << n;
+  }
+}
+
+TEST(Pack, MatchesReachBackExactly8192Bytes) {
+  for (size_t gap : {8192u, 8193u}) {
+    // A unique noise block, packable filler, the block again `gap` bytes on.
+    auto src = libsvc::text_like(gap + 64, 11);
+    auto block = libsvc::noise(64, 12);
+    std::copy(block.begin(), block.end(), src.begin());
+    std::copy(block.begin(), block.end(), src.begin() + static_cast<long>(gap));
+    auto s = pack(src);
+    ASSERT_GT(s.size(), 0u);
+    size_t far_bytes = 0;
+    for (auto& it : items(s)) far_bytes += (!it.literal && it.dist == gap) ? it.len : 0;
+    EXPECT_EQ(far_bytes, gap == 8192 ? 64u : 0u) << gap;
+    EXPECT_EQ(unpack(s, src.size()), src);
+  }
+}
+
+TEST(Pack, RunsLongerThan257AreCut) {
+  std::vector<uint8_t> src(2000, 'x');
+  auto its = items(pack(src));
+  size_t total = 0;
+  for (auto& it : its) {
+    EXPECT_LE(it.len, 257u);
+    total += it.len;
+  }
+  EXPECT_EQ(total, 2000u);
+  EXPECT_GE(its.size(), 8u);
+}
+
+TEST(Pack, BrokenStreamsAreRefusedWithoutOverrun) {
+  auto good = pack(libsvc::text_like(2000));
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> stream;
+    size_t cap;
+  } cases[] = {
+      {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)), 2000},
+      {"no end item", std::vector<uint8_t>(good.begin(), good.end() - 3), 2000},
+      {"output too small", good, 1999},
+      {"empty", {}, 10},
+      {"match before the start", {0, 0, 0, 0x40, 0xF8, 0xFF, 0x05}, 100},  // 0 1: long match, distance 1
+      {"short match before start", {0x00, 0, 0, 0, 0xFF}, 100},
+  };
+  for (auto& c : cases) EXPECT_EQ(unpack(c.stream, c.cap), (std::vector<uint8_t>{0xDE, 0xAD})) << c.what;
+}
+
+class PackedFile : public WorkDir {};
+
+TEST_F(PackedFile, SaveAndLoadRoundTrip) {
+  for (auto data : {libsvc::text_like(5000), libsvc::noise(300)}) {
+    std::vector<uint8_t> dst(data.size() + 4);
+    PackedFileHeader h;
+    DWORD n = GL_PackLZW(&h, data.data(), dst.data(), static_cast<DWORD>(data.size()));
+    ASSERT_EQ(GL_SavePackLZW(h, "Texte.pak", dst.data()), 1);
+    auto bytes = kvtest::read_file(dir / "Texte.pak");
+    ASSERT_EQ(bytes.size(), 36 + (n ? n : data.size()));
+    EXPECT_EQ(compat::load_le32(bytes.data()), 36u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes.data()) + 4, 8), std::string("LZWVORN\0", 8));
+    EXPECT_EQ(compat::load_le32(bytes.data() + 20), 256u);
+    EXPECT_EQ(compat::load_le32(bytes.data() + 24), n ? 1u : 0u);
+    PackedFileHeader back;
+    void* p = GL_LoadPackLZW(&back, "TEXTE.PAK");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::memcmp(p, data.data(), data.size()), 0);
+    EXPECT_EQ(back.original_length, data.size());
+    std::free(p);
+  }
+}
+
+TEST_F(PackedFile, OtherSignatureGivesNull) {
+  kvtest::write_file(dir / "x.pak", std::string(40, 'A'));
+  PackedFileHeader h;
+  EXPECT_EQ(GL_LoadPackLZW(&h, "x.pak"), nullptr);
+}
+
+TEST_F(PackedFile, BrokenHeadersAndStreamsAreErrors) {
+  auto data = libsvc::text_like(3000);
+  std::vector<uint8_t> dst(data.size() + 4);
+  PackedFileHeader h;
+  GL_PackLZW(&h, data.data(), dst.data(), static_cast<DWORD>(data.size()));
+  GL_SavePackLZW(h, "good.pak", dst.data());
+  auto good = kvtest::read_file(dir / "good.pak");
+  struct Case {
+    const char* what;
+    size_t offset;
+    uint32_t value;
+  } cases[] = {{"header size", 0, 35},         {"256 field", 20, 255},          {"method", 24, 7},
+               {"huge original", 28, 0x7FFFFFFF}, {"stored past the end", 32, 5000}, {"stream starting with a match", 36, 0}};
+  GL_SetErrorMode(3);
+  for (auto& c : cases) {
+    auto bad = good;
+    compat::store_le32(bad.data() + c.offset, c.value);
+    kvtest::write_file(dir / "bad.pak", bad);
+    EXPECT_EQ(GL_LoadPackLZW(&h, "bad.pak"), nullptr) << c.what;
+  }
+  GL_SetErrorMode(0);
+  auto bad = good;
+  compat::store_le32(bad.data() + 20, 1);
+  kvtest::write_file(dir / "bad.pak", bad);
+  EXPECT_EXIT(GL_LoadPackLZW(&h, "bad.pak"), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
