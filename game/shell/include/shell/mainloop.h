@@ -1,0 +1,56 @@
+// The main loop and game-time pacing.
+//
+// One thread polls: shortcuts, the help viewer watch, the message pump with
+// the music feed, the auto-repeat of a held dialogue button and the time
+// step.  Game time: ticks of 1/16 s from the performance counter; every 16
+// ticks a second passes, every 24 seconds one game day.  Counter
+// differences are taken in 64 bits, so neither a long pause nor weeks of
+// uptime make a step jump or hang.
+#pragma once
+
+#include <cstdint>
+
+#include <compat/win32.h>
+
+// Run flags.
+constexpr int32_t RF_BOUTONS = 0x01;     // frame buttons react
+constexpr int32_t RF_MAP = 0x04;         // map scrolls, animates, reacts
+constexpr int32_t RF_STATIS = 0x08;      // statistics panel reacts
+constexpr int32_t RF_TEMPS = 0x20;       // game time runs
+constexpr int32_t RF_MODAL = 0x40;       // modal windows react
+constexpr int32_t RF_VISIO = 0x80;       // face panel reacts
+constexpr int32_t RF_CREDITS = 0x100;    // the credits run
+constexpr int32_t RF_GAME_OVER = 0x200;  // every panel refuses clicks
+
+extern int32_t RunFlags;
+// Stores the flags, except after game over, when only 0x100 is taken.
+void SetRunFlags(int32_t value);
+
+// Time base.
+extern uint32_t TimerInc, Timer16, TimerMove, TimerHeures, TimerAnim;
+extern int32_t GlobeCount;
+
+// Whole ticks of 1/16 s between two counter readings (0 when the counter
+// went backwards or the frequency is below 16).
+uint32_t TicksEntre(int64_t lap, int64_t now, int64_t frequency);
+
+// Auto-repeat of a held dialogue button.
+extern int32_t ClicEnCours;
+extern uint8_t ClicFirst;
+extern DWORD ClicTime;
+extern int32_t ClicX, ClicY;
+// What one auto-repeat pass does at time now (ms).
+enum class ClicAction { Rien, Arme, Repete };
+ClicAction ClicPas(DWORD now);
+
+// Help viewer watch.
+extern int32_t HelpProcessEnCours;
+
+void GererMessages();  // one pass of the message pump
+bool TempsPasse();     // one time step; true when a tick passed
+// One turn of the main loop; true when it did something (a message, a tick).
+bool TourBoucle();
+void BoucleJeu();      // while bRun
+
+// Game days advanced by the loop, for the clock's caller.
+void AvancerJour();

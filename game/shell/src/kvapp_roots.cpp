@@ -1,0 +1,92 @@
+// The data roots: the install folder, the install level and the data disc,
+// which the location codes of the file names resolve to.
+//
+// Install folder: the default value of the registry key
+// Software\Vorn\Kalvenor\GameDirectory; while the registry cannot be read,
+// the environment variable KV_INSTALL_DIR.  Install level: 2 when the music
+// is in the install folder ("Musiques\Music1.apc"), else 1.  Disc: the
+// first drive from D: to Z: whose root holds the sprite-bank list, else the
+// first mapped drive from D: on.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <compat/paths.h>
+
+#include "platform/files.h"
+#include "shell/kvapp.h"
+
+namespace {
+
+std::string dossier_installation() {
+  if (const char* env = std::getenv(kInstallEnv); env && *env) return env;
+  return {};
+}
+
+bool est_dossier(const std::string& path) {
+  const DWORD a = GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool est_fichier(const std::string& path) {
+  const DWORD a = GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string avec_separateur(std::string s) {
+  if (!s.empty() && s.back() != '\\' && s.back() != '/') s += '\\';
+  return s;
+}
+
+// The disc's root as "X:\", or empty.
+std::string racine_disque() {
+  char premier = 0;
+  for (char l = 'D'; l <= 'Z'; ++l) {
+    if (!compat::drive_folder(l)) continue;
+    const std::string root = std::string(1, l) + ":\\";
+    if (est_fichier(root + kDiscMarker)) return root;
+    if (!premier) premier = l;
+  }
+  return premier ? std::string(1, premier) + ":\\" : std::string();
+}
+
+}  // namespace
+
+int InitRacines() {
+  const std::string install = dossier_installation();
+  if (install.empty()) {
+    _pLastError = "Kalvenor n'est pas installé : le dossier du jeu est introuvable.";
+    _pLastFile = nullptr;
+    return 0;
+  }
+  if (!est_dossier(install)) {
+    static std::string nom;
+    nom = install;
+    _pLastError = "%s est introuvable!";
+    _pLastFile = nom.c_str();
+    return 0;
+  }
+  const std::string dur = avec_separateur(install);
+  const std::string cd = racine_disque();
+  if (dur.size() >= sizeof _txtExtDUR || cd.empty()) {
+    _pLastError = dur.size() >= sizeof _txtExtDUR ? "Le nom du dossier du jeu est trop long."
+                                                   : "Le CD de Kalvenor est introuvable!";
+    _pLastFile = nullptr;
+    return 0;
+  }
+  std::snprintf(_txtExtDUR, sizeof _txtExtDUR, "%s", dur.c_str());
+  std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s", cd.c_str());
+  _NiveauInstall = est_fichier(dur + "Musiques\\Music1.apc") ? 2 : 1;
+  return 1;
+}
+
+void GetTexteErreur(int code) {
+  switch (code) {
+    case 1: _pLastError = "%s est introuvable!"; break;
+    case 2: _pLastError = "%s a un problème de lecture!"; break;
+    case 3: _pLastError = "%s n'est pas un fichier de sprites"; break;
+    case 4: _pLastError = "Il n'y a pas assez de mémoire!"; break;
+    default: break;
+  }
+}

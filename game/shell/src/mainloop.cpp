@@ -1,0 +1,132 @@
+// The main loop, the message pump and the time step.
+#include "shell/mainloop.h"
+
+#include <limits>
+
+#include "shell/hooks.h"
+#include "shell/kvapp.h"
+#include "shell/windows.h"
+
+int32_t RunFlags = 0;
+uint32_t TimerInc = 0, Timer16 = 0, TimerMove = 0, TimerHeures = 0, TimerAnim = 0;
+int32_t GlobeCount = 0;
+int32_t ClicEnCours = 0;
+uint8_t ClicFirst = 0;
+DWORD ClicTime = 0;
+int32_t ClicX = 0, ClicY = 0;
+int32_t HelpProcessEnCours = 0;
+
+void SetRunFlags(int32_t value) {
+  if (RunFlags & RF_GAME_OVER) {
+    if (value == RF_CREDITS) RunFlags = value;
+    return;
+  }
+  RunFlags = value;
+}
+
+uint32_t TicksEntre(int64_t lap, int64_t now, int64_t frequency) {
+  const int64_t per_tick = frequency >> 4;
+  if (per_tick <= 0 || now <= lap) return 0;
+  const uint64_t ticks = static_cast<uint64_t>(now - lap) / static_cast<uint64_t>(per_tick);
+  return ticks > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
+                                                      : static_cast<uint32_t>(ticks);
+}
+
+ClicAction ClicPas(DWORD now) {
+  const DWORD passe = now - ClicTime;  // tick counts compared unsigned
+  if (ClicFirst == 1) {
+    if (passe > 500) {
+      ClicTime = now;
+      ClicFirst = 2;
+      return ClicAction::Repete;
+    }
+    return ClicAction::Rien;
+  }
+  if (passe > 20) {
+    ClicTime = now;
+    if (ClicFirst == 0) {
+      ClicFirst = 1;
+      return ClicAction::Arme;
+    }
+    return ClicAction::Repete;
+  }
+  return ClicAction::Rien;
+}
+
+namespace {
+
+bool g_message_handled = false;
+
+void feed_music() {
+  if (Musique_On) kvhooks::NourrirMusique();
+}
+
+}  // namespace
+
+void GererMessages() {
+  if (Musique_On) kvhooks::EntretienMusique();
+  MSG msg;
+  g_message_handled = false;
+  // Messages for the frame window and its children only; once the frame is
+  // gone (hWndApp 0), any message of the thread.
+  while (PeekMessageA(&msg, hWndApp, 0, 0, PM_REMOVE)) {
+    g_message_handled = true;
+    feed_music();
+    if (hAccel && hWndApp && TranslateAcceleratorA(hWndApp, hAccel, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    if (!bRun) break;
+  }
+}
+
+void AvancerJour() { kvhooks::JourSuivant(); }
+
+bool TempsPasse() {
+  kvhooks::PopupScroll();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  if (!(RunFlags & RF_TEMPS)) {
+    Cpu_Lap = now;  // stopped time is not caught up later
+    return false;
+  }
+  TimerInc = TicksEntre(Cpu_Lap.QuadPart, now.QuadPart, Cpu_Freq.QuadPart);
+  if (TimerInc == 0) return false;  // fractions of a tick carry over
+  Cpu_Lap = now;
+  Timer16 += TimerInc;
+  TimerMove += TimerInc;
+  TimerHeures += TimerInc;
+  kvhooks::TimersDialogue();
+  kvhooks::StatusCarte();
+  if (RunFlags & RF_MAP) kvhooks::AnimCarte();
+  kvhooks::TimersPanneaux();
+  if (TimerHeures >= 16) {
+    TimerHeures = 0;
+    if (++GlobeCount >= 24) {
+      GlobeCount = 0;
+      AvancerJour();
+    }
+    kvhooks::DrawGlobe();
+    kvhooks::Updateinfo6();
+  }
+  return true;
+}
+
+bool TourBoucle() {
+  kvhooks::Raccourcis();
+  if (HelpProcessEnCours == 1 && kvhooks::AideTerminee()) {
+    SetRunFlags(0xFF);
+    HelpProcessEnCours = 0;
+  }
+  GererMessages();
+  bool busy = g_message_handled;
+  if (ClicEnCours == 1 && ClicPas(GetTickCount()) == ClicAction::Repete) kvhooks::RepeteClic(ClicX, ClicY);
+  if (bRun) busy = TempsPasse() || busy;
+  return busy;
+}
+
+void BoucleJeu() {
+  while (bRun) {
+    // Nothing was due: a short wait keeps a core free, ticks are unchanged.
+    if (!TourBoucle() && bRun) Sleep(1);
+  }
+}

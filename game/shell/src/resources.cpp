@@ -1,0 +1,69 @@
+// The program's resource tables.
+#include "shell/resources.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <compat/bytes.h>
+#include <compat/resources.h>
+
+namespace {
+
+// Keys of the keyboard shortcuts, in their order of testing.
+constexpr WORD kRaccourcis[] = {
+    VK_ESCAPE, VK_DELETE, 'J', 'N', 'U', 'E', VK_INSERT, 'S', VK_F1, VK_F5, VK_F6, VK_F7, VK_F8,
+    VK_F9, VK_F10, VK_F11, VK_F12, VK_RETURN, VK_TAB, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT,
+};
+
+std::vector<ACCEL> clav() {
+  std::vector<ACCEL> t;
+  WORD cmd = kCmdRaccourci;
+  for (WORD key : kRaccourcis) t.push_back(ACCEL{FVIRTKEY | FNOINVERT, key, cmd++});
+  return t;
+}
+
+// A 32 x 32, 24-bit BMP of the game's emblem (a gold disc on night blue).
+std::vector<uint8_t> bmp_init() {
+  constexpr int n = 32;
+  constexpr int row = n * 3;  // already a multiple of 4
+  compat::ByteWriter w(54 + row * n);
+  w.u8('B'), w.u8('M'), w.u32(54 + row * n), w.u32(0), w.u32(54);
+  w.u32(40), w.u32(n), w.u32(n), w.u16(1), w.u16(24), w.u32(0), w.u32(row * n), w.u32(2835), w.u32(2835),
+      w.u32(0), w.u32(0);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const int dx = 2 * x - n + 1, dy = 2 * y - n + 1;
+      const bool disc = dx * dx + dy * dy <= (n - 6) * (n - 6);
+      w.u8(disc ? 0x20 : 0x50), w.u8(disc ? 0xB0 : 0x20), w.u8(disc ? 0xE0 : 0x10);  // blue, green, red
+    }
+  return w.take();
+}
+
+compat::resources::Image icone() {
+  compat::resources::Image im;
+  im.width = im.height = 32;
+  im.argb.resize(32 * 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const int dx = 2 * x - 31, dy = 2 * y - 31;
+      const int d2 = dx * dx + dy * dy;
+      im.argb[y * 32 + x] = d2 <= 26 * 26 ? 0xFFE0B020u : d2 <= 31 * 31 ? 0xFF102050u : 0x00000000u;
+    }
+  return im;
+}
+
+}  // namespace
+
+void EnregistrerRessources() {
+  namespace r = compat::resources;
+  r::add_accelerators("Clav", clav());
+  using Item = r::MenuItem;
+  r::add_menu("Menu", {
+      Item{0, "&Jeu", MF_POPUP, {Item{1001, "&Quitter", 0, {}}}},
+      Item{0, "&Débogage", MF_POPUP,
+           {Item{1101, "Avancer d'un &jour", 0, {}}, Item{1102, "Avancer d'un &mois", 0, {}},
+            Item{1103, "Avancer d'une &année", 0, {}}}},
+  });
+  r::add_bitmap("Init", r::Bitmap{bmp_init()});
+  r::add_icon(MAKEINTRESOURCEA(1), icone());
+}
