@@ -1,6 +1,7 @@
-// The model's file primitives on an open handle: whole reads (a short read
-// fails: a cut file must not load as if whole), writes, and a bounded text
-// line reader that skips empty lines and lines beginning with ';'.
+// The model's file primitives on an open handle: whole blocks (a short read
+// fails: a cut file must not load as if whole), writes, and the text line
+// reader that skips empty lines and lines beginning with ';'.  On failure
+// the platform helper has shown its message and closed the handle.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +11,6 @@
 namespace model {
 bool EcrireFichier(HANDLE h, const void* data, size_t n);
 bool LireFichier(HANDLE h, void* data, size_t n);
-// Reads the next line that is neither empty nor a comment into buf (at most
-// cap - 1 bytes; the rest of a longer line is dropped); false at the end of
-// the file.
+// At most cap - 1 bytes of the line; the rest of a longer line is dropped.
 bool LireLigne(HANDLE h, char* buf, size_t cap);
 }  // namespace model

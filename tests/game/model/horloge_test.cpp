@@ -247,8 +247,7 @@ TEST(Horloge, LoadSkipsCommentsAndRejectsBrokenOrOutOfRangeLines) {
 
   kvtest::write_file(chemin, std::string("Chrono\r\n"));
   f = CreateFileA(chemin.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  EXPECT_EQ(h.Load(f), 0);
-  CloseHandle(f);
+  EXPECT_EQ(h.Load(f), 0);  // the line reader has closed the handle
 
   const char* mauvaises[] = {
       "1\t2\t3\t4\t2000",            // a field missing
