@@ -1,10 +1,12 @@
 // The game's implementation of IModelMonde and the installed host.
 //
 // The classes of the states, countries, persons and world plug in here as
-// they come; until then their monthly runs do nothing. 
+// they come; until then their monthly runs do nothing.  Research forwards to
+// ptRecherche. 
 #include "model/monde.h"
 
 #include "model/host.h"
+#include "model/recherche.h"
 
 // First, last and capital state of each country.
 const uint8_t tNumEtatModele[5][3] = {{0, 5, 1}, {6, 14, 7}, {15, 19, 16}, {20, 27, 23}, {28, 30, 28}};
@@ -13,7 +15,9 @@ namespace {
 
 class CModelMonde final : public IModelMonde {
  public:
-  void RunRecherche(int) override {}
+  void RunRecherche(int etat) override {
+    if (etat >= 0 && etat < NB_ETATS && ptRecherche[etat]) ptRecherche[etat]->RunRecherche();
+  }
   void EtatRunMois(int) override {}
   void GouvernementRunMois(int) override {}
   void RevendicateurRunMois(int) override {}

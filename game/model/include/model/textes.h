@@ -16,3 +16,8 @@ constexpr int NB_INVENTIONS = 48;
 extern const char* const ttNomInvention[NB_INVENTIONS];
 extern const char* const ttObjectifInvention[NB_INVENTIONS];
 extern const char* const ttDescriptionInvention[NB_INVENTIONS];
+
+// The sample world's invention file "Cinventi.txt" (CR LF lines: a heading,
+// then per invention its number, prerequisite (0 none), research points,
+// minimum months, application months, research sector, earliest year).
+const char* TexteInventionsExemple();
