@@ -1,0 +1,218 @@
+// Sprite blitters: run-encoded sprites (plain, stretched, translucent,
+// recolouring) and isometric sprites, 8- and 16-bit.  Every decoder is
+// bounded by the sprite's span (SpriteRef::size).
+#include <algorithm>
+#include <vector>
+
+#include <compat/bytes.h>
+
+#include "platform/raster.h"
+#include "platform/sprites.h"
+
+namespace {
+
+using sprites::Header;
+
+// Visible part of a w x h sprite whose top-left lands at (x, y).
+struct Visible {
+  int32_t c0, c1, r0, r1;  // sprite columns and rows, inclusive
+};
+
+bool Clip(int32_t x, int32_t y, int32_t w, int32_t h, const RasterClip& clip, Visible* v) {
+  if (w <= 0 || h <= 0) return false;
+  int64_t c0 = std::max<int64_t>(0, int64_t{clip.left} - x);
+  int64_t c1 = std::min<int64_t>(w - 1, int64_t{clip.right} - x);
+  int64_t r0 = std::max<int64_t>(0, int64_t{clip.top} - y);
+  int64_t r1 = std::min<int64_t>(h - 1, int64_t{clip.bottom} - y);
+  if (c0 > c1 || r0 > r1) return false;
+  *v = {static_cast<int32_t>(c0), static_cast<int32_t>(c1), static_cast<int32_t>(r0),
+        static_cast<int32_t>(r1)};
+  return true;
+}
+
+template <class P>
+P* RowAddr(P* top, int32_t pitch, int32_t y) {
+  return top - static_cast<ptrdiff_t>(y) * pitch;
+}
+
+// Run-encoded sprite at 1:1; put(destination, value) for each opaque value.
+template <class P, class Put>
+void DrawRuns(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, SpriteRef spr, P* top,
+              Put put) {
+  Header h;
+  if (!sprites::ReadHeader(spr, &h) || !h.drawable) return;
+  x -= h.hot_x;
+  y -= h.hot_y;
+  Visible v;
+  if (!Clip(x, y, h.width, h.height, clip, &v)) return;
+  const int64_t w = h.width;
+  const int64_t total = w * h.height;
+  const int64_t stop = (int64_t{v.r1} + 1) * w;
+  sprites::WalkRuns(
+      spr.data + 8, spr.data + spr.size, total, stop,
+      [&](int64_t pos, int64_t n, const uint8_t* lit, uint8_t val) {
+        if (!lit && val == 0) return;
+        while (n > 0) {
+          int64_t row = pos / w, col = pos % w;
+          int64_t k = std::min<int64_t>(n, w - col);
+          if (row >= v.r0 && row <= v.r1) {
+            int64_t a = std::max<int64_t>(col, v.c0), b = std::min<int64_t>(col + k - 1, v.c1);
+            if (a <= b) {
+              P* d = RowAddr(top, pitch, static_cast<int32_t>(y + row)) + x;
+              if (lit) {
+                for (int64_t c = a; c <= b; ++c)
+                  if (uint8_t px = lit[c - col]) put(d + c, px);
+              } else {
+                for (int64_t c = a; c <= b; ++c) put(d + c, val);
+              }
+            }
+          }
+          pos += k;
+          n -= k;
+          if (lit) lit += k;
+        }
+      });
+}
+
+// Stretched sprite: decoded once into scratch, then sampled.
+// put(destination, value, destination x, destination y) for opaque values.
+std::vector<uint8_t> g_scratch;
+
+template <class P, class Put>
+void DrawStretched(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, SpriteRef spr,
+                   P* top, uint32_t step_x, uint32_t step_y, Put put) {
+  if (step_x == 0 || step_y == 0) return;
+  Header h;
+  if (!sprites::ReadHeader(spr, &h) || !h.drawable || h.width == 0 || h.height == 0) return;
+  int64_t dw = (int64_t{h.width} << 16) / step_x;
+  int64_t dh = (int64_t{h.height} << 16) / step_y;
+  if (dw <= 0 || dh <= 0 || dw > 0x7FFF'FFFF || dh > 0x7FFF'FFFF) return;
+  x -= static_cast<int32_t>((int64_t{h.hot_x} << 16) / step_x);
+  y -= static_cast<int32_t>((int64_t{h.hot_y} << 16) / step_y);
+  Visible v;
+  if (!Clip(x, y, static_cast<int32_t>(dw), static_cast<int32_t>(dh), clip, &v)) return;
+  sprites::DecodeRunSprite(spr, &g_scratch);
+  const uint8_t* src = g_scratch.data();
+  for (int32_t r = v.r0; r <= v.r1; ++r) {
+    int64_t sy = (int64_t{r} * step_y) >> 16;
+    if (sy >= h.height) break;
+    const uint8_t* srow = src + sy * h.width;
+    P* d = RowAddr(top, pitch, y + r) + x;
+    for (int32_t c = v.c0; c <= v.c1; ++c) {
+      int64_t sx = (int64_t{c} * step_x) >> 16;
+      if (sx >= h.width) break;
+      if (uint8_t px = srow[sx]) put(d + c, px, x + c, y + r);
+    }
+  }
+}
+
+}  // namespace
+
+void _AffSpr(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, SpriteRef spr,
+             uint8_t* top, uint8_t colour_offset) {
+  DrawRuns(x, y, clip, pitch, spr, top,
+           [colour_offset](uint8_t* d, uint8_t v) { *d = static_cast<uint8_t>(v + colour_offset); });
+}
+
+void _AffSpr16(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, SpriteRef spr,
+               uint16_t* top, const uint16_t* table) {
+  DrawRuns(x, y, clip, pitch, spr, top, [table](uint16_t* d, uint8_t v) { *d = table[v]; });
+}
+
+void _AffSprStr(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, SpriteRef spr,
+                uint8_t* top, uint32_t step_x, uint32_t step_y, uint8_t colour_offset) {
+  DrawStretched(x, y, clip, pitch, spr, top, step_x, step_y,
+                [colour_offset](uint8_t* d, uint8_t v, int32_t, int32_t) {
+                  *d = static_cast<uint8_t>(v + colour_offset);
+                });
+}
+
+void _SprStr16(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, SpriteRef spr,
+               uint16_t* top, uint32_t step_x, uint32_t step_y, const uint16_t* table) {
+  DrawStretched(x, y, clip, pitch, spr, top, step_x, step_y,
+                [table](uint16_t* d, uint8_t v, int32_t, int32_t) { *d = table[v]; });
+}
+
+void _AffSprStrtrans(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, SpriteRef spr,
+                     uint8_t* top, uint32_t step_x, uint32_t step_y) {
+  DrawStretched(x, y, clip, pitch, spr, top, step_x, step_y,
+                [](uint8_t* d, uint8_t v, int32_t dx, int32_t dy) {
+                  if (((dx + dy) & 1) == 0) *d = v;
+                });
+}
+
+void _SprStr16trans(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, SpriteRef spr,
+                    uint16_t* top, uint32_t step_x, uint32_t step_y, const uint16_t* table) {
+  DrawStretched(x, y, clip, pitch, spr, top, step_x, step_y,
+                [table](uint16_t* d, uint8_t v, int32_t, int32_t) {
+                  *d = static_cast<uint16_t>(Half555(*d) + Half555(table[v]));
+                });
+}
+
+void _ConvSprStr(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, SpriteRef spr,
+                 uint8_t* top, uint32_t step_x, uint32_t step_y, const uint16_t* table) {
+  DrawStretched(x, y, clip, pitch, spr, top, step_x, step_y,
+                [table](uint8_t* d, uint8_t, int32_t, int32_t) {
+                  *d = static_cast<uint8_t>(table[*d]);
+                });
+}
+
+uint8_t Luminance555(uint16_t c) {
+  uint32_t r = (c >> 10) & 31, g = (c >> 5) & 31, b = c & 31;
+  return static_cast<uint8_t>((r * 19595 + g * 38470 + b * 7471) >> 16);
+}
+
+void _Taches16(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, SpriteRef spr,
+               uint16_t* top, uint32_t step_x, uint32_t step_y, const uint16_t* table) {
+  DrawStretched(x, y, clip, pitch, spr, top, step_x, step_y,
+                [table](uint16_t* d, uint8_t, int32_t, int32_t) { *d = table[Luminance555(*d)]; });
+}
+
+void _AffSprIso(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, SpriteRef spr,
+                uint16_t* top, const uint16_t* table) {
+  Header h;
+  if (!sprites::ReadHeader(spr, &h) || h.height <= 0) return;
+  x -= h.hot_x;
+  y -= h.hot_y;
+  const uint8_t* rows = spr.data + 8;
+  const uint8_t* end = spr.data + spr.size;
+  if (size_t{2} * h.height > spr.size - 8) return;
+  int64_t row = std::max<int64_t>(0, int64_t{clip.top} - y);
+  if (row >= h.height) return;
+  size_t off = compat::load_le16(rows + 2 * row);
+  if (off >= spr.size - 8) return;
+  const uint8_t* p = rows + off;
+  auto put_span = [&](uint16_t* d, int64_t at, const uint8_t* px, int64_t n) {
+    int64_t a = std::max<int64_t>(at, clip.left), b = std::min<int64_t>(at + n - 1, clip.right);
+    for (int64_t c = a; c <= b; ++c) d[c] = table[px[c - at]];
+  };
+  while (row < h.height && y + row <= clip.bottom) {
+    int64_t at = x;
+    uint16_t* d = RowAddr(top, pitch, static_cast<int32_t>(y + row));
+    for (;;) {
+      if (p >= end) return;
+      uint8_t s = *p++;
+      if (s == 255) {
+        if (p >= end) return;
+        uint8_t k = *p;
+        if (k == 0 || 2 * k - 1 > end - p) return;
+        p += 2 * k - 1;  // 2k bytes after the 255
+        row += k;
+        break;
+      }
+      at += s;
+      if (p >= end) return;
+      int64_t n4 = 4 * int64_t{*p++};
+      if (n4 > end - p) return;
+      put_span(d, at, p, n4);
+      p += n4;
+      at += n4;
+      if (p >= end) return;
+      int64_t n = *p++;
+      if (n > end - p) return;
+      put_span(d, at, p, n);
+      p += n;
+      at += n;
+    }
+  }
+}
