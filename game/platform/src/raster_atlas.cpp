@@ -61,7 +61,7 @@ void AffMapZ(const AtlasSource<P>& src, P* dst, int32_t dst_pitch, int32_t w, in
     int32_t row = row0 + dy / z;
     int32_t py = 2 * row + (dy % z) / half;
     if (row >= kAtlasRows || py >= src.picture_rows) break;
-    const P* prow = src.picture + static_cast<ptrdiff_t>(py) * src.picture_pitch;
+    const P* prow = src.picture - static_cast<ptrdiff_t>(py) * src.picture_pitch;
     const int32_t sub_y = dy % z;
     for (int32_t dx0 = 0; dx0 < w; dx0 += z) {
       int32_t col = (col0 + dx0 / z) % kAtlasCols;
@@ -99,7 +99,7 @@ void AffMapFrac(const AtlasSource<P>& src, P* dst, int32_t dst_pitch, int32_t w,
   for (int32_t dy = 0; dy < h; ++dy, dst -= dst_pitch) {
     int64_t py = 2 * int64_t{row0} + ((int64_t{dy} * step_y) >> 16);
     if (py >= src.picture_rows || py / 2 >= kAtlasRows) break;
-    const P* prow = src.picture + py * src.picture_pitch;
+    const P* prow = src.picture - py * src.picture_pitch;
     const uint16_t* crow = src.cells + (py / 2) * kAtlasCols;
     for (int32_t dx = 0; dx < w; ++dx) {
       int64_t px = (2 * int64_t{col0} + ((int64_t{dx} * step_x) >> 16)) % pw;

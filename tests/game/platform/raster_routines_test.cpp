@@ -318,13 +318,16 @@ namespace {
 struct Atlas {
   std::vector<uint16_t> cells = std::vector<uint16_t>(size_t(kAtlasCols) * kAtlasRows, 2 << 8);
   std::vector<uint16_t> picture = std::vector<uint16_t>(size_t(2 * kAtlasCols) * 2 * kAtlasRows);
+  // Picture pixel (x, y) counted from the top (the picture is bottom-up).
+  uint16_t pic(int x, int y) const { return picture[size_t(2 * kAtlasRows - 1 - y) * 1440 + x]; }
+  const uint16_t* top() const { return picture.data() + size_t(2 * kAtlasRows - 1) * 1440; }
   uint8_t shown[64] = {};
   uint8_t border[64] = {};
   Atlas() {
-    for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint16_t(0x0400 | (i % 1440 % 30));
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint16_t(0x0400 | (i % 1440 % 30) | (i / 1440 % 7) << 5);
   }
   AtlasSource<uint16_t> src(int32_t first) {
-    return {picture.data(), 2 * kAtlasCols, 2 * kAtlasRows, cells.data(), first, shown, border};
+    return {top(), 2 * kAtlasCols, 2 * kAtlasRows, cells.data(), first, shown, border};
   }
 };
 
@@ -340,15 +343,15 @@ TEST(RasterAtlas, Zoom2CopiesShownHalvesOthersAndOutlinesBorders) {
   _AffMap2_16(a.src(0), s.top(), s.w, 8, 2);
   // Cell 0: state 2, not shown: halved; cells 1 and 2: bordered (their
   // neighbours are state 2): cyan; cell 3: halved.
-  EXPECT_EQ(s.at(0, 0), Half555(a.picture[0]));
-  EXPECT_EQ(s.at(1, 1), Half555(a.picture[1440 + 1]));
+  EXPECT_EQ(s.at(0, 0), Half555(a.pic(0, 0)));
+  EXPECT_EQ(s.at(1, 1), Half555(a.pic(1, 1)));
   for (int x = 2; x < 6; ++x) EXPECT_EQ(s.at(x, 1), kBorderColour) << x;
-  EXPECT_EQ(s.at(6, 0), Half555(a.picture[6]));
+  EXPECT_EQ(s.at(6, 0), Half555(a.pic(6, 0)));
   // Without the border mark the shown cells are copied as they are.
   a.border[1] = 0;
   _AffMap2_16(a.src(0), s.top(), s.w, 8, 2);
-  EXPECT_EQ(s.at(2, 0), a.picture[2]);
-  EXPECT_EQ(s.at(5, 1), a.picture[1440 + 5]);
+  EXPECT_EQ(s.at(2, 0), a.pic(2, 0));
+  EXPECT_EQ(s.at(5, 1), a.pic(5, 1));
 }
 
 TEST(RasterAtlas, Zoom4DrawsTwoPixelStripsOnTheSidesFacingOtherStates) {
@@ -371,9 +374,9 @@ TEST(RasterAtlas, Zoom4DrawsTwoPixelStripsOnTheSidesFacingOtherStates) {
   // cell 719, whose left and lower neighbours are state 2.
   Surface<uint16_t> p(8, 4);
   _AffMap4_16(a.src(718), p.top(), p.w, 8, 4);
-  EXPECT_EQ(p.at(0, 0), a.picture[1436]);
-  EXPECT_EQ(p.at(1, 1), a.picture[1436]);
-  EXPECT_EQ(p.at(2, 3), a.picture[1440 + 1437]);
+  EXPECT_EQ(p.at(0, 0), a.pic(1436, 0));
+  EXPECT_EQ(p.at(1, 1), a.pic(1436, 0));
+  EXPECT_EQ(p.at(2, 3), a.pic(1437, 1));
   EXPECT_EQ(p.at(4, 0), C);
   EXPECT_EQ(p.at(6, 0), 0);
   EXPECT_EQ(p.at(6, 3), C);
@@ -384,7 +387,7 @@ TEST(RasterAtlas, Zoom4DrawsTwoPixelStripsOnTheSidesFacingOtherStates) {
   // The last cell row: the row below is clamped, nothing past it is drawn.
   Surface<uint16_t> b(4, 8, 0x1234);
   _AffMap4_16(a.src(359 * 720 + 5), b.top(), b.w, 4, 8);
-  EXPECT_EQ(b.at(0, 0), a.picture[718 * 1440 + 10]);
+  EXPECT_EQ(b.at(0, 0), a.pic(10, 718));
   EXPECT_EQ(b.at(0, 4), 0x1234);
 }
 
@@ -394,24 +397,25 @@ TEST(RasterAtlas, FractionalZoomAndEightBitMembers) {
   a.cells[1] = 1 << 8;  // not shown
   Surface<uint16_t> s(4, 1);
   _AffMap1_16(a.src(0), s.top(), s.w, 4, 1, 0x10000, 0x10000);
-  EXPECT_EQ(s.at(1, 0), a.picture[1]);
-  EXPECT_EQ(s.at(2, 0), Half555(a.picture[2]));
+  EXPECT_EQ(s.at(1, 0), a.pic(1, 0));
+  EXPECT_EQ(s.at(2, 0), Half555(a.pic(2, 0)));
   _AffMap1_16(a.src(0), s.top(), s.w, 4, 1, 0x20000, 0x10000);
-  EXPECT_EQ(s.at(1, 0), Half555(a.picture[2]));
-  EXPECT_EQ(s.at(2, 0), a.picture[4]);
+  EXPECT_EQ(s.at(1, 0), Half555(a.pic(2, 0)));
+  EXPECT_EQ(s.at(2, 0), a.pic(4, 0));
   // 8-bit: the same geometry, the darkening table for hidden cells.
   std::vector<uint8_t> pic8(a.picture.size());
   for (size_t i = 0; i < pic8.size(); ++i) pic8[i] = uint8_t(a.picture[i]);
-  AtlasSource<uint8_t> s8{pic8.data(), 1440, 720, a.cells.data(), 0, a.shown, nullptr};
+  auto p8 = [&](int x, int y) { return uint8_t(a.pic(x, y)); };
+  AtlasSource<uint8_t> s8{pic8.data() + size_t(719) * 1440, 1440, 720, a.cells.data(), 0, a.shown, nullptr};
   Surface<uint8_t> d(8, 4);
   _AffMap4(s8, d.top(), d.w, 8, 4);
-  EXPECT_EQ(d.at(1, 1), pic8[0]);
-  EXPECT_EQ(d.at(5, 2), pic8[1440 + 2] >> 1);
+  EXPECT_EQ(d.at(1, 1), p8(0, 0));
+  EXPECT_EQ(d.at(5, 2), p8(2, 1) >> 1);
   uint8_t dark[256];
   for (int i = 0; i < 256; ++i) dark[i] = 200;
   SetTableAssombrir(dark);
   _AffMap2(s8, d.top(), d.w, 8, 4);
   EXPECT_EQ(d.at(2, 0), 200);
-  EXPECT_EQ(d.at(0, 0), pic8[0]);
+  EXPECT_EQ(d.at(0, 0), p8(0, 0));
   SetTableAssombrir(nullptr);
 }

@@ -135,7 +135,7 @@ constexpr uint16_t kBorderColour = 0x03FF;
 
 template <class Pixel>
 struct AtlasSource {
-  const Pixel* picture = nullptr;  // top-left pixel of the whole picture
+  const Pixel* picture = nullptr;  // first pixel of the picture's top row (rows go down by -pitch)
   int32_t picture_pitch = 0;       // in pixels (1440 for the world atlas)
   int32_t picture_rows = 0;        // rows held by the picture (720)
   const uint16_t* cells = nullptr; // the whole cell map, kAtlasCols x kAtlasRows
