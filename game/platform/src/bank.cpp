@@ -1,0 +1,127 @@
+// Sprite banks of a surface: loading a ".hif" (and its ".P16") into a slot,
+// selecting and sharing slots.
+#include <algorithm>
+#include <cstring>
+
+#include <compat/bytes.h>
+
+#include "bitmap_internal.h"
+#include "platform/bitmap.h"
+#include "platform/sprites.h"
+
+namespace bitmap_detail {
+
+ReadResult ReadWholeFile(const char* path, std::vector<uint8_t>* out) {
+  if (!path) return ReadResult::kMissing;
+  HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return ReadResult::kMissing;
+  DWORD high = 0;
+  DWORD size = GetFileSize(h, &high);
+  if (size == INVALID_FILE_SIZE || high != 0 || size > 0x40000000u) {
+    CloseHandle(h);
+    return ReadResult::kReadError;
+  }
+  out->resize(size);
+  DWORD got = 0;
+  BOOL ok = size == 0 || ReadFile(h, out->data(), size, &got, nullptr);
+  CloseHandle(h);
+  if (!ok || got != size) return ReadResult::kReadError;
+  return ReadResult::kOk;
+}
+
+uint8_t* GlobalBlock(size_t bytes) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  void* p = h ? GlobalLock(h) : nullptr;
+  if (!p && h) GlobalFree(h);
+  return static_cast<uint8_t*>(p);
+}
+
+void FreeGlobalBlock(void* p) {
+  if (!p) return;
+  if (HGLOBAL h = GlobalHandle(p)) {
+    GlobalUnlock(h);
+    GlobalFree(h);
+  }
+}
+
+}  // namespace bitmap_detail
+
+using namespace bitmap_detail;
+
+void CBitmap::FreeSlot(SBankSpr& slot) {
+  if (slot.bOwned && slot.pImage) FreeGlobalBlock(slot.pImage);
+  slot.pImage = nullptr;
+  slot.nSprites = 0;
+  slot.bOwned = 0;
+  slot.ImageSize = 0;
+}
+
+int32_t CBitmap::LoadBankSpr(const char* path, int32_t slot, const char* p16_path) {
+  if (slot < 0 || slot >= kBankSlots) return kBankFormat;
+  std::vector<uint8_t> file;
+  switch (ReadWholeFile(path, &file)) {
+    case ReadResult::kMissing: return kBankNotFound;
+    case ReadResult::kReadError: return kBankRead;
+    case ReadResult::kOk: break;
+  }
+  SBankSpr& s = Slots[slot];
+  FreeSlot(s);  // from here on every failure leaves the slot empty
+  if (file.size() < 4) return kBankRead;
+  const uint32_t header = compat::load_le32(file.data());
+  if (header != sprites::kHeaderNoPalette && header != sprites::kHeaderPalette) return kBankFormat;
+  if (file.size() < header) return kBankRead;
+  if (header == sprites::kHeaderPalette) {
+    for (int i = 0; i < 256; ++i) {
+      const uint8_t* q = file.data() + 4 + 4 * i;
+      s.Palette[i] = RGBQUAD{q[0], q[1], q[2], q[3]};
+    }
+  }
+  for (int i = 0; i < 256; ++i)
+    s.Colors[i] = sprites::To555(s.Palette[i].rgbRed, s.Palette[i].rgbGreen, s.Palette[i].rgbBlue);
+  if (p16_path) {
+    std::vector<uint8_t> table;
+    switch (ReadWholeFile(p16_path, &table)) {
+      case ReadResult::kMissing: return kBankNotFound;
+      case ReadResult::kReadError: return kBankRead;
+      case ReadResult::kOk: break;
+    }
+    if (table.size() < sprites::kP16Bytes) return kBankRead;
+    for (int i = 0; i < 256; ++i) s.Colors[256 + i] = compat::load_le16(table.data() + 2 * i);
+  }
+  const size_t image_size = file.size() - header;
+  const int32_t count = sprites::CheckBankImage(file.data() + header, image_size);
+  if (count < 0) return kBankFormat;
+  uint8_t* image = GlobalBlock(image_size + 16);
+  if (!image) return kBankMemory;
+  std::memcpy(image, file.data() + header, image_size);
+  std::memset(image + image_size, 0, 16);
+  s.pImage = image;
+  s.ImageSize = static_cast<uint32_t>(image_size);
+  s.nSprites = count;
+  s.bOwned = 1;
+  return kBankOk;
+}
+
+BOOL CBitmap::SelectBankSpr(int32_t slot) {
+  if (slot < 0 || slot >= kBankSlots) return 0;
+  if (pCurrent == &Slots[slot]) return 1;
+  if (!Slots[slot].pImage) return 0;
+  pCurrent = &Slots[slot];
+  std::copy(pCurrent->Palette, pCurrent->Palette + 256, bmi.bmiColors);
+  return 1;
+}
+
+void CBitmap::SetBankSpr(CBitmap* source, int32_t source_slot, int32_t slot) {
+  if (!source || source_slot < 0 || source_slot >= kBankSlots || slot < 0 || slot >= kBankSlots)
+    return;
+  if (source == this && source_slot == slot) return;
+  SBankSpr& d = Slots[slot];
+  const SBankSpr& s = source->Slots[source_slot];
+  FreeSlot(d);
+  d.pImage = s.pImage;
+  d.nSprites = s.nSprites;
+  d.ImageSize = s.ImageSize;
+  d.bOwned = 0;
+  std::copy(s.Palette, s.Palette + 256, d.Palette);
+}

@@ -1,0 +1,210 @@
+// Surfaces from picture files: the BMP splash constructor, the constructor
+// by extension, LoadDIB, SaveDIB, LoadPCX and LoadTGA.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include <compat/bytes.h>
+
+#include "bitmap_internal.h"
+#include "platform/bitmap.h"
+#include "platform/files.h"
+#include "platform/images.h"
+
+using namespace bitmap_detail;
+
+namespace {
+
+enum class Load { kOk, kMissing, kBroken, kMemory };
+
+// The file name shown by a stored error, kept here so that later name
+// expansions do not change it.
+char g_errorName[1024];
+
+void StoreLoadError(Load why, const char* path) {
+  std::snprintf(g_errorName, sizeof g_errorName, "%s", path ? path : "");
+  switch (why) {
+    case Load::kMissing:
+      _pLastError = "%s est introuvable!";
+      _pLastFile = g_errorName;
+      break;
+    case Load::kBroken:
+      _pLastError = "%s a un problème de lecture!";
+      _pLastFile = g_errorName;
+      break;
+    default:
+      _pLastError = "Il n'y a pas assez de mémoire!";
+      _pLastFile = nullptr;
+      break;
+  }
+}
+
+Load Fetch(const char* path, std::vector<uint8_t>* bytes) {
+  switch (ReadWholeFile(path, bytes)) {
+    case ReadResult::kMissing: return Load::kMissing;
+    case ReadResult::kReadError: return Load::kBroken;
+    case ReadResult::kOk: break;
+  }
+  return Load::kOk;
+}
+
+// Surface-side load results, kept for the constructor's message.
+Load g_lastLoad = Load::kOk;
+
+}  // namespace
+
+// ---- constructors -------------------------------------------------------------
+
+CBitmap::CBitmap(int32_t, const char* path, uint32_t usage, int32_t width, int32_t height, BOOL) {
+  Usage = usage;
+  const char* caption = "Dans cbitmap !!!!!";
+  std::vector<uint8_t> file;
+  if (Fetch(path, &file) != Load::kOk) {
+    MessageBoxA(nullptr, "readfile", caption, MB_OK);
+    return;
+  }
+  images::Picture8 pic;
+  images::Error e = images::DecodeBMP(file.data(), file.size(), &pic);
+  if (e != images::Error::kNone) {
+    MessageBoxA(nullptr, e == images::Error::kShort ? "charger l'image" : "charger bitmapinfo",
+                caption, MB_OK);
+    return;
+  }
+  if (width <= 0 || height <= 0 || width > images::kMaxSide || height > images::kMaxSide) {
+    MessageBoxA(nullptr, "stretch dib bits", caption, MB_OK);
+    return;
+  }
+  InitHeader(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 8);
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t* q = pic.palette.data() + 4 * i;
+    bmi.bmiColors[i] = RGBQUAD{q[0], q[1], q[2], 0};
+  }
+  if (!AllocSection(DIB_RGB_COLORS)) {
+    MessageBoxA(nullptr, "stretch dib bits", caption, MB_OK);
+    return;
+  }
+  // Nearest-neighbour stretch of the whole picture onto width x height.
+  for (int32_t y = 0; y < height; ++y) {
+    const int64_t sy = int64_t{y} * pic.height / height;
+    const uint8_t* src = pic.pixels.data() + sy * pic.width;
+    uint8_t* d = Pixel8(0, y);
+    for (int32_t x = 0; x < width; ++x) d[x] = src[int64_t{x} * pic.width / width];
+  }
+}
+
+CBitmap::CBitmap(const char* path, uint32_t usage) {
+  Usage = usage;
+  const char* dot = path ? std::strrchr(path, '.') : nullptr;
+  if (!dot) return;
+  int32_t ok;
+  if (strcasecmp(dot, ".PCX") == 0) ok = LoadPCX(path);
+  else if (strcasecmp(dot, ".BMP") == 0) ok = LoadDIB(path);
+  else if (strcasecmp(dot, ".TGA") == 0) ok = LoadTGA(path);
+  else return;
+  if (!ok) StoreLoadError(g_lastLoad, path);
+}
+
+// ---- loaders --------------------------------------------------------------------
+
+int32_t CBitmap::LoadDIB(const char* path) {
+  ReleasePixels();
+  std::vector<uint8_t> file;
+  images::Picture8 pic;
+  g_lastLoad = Fetch(path, &file);
+  if (g_lastLoad != Load::kOk) return 0;
+  if (images::DecodeBMP(file.data(), file.size(), &pic) != images::Error::kNone) {
+    g_lastLoad = Load::kBroken;
+    return 0;
+  }
+  InitHeader(static_cast<uint32_t>(pic.width), static_cast<uint32_t>(pic.height), 8);
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t* q = pic.palette.data() + 4 * i;
+    bmi.bmiColors[i] = RGBQUAD{q[0], q[1], q[2], 0};
+  }
+  if (!AllocGlobal(static_cast<size_t>(ImageSize) + 256)) {
+    g_lastLoad = Load::kMemory;
+    return 0;
+  }
+  for (int32_t y = 0; y < pic.height; ++y)
+    std::memcpy(Pixel8(0, y), pic.pixels.data() + size_t(y) * pic.width, size_t(pic.width));
+  return 1;
+}
+
+int32_t CBitmap::SaveDIB(const char* path) {
+  if (!pBits || BitCount() != 8 || !path) return 0;
+  const uint32_t pixels = Width * Height;
+  compat::ByteWriter w(1078 + pixels);
+  w.u8('B'), w.u8('M');
+  w.u32(pixels + 1078);
+  w.u16(0), w.u16(0);
+  w.u32(1078);
+  const BITMAPINFOHEADER& h = bmi.bmiHeader;
+  w.u32(h.biSize);
+  w.i32(h.biWidth);
+  w.i32(h.biHeight);
+  w.u16(h.biPlanes);
+  w.u16(h.biBitCount);
+  w.u32(h.biCompression);
+  w.u32(h.biSizeImage);
+  w.i32(h.biXPelsPerMeter);
+  w.i32(h.biYPelsPerMeter);
+  w.u32(h.biClrUsed);
+  w.u32(h.biClrImportant);
+  for (const RGBQUAD& c : bmi.bmiColors) {
+    w.u8(c.rgbBlue), w.u8(c.rgbGreen), w.u8(c.rgbRed), w.u8(c.rgbReserved);
+  }
+  w.bytes(pBits, pixels);
+  HANDLE f = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return 0;
+  DWORD written = 0;
+  BOOL ok = WriteFile(f, w.data().data(), static_cast<DWORD>(w.size()), &written, nullptr);
+  CloseHandle(f);
+  return ok && written == w.size() ? 1 : 0;
+}
+
+int32_t CBitmap::LoadPCX(const char* path) {
+  ReleasePixels();
+  std::vector<uint8_t> file;
+  images::Picture8 pic;
+  g_lastLoad = Fetch(path, &file);
+  if (g_lastLoad != Load::kOk) return 0;
+  if (images::DecodePCX(file.data(), file.size(), &pic) != images::Error::kNone) {
+    g_lastLoad = Load::kBroken;
+    return 0;
+  }
+  InitHeader(static_cast<uint32_t>(pic.width), static_cast<uint32_t>(pic.height), 8);
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t* q = pic.palette.data() + 4 * i;
+    bmi.bmiColors[i] = RGBQUAD{q[0], q[1], q[2], 0};
+  }
+  if (!AllocSection(DIB_RGB_COLORS)) {
+    g_lastLoad = Load::kMemory;
+    return 0;
+  }
+  for (int32_t y = 0; y < pic.height; ++y) {
+    std::memcpy(Pixel8(0, y), pic.pixels.data() + size_t(y) * pic.width, size_t(pic.width));
+    std::memset(Pixel8(pic.width, y), 0, Width - uint32_t(pic.width));
+  }
+  return 1;
+}
+
+int32_t CBitmap::LoadTGA(const char* path) {
+  ReleasePixels();
+  std::vector<uint8_t> file;
+  images::Picture16 pic;
+  g_lastLoad = Fetch(path, &file);
+  if (g_lastLoad != Load::kOk) return 0;
+  if (images::DecodeTGA(file.data(), file.size(), &pic) != images::Error::kNone) {
+    g_lastLoad = Load::kBroken;
+    return 0;
+  }
+  InitHeader(static_cast<uint32_t>(pic.width), static_cast<uint32_t>(pic.height), 16);
+  if (!AllocGlobal(static_cast<size_t>(ImageSize) + Width * 2)) {
+    g_lastLoad = Load::kMemory;
+    return 0;
+  }
+  for (int32_t y = 0; y < pic.height; ++y)
+    std::memcpy(Pixel16(0, y), pic.pixels.data() + size_t(y) * pic.width, size_t(pic.width) * 2);
+  return 1;
+}
