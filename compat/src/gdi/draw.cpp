@@ -1,0 +1,320 @@
+// Pens, brushes and shapes: lines, rectangles, ellipses, pixels.
+//
+// Coverage follows Windows: LineTo stops one pixel short of its end point;
+// Rectangle(l, t, r, b) covers l..r-1 x t..b-1 (one pixel less each way
+// without a pen); FillRect covers left..right-1 x top..bottom-1.  Lines go
+// through the DC's binary raster operation (SetROP2); fills are plain
+// copies.  A pen of width w > 1 stamps a w x w square at each pixel.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "gdi/gdi.h"
+#include "gdi/trap.h"
+
+namespace compat::gdi {
+namespace {
+
+int64_t floor_div(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+RECT clip_bounds(const Target& t) {
+  RECT b{0, 0, 0, 0};
+  for (const RECT& c : t.clips) b = unite(b, c);
+  return b;
+}
+
+bool inside(const Target& t, int x, int y) {
+  for (const RECT& c : t.clips)
+    if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) return true;
+  return false;
+}
+
+// Plots pixels in surface coordinates with a raster operation, clipped.
+class Plotter {
+ public:
+  Plotter(Target& t, uint32_t pixel, int rop2, int width)
+      : t_(t), pixel_(pixel), rop2_(rop2), width_(std::max(width, 1)), bounds_(clip_bounds(t)) {}
+
+  void plot(int x, int y) {
+    if (width_ == 1) {
+      put(x, y);
+      return;
+    }
+    const int x0 = x - width_ / 2, y0 = y - width_ / 2;
+    for (int yy = y0; yy < y0 + width_; ++yy)
+      for (int xx = x0; xx < x0 + width_; ++xx) wide_.push_back(POINT{xx, yy});
+  }
+
+  // Segment from (x0, y0) to (x1, y1), the end point excluded.
+  void line(int x0, int y0, int x1, int y1) {
+    const int64_t dx = static_cast<int64_t>(x1) - x0, dy = static_cast<int64_t>(y1) - y0;
+    const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+    if (n == 0) return;
+    // Steps whose major coordinate lies within the clip bounds (plus the pen).
+    const bool xmajor = std::llabs(dx) >= std::llabs(dy);
+    const int64_t start = xmajor ? x0 : y0;
+    const int64_t step = xmajor ? (dx > 0 ? 1 : -1) : (dy > 0 ? 1 : -1);
+    const int64_t lo = (xmajor ? bounds_.left : bounds_.top) - width_;
+    const int64_t hi = (xmajor ? bounds_.right : bounds_.bottom) + width_;
+    int64_t i0 = 0, i1 = n;  // [i0, i1)
+    if (step > 0) {
+      i0 = std::max<int64_t>(i0, lo - start);
+      i1 = std::min<int64_t>(i1, hi - start);
+    } else {
+      i0 = std::max<int64_t>(i0, start - hi);
+      i1 = std::min<int64_t>(i1, start - lo);
+    }
+    for (int64_t i = i0; i < i1; ++i) {
+      const int64_t minor = floor_div(2 * i * (xmajor ? dy : dx) + n, 2 * n);
+      const int64_t x = xmajor ? x0 + i * step : x0 + minor;
+      const int64_t y = xmajor ? y0 + minor : y0 + i * step;
+      plot(static_cast<int>(x), static_cast<int>(y));
+    }
+  }
+
+  ~Plotter() {
+    if (wide_.empty()) return;
+    std::sort(wide_.begin(), wide_.end(), [](POINT a, POINT b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    wide_.erase(std::unique(wide_.begin(), wide_.end(), [](POINT a, POINT b) { return a.x == b.x && a.y == b.y; }),
+                wide_.end());
+    for (POINT p : wide_) put(p.x, p.y);
+  }
+
+ private:
+  void put(int x, int y) {
+    if (!inside(t_, x, y)) return;
+    if (rop2_ == R2_COPYPEN) {
+      put_pixel(t_.surface, x, y, pixel_);
+    } else {
+      fill(t_.surface, RECT{x, y, x + 1, y + 1}, pixel_, rop2_);
+    }
+    t_.touched(RECT{x, y, x + 1, y + 1});
+  }
+
+  Target& t_;
+  uint32_t pixel_;
+  int rop2_;
+  int width_;
+  RECT bounds_;
+  std::vector<POINT> wide_;
+};
+
+const Pen* current_pen(const Dc& dc) {
+  const Pen* p = find<Pen>(dc.pen);
+  return p && p->style != PS_NULL ? p : nullptr;
+}
+
+void fill_rect(Target& t, const RECT& r, uint32_t pixel) {
+  for (const RECT& c : t.clips) {
+    RECT area;
+    if (!intersect(r, c, &area)) continue;
+    fill(t.surface, area, pixel);
+    t.touched(area);
+  }
+}
+
+// The colour of a brush handle, or of a system colour index + 1.
+bool brush_colour(const Dc& dc, HBRUSH brush, const Surface& s, uint32_t* pixel) {
+  const uintptr_t v = reinterpret_cast<uintptr_t>(brush);
+  if (v >= 1 && v <= 31) {
+    *pixel = pixel_of_colour(dc, s, system_colour(static_cast<int>(v) - 1));
+    return true;
+  }
+  const Brush* b = find<Brush>(brush);
+  if (!b || b->style == BS_NULL) return false;
+  *pixel = pixel_of_colour(dc, s, b->colour);
+  return true;
+}
+
+}  // namespace
+}  // namespace compat::gdi
+
+using namespace compat::gdi;
+
+HPEN CreatePen(int style, int width, COLORREF colour) {
+  if (style != PS_SOLID && style != PS_NULL && style != PS_INSIDEFRAME) unsupported("CreatePen", "this pen style");
+  auto p = std::make_unique<Pen>();
+  p->style = style == PS_INSIDEFRAME ? PS_SOLID : style;
+  p->width = width < 1 ? 1 : width;
+  p->colour = colour;
+  return add_object(std::move(p));
+}
+
+HBRUSH CreateSolidBrush(COLORREF colour) {
+  auto b = std::make_unique<Brush>();
+  b->colour = colour;
+  return add_object(std::move(b));
+}
+
+BOOL MoveToEx(HDC dc, int x, int y, LPPOINT old) {
+  std::lock_guard lock(mutex());
+  Dc* d = find_dc(dc);
+  if (!d) return FALSE;
+  if (old) *old = d->position;
+  d->position = POINT{x, y};
+  return TRUE;
+}
+
+BOOL LineTo(HDC dc, int x, int y) {
+  std::lock_guard lock(mutex());
+  Dc* d = find_dc(dc);
+  if (!d) return FALSE;
+  const POINT from = d->position;
+  d->position = POINT{x, y};
+  const Pen* pen = current_pen(*d);
+  if (!pen) return TRUE;
+  Target t(*d);
+  if (!t.ok()) return TRUE;
+  Plotter p(t, pixel_of_colour(*d, t.surface, pen->colour), d->rop2, pen->width);
+  p.line(from.x + t.origin.x, from.y + t.origin.y, x + t.origin.x, y + t.origin.y);
+  return TRUE;
+}
+
+BOOL Polyline(HDC dc, const POINT* points, int count) {
+  std::lock_guard lock(mutex());
+  Dc* d = find_dc(dc);
+  if (!d || !points || count < 2) return FALSE;
+  const Pen* pen = current_pen(*d);
+  if (!pen) return TRUE;
+  Target t(*d);
+  if (!t.ok()) return TRUE;
+  Plotter p(t, pixel_of_colour(*d, t.surface, pen->colour), d->rop2, pen->width);
+  for (int i = 1; i < count; ++i)
+    p.line(points[i - 1].x + t.origin.x, points[i - 1].y + t.origin.y, points[i].x + t.origin.x,
+           points[i].y + t.origin.y);
+  return TRUE;
+}
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+  std::lock_guard lock(mutex());
+  Dc* d = find_dc(dc);
+  if (!d) return FALSE;
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  Target t(*d);
+  if (!t.ok()) return TRUE;
+  const Pen* pen = current_pen(*d);
+  const int ox = t.origin.x, oy = t.origin.y;
+  uint32_t pixel;
+  if (brush_colour(*d, d->brush, t.surface, &pixel)) {
+    const RECT inner = pen ? RECT{left + 1, top + 1, right - 1, bottom - 1} : RECT{left, top, right - 1, bottom - 1};
+    fill_rect(t, offset(inner, ox, oy), pixel);
+  }
+  if (pen && right - left >= 1 && bottom - top >= 1) {
+    Plotter p(t, pixel_of_colour(*d, t.surface, pen->colour), d->rop2, pen->width);
+    const int l = left + ox, tp = top + oy, r = right - 1 + ox, b = bottom - 1 + oy;
+    if (l == r) {
+      p.line(l, tp, l, b + 1);
+    } else if (tp == b) {
+      p.line(l, tp, r + 1, tp);
+    } else {
+      p.line(l, tp, r, tp);
+      p.line(r, tp, r, b);
+      p.line(r, b, l, b);
+      p.line(l, b, l, tp);
+    }
+  }
+  return TRUE;
+}
+
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
+  std::lock_guard lock(mutex());
+  Dc* d = find_dc(dc);
+  if (!d) return FALSE;
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  if (right - left < 1 || bottom - top < 1) return TRUE;
+  Target t(*d);
+  if (!t.ok()) return TRUE;
+  const Pen* pen = current_pen(*d);
+  uint32_t brush_pixel = 0;
+  const bool filled = brush_colour(*d, d->brush, t.surface, &brush_pixel);
+  const uint32_t pen_pixel = pen ? pixel_of_colour(*d, t.surface, pen->colour) : 0;
+  // Each row's span of the ellipse inscribed in left..right-1 x top..bottom-1.
+  const double cx = (left + right - 1) / 2.0, cy = (top + bottom - 1) / 2.0;
+  const double rx = (right - left) / 2.0, ry = (bottom - top) / 2.0;
+  auto span = [&](int y, double shrink, int* x0, int* x1) {
+    const double ax = rx - shrink, ay = ry - shrink;
+    if (ax <= 0 || ay <= 0) return false;
+    const double dy = (y - cy) / ay;
+    if (dy * dy > 1.0) return false;
+    const double half = ax * std::sqrt(1.0 - dy * dy);
+    *x0 = std::max(left, static_cast<int>(std::ceil(cx - half - 1e-9)));
+    *x1 = std::min(right, static_cast<int>(std::floor(cx + half + 1e-9)) + 1);
+    return *x1 > *x0;
+  };
+  for (int y = top; y < bottom; ++y) {
+    int a0, a1;
+    if (!span(y, 0.0, &a0, &a1)) continue;
+    int b0 = a1, b1 = a1;
+    const bool has_inner = pen && span(y, 1.0, &b0, &b1);
+    if (filled) {
+      const RECT inner = pen ? (has_inner ? RECT{b0, y, b1, y + 1} : RECT{0, 0, 0, 0}) : RECT{a0, y, a1, y + 1};
+      if (!empty(inner)) fill_rect(t, offset(inner, t.origin.x, t.origin.y), brush_pixel);
+    }
+    if (pen) {
+      Plotter p(t, pen_pixel, d->rop2, 1);
+      for (int x = a0; x < a1; ++x)
+        if (!has_inner || x < b0 || x >= b1) p.plot(x + t.origin.x, y + t.origin.y);
+    }
+  }
+  return TRUE;
+}
+
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+  std::lock_guard lock(mutex());
+  Dc* d = find_dc(dc);
+  if (!d || !rect) return 0;
+  Target t(*d);
+  if (!t.ok()) return 1;
+  uint32_t pixel;
+  if (!brush_colour(*d, brush, t.surface, &pixel)) return 1;
+  fill_rect(t, offset(*rect, t.origin.x, t.origin.y), pixel);
+  return 1;
+}
+
+int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
+  std::lock_guard lock(mutex());
+  Dc* d = find_dc(dc);
+  if (!d || !rect) return 0;
+  if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
+  Target t(*d);
+  if (!t.ok()) return 1;
+  uint32_t pixel;
+  if (!brush_colour(*d, brush, t.surface, &pixel)) return 1;
+  const RECT r = offset(*rect, t.origin.x, t.origin.y);
+  fill_rect(t, RECT{r.left, r.top, r.right, r.top + 1}, pixel);
+  fill_rect(t, RECT{r.left, r.bottom - 1, r.right, r.bottom}, pixel);
+  fill_rect(t, RECT{r.left, r.top, r.left + 1, r.bottom}, pixel);
+  fill_rect(t, RECT{r.right - 1, r.top, r.right, r.bottom}, pixel);
+  return 1;
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
+  std::lock_guard lock(mutex());
+  Dc* d = find_dc(dc);
+  if (!d) return CLR_INVALID;
+  Target t(*d);
+  x += t.origin.x;
+  y += t.origin.y;
+  if (!t.ok() || !inside(t, x, y)) return CLR_INVALID;
+  const uint32_t pixel = pixel_of_colour(*d, t.surface, colour);
+  put_pixel(t.surface, x, y, pixel);
+  t.touched(RECT{x, y, x + 1, y + 1});
+  return colorref_of_rgb(rgb_of_pixel(t.surface, pixel));
+}
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+  std::lock_guard lock(mutex());
+  Dc* d = find_dc(dc);
+  if (!d) return CLR_INVALID;
+  Target t(*d);
+  x += t.origin.x;
+  y += t.origin.y;
+  if (!t.ok() || !inside(t, x, y)) return CLR_INVALID;
+  return colorref_of_rgb(rgb_of_pixel(t.surface, get_pixel(t.surface, x, y)));
+}

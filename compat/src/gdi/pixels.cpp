@@ -1,0 +1,276 @@
+// Pixel formats, colour conversion, blits and fills on pixel views.
+//
+// 16-bit channels widen by repeating their top bits (31 -> 255), so white
+// stays white through any chain of conversions.  8-bit targets take the
+// nearest colour of their table (exact matches first).
+#include <algorithm>
+#include <cstring>
+
+#include "gdi/gdi.h"
+#include "gdi/trap.h"
+
+namespace compat::gdi {
+
+namespace {
+
+inline uint32_t widen5(uint32_t v) { return (v << 3) | (v >> 2); }
+inline uint32_t widen6(uint32_t v) { return (v << 2) | (v >> 4); }
+
+uint32_t rop_apply(DWORD rop, uint32_t src, uint32_t dst) {
+  switch (rop) {
+    case SRCCOPY: return src;
+    case SRCAND: return src & dst;
+    case SRCPAINT: return src | dst;
+    case SRCINVERT: return src ^ dst;
+    case NOTSRCCOPY: return ~src;
+    default: return src;
+  }
+}
+
+uint32_t rop2_apply(int rop2, uint32_t pen, uint32_t dst) {
+  switch (rop2) {
+    case R2_BLACK: return 0;
+    case R2_NOTMERGEPEN: return ~(pen | dst);
+    case R2_MASKNOTPEN: return ~pen & dst;
+    case R2_NOTCOPYPEN: return ~pen;
+    case R2_MASKPENNOT: return pen & ~dst;
+    case R2_NOT: return ~dst;
+    case R2_XORPEN: return pen ^ dst;
+    case R2_NOTMASKPEN: return ~(pen & dst);
+    case R2_MASKPEN: return pen & dst;
+    case R2_NOTXORPEN: return ~(pen ^ dst);
+    case R2_NOP: return dst;
+    case R2_MERGENOTPEN: return ~pen | dst;
+    case R2_COPYPEN: return pen;
+    case R2_MERGEPENNOT: return pen | ~dst;
+    case R2_MERGEPEN: return pen | dst;
+    case R2_WHITE: return 0xFFFFFFFFu;
+    default: return pen;
+  }
+}
+
+uint32_t mask_of(int bpp) {
+  switch (bpp) {
+    case 8: return 0xFF;
+    case 16: return 0xFFFF;
+    case 24: return 0xFFFFFF;
+    default: return 0xFFFFFFFFu;
+  }
+}
+
+// Converts raw source pixels to raw destination pixels.  8-bit sources go
+// through a 256-entry table; others through RGB, with a lazily filled
+// inverse table when the destination is 8-bit.
+class Converter {
+ public:
+  Converter(const Surface& dst, const Surface& src) : dst_(dst), src_(src) {
+    same_ = dst.bpp == src.bpp && (dst.bpp != 16 || dst.rgb565 == src.rgb565) &&
+            (dst.bpp != 8 || std::memcmp(dst.colours, src.colours, 256 * sizeof(uint32_t)) == 0);
+    if (!same_ && src.bpp == 8) {
+      for (int i = 0; i < 256; ++i) lut_[i] = pixel_of_rgb(dst, src.colours[i]);
+    }
+    if (!same_ && src.bpp != 8 && dst.bpp == 8) inverse_.assign(32768, -1);
+  }
+  bool same() const { return same_; }
+  uint32_t operator()(uint32_t p) {
+    if (same_) return p;
+    if (src_.bpp == 8) return lut_[p & 0xFF];
+    uint32_t rgb = rgb_of_pixel(src_, p);
+    if (dst_.bpp != 8) return pixel_of_rgb(dst_, rgb);
+    uint32_t key = ((rgb >> 9) & 0x7C00) | ((rgb >> 6) & 0x03E0) | ((rgb >> 3) & 0x001F);
+    if (inverse_[key] < 0) inverse_[key] = static_cast<int16_t>(pixel_of_rgb(dst_, rgb));
+    return static_cast<uint32_t>(inverse_[key]);
+  }
+
+ private:
+  const Surface& dst_;
+  const Surface& src_;
+  bool same_ = false;
+  uint32_t lut_[256] = {};
+  std::vector<int16_t> inverse_;
+};
+
+inline uint32_t load(const uint8_t* p, int bpp) {
+  switch (bpp) {
+    case 8: return p[0];
+    case 16: return static_cast<uint32_t>(p[0] | (p[1] << 8));
+    case 24: return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+    default: {
+      uint32_t v;
+      std::memcpy(&v, p, 4);
+      return v;
+    }
+  }
+}
+
+inline void store(uint8_t* p, int bpp, uint32_t v) {
+  switch (bpp) {
+    case 8: p[0] = static_cast<uint8_t>(v); break;
+    case 16:
+      p[0] = static_cast<uint8_t>(v);
+      p[1] = static_cast<uint8_t>(v >> 8);
+      break;
+    case 24:
+      p[0] = static_cast<uint8_t>(v);
+      p[1] = static_cast<uint8_t>(v >> 8);
+      p[2] = static_cast<uint8_t>(v >> 16);
+      break;
+    default: std::memcpy(p, &v, 4); break;
+  }
+}
+
+}  // namespace
+
+int nearest_index(const uint32_t* colours, int count, uint32_t rgb) {
+  int best = 0;
+  int64_t best_d = INT64_MAX;
+  const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t c = colours[i] & 0xFFFFFF;
+    if (c == (rgb & 0xFFFFFF)) return i;
+    const int dr = static_cast<int>((c >> 16) & 0xFF) - r;
+    const int dg = static_cast<int>((c >> 8) & 0xFF) - g;
+    const int db = static_cast<int>(c & 0xFF) - b;
+    const int64_t d = dr * dr + dg * dg + db * db;
+    if (d < best_d) {
+      best_d = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+uint32_t rgb_of_pixel(const Surface& s, uint32_t p) {
+  switch (s.bpp) {
+    case 8: return s.colours ? (s.colours[p & 0xFF] & 0xFFFFFF) : 0;
+    case 16:
+      if (s.rgb565) return (widen5((p >> 11) & 31) << 16) | (widen6((p >> 5) & 63) << 8) | widen5(p & 31);
+      return (widen5((p >> 10) & 31) << 16) | (widen5((p >> 5) & 31) << 8) | widen5(p & 31);
+    default: return p & 0xFFFFFF;
+  }
+}
+
+uint32_t pixel_of_rgb(const Surface& s, uint32_t rgb) {
+  const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  switch (s.bpp) {
+    case 8: return s.colours ? static_cast<uint32_t>(nearest_index(s.colours, 256, rgb)) : 0;
+    case 16:
+      if (s.rgb565) return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+      return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+    default: return rgb & 0xFFFFFF;
+  }
+}
+
+uint32_t get_pixel(const Surface& s, int x, int y) { return load(s.row(y) + x * (s.bpp / 8), s.bpp); }
+
+void put_pixel(const Surface& s, int x, int y, uint32_t pixel) { store(s.row(y) + x * (s.bpp / 8), s.bpp, pixel); }
+
+bool intersect(const RECT& a, const RECT& b, RECT* out) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  if (empty(r)) {
+    *out = RECT{0, 0, 0, 0};
+    return false;
+  }
+  *out = r;
+  return true;
+}
+
+RECT unite(const RECT& a, const RECT& b) {
+  if (empty(a)) return b;
+  if (empty(b)) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+void blit(const Surface& dst, const RECT& dst_rect, const Surface& src, const RECT& src_rect, const RECT& clip,
+          DWORD rop, const uint32_t* key) {
+  if (rop != SRCCOPY && rop != SRCAND && rop != SRCPAINT && rop != SRCINVERT && rop != NOTSRCCOPY)
+    unsupported("BitBlt", "this raster operation");
+  const int dw = dst_rect.right - dst_rect.left, dh = dst_rect.bottom - dst_rect.top;
+  const int sw = src_rect.right - src_rect.left, sh = src_rect.bottom - src_rect.top;
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  RECT area;
+  if (!intersect(dst_rect, clip, &area)) return;
+  if (!intersect(area, RECT{0, 0, dst.width, dst.height}, &area)) return;
+
+  Converter convert(dst, src);
+  const int dbytes = dst.bpp / 8, sbytes = src.bpp / 8;
+  const uint32_t dmask = mask_of(dst.bpp);
+  const bool unscaled = dw == sw && dh == sh;
+
+  // Source columns for the destination columns of the area.
+  std::vector<int> columns(static_cast<size_t>(area.right - area.left));
+  for (int x = area.left; x < area.right; ++x) {
+    const int64_t sx = unscaled ? src_rect.left + (x - dst_rect.left)
+                                : src_rect.left + (static_cast<int64_t>(x - dst_rect.left) * sw) / dw;
+    columns[static_cast<size_t>(x - area.left)] = static_cast<int>(sx);
+  }
+  // Within one surface a block moving down copies its rows from the bottom.
+  const bool upward = dst.top == src.top && dst_rect.top > src_rect.top;
+  for (int i = 0; i < area.bottom - area.top; ++i) {
+    const int y = upward ? area.bottom - 1 - i : area.top + i;
+    const int64_t sy = unscaled ? src_rect.top + (y - dst_rect.top)
+                                : src_rect.top + (static_cast<int64_t>(y - dst_rect.top) * sh) / dh;
+    if (sy < 0 || sy >= src.height) continue;
+    const uint8_t* srow = src.row(static_cast<int>(sy));
+    uint8_t* drow = dst.row(y);
+    // Whole-row copy when nothing needs converting.
+    if (unscaled && convert.same() && rop == SRCCOPY && !key) {
+      int x0 = area.left, x1 = area.right;
+      int sx0 = columns[0];
+      if (sx0 < 0) {
+        x0 -= sx0;
+        sx0 = 0;
+      }
+      if (sx0 + (x1 - x0) > src.width) x1 = x0 + (src.width - sx0);
+      if (x1 > x0) std::memmove(drow + x0 * dbytes, srow + sx0 * sbytes, static_cast<size_t>(x1 - x0) * dbytes);
+      continue;
+    }
+    for (int x = area.left; x < area.right; ++x) {
+      const int sx = columns[static_cast<size_t>(x - area.left)];
+      if (sx < 0 || sx >= src.width) continue;
+      const uint32_t sp = load(srow + sx * sbytes, src.bpp);
+      if (key && sp == *key) continue;
+      uint32_t v = convert(sp);
+      if (rop != SRCCOPY) v = rop_apply(rop, v, load(drow + x * dbytes, dst.bpp));
+      store(drow + x * dbytes, dst.bpp, v & dmask);
+    }
+  }
+}
+
+void fill(const Surface& dst, const RECT& rect, uint32_t pixel, int rop2) {
+  RECT r;
+  if (!intersect(rect, RECT{0, 0, dst.width, dst.height}, &r)) return;
+  const int bytes = dst.bpp / 8;
+  const uint32_t mask = mask_of(dst.bpp);
+  for (int y = r.top; y < r.bottom; ++y) {
+    uint8_t* row = dst.row(y);
+    if (rop2 == R2_COPYPEN && dst.bpp == 8) {
+      std::memset(row + r.left, static_cast<int>(pixel & 0xFF), static_cast<size_t>(r.right - r.left));
+      continue;
+    }
+    for (int x = r.left; x < r.right; ++x) {
+      uint8_t* p = row + x * bytes;
+      const uint32_t v = rop2 == R2_COPYPEN ? pixel : rop2_apply(rop2, pixel, load(p, dst.bpp));
+      store(p, dst.bpp, v & mask);
+    }
+  }
+}
+
+std::unique_ptr<Bitmap> make_bitmap(int width, int height, int bpp, bool top_down, bool rgb565) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+  if (bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return nullptr;
+  auto b = std::make_unique<Bitmap>();
+  b->width = width;
+  b->height = height;
+  b->bpp = bpp;
+  b->rgb565 = rgb565;
+  b->top_down = top_down;
+  b->pitch = ((width * bpp + 31) / 32) * 4;
+  b->storage.assign(static_cast<size_t>(b->pitch) * static_cast<size_t>(height), 0);
+  b->bits = b->storage.data();
+  // The default colours of an 8-bit bitmap: a grey ramp.
+  for (uint32_t i = 0; i < 256; ++i) b->colours[i] = (i << 16) | (i << 8) | i;
+  return b;
+}
+
+}  // namespace compat::gdi

@@ -1,0 +1,198 @@
+// DIB sections, memory DCs and blits between depths, stretched and not.
+#include <gtest/gtest.h>
+
+#include <compat/detail/desktop.h>
+#include <compat/win32.h>
+
+#include "gdi_testutil.h"
+
+using gditest::Canvas;
+using gditest::make_info;
+
+TEST(GdiDib, RowOrderPitchAndObject) {
+  struct Case {
+    int bpp;
+    bool top_down;
+    int pitch;
+  };
+  for (const Case c : {Case{8, false, 8}, Case{8, true, 8}, Case{16, true, 12}, Case{24, false, 16},
+                       Case{32, true, 20}}) {
+    SCOPED_TRACE(testing::Message() << c.bpp << " bits, top-down " << c.top_down);
+    Canvas cv(5, 3, c.bpp, c.top_down);
+    ASSERT_NE(cv.bits, nullptr);
+    DIBSECTION ds{};
+    ASSERT_EQ(GetObjectA(cv.bitmap, sizeof ds, &ds), static_cast<int>(sizeof ds));
+    EXPECT_EQ(ds.dsBm.bmWidthBytes, c.pitch);
+    EXPECT_EQ(ds.dsBm.bmBits, cv.bits);
+    EXPECT_EQ(ds.dsBmih.biHeight, c.top_down ? -3 : 3);
+    // The first bytes in memory are the top row only for a top-down DIB.
+    std::memset(cv.bits, 0xFF, static_cast<size_t>(c.bpp / 8));
+    EXPECT_EQ(GetPixel(cv.dc, 0, c.top_down ? 0 : 2), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(cv.dc, 0, c.top_down ? 2 : 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(cv.dc, 5, 0), CLR_INVALID);
+  }
+}
+
+TEST(GdiBlit, ConvertsBetweenDepths) {
+  auto info = make_info(4, 1, 8, true);
+  info.colours[1] = RGBQUAD{0, 0, 255, 0};      // red
+  info.colours[2] = RGBQUAD{0, 255, 0, 0};      // green
+  info.colours[3] = RGBQUAD{255, 255, 255, 0};  // white
+  Canvas src(4, 1, 8, true, &info);
+  for (int x = 0; x < 4; ++x) src.set(x, 0, static_cast<uint32_t>(x));
+
+  struct Case {
+    int bpp;
+    uint32_t expected[4];
+  };
+  for (const Case& c : {Case{16, {0, 0x7C00, 0x03E0, 0x7FFF}}, Case{24, {0, 0xFF0000, 0x00FF00, 0xFFFFFF}},
+                        Case{32, {0, 0xFF0000, 0x00FF00, 0xFFFFFF}}}) {
+    SCOPED_TRACE(c.bpp);
+    Canvas dst(4, 1, c.bpp, false);
+    ASSERT_TRUE(BitBlt(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, SRCCOPY));
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.at(x, 0), c.expected[x]) << x;
+    // And back to 8 bits through the nearest colour of the table.
+    Canvas back(4, 1, 8, true, &info);
+    ASSERT_TRUE(BitBlt(back.dc, 0, 0, 4, 1, dst.dc, 0, 0, SRCCOPY));
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(back.at(x, 0), static_cast<uint32_t>(x)) << x;
+  }
+}
+
+TEST(GdiBlit, EightBitsThroughChangedColourTable) {
+  Canvas src(2, 1, 8);
+  src.set(0, 0, 7);
+  src.set(1, 0, 9);
+  const RGBQUAD table[3] = {{0, 0, 248, 0}, {0, 0, 0, 0}, {248, 0, 0, 0}};  // 7 red, 9 blue
+  EXPECT_EQ(SetDIBColorTable(src.dc, 7, 3, table), 3u);
+  Canvas dst(2, 1, 16);
+  BitBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(dst.at(0, 0), 0x7C00u);
+  EXPECT_EQ(dst.at(1, 0), 0x001Fu);
+  RGBQUAD back[1];
+  EXPECT_EQ(GetDIBColorTable(src.dc, 9, 1, back), 1u);
+  EXPECT_EQ(back[0].rgbBlue, 248);
+}
+
+TEST(GdiBlit, ClipsToBothBitmaps) {
+  Canvas src(4, 4, 16);
+  src.clear(0x1234);
+  Canvas dst(6, 3, 16);
+  BitBlt(dst.dc, -2, 1, 10, 10, src.dc, 0, 0, SRCCOPY);
+  const std::vector<std::string> expected = {"......", "##....", "##...."};
+  EXPECT_EQ(dst.mask(0x1234), expected);
+}
+
+TEST(GdiBlit, StretchIsNearestNeighbour) {
+  Canvas src(2, 2, 8);
+  src.set(0, 0, 1);
+  src.set(1, 0, 2);
+  src.set(0, 1, 3);
+  src.set(1, 1, 4);
+  Canvas big(4, 4, 8);
+  ASSERT_TRUE(StretchBlt(big.dc, 0, 0, 4, 4, src.dc, 0, 0, 2, 2, SRCCOPY));
+  const uint32_t expected[4][4] = {{1, 1, 2, 2}, {1, 1, 2, 2}, {3, 3, 4, 4}, {3, 3, 4, 4}};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(big.at(x, y), expected[y][x]) << x << "," << y;
+
+  Canvas small(1, 1, 8);
+  StretchBlt(small.dc, 0, 0, 1, 1, big.dc, 0, 0, 4, 4, SRCCOPY);
+  EXPECT_EQ(small.at(0, 0), 1u);
+  Canvas third(3, 1, 8);
+  StretchBlt(third.dc, 0, 0, 3, 1, big.dc, 0, 2, 4, 1, SRCCOPY);  // columns 0, 1, 2
+  EXPECT_EQ(third.at(0, 0), 3u);
+  EXPECT_EQ(third.at(1, 0), 3u);
+  EXPECT_EQ(third.at(2, 0), 4u);
+}
+
+TEST(GdiBlit, StretchDIBitsCountsBottomUpRowsFromTheBottom) {
+  // A bottom-up 2x4 8-bit DIB whose rows, from the top, hold 10, 20, 30, 40.
+  auto info = make_info(2, 4, 8, false);
+  std::vector<uint8_t> bits(4 * 4);
+  for (int row = 0; row < 4; ++row) bits[static_cast<size_t>(row) * 4] = static_cast<uint8_t>(40 - 10 * row);
+  Canvas dst(1, 4, 8);
+  // The top two rows of the picture: source y 2 counted from the bottom.
+  EXPECT_EQ(StretchDIBits(dst.dc, 0, 0, 1, 4, 0, 2, 1, 2, bits.data(), info.get(), DIB_RGB_COLORS, SRCCOPY), 2);
+  EXPECT_EQ(dst.at(0, 0), 10u);
+  EXPECT_EQ(dst.at(0, 1), 10u);
+  EXPECT_EQ(dst.at(0, 2), 20u);
+  EXPECT_EQ(dst.at(0, 3), 20u);
+
+  auto top_down = make_info(2, 4, 8, true);
+  Canvas dst2(1, 2, 8);
+  SetDIBitsToDevice(dst2.dc, 0, 0, 1, 2, 0, 1, 0, 4, bits.data(), top_down.get(), DIB_RGB_COLORS);
+  EXPECT_EQ(dst2.at(0, 0), 30u);  // memory row 1 is the second row from the top
+  EXPECT_EQ(dst2.at(0, 1), 20u);
+}
+
+TEST(GdiBlit, SixteenBitMasks) {
+  struct Masked {
+    BITMAPINFOHEADER h;
+    DWORD masks[3];
+  } m{};
+  m.h.biSize = sizeof m.h;
+  m.h.biWidth = 1;
+  m.h.biHeight = -1;
+  m.h.biPlanes = 1;
+  m.h.biBitCount = 16;
+  m.h.biCompression = BI_BITFIELDS;
+  m.masks[0] = 0xF800;
+  m.masks[1] = 0x07E0;
+  m.masks[2] = 0x001F;
+  const uint16_t green565 = 0x07E0;
+  Canvas dst(1, 1, 16);
+  StretchDIBits(dst.dc, 0, 0, 1, 1, 0, 0, 1, 1, &green565, reinterpret_cast<const BITMAPINFO*>(&m), DIB_RGB_COLORS,
+                SRCCOPY);
+  EXPECT_EQ(dst.at(0, 0), 0x03E0u);
+}
+
+TEST(GdiBlit, OverlappingMoveWithinOneBitmap) {
+  Canvas cv(3, 4, 16);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 3; ++x) cv.set(x, y, static_cast<uint32_t>(y * 10 + x));
+  BitBlt(cv.dc, 0, 1, 3, 3, cv.dc, 0, 0, SRCCOPY);  // scroll down one row
+  for (int y = 1; y < 4; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(cv.at(x, y), static_cast<uint32_t>((y - 1) * 10 + x));
+}
+
+TEST(GdiBlit, CompatibleBitmapOfTheScreenAndObjectLifetimes) {
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, HORZRES), compat::desktop::framebuffer().width);
+  EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), compat::desktop::framebuffer().bpp);
+  HBITMAP bm = CreateCompatibleBitmap(screen, 7, 5);
+  BITMAP info{};
+  ASSERT_EQ(GetObjectA(bm, sizeof info, &info), static_cast<int>(sizeof info));
+  EXPECT_EQ(info.bmWidth, 7);
+  EXPECT_EQ(info.bmBitsPixel, compat::desktop::framebuffer().bpp);
+  HDC mem = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(mem, bm);
+  EXPECT_FALSE(DeleteObject(bm));  // selected
+  HDC other = CreateCompatibleDC(screen);
+  EXPECT_EQ(SelectObject(other, bm), nullptr);  // already in another DC
+  SelectObject(mem, old);
+  EXPECT_TRUE(DeleteObject(bm));
+  EXPECT_FALSE(DeleteObject(bm));
+  EXPECT_TRUE(DeleteDC(mem));
+  EXPECT_TRUE(DeleteDC(other));
+  EXPECT_FALSE(DeleteDC(other));
+  EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+}
+
+TEST(GdiBlit, ScreenDcDrawsIntoTheDesktop) {
+  Canvas src(2, 2, 32);
+  src.clear(0x00FF0000);
+  HDC screen = GetDC(nullptr);
+  BitBlt(screen, 10, 20, 2, 2, src.dc, 0, 0, SRCCOPY);
+  {
+    std::lock_guard lock(compat::desktop::mutex());
+    const auto fb = compat::desktop::framebuffer();
+    ASSERT_EQ(fb.bpp, 16);
+    uint16_t p;
+    std::memcpy(&p, fb.bits + 20 * fb.pitch + 10 * 2, 2);
+    EXPECT_EQ(p, 0x7C00);
+    std::memcpy(&p, fb.bits + 22 * fb.pitch + 10 * 2, 2);
+    EXPECT_EQ(p, 0);
+  }
+  EXPECT_EQ(GetPixel(screen, 11, 21), RGB(255, 0, 0));
+  ReleaseDC(nullptr, screen);
+}
