@@ -1,0 +1,282 @@
+// The music streamer (see platform/music.h).
+//
+// Mended on the way: a file that cannot be opened or is not APC fails the
+// start once and switches the music off (it used to end at once, and the
+// shell then retried it for ever); fades after a stop or a failed start do
+// nothing; the decoder skips a part it could not lock; the play-part count
+// adds the parts the cursor moved since the last tick (a late tick saw
+// several); the timer starts a stopped buffer when more than one block
+// waits and stops it when at most one waits before the file's end.
+#include "platform/music.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/dsound_device.h"
+
+int32_t Musique_On = 0;
+
+int32_t _LEN_BLOCK_CPT = 0;
+int32_t _LEN_BLOCK_DCPT = 0;
+int32_t _NB_BLOCK = 0;
+int32_t _NB_BLOCK_DSOUND = 0;
+int32_t _Chan = 0;
+int32_t _Freq = 0;
+std::atomic<int32_t> _EndMusic{1};
+std::atomic<int32_t> _EndReadBlock{0};
+std::atomic<int32_t> _MusicPlaying{0};
+std::atomic<int32_t> _NbReadBlock{0};
+std::atomic<int32_t> _NbDcptBlock{0};
+std::atomic<int32_t> _num_block_snd{0};
+std::atomic<int32_t> _num_block_snd_play{0};
+int32_t _MusicHandle = 0;
+CDirectSound* _C_DirectSound = nullptr;
+
+namespace {
+
+HANDLE _MusicHandleFile = INVALID_HANDLE_VALUE;
+uint8_t* _BufferMusic = nullptr;
+int16_t* _PtrMusic = nullptr;
+UINT _HandleTimerMusic = 0;
+bool _PeriodBegun = false;
+AdpcmStream _StreamAdpcm1{};
+char _Err[256];
+int32_t _num_snd_play0 = 0;
+int32_t _last_num_snd_play0 = 0;
+std::atomic<int32_t> _OffsetReadBlock{0};
+int32_t _OffsetDcptBlock = 0;
+std::atomic<int32_t> _InTimer{0};
+
+void pump_one(HWND window) {
+  MSG msg;
+  if (window && PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// The streamer's failure at start: one box already shown; free what was
+// taken and switch the music off.
+int32_t give_up() {
+  C_StopMusic();
+  Musique_On = 0;
+  return 0;
+}
+
+}  // namespace
+
+int32_t C_PlayMusic(HWND window, const char* path, int32_t block_size, int32_t ring_blocks,
+                    int32_t buffer_parts) {
+  C_StopMusic();  // one track at a time
+  if (block_size <= 0 || block_size > (1 << 20) || buffer_parts < 2 || ring_blocks <= buffer_parts) {
+    CDirectSound::Error("Error", "Music: bad block layout");
+    Musique_On = 0;
+    return 0;
+  }
+  _LEN_BLOCK_CPT = block_size;
+  _LEN_BLOCK_DCPT = 4 * block_size;
+  _NB_BLOCK = ring_blocks;
+  _NB_BLOCK_DSOUND = buffer_parts;
+  _C_DirectSound = new CDirectSound;
+  _C_DirectSound->DS_InitDirectSound(window);
+  if (_C_DirectSound->NumDevices() == 0) return give_up();
+  if (_C_DirectSound->DS_InitSoundCard(0, 22050, 16, 2) != 0) return give_up();
+
+  _BufferMusic = static_cast<uint8_t*>(GlobalAlloc(GPTR, static_cast<size_t>(_NB_BLOCK) * _LEN_BLOCK_CPT));
+  if (!_BufferMusic) {
+    CDirectSound::Error("Error", "Music: out of memory");
+    return give_up();
+  }
+  _MusicHandleFile = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (_MusicHandleFile == INVALID_HANDLE_VALUE) {
+    std::string text = std::string("Sur le fichier : ") + (path ? path : "");
+    CDirectSound::Error("ERREUR FileOpen", text.c_str());
+    return give_up();
+  }
+  DWORD got = 0;
+  if (!ReadFile(_MusicHandleFile, _BufferMusic, kApcHeaderSize, &got, nullptr)) got = 0;
+  if (int32_t e = Adpcm_InitDecodeStream(_BufferMusic, kApcHeaderSize, &_StreamAdpcm1)) {
+    Adpcm_GetErrorString(e, _Err);
+    CDirectSound::Error("Error", _Err);
+    return give_up();
+  }
+  _Chan = _StreamAdpcm1.stereo ? 2 : 1;
+  _Freq = static_cast<int32_t>(_StreamAdpcm1.rate);
+  _EndMusic = 0;
+  _EndReadBlock = 0;
+  _MusicPlaying = 0;
+  _num_snd_play0 = _last_num_snd_play0 = 0;
+  _OffsetReadBlock = 0;
+  _OffsetDcptBlock = 0;
+  _NbReadBlock = 0;
+  _NbDcptBlock = 0;
+  _num_block_snd = 0;
+  _num_block_snd_play = 0;
+  _InTimer = 0;
+
+  int32_t handle = 0;
+  if (_C_DirectSound->DSB_GetSoundBuffer(0, _Freq, _LEN_BLOCK_DCPT * _NB_BLOCK_DSOUND, 16, _Chan, &handle, 0) != 0 ||
+      handle == 0)
+    return give_up();
+  _MusicHandle = handle;
+
+  while (C_LoadBlockMusic()) {
+  }
+  do pump_one(window);
+  while (!C_DcptBlockMusic());
+
+  if (timeBeginPeriod(10) != TIMERR_NOERROR) {
+    CDirectSound::Error("Timer Error", "timeBeginPeriod error");
+    return give_up();
+  }
+  _PeriodBegun = true;
+  _HandleTimerMusic = timeSetEvent(10, 10, TimerMusic, 0, TIME_PERIODIC);
+  if (_HandleTimerMusic == 0) {
+    CDirectSound::Error("Timer Error", "timeSetEvent Error");
+    return give_up();
+  }
+  _C_DirectSound->DSB_PlaySound(_MusicHandle, 1);
+  // _EndReadBlock stays as the first reads left it: a file read whole
+  // already must not look starved to the timer.
+  _EndMusic = 0;
+  _MusicPlaying = 1;
+  return 1;
+}
+
+int32_t C_LoadBlockMusic() {
+  if (_MusicHandle == 0 || _MusicHandleFile == INVALID_HANDLE_VALUE) return 0;
+  if (_NB_BLOCK - _NB_BLOCK_DSOUND < _NbReadBlock.load() - _NbDcptBlock.load()) return 0;
+  int32_t offset = _OffsetReadBlock.load(std::memory_order_relaxed);
+  DWORD got = 0;
+  if (!ReadFile(_MusicHandleFile, _BufferMusic + offset, static_cast<DWORD>(_LEN_BLOCK_CPT), &got, nullptr) ||
+      got == 0) {
+    _EndReadBlock = 1;
+    return 0;
+  }
+  offset += _LEN_BLOCK_CPT;
+  if (offset >= _NB_BLOCK * _LEN_BLOCK_CPT) offset = 0;
+  _OffsetReadBlock = offset;
+  _NbReadBlock.fetch_add(1, std::memory_order_release);  // publishes the block's bytes
+  return 1;
+}
+
+int32_t C_DcptBlockMusic() {
+  if (_MusicHandle == 0 || !_C_DirectSound) return 0;
+  if (_NbDcptBlock.load() >= _num_block_snd_play.load() + _NB_BLOCK_DSOUND - 1) return 0;
+  const int32_t part = _num_block_snd.load();
+  void* locked = nullptr;
+  int32_t locked_len = 0;
+  if (_C_DirectSound->DSB_LockSoundBuffer(_MusicHandle, part * _LEN_BLOCK_DCPT, _LEN_BLOCK_DCPT, &locked,
+                                          &locked_len) != 0 ||
+      !locked || locked_len != _LEN_BLOCK_DCPT)
+    return 0;
+  if (_NbDcptBlock.load() < _NbReadBlock.load(std::memory_order_acquire)) {
+    _StreamAdpcm1.next = _BufferMusic + _OffsetDcptBlock;
+    _StreamAdpcm1.end = _StreamAdpcm1.next + _LEN_BLOCK_CPT;
+    _StreamAdpcm1.phase = 0;
+    _PtrMusic = static_cast<int16_t*>(locked);
+    uint32_t shortfall = 0;
+    int32_t e = Adpcm_DecodeStream_Music(&_PtrMusic, &_StreamAdpcm1,
+                                         static_cast<uint32_t>(_LEN_BLOCK_CPT * 2 / _Chan), &shortfall);
+    if (e) {
+      Adpcm_GetErrorString(e, _Err);
+      CDirectSound::Error("Error !! ", _Err);
+    } else if (shortfall) {
+      std::memset(_PtrMusic, 0, static_cast<size_t>(shortfall) * static_cast<size_t>(_Chan) * 2);
+    }
+    _NbDcptBlock.fetch_add(1);
+    _OffsetDcptBlock += _LEN_BLOCK_CPT;
+    if (_OffsetDcptBlock >= _NB_BLOCK * _LEN_BLOCK_CPT) _OffsetDcptBlock = 0;
+    _num_block_snd = (part + 1) % _NB_BLOCK_DSOUND;
+  } else {
+    std::memset(locked, 0, static_cast<size_t>(_LEN_BLOCK_DCPT));
+  }
+  _C_DirectSound->DSB_UnlockSoundBuffer(_MusicHandle);
+  return 1;
+}
+
+void TimerMusic(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+  if (_InTimer.exchange(1)) return;
+  if (_MusicHandle != 0 && _C_DirectSound) {
+    const int32_t waiting = _NbReadBlock.load(std::memory_order_acquire) - _NbDcptBlock.load();
+    if (waiting > 1) {
+      if (!_MusicPlaying) {
+        _C_DirectSound->DSB_PlaySound(_MusicHandle, 1);
+        _MusicPlaying = 1;
+      }
+    } else if (!_EndReadBlock && _MusicPlaying) {
+      // A starving stream pauses instead of looping old sound.
+      _MusicPlaying = 0;
+      _C_DirectSound->DSB_StopSound(_MusicHandle);
+    }
+    int32_t play = 0, write = 0;
+    _C_DirectSound->DSB_GetSoundPosition(_MusicHandle, &play, &write);
+    _num_snd_play0 = play / _LEN_BLOCK_DCPT;
+    if (_num_snd_play0 != _last_num_snd_play0) {
+      int32_t moved = (_num_snd_play0 - _last_num_snd_play0 + _NB_BLOCK_DSOUND) % _NB_BLOCK_DSOUND;
+      _num_block_snd_play.fetch_add(moved);
+      _last_num_snd_play0 = _num_snd_play0;
+    }
+    C_DcptBlockMusic();
+    if (_num_block_snd_play.load() >= _NbReadBlock.load()) _EndMusic = 1;
+  }
+  _InTimer = 0;
+}
+
+void C_StopMusic() {
+  if (_MusicHandle == 0 && !_C_DirectSound && !_BufferMusic && _MusicHandleFile == INVALID_HANDLE_VALUE) return;
+  _EndMusic = 1;
+  if (_HandleTimerMusic) {
+    timeKillEvent(_HandleTimerMusic);  // waits for a running tick
+    _HandleTimerMusic = 0;
+  }
+  if (_PeriodBegun) {
+    timeEndPeriod(10);
+    _PeriodBegun = false;
+  }
+  if (_C_DirectSound && _MusicHandle) _C_DirectSound->DSB_StopSound(_MusicHandle);
+  _MusicPlaying = 0;
+  if (_BufferMusic) GlobalFree(_BufferMusic);
+  _BufferMusic = nullptr;
+  if (_C_DirectSound && _MusicHandle) _C_DirectSound->DSB_ReleaseSoundBuffer(_MusicHandle);
+  if (_MusicHandleFile != INVALID_HANDLE_VALUE) CloseHandle(_MusicHandleFile);
+  _MusicHandleFile = INVALID_HANDLE_VALUE;
+  if (_C_DirectSound) _C_DirectSound->DS_CloseDirectSound();
+  _MusicHandle = 0;
+  delete _C_DirectSound;
+  _C_DirectSound = nullptr;
+}
+
+void C_WaitForEndMusic(HWND window) {
+  while (_MusicHandle != 0 && !_EndMusic) {
+    C_LoadBlockMusic();
+    pump_one(window);
+    Sleep(5);
+  }
+  C_StopMusic();
+}
+
+int32_t C_IsMusicFinished() { return _EndMusic.load() == 1 ? 1 : 0; }
+
+void MusicFade(int32_t direction) {
+  if (Musique_On != 1 || _MusicHandle == 0 || !_C_DirectSound) return;
+  if (direction == 1) {
+    for (int32_t att = 1500; att >= 2; att /= 2) {
+      _C_DirectSound->DSB_SetSoundVolume(_MusicHandle, -att);
+      Sleep(100);
+    }
+  } else {
+    for (int32_t att = 2; att < 1499; att *= 2) {
+      _C_DirectSound->DSB_SetSoundVolume(_MusicHandle, -att);
+      Sleep(100);
+    }
+  }
+}
+
+void MusicFadeOut() {
+  if (_MusicHandle == 0 || !_C_DirectSound) return;  // nothing playing: nothing to fade
+  for (double att = 2; att < 3000; att *= 1.2) {
+    _C_DirectSound->DSB_SetSoundVolume(_MusicHandle, -static_cast<int32_t>(att));
+    Sleep(25);
+  }
+}

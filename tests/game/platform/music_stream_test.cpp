@@ -1,0 +1,217 @@
+// The music streamer on the null audio output under the manual clock: the
+// block schedule, the end, starving and resuming, and its failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include <compat/detail/audio.h>
+#include <compat/testing.h>
+
+#include "platform/adpcm.h"
+#include "platform/dsound_device.h"
+#include "platform/music.h"
+#include "testutil.h"
+
+namespace {
+
+constexpr uint64_t kMs = 1000000;
+// Small blocks: 256 code bytes, so a mono part is 512 samples (23 ms).
+constexpr int32_t kBlock = 256;
+
+std::vector<uint8_t> make_apc(uint32_t samples, int32_t stereo) {
+  std::vector<int16_t> pcm;
+  for (uint32_t i = 0; i < samples * (stereo ? 2u : 1u); ++i)
+    pcm.push_back(static_cast<int16_t>(8000 * std::sin(i * 0.03) + 100));
+  uint32_t size = 0;
+  Adpcm_GetAdpcmSize(static_cast<uint32_t>(pcm.size() * 2), &size, stereo);
+  std::vector<uint8_t> out(size);
+  Adpcm_Encode(pcm.data(), static_cast<uint32_t>(pcm.size() * 2), out.data(), size, 22050, stereo);
+  return out;
+}
+
+class Music : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    compat::testing::use_manual_clock(true);
+    compat::testing::clear_message_boxes();
+    Musique_On = 1;
+  }
+  void TearDown() override {
+    C_StopMusic();
+    compat::testing::use_manual_clock(false);
+  }
+  std::string write_apc(uint32_t samples, int32_t stereo = 0) {
+    std::string path = dir_ / "Music1.apc";
+    kvtest::write_file(path, make_apc(samples, stereo));
+    return path;
+  }
+  static void run_ms(uint64_t ms) { compat::testing::advance_clock_with_timers_ns(ms * kMs); }
+  kvtest::TempDir dir_;
+};
+
+TEST_F(Music, StopWithoutMusicDoesNothing) {
+  C_StopMusic();
+  C_StopMusic();
+  MusicFade(0);
+  MusicFadeOut();
+  EXPECT_EQ(C_LoadBlockMusic(), 0);
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+}
+
+TEST_F(Music, MissingOrBrokenFileFailsOnceAndSwitchesMusicOff) {
+  const struct {
+    const char* bytes;  // null: no file
+    const char* caption;
+    const char* text_end;
+  } cases[] = {
+      {nullptr, "ERREUR FileOpen", "Nope.apc"},
+      {"RIFF....not music at all, not at all......", "Error", "Adpcm Error : ADPCMERR_INVALIDFILETYPE"},
+      {"VORN_A", "Error", "Adpcm Error : ADPCMERR_INVALIDFILETYPE"},  // shorter than a header
+      {"VORN_APC9.99xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "Error", "Adpcm Error : ADPCMERR_INVALIDFILEVERS"},
+  };
+  for (const auto& c : cases) {
+    compat::testing::clear_message_boxes();
+    Musique_On = 1;
+    std::string path = dir_ / "Nope.apc";
+    if (c.bytes) kvtest::write_file(path, std::string(c.bytes));
+    EXPECT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 0);
+    EXPECT_EQ(Musique_On, 0);
+    EXPECT_EQ(_MusicHandle, 0);
+    EXPECT_EQ(C_IsMusicFinished(), 1);
+    MusicFade(1);  // after a failed start: nothing
+    MusicFadeOut();
+    run_ms(50);
+    auto boxes = compat::testing::message_boxes();
+    ASSERT_EQ(boxes.size(), 1u) << c.caption;
+    EXPECT_EQ(boxes[0].caption, c.caption);
+    EXPECT_TRUE(boxes[0].text.ends_with(c.text_end)) << boxes[0].text;
+  }
+}
+
+TEST_F(Music, ReadingStopsWhenFortyOneBlocksWait) {
+  std::string path = write_apc(60 * kBlock * 2);  // 60 blocks of mono codes
+  ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 1);
+  EXPECT_EQ(_NbDcptBlock, 1);
+  EXPECT_EQ(_NbReadBlock - _NbDcptBlock, 40);  // 41 read before the first part was decoded
+  EXPECT_EQ(C_LoadBlockMusic(), 1);
+  EXPECT_EQ(_NbReadBlock - _NbDcptBlock, 41);
+  EXPECT_EQ(C_LoadBlockMusic(), 0);
+  EXPECT_EQ(_EndReadBlock, 0);
+  EXPECT_EQ(_MusicPlaying, 1);
+  EXPECT_EQ(C_IsMusicFinished(), 0);
+}
+
+TEST_F(Music, FirstPartHoldsTheDecodedStart) {
+  auto apc = make_apc(10 * kBlock * 2, 0);
+  std::string path = dir_ / "m.apc";
+  kvtest::write_file(path, apc);
+  ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 8, 4), 1);
+  AdpcmStream s{};
+  ASSERT_EQ(Adpcm_InitDecodeStream(apc.data(), static_cast<uint32_t>(apc.size()), &s), 0);
+  std::vector<int16_t> want(kBlock * 2);
+  int16_t* p = want.data();
+  uint32_t shortfall = 0;
+  Adpcm_DecodeStream(&p, &s, kBlock * 2, &shortfall);
+  void* part = nullptr;
+  int32_t len = 0;
+  ASSERT_EQ(_C_DirectSound->DSB_LockSoundBuffer(_MusicHandle, 0, kBlock * 4, &part, &len), 0);
+  ASSERT_EQ(len, kBlock * 4);
+  EXPECT_EQ(std::memcmp(part, want.data(), kBlock * 4), 0);
+  _C_DirectSound->DSB_UnlockSoundBuffer(_MusicHandle);
+}
+
+TEST_F(Music, ShortFileEndsOncePlayedThrough) {
+  std::string path = write_apc(200, 1);  // stereo, less than one block
+  ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 8, 4), 1);
+  EXPECT_EQ(_NbReadBlock, 1);
+  EXPECT_EQ(_EndReadBlock, 1);
+  // A stereo part is 256 frames (11.6 ms); the end comes when the cursor
+  // enters the second part.
+  run_ms(10);
+  EXPECT_EQ(C_IsMusicFinished(), 0);
+  run_ms(20);
+  EXPECT_EQ(C_IsMusicFinished(), 1);
+  C_StopMusic();
+  EXPECT_EQ(_MusicHandle, 0);
+  EXPECT_EQ(_C_DirectSound, nullptr);
+}
+
+TEST_F(Music, WholeTrackPlaysToItsEnd) {
+  std::string path = write_apc(30 * kBlock * 2 - 2);  // 30 blocks (the encoder adds a spare byte)
+  ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 16, 8), 1);
+  int loops = 0;
+  while (!C_IsMusicFinished() && loops++ < 200) {
+    while (C_LoadBlockMusic()) {
+    }
+    run_ms(10);
+  }
+  EXPECT_EQ(C_IsMusicFinished(), 1);
+  EXPECT_EQ(_NbReadBlock, 30);
+  EXPECT_EQ(_NbDcptBlock, 30);
+  EXPECT_GE(_num_block_snd_play, 30);
+  EXPECT_NEAR(loops, 30 * 23.2 / 10, 4);  // real-time speed
+}
+
+TEST_F(Music, StarvedStreamPausesThenResumes) {
+  std::string path = write_apc(40 * kBlock * 2);
+  ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 8, 4), 1);
+  // Nobody feeds the ring: the timer decodes what waits, then stops the buffer.
+  run_ms(200);
+  EXPECT_EQ(_MusicPlaying, 0);
+  int32_t status = 0;
+  _C_DirectSound->DSB_GetSoundStatus(_MusicHandle, &status);
+  EXPECT_EQ(status & DSBSTATUS_PLAYING, 0);
+  EXPECT_LE(_NbReadBlock - _NbDcptBlock, 1);
+  EXPECT_EQ(C_IsMusicFinished(), 0);
+  while (C_LoadBlockMusic()) {
+  }
+  run_ms(10);
+  EXPECT_EQ(_MusicPlaying, 1);
+  _C_DirectSound->DSB_GetSoundStatus(_MusicHandle, &status);
+  EXPECT_EQ(status & DSBSTATUS_PLAYING, DSBSTATUS_PLAYING);
+}
+
+TEST_F(Music, LateTickCountsEveryPartTheCursorMoved) {
+  std::string path = write_apc(40 * kBlock * 2);
+  ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 1);
+  run_ms(1);
+  int32_t before = _num_block_snd_play;
+  // 3 parts and a bit (512 samples = 23.2 ms each) pass before the next tick.
+  compat::testing::advance_clock_ns(72 * kMs);
+  run_ms(1);
+  EXPECT_EQ(_num_block_snd_play - before, 3);
+}
+
+TEST_F(Music, FadesSetTheVolumeAndEndWhereTheyShould) {
+  std::string path = write_apc(40 * kBlock * 2);
+  ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 1);
+  DWORD t0 = GetTickCount();
+  MusicFade(0);
+  EXPECT_EQ(GetTickCount() - t0, 1000u);  // ten steps of 100 ms on the manual clock
+  t0 = GetTickCount();
+  MusicFade(1);
+  EXPECT_EQ(GetTickCount() - t0, 1000u);
+  Musique_On = 0;
+  t0 = GetTickCount();
+  MusicFade(0);  // music switched off: nothing
+  EXPECT_EQ(GetTickCount() - t0, 0u);
+  t0 = GetTickCount();
+  MusicFadeOut();
+  EXPECT_EQ(GetTickCount() - t0, 25u * 41);  // 2 * 1.2^n below 3000: 41 steps
+}
+
+TEST_F(Music, PlayingAgainReplacesTheTrack) {
+  std::string path = write_apc(20 * kBlock * 2);
+  ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 1);
+  run_ms(30);
+  ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 1);
+  EXPECT_EQ(_NbDcptBlock, 1);
+  run_ms(30);
+  C_StopMusic();
+  C_StopMusic();
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+}
+
+}  // namespace
