@@ -85,7 +85,7 @@ class SecondaryBuffer final : public IDirectSoundBuffer, RefCounted {
   SecondaryBuffer(DWORD flags, DWORD bytes, const WAVEFORMATEX& f) : flags_(flags), format_(f) {
     format_.cbSize = 0;
     v_.fmt = compat::audio::to_format(&f);
-    v_.data.assign(bytes - bytes % v_.fmt.block(), 0);
+    v_.data.assign(bytes, 0);  // a tail short of a whole frame is never played
     v_.freq = v_.fmt.rate;
     std::lock_guard<std::mutex> lock(mixer_mutex());
     compat::audio::add_voice(&v_);
