@@ -39,6 +39,8 @@ class CModelMonde final : public IModelMonde {
   void RendreTypeDisponible(int, int) override {}
   void AllongerVie(int) override {}
   void EtatMonteeDesEaux(int) override {}
+  int PosteExploitation(int) override { return 19; }
+  int PosteGrandTravail(int) override { return 19; }
 };
 
 CModelMonde g_monde;

@@ -45,6 +45,8 @@ struct FakeMonde : IModelMonde {
   void RendreTypeDisponible(int p, int t) override { types.emplace_back(p, t); }
   void AllongerVie(int e) override { vies.push_back(e); }
   void EtatMonteeDesEaux(int e) override { montees.push_back(e); }
+  int PosteExploitation(int type) override { return type % 11; }
+  int PosteGrandTravail(int n) override { return 15 + n % 5; }
 };
 
 struct FakeHost : IModelHost {

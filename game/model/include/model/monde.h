@@ -34,6 +34,8 @@ struct IModelMonde {
   virtual void RendreTypeDisponible(int pays, int type) = 0;  // bit 17 of the type's flags
   virtual void AllongerVie(int etat) = 0;            // CGens::AllongerVie of the state
   virtual void EtatMonteeDesEaux(int etat) = 0;      // CEtat::MonteeDesEaux
+  virtual int PosteExploitation(int type) = 0;       // accounting post of an exploitation kind
+  virtual int PosteGrandTravail(int numero) = 0;     // accounting post of a great work
 };
 
 // The installed implementation (never null).

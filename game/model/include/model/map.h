@@ -1,0 +1,102 @@
+// CMap: the world map, a 720 x 360 grid of 16-bit parcel cells (owning
+// state in bits 8-13, ground kind in bits 3-6), a second one-byte layer,
+// the atlas picture (loaded by the host) and the 218 underground deposits.
+// The sea-level rise swaps in a second set of files.  Only the deposit
+// table is saved (4,360 bytes).
+#pragma once
+
+#include <cstdint>
+
+#include <compat/bytes.h>
+#include <compat/wintypes.h>
+
+constexpr int32_t MAP_LARGEUR = 720;
+constexpr int32_t MAP_HAUTEUR = 360;
+constexpr int32_t MAP_CELLULES = MAP_LARGEUR * MAP_HAUTEUR;
+constexpr int NB_NAPPES = 218;
+constexpr int TAILLE_NAPPE = 20;
+constexpr double NAPPE_AUCUNE = 3567587327.0;
+constexpr int ETAT_AUCUN = 0x3F;  // owner bits of a parcel without a state
+
+// The map files on the data disc.
+extern const char* const txtFichierMap[2];      // "Cmap.dat", "Cmap2.dat"
+extern const char* const txtFichierCouche2[2];  // "Ccouche2.dat", "Ccouche2_2.dat"
+extern const char* const txtFichierAtlas[2];    // "Catlasgui.tga", "Catlasgui2.tga"
+
+struct SNappe {  // 20 bytes
+  uint32_t Type = 0;
+  uint32_t Premiere = 0;
+  uint32_t Derniere = 0;
+  double Quantite = 0;
+  // The rectangle of rows and columns between the first and last parcels.
+  bool Contient(int32_t parcelle) const;
+};
+
+inline int EtatCellule(uint16_t c) { return (c >> 8) & 0x3F; }
+inline int SolCellule(uint16_t c) { return (c >> 3) & 0xF; }
+inline bool EauCellule(uint16_t c) { return (c & 0x78) <= 23; }
+
+class CMap {
+ public:
+  CMap(int largeur, int hauteur);
+  ~CMap();
+  CMap(const CMap&) = delete;
+  CMap& operator=(const CMap&) = delete;
+
+  // False when the grids could not be had or a file could not be read
+  // (the last error text says why).
+  bool IsValid() const { return Valide; }
+
+  int Save(HANDLE hFile) const;
+  int Load(HANDLE hFile);
+  void Ecrire(compat::ByteWriter& w) const;
+  bool Lire(compat::ByteReader& r);  // all or nothing
+
+  // Sea level: swap in the flooded files (then every state drops its
+  // drowned land) or the normal ones.  Both grids are read before either
+  // is replaced: a failed read leaves the map and the states as they were.
+  int MonteeDesEaux();
+  int DescenteDesEaux();
+  void ResetGeo();
+
+  double GetNappe(int32_t parcelle, uint32_t type);
+  uint32_t IsNappe(int32_t parcelle);
+  void SetNappe(int32_t parcelle, uint32_t type, double quantite);
+
+  // The cell of a parcel (0 off the grid) and its owning state (ETAT_AUCUN
+  // off the grid); GetEtatParc leaves the cell in wGeoParcCour.
+  uint16_t GetCellule(int32_t parcelle) const;
+  int GetEtatParc(int32_t parcelle);
+  int GetEtatXY(int x, int y);
+  // 1 when a neighbour (row above and below on the grid, left and right
+  // wrapping round the columns) is water.
+  int IsCote(int32_t parcelle) const;
+  // Parcel under a point of the map bitmap at the current zoom; -1 off the
+  // grid's rows (columns wrap).
+  int32_t GetAdrMapXY(int x, int y) const;
+
+  uint16_t* pGeo = nullptr;       // 259,200 cells
+  uint8_t* pCouche2 = nullptr;    // 259,200 bytes
+  SNappe tNappe[NB_NAPPES];
+  int NiveauEaux = 0;             // 0 normal files, 1 flooded
+
+  // View state of the map window.
+  int Largeur = 0, Hauteur = 0;
+  int CentreX = 0, CentreY = 0;
+  int Zoom = 1;
+  int PasZoom = 4;
+  int RayonRecherche = 0;
+  int TuileLargeur = 64, TuileHauteur = 32;  // isometric tile (zoom 8)
+  int32_t ParcelleSelect = -1;
+  int32_t VilleSelect = -1;
+  int32_t ParcelleXY = -1;  // parcel of the last GetEtatXY
+
+ private:
+  bool ChargerGrilles(int niveau);
+  bool Valide = false;
+  int NappeCache = -1;
+  int32_t ParcelleCache = -1;
+};
+
+extern CMap* pMap;
+extern uint16_t wGeoParcCour;

@@ -1,0 +1,136 @@
+// The land records of a state, kept in CTableLong tables keyed by parcel
+// number: parcels worked on (CParcel), exploitations and buildings
+// (CConst), cities (CVille) and building sites (CChantier).
+//
+// A table stores records as longs; each record type converts from and to
+// its longs with FromLongs/ToLongs (the same bytes as the saved record).
+// Pointers into a table die at the next insert or delete: code keeps the
+// parcel number and looks the record up again (Lire*/Ecrire* below).
+#pragma once
+
+#include <cstdint>
+
+#include <compat/bytes.h>
+#include <compat/wintypes.h>
+
+class CCompta;
+class CTableLong;
+
+constexpr int32_t NB_PARCELLES = 720 * 360;
+
+// Site codes: bits 8-11 the kind, the low byte its argument.
+enum : int {
+  CH_CONSTRUIRE = 1,
+  CH_DEMOLIR = 2,
+  CH_RENOVER = 3,
+  CH_URBANISER = 4,
+  CH_DESURBANISER = 5,
+  CH_EXPLORER = 6,
+  CH_GRANDS_TRAVAUX = 7,
+};
+constexpr uint16_t CODE_URBANISER = 1024, CODE_DESURBANISER = 1280, CODE_EXPLORER = 1536;
+inline int GenreChantier(uint16_t code) { return (code >> 8) & 0xF; }
+
+struct CParcel {  // 8 bytes
+  static constexpr int TAILLE = 8, NB_LONGS = 2;
+  // Flags: bits 0-1 urbanisation (1 under way, 2 urbanised, 3 undoing),
+  // bits 2-3 exploration (4 under way, 8 explored), bit 5 a construction.
+  static constexpr uint16_t MASQUE_TRAVAUX = 0x125;
+  int32_t Parcelle = 0;
+  uint16_t Flags = 0;
+  uint16_t Mot2 = 0;
+
+  void Ecrire(compat::ByteWriter& w) const;
+  bool Lire(compat::ByteReader& r);
+  void ToLongs(int32_t* l) const;
+  static CParcel FromLongs(const int32_t* l);
+  bool TravauxEnCours() const { return (Flags & MASQUE_TRAVAUX) != 0; }
+};
+
+struct CConst {  // 16 bytes
+  static constexpr int TAILLE = 16, NB_LONGS = 4;
+  // Code: bits 9-15 the exploitation kind; bit 0 renovation, bit 1
+  // demolition under way, bit 2 the parcel was explored.
+  int32_t Parcelle = 0;
+  uint16_t Code = 0;
+  float Etat = 0;    // condition 0..1
+  float Second = 0;
+  uint16_t AnneeConstruction = 0;
+
+  void Ecrire(compat::ByteWriter& w) const;
+  bool Lire(compat::ByteReader& r);
+  void ToLongs(int32_t* l) const;
+  static CConst FromLongs(const int32_t* l);
+  int Type() const { return Code >> 9; }
+  // condition x max((year - built) / 10, 1) x the kind's pollution figure.
+  float GetPollution(int32_t annee, float pollutionType) const;
+};
+
+struct CVille {  // 104 bytes
+  static constexpr int TAILLE = 104, NB_LONGS = 26, NB_RESEAUX = 16, TAILLE_NOM = 20;
+  int32_t Parcelle = 0;
+  uint16_t tChiffres[4] = {};
+  int32_t Chiffre = 0;
+  uint32_t Capacite = 0;  // 16-bit value in a 32-bit slot
+  float tReseau[NB_RESEAUX];
+  char Nom[TAILLE_NOM] = {};
+
+  CVille();
+  void Ecrire(compat::ByteWriter& w) const;
+  bool Lire(compat::ByteReader& r);
+  void ToLongs(int32_t* l) const;
+  static CVille FromLongs(const int32_t* l);
+  float GetNombreUniv() const;
+  float GetFCReseau(int i) const;
+  void Degrader(int i, float x);
+};
+
+struct CChantier {  // 24 bytes
+  static constexpr int TAILLE = 24, NB_LONGS = 6;
+  int32_t Parcelle = 0;
+  uint16_t Code = CODE_URBANISER;
+  uint16_t Ouvriers = 0;
+  float But = 100.0f;
+  float Progres = 0;
+  float Taux = 1.0f;
+  float Salaires = 0;
+
+  void Ecrire(compat::ByteWriter& w) const;
+  bool Lire(compat::ByteReader& r);
+  void ToLongs(int32_t* l) const;
+  static CChantier FromLongs(const int32_t* l);
+
+  int Genre() const { return GenreChantier(Code); }
+  // Orders and consumes the month's inputs (10 products, unit needs) and
+  // advances; 1 when the goal is reached.
+  int RunMois(CCompta& compta, const float besoins[10], float facteur);
+  // Cancels: a construction becomes a demolition and an urbanisation its
+  // undoing, each with the work done as goal (0); exploration and
+  // renovation stop (1); others 0 unchanged.
+  int Inverse();
+  const char* GetTxtInverse() const;
+  int GetPoste() const;
+};
+
+extern CChantier ChantierCour;
+extern const char* const txtNomVilleDefaut;
+
+// Tables of land records in the saved game: an unsigned 32-bit count, then
+// the records.  Load refuses a count above the grid's parcel count, a
+// short block or keys out of order, leaving the table as it was.
+int SaveTableTerre(HANDLE hFile, CTableLong& table);
+int LoadTableTerre(HANDLE hFile, CTableLong& table);
+void EcrireTableTerre(compat::ByteWriter& w, CTableLong& table);
+bool LireTableTerre(compat::ByteReader& r, CTableLong& table);
+
+// Look-ups by parcel number that copy the record out (false when none),
+// and write-backs that find the record again by its key.
+bool LireParcel(CTableLong& t, int32_t parcelle, CParcel& out);
+bool LireConst(CTableLong& t, int32_t parcelle, CConst& out);
+bool LireVille(CTableLong& t, int32_t parcelle, CVille& out);
+bool LireChantier(CTableLong& t, int32_t parcelle, CChantier& out);
+bool EcrireParcel(CTableLong& t, const CParcel& rec);  // replaces, or inserts when missing
+bool EcrireConst(CTableLong& t, const CConst& rec);
+bool EcrireVille(CTableLong& t, const CVille& rec);
+bool EcrireChantier(CTableLong& t, const CChantier& rec);
+bool EffacerRecord(CTableLong& t, int32_t parcelle);  // the first record of that key

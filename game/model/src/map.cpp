@@ -1,0 +1,207 @@
+// CMap: grids and files of the world map, deposits and parcel questions.
+#include "model/map.h"
+
+#include <cstring>
+#include <vector>
+
+#include "fichier.h"
+#include "model/host.h"
+#include "model/monde.h"
+#include "platform/files.h"
+
+const char* const txtFichierMap[2] = {"Cmap.dat", "Cmap2.dat"};
+const char* const txtFichierCouche2[2] = {"Ccouche2.dat", "Ccouche2_2.dat"};
+const char* const txtFichierAtlas[2] = {"Catlasgui.tga", "Catlasgui2.tga"};
+
+CMap* pMap = nullptr;
+uint16_t wGeoParcCour = 0;
+
+static const char txtManqueMemoire[] = "Il n'y a pas assez de mémoire!";
+static const char txtLecture[] = "%s a un problème de lecture!";
+
+static bool SurGrille(int32_t p) { return p >= 0 && p < MAP_CELLULES; }
+
+bool SNappe::Contient(int32_t p) const {
+  if (p < 0) return false;
+  const uint32_t u = static_cast<uint32_t>(p);
+  return Premiere <= u && u <= Derniere && Premiere % MAP_LARGEUR <= u % MAP_LARGEUR &&
+         u % MAP_LARGEUR <= Derniere % MAP_LARGEUR;
+}
+
+// A whole file of exactly the buffer's size; a shorter one is a read error.
+static bool ChargerExact(const char* nom, void* buf, uint32_t taille) {
+  uint32_t lu = 0;
+  if (!LoadFile(nom, buf, taille, &lu)) return false;
+  if (lu != taille) {
+    GetExtNameFile(nom);
+    _pLastError = txtLecture;
+    _pLastFile = _txtBufName;
+    return false;
+  }
+  return true;
+}
+
+CMap::CMap(int largeur, int hauteur) : Largeur(largeur), Hauteur(hauteur) {
+  pGeo = static_cast<uint16_t*>(GetMemoire(MAP_CELLULES * 2));
+  pCouche2 = static_cast<uint8_t*>(GetMemoire(MAP_CELLULES));
+  if (!pGeo || !pCouche2) {
+    _pLastError = txtManqueMemoire;
+    _pLastFile = nullptr;
+    return;
+  }
+  std::vector<uint8_t> octets(MAP_CELLULES * 2);
+  if (!ChargerExact(txtFichierMap[0], octets.data(), MAP_CELLULES * 2)) return;
+  for (int32_t i = 0; i < MAP_CELLULES; ++i) pGeo[i] = compat::load_le16(&octets[2 * i]);
+  if (!ModelHost().ChargerAtlas(txtFichierAtlas[0])) return;
+  if (!ChargerExact(txtFichierCouche2[0], pCouche2, MAP_CELLULES)) return;
+  Zoom = 1;
+  CentreX = largeur / 2;
+  CentreY = hauteur / 2;
+  PasZoom = 4;
+  Valide = true;
+}
+
+CMap::~CMap() {
+  FreeMemoire(pGeo);
+  FreeMemoire(pCouche2);
+}
+
+bool CMap::ChargerGrilles(int niveau) {
+  if (!pGeo || !pCouche2) return false;
+  ModelHost().ChargerAtlas(txtFichierAtlas[niveau]);
+  std::vector<uint8_t> octets(MAP_CELLULES * 2), couche(MAP_CELLULES);
+  if (!ChargerExact(txtFichierMap[niveau], octets.data(), MAP_CELLULES * 2)) return false;
+  if (!ChargerExact(txtFichierCouche2[niveau], couche.data(), MAP_CELLULES)) return false;
+  for (int32_t i = 0; i < MAP_CELLULES; ++i) pGeo[i] = compat::load_le16(&octets[2 * i]);
+  std::memcpy(pCouche2, couche.data(), MAP_CELLULES);
+  NiveauEaux = niveau;
+  return true;
+}
+
+int CMap::MonteeDesEaux() {
+  if (!ChargerGrilles(1)) return 0;
+  for (int s = 0; s < 31; ++s) ModelMonde().EtatMonteeDesEaux(s);
+  return 1;
+}
+
+int CMap::DescenteDesEaux() { return ChargerGrilles(0) ? 1 : 0; }
+
+void CMap::ResetGeo() {
+  if (!pGeo) return;
+  for (int32_t i = 0; i < MAP_CELLULES; ++i) pGeo[i] &= 0x3FFF;
+}
+
+// --- deposits ---
+
+void CMap::Ecrire(compat::ByteWriter& w) const {
+  for (const SNappe& n : tNappe) {
+    w.u32(n.Type);
+    w.u32(n.Premiere);
+    w.u32(n.Derniere);
+    w.f64(n.Quantite);
+  }
+}
+
+bool CMap::Lire(compat::ByteReader& r) {
+  SNappe t[NB_NAPPES];
+  for (SNappe& n : t) {
+    n.Type = r.u32();
+    n.Premiere = r.u32();
+    n.Derniere = r.u32();
+    n.Quantite = r.f64();
+  }
+  if (!r.ok()) return false;
+  std::memcpy(static_cast<void*>(tNappe), t, sizeof t);
+  NappeCache = -1;
+  ParcelleCache = -1;
+  return true;
+}
+
+int CMap::Save(HANDLE hFile) const {
+  compat::ByteWriter w(NB_NAPPES * TAILLE_NAPPE);
+  Ecrire(w);
+  return model::EcrireFichier(hFile, w.data().data(), w.size()) ? 1 : 0;
+}
+
+int CMap::Load(HANDLE hFile) {
+  std::vector<uint8_t> b(NB_NAPPES * TAILLE_NAPPE);
+  if (!model::LireFichier(hFile, b.data(), b.size())) return 0;
+  compat::ByteReader r(b.data(), b.size());
+  return Lire(r) ? 1 : 0;
+}
+
+double CMap::GetNappe(int32_t p, uint32_t type) {
+  for (int i = 0; i < NB_NAPPES; ++i)
+    if (tNappe[i].Type == type && tNappe[i].Contient(p)) {
+      NappeCache = i;
+      ParcelleCache = p;
+      return tNappe[i].Quantite;
+    }
+  return NAPPE_AUCUNE;
+}
+
+uint32_t CMap::IsNappe(int32_t p) {
+  if (p == ParcelleCache && NappeCache >= 0) return tNappe[NappeCache].Type;
+  for (const SNappe& n : tNappe)
+    if (n.Contient(p)) return n.Type;
+  return 0;
+}
+
+void CMap::SetNappe(int32_t p, uint32_t type, double quantite) {
+  if (p == ParcelleCache && NappeCache >= 0) {
+    tNappe[NappeCache].Quantite = quantite;
+    return;
+  }
+  for (SNappe& n : tNappe)
+    if (n.Type == type && n.Contient(p)) {
+      n.Quantite = quantite;
+      return;
+    }
+}
+
+// --- parcels ---
+
+uint16_t CMap::GetCellule(int32_t p) const { return pGeo && SurGrille(p) ? pGeo[p] : 0; }
+
+int CMap::GetEtatParc(int32_t p) {
+  if (!pGeo || !SurGrille(p)) return ETAT_AUCUN;
+  wGeoParcCour = pGeo[p];
+  return EtatCellule(wGeoParcCour);
+}
+
+int CMap::GetEtatXY(int x, int y) {
+  ParcelleXY = GetAdrMapXY(x, y);
+  return GetEtatParc(ParcelleXY);
+}
+
+int CMap::IsCote(int32_t p) const {
+  if (!pGeo || !SurGrille(p)) return 0;
+  const int32_t ligne = p / MAP_LARGEUR, col = p % MAP_LARGEUR;
+  const int32_t voisins[4] = {
+      ligne > 0 ? p - MAP_LARGEUR : -1,
+      ligne < MAP_HAUTEUR - 1 ? p + MAP_LARGEUR : -1,
+      ligne * MAP_LARGEUR + (col + MAP_LARGEUR - 1) % MAP_LARGEUR,
+      ligne * MAP_LARGEUR + (col + 1) % MAP_LARGEUR,
+  };
+  for (int32_t v : voisins)
+    if (v >= 0 && EauCellule(pGeo[v])) return 1;
+  return 0;
+}
+
+int32_t CMap::GetAdrMapXY(int x, int y) const {
+  int32_t col, ligne;
+  switch (Zoom) {
+    case 2: col = x / 2, ligne = y / 2; break;
+    case 4: col = x / 4, ligne = y / 4; break;
+    case 8:
+      if (TuileLargeur <= 0 || TuileHauteur <= 0) return -1;
+      col = (y + (x + 1) / 2) / TuileLargeur;
+      ligne = (2 * y - x) / TuileHauteur;
+      break;
+    default: col = x, ligne = y; break;
+  }
+  if (ligne < 0 || ligne >= MAP_HAUTEUR) return -1;
+  col %= MAP_LARGEUR;
+  if (col < 0) col += MAP_LARGEUR;
+  return ligne * MAP_LARGEUR + col;
+}

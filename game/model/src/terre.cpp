@@ -1,0 +1,292 @@
+// Land records: byte layouts, conversions to table longs, building-site
+// progress and cancelling, and the tables' saved form.
+#include "model/terre.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "fichier.h"
+#include "model/compta.h"
+#include "model/monde.h"
+#include "platform/tablelong.h"
+
+CChantier ChantierCour;
+const char* const txtNomVilleDefaut = "Ville nouvelle";
+
+namespace {
+
+// Record bytes <-> table longs (little-endian, as the original memory).
+template <class Rec>
+void VersLongs(const Rec& rec, int32_t* l) {
+  compat::ByteWriter w(Rec::TAILLE);
+  rec.Ecrire(w);
+  for (int i = 0; i < Rec::NB_LONGS; ++i) l[i] = static_cast<int32_t>(compat::load_le32(w.data().data() + 4 * i));
+}
+
+template <class Rec>
+Rec DeLongs(const int32_t* l) {
+  uint8_t b[Rec::TAILLE];
+  for (int i = 0; i < Rec::NB_LONGS; ++i) compat::store_le32(b + 4 * i, static_cast<uint32_t>(l[i]));
+  compat::ByteReader r(b, sizeof b);
+  Rec rec;
+  rec.Lire(r);
+  return rec;
+}
+
+}  // namespace
+
+// --- CParcel ---
+
+void CParcel::Ecrire(compat::ByteWriter& w) const {
+  w.i32(Parcelle);
+  w.u16(Flags);
+  w.u16(Mot2);
+}
+bool CParcel::Lire(compat::ByteReader& r) {
+  CParcel t;
+  t.Parcelle = r.i32();
+  t.Flags = r.u16();
+  t.Mot2 = r.u16();
+  if (!r.ok()) return false;
+  *this = t;
+  return true;
+}
+void CParcel::ToLongs(int32_t* l) const { VersLongs(*this, l); }
+CParcel CParcel::FromLongs(const int32_t* l) { return DeLongs<CParcel>(l); }
+
+// --- CConst ---
+
+void CConst::Ecrire(compat::ByteWriter& w) const {
+  w.i32(Parcelle);
+  w.u16(Code);
+  w.f32(Etat);
+  w.f32(Second);
+  w.u16(AnneeConstruction);
+}
+bool CConst::Lire(compat::ByteReader& r) {
+  CConst t;
+  t.Parcelle = r.i32();
+  t.Code = r.u16();
+  t.Etat = r.f32();
+  t.Second = r.f32();
+  t.AnneeConstruction = r.u16();
+  if (!r.ok()) return false;
+  *this = t;
+  return true;
+}
+void CConst::ToLongs(int32_t* l) const { VersLongs(*this, l); }
+CConst CConst::FromLongs(const int32_t* l) { return DeLongs<CConst>(l); }
+
+float CConst::GetPollution(int32_t annee, float pollutionType) const {
+  float age = static_cast<float>(annee - AnneeConstruction) / 10;
+  return Etat * std::max(age, 1.0f) * pollutionType;
+}
+
+// --- CVille ---
+
+CVille::CVille() {
+  for (float& r : tReseau) r = 10.0f;
+  std::strncpy(Nom, txtNomVilleDefaut, TAILLE_NOM - 1);
+}
+
+void CVille::Ecrire(compat::ByteWriter& w) const {
+  w.i32(Parcelle);
+  for (uint16_t c : tChiffres) w.u16(c);
+  w.i32(Chiffre);
+  w.u32(Capacite);
+  for (float r : tReseau) w.f32(r);
+  w.bytes(Nom, TAILLE_NOM);
+}
+bool CVille::Lire(compat::ByteReader& r) {
+  CVille t;
+  t.Parcelle = r.i32();
+  for (uint16_t& c : t.tChiffres) c = r.u16();
+  t.Chiffre = r.i32();
+  t.Capacite = r.u32();
+  for (float& x : t.tReseau) x = r.f32();
+  r.bytes(t.Nom, TAILLE_NOM);
+  if (!r.ok()) return false;
+  *this = t;
+  return true;
+}
+void CVille::ToLongs(int32_t* l) const { VersLongs(*this, l); }
+CVille CVille::FromLongs(const int32_t* l) { return DeLongs<CVille>(l); }
+
+float CVille::GetNombreUniv() const {
+  float s = 0;
+  for (int i = 1; i <= 5; ++i) s += tReseau[i];
+  return s;
+}
+
+float CVille::GetFCReseau(int i) const {
+  const uint16_t cap = static_cast<uint16_t>(Capacite);
+  if (cap == 0) return 1.0f;
+  if (i == -1) return (tReseau[13] + tReseau[14]) / cap;
+  if (i < 0 || i >= NB_RESEAUX) return 1.0f;
+  return tReseau[i] / cap;
+}
+
+void CVille::Degrader(int i, float x) {
+  if (i >= 0 && i < NB_RESEAUX) tReseau[i] = std::max(tReseau[i] - x, 0.0f);
+}
+
+// --- CChantier ---
+
+void CChantier::Ecrire(compat::ByteWriter& w) const {
+  w.i32(Parcelle);
+  w.u16(Code);
+  w.u16(Ouvriers);
+  w.f32(But);
+  w.f32(Progres);
+  w.f32(Taux);
+  w.f32(Salaires);
+}
+bool CChantier::Lire(compat::ByteReader& r) {
+  CChantier t;
+  t.Parcelle = r.i32();
+  t.Code = r.u16();
+  t.Ouvriers = r.u16();
+  t.But = r.f32();
+  t.Progres = r.f32();
+  t.Taux = r.f32();
+  t.Salaires = r.f32();
+  if (!r.ok()) return false;
+  *this = t;
+  return true;
+}
+void CChantier::ToLongs(int32_t* l) const { VersLongs(*this, l); }
+CChantier CChantier::FromLongs(const int32_t* l) { return DeLongs<CChantier>(l); }
+
+int CChantier::GetPoste() const {
+  const int genre = Genre();
+  if (genre <= CH_RENOVER) return ModelMonde().PosteExploitation(Code & 0xFF);
+  if (genre == CH_GRANDS_TRAVAUX) return ModelMonde().PosteGrandTravail(Code & 0xF);
+  return 19;
+}
+
+// Deliveries below 30 % of the order still advance the site at 30 %.
+int CChantier::RunMois(CCompta& compta, const float besoins[10], float facteur) {
+  const double b = static_cast<double>(Ouvriers) * Taux * facteur;
+  if (b != 0) {
+    double c = 1.0;
+    for (int i = 0; i < 10; ++i) {
+      if (besoins[i] == 0) continue;
+      const double commande = b * besoins[i];
+      const double livre = compta.Commander(commande, i);
+      if (commande > 0) c = std::min(c, livre / commande);
+    }
+    const double d = b * std::max(c, 0.3);
+    if (d > 0) {
+      const int poste = GetPoste();
+      for (int i = 0; i < 10; ++i)
+        if (besoins[i] != 0) compta.Consommer(besoins[i] * d, i, poste);
+      Progres = static_cast<float>(Progres + d);
+    }
+  }
+  return Progres >= But ? 1 : 0;
+}
+
+int CChantier::Inverse() {
+  switch (Genre()) {
+    case CH_CONSTRUIRE:
+    case CH_URBANISER:
+      Code = Genre() == CH_CONSTRUIRE ? static_cast<uint16_t>((CH_DEMOLIR << 8) | (Code & 0xFF)) : CODE_DESURBANISER;
+      But = Progres == 0 ? 1.0f : Progres;
+      Progres = 0;
+      return 0;
+    case CH_RENOVER:
+    case CH_EXPLORER:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+const char* CChantier::GetTxtInverse() const {
+  switch (Genre()) {
+    case CH_CONSTRUIRE: return "Démolir";
+    case CH_RENOVER:
+    case CH_EXPLORER: return "Stopper";
+    case CH_URBANISER: return "Désurbaniser";
+    default: return nullptr;
+  }
+}
+
+// --- tables ---
+
+void EcrireTableTerre(compat::ByteWriter& w, CTableLong& table) {
+  const int32_t n = table.GetCount(), l = table.GetRecordLength();
+  w.u32(static_cast<uint32_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t* rec = table.GetRecord(i);
+    for (int32_t k = 0; k < l; ++k) w.i32(rec[k]);
+  }
+}
+
+bool LireTableTerre(compat::ByteReader& r, CTableLong& table) {
+  const uint32_t n = r.u32();
+  const int32_t l = table.GetRecordLength();
+  if (!r.ok() || n > static_cast<uint32_t>(NB_PARCELLES) || l <= 0) return false;
+  if (r.remaining() / 4 / static_cast<size_t>(l) < n) return false;
+  std::vector<int32_t> recs(static_cast<size_t>(n) * static_cast<size_t>(l));
+  for (int32_t& v : recs) v = r.i32();
+  if (!r.ok()) return false;
+  return table.SetRecords(recs.data(), static_cast<int32_t>(n)) != 0;
+}
+
+int SaveTableTerre(HANDLE hFile, CTableLong& table) {
+  compat::ByteWriter w;
+  EcrireTableTerre(w, table);
+  return model::EcrireFichier(hFile, w.data().data(), w.size()) ? 1 : 0;
+}
+
+int LoadTableTerre(HANDLE hFile, CTableLong& table) {
+  uint8_t tete[4];
+  if (!model::LireFichier(hFile, tete, 4)) return 0;
+  const uint32_t n = compat::load_le32(tete);
+  const int32_t l = table.GetRecordLength();
+  if (n > static_cast<uint32_t>(NB_PARCELLES) || l <= 0) return 0;
+  std::vector<uint8_t> b(4 + static_cast<size_t>(n) * static_cast<size_t>(l) * 4);
+  std::memcpy(b.data(), tete, 4);
+  if (n && !model::LireFichier(hFile, b.data() + 4, b.size() - 4)) return 0;
+  compat::ByteReader r(b.data(), b.size());
+  return LireTableTerre(r, table) ? 1 : 0;
+}
+
+// --- look-ups by key ---
+
+template <class Rec>
+static bool LireRec(CTableLong& t, int32_t parcelle, Rec& out) {
+  if (t.GetRecordLength() != Rec::NB_LONGS) return false;
+  const int32_t* l = t.GetItem(parcelle, 1);
+  if (!l) return false;
+  out = Rec::FromLongs(l);
+  return true;
+}
+
+template <class Rec>
+static bool EcrireRec(CTableLong& t, const Rec& rec) {
+  if (t.GetRecordLength() != Rec::NB_LONGS) return false;
+  int32_t l[Rec::NB_LONGS];
+  rec.ToLongs(l);
+  if (int32_t* p = t.GetItem(rec.Parcelle, 1)) {
+    std::memcpy(p, l, sizeof l);
+    return true;
+  }
+  return t.AddItem(l) != nullptr;
+}
+
+bool LireParcel(CTableLong& t, int32_t p, CParcel& out) { return LireRec(t, p, out); }
+bool LireConst(CTableLong& t, int32_t p, CConst& out) { return LireRec(t, p, out); }
+bool LireVille(CTableLong& t, int32_t p, CVille& out) { return LireRec(t, p, out); }
+bool LireChantier(CTableLong& t, int32_t p, CChantier& out) { return LireRec(t, p, out); }
+bool EcrireParcel(CTableLong& t, const CParcel& r) { return EcrireRec(t, r); }
+bool EcrireConst(CTableLong& t, const CConst& r) { return EcrireRec(t, r); }
+bool EcrireVille(CTableLong& t, const CVille& r) { return EcrireRec(t, r); }
+bool EcrireChantier(CTableLong& t, const CChantier& r) { return EcrireRec(t, r); }
+
+bool EffacerRecord(CTableLong& t, int32_t parcelle) {
+  const int32_t* p = t.GetItem(parcelle, 1);
+  return p && t.DelItem(p) != 0;
+}

@@ -1,0 +1,31 @@
+// The sample world's geography, shared by the map files and the start
+// state: 31 states in 5 countries on five continents of the 720 x 360 grid.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace mkdata::monde {
+
+// Ground kinds of the sample map (cell bits 3-6); 0-2 are water.
+enum Sol : uint8_t {
+  EAU_PROFONDE = 0, EAU = 1, EAU_COTIERE = 2,
+  PLAINE = 3, FORET = 4, COLLINES = 5, MONTAGNE = 6, DESERT = 7, TOUNDRA = 8, MARAIS = 9, JUNGLE = 10,
+};
+
+struct Carte {
+  std::vector<uint16_t> cellules;  // 259,200 cells
+  std::vector<uint8_t> couche2;    // 259,200 bytes: the height band 0-7 of land, 0 at sea
+};
+
+// Unflooded (inonde = false) and flooded map of the sample world.
+Carte Generer(bool inonde);
+
+// The sample deposit table of the start state (218 records).
+struct Nappe {
+  uint32_t type, premiere, derniere;
+  double quantite;
+};
+std::vector<Nappe> Nappes();
+
+}  // namespace mkdata::monde
