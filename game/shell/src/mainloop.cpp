@@ -124,9 +124,16 @@ bool TourBoucle() {
   return busy;
 }
 
+namespace {
+TourHook g_tour_hook = nullptr;
+}  // namespace
+
+void SetTourHook(TourHook hook) { g_tour_hook = hook; }
+
 void BoucleJeu() {
   while (bRun) {
     // Nothing was due: a short wait keeps a core free, ticks are unchanged.
     if (!TourBoucle() && bRun) Sleep(1);
+    if (g_tour_hook) g_tour_hook();
   }
 }

@@ -52,5 +52,10 @@ bool TempsPasse();     // one time step; true when a tick passed
 bool TourBoucle();
 void BoucleJeu();      // while bRun
 
+// Called after every turn of BoucleJeu when set (tests that run the whole
+// program watch it from here: screenshots, closing the frame).
+using TourHook = void (*)();
+void SetTourHook(TourHook hook);
+
 // Game days advanced by the loop, for the clock's caller.
 void AvancerJour();

@@ -35,3 +35,8 @@ GL_EXPORT int GL_Box(int x1, int y1, int x2, int y2);
 GL_EXPORT int GL_PBox(int left, int top, int right, int bottom);
 GL_EXPORT int GL_Texte(int x, int y, const char* text, int height);
 GL_EXPORT int GL_TexteOpaque(int x, int y, const char* text, int height);
+
+// For the library and its tests: a used slot's bitmap (null when free).
+namespace vorn::screens {
+HBITMAP slot_bitmap(int slot);
+}  // namespace vorn::screens
