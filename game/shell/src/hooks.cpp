@@ -1,8 +1,16 @@
 // Stand-ins for the later parts of the shell (see shell/hooks.h).  The game
-// clock exists: a game day runs it.
+// clock and the music streamer exist: a game day runs the clock, and the
+// music hooks drive the streamer.
 #include "shell/hooks.h"
 
 #include "model/horloge.h"
+#include "platform/files.h"
+#include "platform/music.h"
+#include "shell/kvapp.h"
+
+namespace {
+constexpr int32_t kBlocMusique = 0x2000, kAnneauMusique = 80, kPartiesMusique = 40;
+}  // namespace
 
 namespace kvhooks {
 
@@ -13,16 +21,30 @@ void AdresseAnim() {}
 void ReadClavierOption() {}
 void SelectNumHWin() {}
 void CreateElecWin() {}
-void DemarrerMusique() {}
-void ArreterMusique() {}
+void DemarrerMusique() {
+  C_PlayMusic(hWndApp, GetExtNameFile(TableMusiques[IndexMusiques]), kBlocMusique, kAnneauMusique,
+              kPartiesMusique);
+}
+void ArreterMusique() { C_StopMusic(); }
 void RefreshPanneaux() {}
 void UpdateMap() {}
 void DestroyWinParc() {}
 
 void Raccourcis() {}
 bool AideTerminee() { return true; }
-void EntretienMusique() {}
-void NourrirMusique() {}
+void EntretienMusique() {
+  if (C_IsMusicFinished()) {
+    C_StopMusic();
+    IndexMusiques = (IndexMusiques + 1) % 5;
+    DemarrerMusique();
+  } else {
+    NourrirMusique();
+  }
+}
+void NourrirMusique() {
+  while (C_LoadBlockMusic()) {
+  }
+}
 void RepeteClic(int32_t, int32_t) {}
 void PopupScroll() {}
 void TimersDialogue() {}

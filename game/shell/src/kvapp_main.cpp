@@ -14,7 +14,7 @@
 HINSTANCE hInst;
 HACCEL hAccel;
 int32_t SoundOn, PersoOn;
-int32_t Musique_On, IndexMusiques;
+int32_t IndexMusiques;  // Musique_On belongs to the music streamer
 const char* const TableMusiques[5] = {"D2Musiques\\Music1.apc", "D2Musiques\\Music2.apc",
                                       "D2Musiques\\Music3.apc", "D2Musiques\\Music4.apc",
                                       "D2Musiques\\Music5.apc"};

@@ -34,7 +34,8 @@ extern HBITMAP hBitmapInit;
 extern HMENU hMenu, hMenuDebug;
 extern HCURSOR hCursFleche, hCursNo;
 extern int32_t SoundOn, PersoOn;
-extern int32_t Musique_On, IndexMusiques;
+extern int32_t Musique_On;  // the music streamer's (platform/music.h)
+extern int32_t IndexMusiques;
 extern const char* const TableMusiques[5];
 extern int32_t Niveau, Theme;
 extern volatile int32_t bRun;
