@@ -1,0 +1,1 @@
+kv_add_fuzzer(model_readers model_readers.cpp LIBS kvmodel)
