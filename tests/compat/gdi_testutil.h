@@ -4,6 +4,7 @@
 #include <compat/win32.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace gditest {

@@ -115,9 +115,11 @@ struct Brush : Object {
   COLORREF colour = 0;
 };
 
+class RealFont;
 struct Font : Object {
   DWORD type() const override { return OBJ_FONT; }
   LOGFONTA log{};
+  std::shared_ptr<RealFont> real;  // realised on first use
 };
 
 HGDIOBJ add_object(std::unique_ptr<Object> object);
