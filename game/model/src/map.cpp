@@ -1,12 +1,14 @@
 // CMap: grids and files of the world map, deposits and parcel questions.
 #include "model/map.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "fichier.h"
 #include "model/host.h"
 #include "model/monde.h"
+#include "model/terre.h"
 #include "platform/files.h"
 
 const char* const txtFichierMap[2] = {"Cmap.dat", "Cmap2.dat"};
@@ -204,4 +206,34 @@ int32_t CMap::GetAdrMapXY(int x, int y) const {
   col %= MAP_LARGEUR;
   if (col < 0) col += MAP_LARGEUR;
   return ligne * MAP_LARGEUR + col;
+}
+
+// --- status text ---
+
+
+const char* CMap::GetStatus(int x, int y) {
+  IModelHost& host = ModelHost();
+  if (Zoom == 8 || !host.CurseurCarteNormal()) return nullptr;
+  const int32_t p = GetAdrMapXY(x, y);
+  const int etat = GetEtatParc(p);
+  if (p < 0 || etat > 30) return nullptr;
+  IModelMonde& m = ModelMonde();
+  const int pays = m.PaysDeEtat(etat);
+  CVille v;
+  bool ville = false;
+  if (Zoom == 4) ville = m.VilleProche(etat, p, v);
+  else if (Zoom == 2) ville = m.VilleCapitaleEtat(etat, v);
+  else if (Zoom == 1) ville = pays >= 0 && m.CapitalePays(pays, v);
+  if (ville) {
+    const int32_t dl = p / MAP_LARGEUR - v.Parcelle / MAP_LARGEUR, dc = p % MAP_LARGEUR - v.Parcelle % MAP_LARGEUR;
+    if (std::sqrt(static_cast<double>(dl) * dl + static_cast<double>(dc) * dc) <= RayonRecherche) {
+      std::memcpy(txtStatus, v.Nom, CVille::TAILLE_NOM);
+      txtStatus[CVille::TAILLE_NOM - 1] = 0;
+      return txtStatus;
+    }
+  }
+  const int niveau = host.Niveau();
+  if (niveau == 0) return m.NomPays(pays);
+  if (niveau != 1 && host.EtatSelectionne(etat)) return nullptr;
+  return pays == host.NumPaysSelect() ? m.NomEtat(etat) : m.NomPays(pays);
 }

@@ -41,6 +41,11 @@ class CModelMonde final : public IModelMonde {
   void EtatMonteeDesEaux(int) override {}
   int PosteExploitation(int) override { return 19; }
   int PosteGrandTravail(int) override { return 19; }
+  bool VilleProche(int, int32_t, CVille&) override { return false; }
+  bool VilleCapitaleEtat(int, CVille&) override { return false; }
+  bool CapitalePays(int, CVille&) override { return false; }
+  const char* NomEtat(int) override { return ""; }
+  const char* NomPays(int) override { return ""; }
 };
 
 CModelMonde g_monde;

@@ -1,11 +1,13 @@
 // Recording fakes of the model's two interfaces.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "model/host.h"
 #include "model/monde.h"
+#include "model/terre.h"
 
 struct FakeMonde : IModelMonde {
   std::vector<std::string> appels;
@@ -47,6 +49,26 @@ struct FakeMonde : IModelMonde {
   void EtatMonteeDesEaux(int e) override { montees.push_back(e); }
   int PosteExploitation(int type) override { return type % 11; }
   int PosteGrandTravail(int n) override { return 15 + n % 5; }
+  std::map<int, CVille> villeProche, capitaleEtat, capitalePays;
+  bool VilleProche(int e, int32_t, CVille& v) override { return Trouver(villeProche, e, v); }
+  bool VilleCapitaleEtat(int e, CVille& v) override { return Trouver(capitaleEtat, e, v); }
+  bool CapitalePays(int p, CVille& v) override { return Trouver(capitalePays, p, v); }
+  const char* NomEtat(int e) override {
+    static std::string n;
+    n = "Etat" + std::to_string(e);
+    return n.c_str();
+  }
+  const char* NomPays(int p) override {
+    static std::string n;
+    n = "Pays" + std::to_string(p);
+    return n.c_str();
+  }
+  static bool Trouver(const std::map<int, CVille>& m, int k, CVille& v) {
+    auto it = m.find(k);
+    if (it == m.end()) return false;
+    v = it->second;
+    return true;
+  }
 };
 
 struct FakeHost : IModelHost {
@@ -56,6 +78,13 @@ struct FakeHost : IModelHost {
   int stopApres = -1;  // RunEventMois returns 1 on this call (0-based)
   int nbEventMois = 0;
   std::vector<int> journaux;
+  bool curseurNormal = true;
+  int niveau = 0, paysSelect = 0;
+  bool etatsSelect[31] = {};
+  bool CurseurCarteNormal() override { return curseurNormal; }
+  int Niveau() override { return niveau; }
+  int NumPaysSelect() override { return paysSelect; }
+  bool EtatSelectionne(int e) override { return etatsSelect[e]; }
 
   bool Modal() override { return modal; }
   int32_t GetRunFlags() override { return runFlags; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -202,5 +203,44 @@ TEST(Map, DepositsAreRectanglesWithAOneEntryCache) {
   compat::ByteWriter w2;
   m.Ecrire(w2);
   EXPECT_EQ(w2.data(), b);
+  SetModelHost(&f.host);
+}
+
+TEST(Map, StatusNamesANearbyCityOrTheStateOrCountry) {
+  AvecFakes f;
+  HostAtlas host;
+  SetModelHost(&host);
+  Disque d;
+  CMap m(800, 600);
+  ASSERT_TRUE(m.IsValid());
+  m.RayonRecherche = 5;
+  // Row 7 belongs to state 7 (country 1); a city three rows and four columns away.
+  CVille v;
+  v.Parcelle = 10 * MAP_LARGEUR + 24;
+  std::memcpy(v.Nom, "Velmora-sur-Mer-et-Plus", CVille::TAILLE_NOM);  // fills the name, no zero
+  f.monde.villeProche[7] = v;
+  m.Zoom = 4;
+  EXPECT_STREQ(m.GetStatus(20 * 4, 7 * 4), "Velmora-sur-Mer-et-");
+  m.RayonRecherche = 4;
+  EXPECT_STREQ(m.GetStatus(20 * 4, 7 * 4), "Pays1");  // distance 5: level 0 names the country
+  host.niveau = 1;
+  host.paysSelect = 1;
+  EXPECT_STREQ(m.GetStatus(20 * 4, 7 * 4), "Etat7");
+  host.paysSelect = 0;
+  EXPECT_STREQ(m.GetStatus(20 * 4, 7 * 4), "Pays1");
+  host.niveau = 2;
+  host.etatsSelect[7] = true;
+  EXPECT_EQ(m.GetStatus(20 * 4, 7 * 4), nullptr);
+  m.Zoom = 1;
+  f.monde.capitalePays[1] = v;
+  m.RayonRecherche = 100;
+  EXPECT_STREQ(m.GetStatus(20, 7), "Velmora-sur-Mer-et-");
+  host.curseurNormal = false;
+  EXPECT_EQ(m.GetStatus(20, 7), nullptr);
+  host.curseurNormal = true;
+  m.pGeo[7 * MAP_LARGEUR + 20] = (0x3F << 8) | (1 << 3);  // sea: nothing
+  EXPECT_EQ(m.GetStatus(20, 7), nullptr);
+  m.Zoom = 8;
+  EXPECT_EQ(m.GetStatus(20, 7), nullptr);
   SetModelHost(&f.host);
 }

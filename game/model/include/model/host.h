@@ -17,6 +17,12 @@ struct IModelHost {
   virtual int32_t GetRunFlags() { return 0; }      // RunFlags
   virtual bool DialogueOuvert() { return false; }  // dial_ouvert
 
+  // Selection state of the interface, read by the map's status text.
+  virtual bool CurseurCarteNormal() { return true; }  // the map cursor is the plain one
+  virtual int Niveau() { return 0; }                   // selection level
+  virtual int NumPaysSelect() { return 0; }
+  virtual bool EtatSelectionne(int etat) { (void)etat; return false; }  // tEtatSelect
+
   // Music: feeds the stream before a long run of days (Musique_On, then
   // C_LoadBlockMusic until it returns 0).
   virtual void NourrirMusique() {}

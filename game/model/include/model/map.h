@@ -74,6 +74,9 @@ class CMap {
   // Parcel under a point of the map bitmap at the current zoom; -1 off the
   // grid's rows (columns wrap).
   int32_t GetAdrMapXY(int x, int y) const;
+  // The name shown for a point of the map (a nearby city, else the state
+  // or country by selection level); null for nothing.
+  const char* GetStatus(int x, int y);
 
   uint16_t* pGeo = nullptr;       // 259,200 cells
   uint8_t* pCouche2 = nullptr;    // 259,200 bytes
@@ -94,6 +97,7 @@ class CMap {
  private:
   bool ChargerGrilles(int niveau);
   bool Valide = false;
+  char txtStatus[32] = {};
   int NappeCache = -1;
   int32_t ParcelleCache = -1;
 };

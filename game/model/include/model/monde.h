@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+struct CVille;
+
 struct IModelMonde {
   virtual ~IModelMonde() = default;
 
@@ -36,6 +38,13 @@ struct IModelMonde {
   virtual void EtatMonteeDesEaux(int etat) = 0;      // CEtat::MonteeDesEaux
   virtual int PosteExploitation(int type) = 0;       // accounting post of an exploitation kind
   virtual int PosteGrandTravail(int numero) = 0;     // accounting post of a great work
+
+  // Cities and names for the map's status text (copies of the records).
+  virtual bool VilleProche(int etat, int32_t parcelle, CVille& ville) = 0;  // CEtat::GetVilleProx
+  virtual bool VilleCapitaleEtat(int etat, CVille& ville) = 0;  // the state's capital city
+  virtual bool CapitalePays(int pays, CVille& ville) = 0;       // CPays::GetCapitale
+  virtual const char* NomEtat(int etat) = 0;                    // ttEtat
+  virtual const char* NomPays(int pays) = 0;                    // ttPays
 };
 
 // The installed implementation (never null).
