@@ -2,5 +2,4 @@
 // the strong definitions replace them at link time.
 #include "frame_internal.h"
 
-extern "C" __attribute__((weak)) int GL_CloseDirectSound() { return 0; }
 extern "C" __attribute__((weak)) int GL_IconifyWindow() { return 0; }
