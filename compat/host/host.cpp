@@ -1,0 +1,222 @@
+// Choice of the host, presentation of the desktop and screenshots.
+#include "compat/detail/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "user/desktop_state.h"
+#include "user/wm.h"
+
+namespace compat::host {
+namespace {
+
+std::mutex g_mutex;
+std::unique_ptr<Host> g_host;
+
+std::unique_ptr<Host> choose() {
+  const char* want = std::getenv("COMPAT_HOST");
+  std::string w = want ? want : "";
+  if (w == "headless") return make_headless();
+  if (w == "sdl2" || (w.empty() && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")))) {
+    if (auto h = make_sdl2()) return h;
+    std::fprintf(stderr, "compat: no display could be opened; running headless\n");
+  } else if (!w.empty()) {
+    std::fprintf(stderr, "compat: unknown COMPAT_HOST \"%s\" (headless or sdl2); running headless\n", w.c_str());
+  }
+  return make_headless();
+}
+
+// The desktop as 24-bit RGB rows, top-down.
+std::vector<uint8_t> desktop_rgb(int* width, int* height) {
+  std::lock_guard g(desktop::mutex());
+  desktop::Framebuffer fb = desktop::framebuffer();
+  *width = fb.width;
+  *height = fb.height;
+  std::vector<uint8_t> out(static_cast<size_t>(fb.width) * fb.height * 3);
+  for (int y = 0; y < fb.height; ++y) {
+    const uint8_t* row = fb.bits + static_cast<size_t>(y) * fb.pitch;
+    uint8_t* o = &out[static_cast<size_t>(y) * fb.width * 3];
+    for (int x = 0; x < fb.width; ++x) {
+      uint32_t rgb;
+      if (fb.bpp == 16) {
+        uint32_t p = reinterpret_cast<const uint16_t*>(row)[x];
+        uint32_t r = (p >> 10) & 31, g5 = (p >> 5) & 31, b = p & 31;
+        rgb = ((r << 3 | r >> 2) << 16) | ((g5 << 3 | g5 >> 2) << 8) | (b << 3 | b >> 2);
+      } else if (fb.bpp == 32) {
+        rgb = reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+      } else {
+        rgb = fb.palette ? fb.palette[row[x]] : 0;
+      }
+      o[3 * x] = static_cast<uint8_t>(rgb >> 16);
+      o[3 * x + 1] = static_cast<uint8_t>(rgb >> 8);
+      o[3 * x + 2] = static_cast<uint8_t>(rgb);
+    }
+  }
+  return out;
+}
+
+void put16(std::vector<uint8_t>& v, uint32_t x) {
+  v.push_back(static_cast<uint8_t>(x));
+  v.push_back(static_cast<uint8_t>(x >> 8));
+}
+void put32(std::vector<uint8_t>& v, uint32_t x) {
+  put16(v, x & 0xFFFF);
+  put16(v, x >> 16);
+}
+void put32be(std::vector<uint8_t>& v, uint32_t x) {
+  for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<uint8_t>(x >> s));
+}
+
+std::vector<uint8_t> encode_bmp(const std::vector<uint8_t>& rgb, int w, int h) {
+  uint32_t row = (static_cast<uint32_t>(w) * 3 + 3) & ~3u;
+  uint32_t size = 54 + row * static_cast<uint32_t>(h);
+  std::vector<uint8_t> v;
+  v.reserve(size);
+  v.push_back('B');
+  v.push_back('M');
+  put32(v, size);
+  put32(v, 0);
+  put32(v, 54);
+  put32(v, 40);
+  put32(v, static_cast<uint32_t>(w));
+  put32(v, static_cast<uint32_t>(h));
+  put16(v, 1);
+  put16(v, 24);
+  put32(v, 0);
+  put32(v, row * static_cast<uint32_t>(h));
+  put32(v, 2835);
+  put32(v, 2835);
+  put32(v, 0);
+  put32(v, 0);
+  for (int y = h - 1; y >= 0; --y) {
+    const uint8_t* s = &rgb[static_cast<size_t>(y) * w * 3];
+    for (int x = 0; x < w; ++x) {
+      v.push_back(s[3 * x + 2]);
+      v.push_back(s[3 * x + 1]);
+      v.push_back(s[3 * x]);
+    }
+    for (uint32_t p = static_cast<uint32_t>(w) * 3; p < row; ++p) v.push_back(0);
+  }
+  return v;
+}
+
+uint32_t crc32(const uint8_t* p, size_t n, uint32_t crc = 0) {
+  static uint32_t table[256];
+  static bool ready = false;
+  if (!ready) {
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[i] = c;
+    }
+    ready = true;
+  }
+  crc = ~crc;
+  for (size_t i = 0; i < n; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+void chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+  put32be(png, static_cast<uint32_t>(data.size()));
+  size_t start = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  put32be(png, crc32(&png[start], png.size() - start));
+}
+
+// PNG with uncompressed (stored) deflate blocks: simple and exact.
+std::vector<uint8_t> encode_png(const std::vector<uint8_t>& rgb, int w, int h) {
+  std::vector<uint8_t> raw;
+  raw.reserve(static_cast<size_t>(h) * (w * 3 + 1));
+  for (int y = 0; y < h; ++y) {
+    raw.push_back(0);
+    raw.insert(raw.end(), rgb.begin() + static_cast<ptrdiff_t>(y) * w * 3,
+               rgb.begin() + static_cast<ptrdiff_t>(y + 1) * w * 3);
+  }
+  std::vector<uint8_t> z{0x78, 0x01};
+  for (size_t pos = 0; pos < raw.size() || pos == 0;) {
+    size_t n = std::min<size_t>(65535, raw.size() - pos);
+    bool last = pos + n >= raw.size();
+    z.push_back(last ? 1 : 0);
+    put16(z, static_cast<uint32_t>(n));
+    put16(z, static_cast<uint32_t>(~n & 0xFFFF));
+    z.insert(z.end(), raw.begin() + static_cast<ptrdiff_t>(pos), raw.begin() + static_cast<ptrdiff_t>(pos + n));
+    pos += n;
+    if (last) break;
+  }
+  uint32_t a = 1, b = 0;
+  for (uint8_t c : raw) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  put32be(z, (b << 16) | a);
+  std::vector<uint8_t> png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  std::vector<uint8_t> ihdr;
+  put32be(ihdr, static_cast<uint32_t>(w));
+  put32be(ihdr, static_cast<uint32_t>(h));
+  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+  chunk(png, "IHDR", ihdr);
+  chunk(png, "IDAT", z);
+  chunk(png, "IEND", {});
+  return png;
+}
+
+}  // namespace
+
+Host& current() {
+  std::lock_guard g(g_mutex);
+  if (!g_host) g_host = choose();
+  return *g_host;
+}
+
+void set_host(std::unique_ptr<Host> host) {
+  std::lock_guard g(g_mutex);
+  g_host = std::move(host);
+}
+
+void present_now() {
+  if (!user::is_host_thread()) return;
+  Host& h = current();
+  {
+    std::lock_guard g(desktop::mutex());
+    RECT dirty;
+    if (desktop::detail::take_dirty(&dirty)) h.present(desktop::framebuffer(), dirty);
+  }
+  user::note_presented();
+}
+
+bool save_screenshot(const std::string& path) {
+  int w, h;
+  std::vector<uint8_t> rgb = desktop_rgb(&w, &h);
+  std::string lower = path;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  bool png = lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".png") == 0;
+  std::vector<uint8_t> data = png ? encode_png(rgb, w, h) : encode_bmp(rgb, w, h);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    std::fprintf(stderr, "compat: cannot write the screenshot %s\n", path.c_str());
+    return false;
+  }
+  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) std::fprintf(stderr, "compat: cannot write the screenshot %s\n", path.c_str());
+  return ok;
+}
+
+}  // namespace compat::host
+
+namespace compat::desktop::detail {
+void desktop_mode_changed() {
+  Framebuffer fb = framebuffer();
+  {
+    std::lock_guard g(user::lock());
+    user::expose({0, 0, fb.width, fb.height});
+  }
+  if (user::is_host_thread()) host::current().mode_changed(fb.width, fb.height);
+  else user::note_mode_change_pending();
+}
+}  // namespace compat::desktop::detail

@@ -1,0 +1,355 @@
+// The sdl2 host: one resizable window (or full screen with
+// COMPAT_FULLSCREEN=1) showing the whole desktop scaled with its aspect
+// kept; SDL input turned into desktop coordinates and virtual-key codes;
+// interactive message boxes.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "compat/cp1252.h"
+#include "compat/detail/host.h"
+#include "compat/detail/msgbox.h"
+#include "compat/winuser.h"
+
+namespace compat::host {
+namespace {
+
+int vk_of(const SDL_Keysym& k) {
+  SDL_Keycode c = k.sym;
+  if (c >= SDLK_a && c <= SDLK_z) return 'A' + (c - SDLK_a);
+  switch (k.scancode) {
+    case SDL_SCANCODE_1: return '1';
+    case SDL_SCANCODE_2: return '2';
+    case SDL_SCANCODE_3: return '3';
+    case SDL_SCANCODE_4: return '4';
+    case SDL_SCANCODE_5: return '5';
+    case SDL_SCANCODE_6: return '6';
+    case SDL_SCANCODE_7: return '7';
+    case SDL_SCANCODE_8: return '8';
+    case SDL_SCANCODE_9: return '9';
+    case SDL_SCANCODE_0: return '0';
+    default: break;
+  }
+  // Letters of other layouts by their position.
+  if (k.scancode >= SDL_SCANCODE_A && k.scancode <= SDL_SCANCODE_Z && (c < 32 || c > 126)) {
+    return 'A' + (k.scancode - SDL_SCANCODE_A);
+  }
+  static const std::map<int, int> table = {
+      {SDL_SCANCODE_RETURN, VK_RETURN}, {SDL_SCANCODE_KP_ENTER, VK_RETURN}, {SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+      {SDL_SCANCODE_BACKSPACE, VK_BACK}, {SDL_SCANCODE_TAB, VK_TAB}, {SDL_SCANCODE_SPACE, VK_SPACE},
+      {SDL_SCANCODE_MINUS, VK_OEM_MINUS}, {SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
+      {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4}, {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6},
+      {SDL_SCANCODE_BACKSLASH, VK_OEM_5}, {SDL_SCANCODE_SEMICOLON, VK_OEM_1},
+      {SDL_SCANCODE_APOSTROPHE, VK_OEM_7}, {SDL_SCANCODE_GRAVE, VK_OEM_3}, {SDL_SCANCODE_COMMA, VK_OEM_COMMA},
+      {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD}, {SDL_SCANCODE_SLASH, VK_OEM_2},
+      {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102}, {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL},
+      {SDL_SCANCODE_F1, VK_F1}, {SDL_SCANCODE_F2, VK_F2}, {SDL_SCANCODE_F3, VK_F3}, {SDL_SCANCODE_F4, VK_F4},
+      {SDL_SCANCODE_F5, VK_F5}, {SDL_SCANCODE_F6, VK_F6}, {SDL_SCANCODE_F7, VK_F7}, {SDL_SCANCODE_F8, VK_F8},
+      {SDL_SCANCODE_F9, VK_F9}, {SDL_SCANCODE_F10, VK_F10}, {SDL_SCANCODE_F11, VK_F11},
+      {SDL_SCANCODE_F12, VK_F12}, {SDL_SCANCODE_PRINTSCREEN, VK_SNAPSHOT}, {SDL_SCANCODE_SCROLLLOCK, VK_SCROLL},
+      {SDL_SCANCODE_PAUSE, VK_PAUSE}, {SDL_SCANCODE_INSERT, VK_INSERT}, {SDL_SCANCODE_HOME, VK_HOME},
+      {SDL_SCANCODE_PAGEUP, VK_PRIOR}, {SDL_SCANCODE_DELETE, VK_DELETE}, {SDL_SCANCODE_END, VK_END},
+      {SDL_SCANCODE_PAGEDOWN, VK_NEXT}, {SDL_SCANCODE_RIGHT, VK_RIGHT}, {SDL_SCANCODE_LEFT, VK_LEFT},
+      {SDL_SCANCODE_DOWN, VK_DOWN}, {SDL_SCANCODE_UP, VK_UP}, {SDL_SCANCODE_NUMLOCKCLEAR, VK_NUMLOCK},
+      {SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE}, {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY},
+      {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT}, {SDL_SCANCODE_KP_PLUS, VK_ADD}, {SDL_SCANCODE_KP_1, VK_NUMPAD1},
+      {SDL_SCANCODE_KP_2, VK_NUMPAD2}, {SDL_SCANCODE_KP_3, VK_NUMPAD3}, {SDL_SCANCODE_KP_4, VK_NUMPAD4},
+      {SDL_SCANCODE_KP_5, VK_NUMPAD5}, {SDL_SCANCODE_KP_6, VK_NUMPAD6}, {SDL_SCANCODE_KP_7, VK_NUMPAD7},
+      {SDL_SCANCODE_KP_8, VK_NUMPAD8}, {SDL_SCANCODE_KP_9, VK_NUMPAD9}, {SDL_SCANCODE_KP_0, VK_NUMPAD0},
+      {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL}, {SDL_SCANCODE_APPLICATION, VK_APPS},
+      {SDL_SCANCODE_LCTRL, VK_CONTROL}, {SDL_SCANCODE_RCTRL, VK_CONTROL}, {SDL_SCANCODE_LSHIFT, VK_SHIFT},
+      {SDL_SCANCODE_RSHIFT, VK_SHIFT}, {SDL_SCANCODE_LALT, VK_MENU}, {SDL_SCANCODE_RALT, VK_MENU},
+      {SDL_SCANCODE_LGUI, VK_LWIN}, {SDL_SCANCODE_RGUI, VK_RWIN}};
+  auto it = table.find(k.scancode);
+  return it == table.end() ? 0 : it->second;
+}
+
+int message_box(HWND, const char* text, const char* caption, UINT type) {
+  struct Button {
+    int id;
+    const char* label;
+  };
+  std::vector<Button> buttons;
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: buttons = {{IDOK, "OK"}, {IDCANCEL, "Annuler"}}; break;
+    case MB_ABORTRETRYIGNORE: buttons = {{IDABORT, "Abandonner"}, {IDRETRY, "Réessayer"}, {IDIGNORE, "Ignorer"}}; break;
+    case MB_YESNOCANCEL: buttons = {{IDYES, "Oui"}, {IDNO, "Non"}, {IDCANCEL, "Annuler"}}; break;
+    case MB_YESNO: buttons = {{IDYES, "Oui"}, {IDNO, "Non"}}; break;
+    case MB_RETRYCANCEL: buttons = {{IDRETRY, "Réessayer"}, {IDCANCEL, "Annuler"}}; break;
+    default: buttons = {{IDOK, "OK"}}; break;
+  }
+  std::vector<std::string> labels;
+  for (const auto& b : buttons) labels.push_back(cp1252_to_utf8(b.label));
+  std::vector<SDL_MessageBoxButtonData> data;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    Uint32 flags = 0;
+    size_t def = (type & MB_DEFBUTTON2) ? 1 : 0;
+    if (i == def) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (buttons[i].id == IDCANCEL || (buttons.size() == 1)) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    data.push_back({flags, buttons[i].id, labels[i].c_str()});
+  }
+  std::string t = cp1252_to_utf8(text), c = cp1252_to_utf8(caption);
+  Uint32 kind = SDL_MESSAGEBOX_INFORMATION;
+  UINT icon = type & 0xF0u;
+  if (icon == MB_ICONHAND) kind = SDL_MESSAGEBOX_ERROR;
+  else if (icon == MB_ICONEXCLAMATION) kind = SDL_MESSAGEBOX_WARNING;
+  SDL_MessageBoxData box{kind, nullptr, c.c_str(), t.c_str(), static_cast<int>(data.size()), data.data(), nullptr};
+  int hit = 0;
+  if (SDL_ShowMessageBox(&box, &hit) != 0 || hit <= 0) {
+    // Closed without a button: the cancelling answer, else the first.
+    for (const auto& b : buttons) {
+      if (b.id == IDCANCEL) return IDCANCEL;
+    }
+    return buttons.front().id;
+  }
+  return hit;
+}
+
+class Sdl2 final : public Host {
+ public:
+  bool open() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, std::getenv("COMPAT_SMOOTH") ? "linear" : "nearest");
+    desktop::Framebuffer fb = desktop::framebuffer();
+    bool full = std::getenv("COMPAT_FULLSCREEN") && std::strcmp(std::getenv("COMPAT_FULLSCREEN"), "0") != 0;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow("kv", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fb.width, fb.height, flags);
+    if (!window_) return false;
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return false;
+    make_texture(fb.width, fb.height);
+    SDL_StartTextInput();
+    detail::set_interactive_message_box(&message_box);
+    return texture_ != nullptr;
+  }
+
+  ~Sdl2() override {
+    detail::set_interactive_message_box(nullptr);
+    for (auto& [k, c] : cursors_) SDL_FreeCursor(c);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  const char* name() const override { return "sdl2"; }
+  bool interactive() const override { return true; }
+
+  void present(const desktop::Framebuffer& fb, const RECT& dirty) override {
+    if (fb.width != tex_w_ || fb.height != tex_h_) make_texture(fb.width, fb.height);
+    if (!texture_) return;
+    RECT d{std::max<LONG>(dirty.left, 0), std::max<LONG>(dirty.top, 0), std::min<LONG>(dirty.right, fb.width),
+           std::min<LONG>(dirty.bottom, fb.height)};
+    if (d.left < d.right && d.top < d.bottom) {
+      int w = d.right - d.left, h = d.bottom - d.top;
+      staging_.resize(static_cast<size_t>(w) * h);
+      for (int y = 0; y < h; ++y) {
+        const uint8_t* row = fb.bits + static_cast<size_t>(y + d.top) * fb.pitch;
+        uint32_t* out = &staging_[static_cast<size_t>(y) * w];
+        for (int x = 0; x < w; ++x) {
+          int sx = x + d.left;
+          uint32_t rgb;
+          if (fb.bpp == 16) {
+            uint32_t p = reinterpret_cast<const uint16_t*>(row)[sx];
+            uint32_t r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
+            rgb = ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
+          } else if (fb.bpp == 32) {
+            rgb = reinterpret_cast<const uint32_t*>(row)[sx];
+          } else {
+            rgb = fb.palette ? fb.palette[row[sx]] : 0;
+          }
+          out[x] = 0xFF000000u | rgb;
+        }
+      }
+      SDL_Rect r{d.left, d.top, w, h};
+      SDL_UpdateTexture(texture_, &r, staging_.data(), w * 4);
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void poll(std::vector<InputEvent>* out) override {
+    SDL_Event e;
+    bool text_follows_key = false;
+    while (SDL_PollEvent(&e)) {
+      InputEvent ev;
+      switch (e.type) {
+        case SDL_QUIT: ev.kind = InputEvent::Kind::Close; break;
+        case SDL_WINDOWEVENT:
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: ev.kind = InputEvent::Kind::Focus; ev.active = 1; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: ev.kind = InputEvent::Kind::Focus; ev.active = 0; break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+              minimized_ = true;
+              ev.kind = InputEvent::Kind::Minimized;
+              ev.active = 1;
+              break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+              if (!minimized_) {
+                redraw();
+                continue;
+              }
+              minimized_ = false;
+              ev.kind = InputEvent::Kind::Minimized;
+              ev.active = 0;
+              break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: redraw(); continue;
+            default: continue;
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          ev.kind = InputEvent::Kind::MouseMove;
+          ev.x = e.motion.x;
+          ev.y = e.motion.y;
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+          int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                  : e.button.button == SDL_BUTTON_MIDDLE                                       ? 2
+                                                                                               : -1;
+          if (b < 0) continue;
+          ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
+          ev.x = e.button.x;
+          ev.y = e.button.y;
+          ev.button = b;
+          break;
+        }
+        case SDL_MOUSEWHEEL:
+          ev.kind = InputEvent::Kind::Wheel;
+          ev.delta = e.wheel.y * 120;
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          int vk = vk_of(e.key.keysym);
+          if (!vk) continue;
+          ev.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+          ev.vkey = vk;
+          ev.repeat = e.key.repeat != 0;
+          out->push_back(ev);
+          text_follows_key = e.type == SDL_KEYDOWN;
+          continue;
+        }
+        case SDL_TEXTINPUT: {
+          std::string text = utf8_to_cp1252(e.text.text);
+          if (text_follows_key && !out->empty() && out->back().kind == InputEvent::Kind::KeyDown &&
+              out->back().text.empty()) {
+            out->back().text = text;
+          } else {
+            ev.kind = InputEvent::Kind::Text;
+            ev.text = text;
+            out->push_back(ev);
+          }
+          text_follows_key = false;
+          continue;
+        }
+        default: continue;
+      }
+      text_follows_key = false;
+      out->push_back(ev);
+    }
+  }
+
+  void warp_mouse(int x, int y) override {
+    SDL_Rect vp;
+    float sx = 1, sy = 1;
+    SDL_RenderGetViewport(renderer_, &vp);
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_WarpMouseInWindow(window_, static_cast<int>((x + vp.x) * sx), static_cast<int>((y + vp.y) * sy));
+  }
+
+  void set_cursor(bool visible, int system_id, const resources::Image* image) override {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    if (!visible) return;
+    SDL_Cursor* c = nullptr;
+    if (image && image->width > 0 && image->height > 0 &&
+        image->argb.size() >= static_cast<size_t>(image->width) * image->height) {
+      auto it = cursors_.find(image);
+      if (it != cursors_.end()) {
+        c = it->second;
+      } else {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->argb.data()), image->width,
+                                                            image->height, 32, image->width * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+        if (s) {
+          c = SDL_CreateColorCursor(s, image->hot_x, image->hot_y);
+          SDL_FreeSurface(s);
+        }
+        if (c) cursors_[image] = c;
+      }
+    } else {
+      SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+      switch (system_id) {
+        case 32513: id = SDL_SYSTEM_CURSOR_IBEAM; break;
+        case 32514: id = SDL_SYSTEM_CURSOR_WAIT; break;
+        case 32515: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+        case 32642: id = SDL_SYSTEM_CURSOR_SIZENWSE; break;
+        case 32643: id = SDL_SYSTEM_CURSOR_SIZENESW; break;
+        case 32644: id = SDL_SYSTEM_CURSOR_SIZEWE; break;
+        case 32645: id = SDL_SYSTEM_CURSOR_SIZENS; break;
+        case 32646: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
+        case 32648: id = SDL_SYSTEM_CURSOR_NO; break;
+        case 32649: id = SDL_SYSTEM_CURSOR_HAND; break;
+        case 32650: id = SDL_SYSTEM_CURSOR_WAITARROW; break;
+        default: break;
+      }
+      const void* key = reinterpret_cast<const void*>(static_cast<uintptr_t>(id + 1));
+      auto it = cursors_.find(key);
+      if (it != cursors_.end()) c = it->second;
+      else if ((c = SDL_CreateSystemCursor(id))) cursors_[key] = c;
+    }
+    if (c) SDL_SetCursor(c);
+  }
+
+  void mode_changed(int width, int height) override {
+    make_texture(width, height);
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) SDL_SetWindowSize(window_, width, height);
+  }
+
+  void minimize() override { SDL_MinimizeWindow(window_); }
+  void set_title(const std::string& utf8) override { SDL_SetWindowTitle(window_, utf8.c_str()); }
+
+ private:
+  void make_texture(int w, int h) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    tex_w_ = w;
+    tex_h_ = h;
+    SDL_RenderSetLogicalSize(renderer_, w, h);
+    desktop::mark_dirty({0, 0, w, h});
+  }
+  void redraw() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int tex_w_ = 0, tex_h_ = 0;
+  bool minimized_ = false;
+  std::vector<uint32_t> staging_;
+  std::map<const void*, SDL_Cursor*> cursors_;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> make_sdl2() {
+  auto h = std::make_unique<Sdl2>();
+  if (!h->open()) {
+    std::fprintf(stderr, "compat: SDL: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  return h;
+}
+
+}  // namespace compat::host

@@ -1,0 +1,93 @@
+// Hosts: the drivers that show the virtual desktop and deliver input.
+//
+// A host presents frames of the desktop, polls input and reports the state
+// of its own window (focus, minimised).  Two exist: `sdl2` (a real window,
+// resizable or full screen, the desktop scaled with its aspect kept) and
+// `headless` (nothing shown; input comes from tests and scripts).  The host
+// is chosen at the first need: COMPAT_HOST=headless|sdl2, else sdl2 when a
+// display is available, else headless.  The clock of every host is the
+// platform clock (compat/testing.h can drive it by hand).
+//
+// Input events use desktop pixel coordinates and Win32 virtual-key codes:
+// the game's meanings, never a host's own codes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compat/detail/desktop.h"
+#include "compat/resources.h"
+
+namespace compat::host {
+
+struct InputEvent {
+  enum class Kind {
+    MouseMove,   // x, y
+    MouseDown,   // x, y, button
+    MouseUp,     // x, y, button
+    Wheel,       // x, y, delta (120 per notch, positive away from the user)
+    KeyDown,     // vkey, text (the CP1252 characters the key typed, if any)
+    KeyUp,       // vkey
+    Text,        // text typed without a key event (input methods)
+    Focus,       // active: the host window gained (1) or lost (0) the focus
+    Minimized,   // active: minimised (1) or restored (0)
+    Close,       // the user asked to close the host window
+  };
+  Kind kind = Kind::MouseMove;
+  int x = 0, y = 0;
+  int button = 0;  // 0 left, 1 right, 2 middle
+  int delta = 0;
+  int vkey = 0;
+  bool repeat = false;
+  int active = 0;
+  std::string text;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual const char* name() const = 0;
+  // Shows the desktop; `dirty` is the part that changed since the last
+  // frame.  Called with the desktop mutex held.
+  virtual void present(const desktop::Framebuffer& fb, const RECT& dirty) = 0;
+  // Appends the input that arrived since the last poll.
+  virtual void poll(std::vector<InputEvent>* out) = 0;
+  // The pointer moved by program (SetCursorPos), in desktop coordinates.
+  virtual void warp_mouse(int x, int y) { (void)x, (void)y; }
+  // The program's cursor: shown or hidden, and its shape: a registered
+  // image, or else a system cursor (the number of an IDC_ name).
+  virtual void set_cursor(bool visible, int system_id, const resources::Image* image) {
+    (void)visible, (void)system_id, (void)image;
+  }
+  // The desktop changed size or depth.
+  virtual void mode_changed(int width, int height) { (void)width, (void)height; }
+  // Iconify the host window (every window of the program is minimised).
+  virtual void minimize() {}
+  virtual void set_title(const std::string& utf8) { (void)utf8; }
+  // Whether the host has a real display (interactive message boxes...).
+  virtual bool interactive() const { return false; }
+};
+
+// The host of the process (created at the first call).
+Host& current();
+// Replaces the host (tests; null goes back to the automatic choice).
+void set_host(std::unique_ptr<Host> host);
+std::unique_ptr<Host> make_headless();
+// Null when SDL cannot open a display.
+std::unique_ptr<Host> make_sdl2();
+
+// Queues input as if a host had delivered it (tests, scripts); it is
+// turned into messages at the next pump of the window manager.
+void inject(const InputEvent& event);
+
+// Presents the desktop now if it changed (DirectDraw flips call this);
+// does nothing on a thread other than the one that pumps the host.
+void present_now();
+
+// Writes the desktop as a .bmp or .png (by the name's extension, any case;
+// other names get .bmp content).  False when the file cannot be written.
+bool save_screenshot(const std::string& path);
+
+}  // namespace compat::host

@@ -1,0 +1,496 @@
+// Message queues, one per thread: posting and sending, retrieval with the
+// original order (sent messages, posted and input messages, WM_QUIT, then
+// WM_PAINT and WM_TIMER synthesised when nothing else waits), dispatch,
+// window timers and the default window procedure.
+//
+// A window's messages are handled on the thread that created it: a send
+// from another thread waits until the owner's next retrieval runs it.
+// PeekMessageA sleeps 1 ms after two empty polls in a row, so a polling
+// loop does not burn a whole core; GetMessageA blocks.
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "compat/winbase.h"
+#include "user/trap.h"
+#include "user/wm.h"
+
+// Drawing calls of GDI used by the default procedure.
+HDC GetDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC dc);
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+
+namespace compat::user {
+namespace {
+
+std::map<uint32_t, std::shared_ptr<Queue>>& queues() {
+  static std::map<uint32_t, std::shared_ptr<Queue>> q;
+  return q;
+}
+
+bool in_range(UINT msg, UINT first, UINT last) {
+  if (first == 0 && last == 0) return true;
+  return msg >= first && msg <= last;
+}
+
+bool matches_window(HWND filter, HWND target) {
+  if (!filter) return true;
+  if (filter == reinterpret_cast<HWND>(static_cast<intptr_t>(-1))) return target == nullptr;
+  return target && is_descendant(filter, target);
+}
+
+bool is_mouse(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
+bool is_key(UINT m) { return m >= WM_KEYFIRST && m <= WM_KEYLAST; }
+
+uint64_t ms_to_ns(uint64_t ms) { return ms * 1000000ull; }
+
+thread_local int t_send_depth = 0;
+
+}  // namespace
+
+uint32_t current_thread() {
+  thread_local uint32_t id = static_cast<uint32_t>(syscall(SYS_gettid));
+  return id;
+}
+
+std::shared_ptr<Queue> queue_of(uint32_t thread) {
+  std::lock_guard g(lock());
+  auto& all = queues();
+  auto it = all.find(thread);
+  if (it != all.end()) return it->second;
+  auto q = std::make_shared<Queue>();
+  q->thread = thread;
+  all[thread] = q;
+  return q;
+}
+
+std::shared_ptr<Queue> my_queue() {
+  thread_local std::shared_ptr<Queue> mine;
+  if (!mine) mine = queue_of(current_thread());
+  return mine;
+}
+
+void wake(Queue& q) { q.cv.notify_all(); }
+
+LRESULT send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  WNDPROC proc;
+  std::shared_ptr<Queue> target;
+  {
+    std::lock_guard g(lock());
+    Window* w = find(hwnd);
+    if (!w) return 0;
+    if (w->thread == current_thread()) {
+      proc = w->proc;
+    } else {
+      proc = nullptr;
+      target = queue_of(w->thread);
+    }
+  }
+  if (proc) {
+    ++t_send_depth;
+    LRESULT r = proc(hwnd, msg, wparam, lparam);
+    --t_send_depth;
+    return r;
+  }
+  auto sm = std::make_shared<SentMessage>(SentMessage{hwnd, msg, wparam, lparam});
+  {
+    std::lock_guard g(lock());
+    target->sent.push_back(sm);
+    wake(*target);
+  }
+  auto mine = my_queue();
+  for (;;) {
+    {
+      std::lock_guard g(lock());
+      if (sm->done) return sm->result;
+      if (!IsWindow(hwnd)) return 0;
+    }
+    process_sent(*mine);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+void process_sent(Queue& q) {
+  for (;;) {
+    std::shared_ptr<SentMessage> sm;
+    {
+      std::lock_guard g(lock());
+      if (q.sent.empty()) return;
+      sm = q.sent.front();
+      q.sent.pop_front();
+    }
+    LRESULT r = send(sm->hwnd, sm->msg, sm->wparam, sm->lparam);
+    std::lock_guard g(lock());
+    sm->result = r;
+    sm->done = true;
+  }
+}
+
+bool post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  std::lock_guard g(lock());
+  std::shared_ptr<Queue> q;
+  if (!hwnd) {
+    q = my_queue();
+  } else {
+    Window* w = find(hwnd);
+    if (!w) return false;
+    q = queue_of(w->thread);
+  }
+  MSG m{hwnd, msg, wparam, lparam, GetTickCount(), q->last_pos};
+  q->posted.push_back(m);
+  wake(*q);
+  return true;
+}
+
+namespace {
+
+// One attempt at taking a message.  The lock is not held on return.
+bool peek_one(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+  auto q = my_queue();
+  process_sent(*q);
+  if (is_host_thread()) pump_host();
+  MSG m{};
+  bool found = false;
+  {
+    std::lock_guard g(lock());
+    for (auto it = q->posted.begin(); it != q->posted.end(); ++it) {
+      if (!in_range(it->message, first, last) || !matches_window(filter, it->hwnd)) continue;
+      m = *it;
+      found = true;
+      if (remove) {
+        q->posted.erase(it);
+        if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
+          auto& typed = q->typed;
+          auto t = std::find_if(typed.begin(), typed.end(),
+                                [&](const auto& e) { return e.first == static_cast<int>(m.wParam); });
+          q->last_typed = {static_cast<int>(m.wParam), std::string()};
+          q->last_typed_pending = true;
+          if (t != typed.end()) {
+            q->last_typed.second = t->second;
+            typed.erase(t);
+          }
+        }
+      }
+      break;
+    }
+    if (!found && q->quit && in_range(WM_QUIT, first, last)) {
+      m = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q->quit_code), 0, GetTickCount(), q->last_pos};
+      if (remove) q->quit = false;
+      found = true;
+    }
+    if (!found && in_range(WM_PAINT, first, last)) {
+      if (HWND p = next_to_paint(q->thread, filter)) {
+        m = MSG{p, WM_PAINT, 0, 0, GetTickCount(), q->last_pos};
+        found = true;
+      }
+    }
+    if (!found && in_range(WM_TIMER, first, last)) {
+      uint64_t now = clock_ns();
+      Timer* best = nullptr;
+      for (Timer& t : q->timers) {
+        if (t.due_ns > now || !matches_window(filter, t.hwnd)) continue;
+        if (!best || t.due_ns < best->due_ns) best = &t;
+      }
+      if (best) {
+        m = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), GetTickCount(),
+                q->last_pos};
+        if (remove) best->due_ns = now + best->period_ns;
+        found = true;
+      }
+    }
+    if (found && remove) {
+      q->last_time = m.time;
+      q->last_pos = m.pt;
+      if (is_key(m.message) || (is_mouse(m.message) && m.message != WM_MOUSEMOVE)) update_sync_key_state(m);
+    }
+  }
+  if (!found) return false;
+  if (remove && is_mouse(m.message) && m.hwnd) {
+    send(m.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(m.hwnd), MAKELONG(HTCLIENT, m.message));
+  }
+  *out = m;
+  return true;
+}
+
+uint64_t next_timer_wait_ns(Queue& q) {
+  uint64_t now = clock_ns();
+  uint64_t best = ms_to_ns(5);
+  for (const Timer& t : q.timers) {
+    if (t.due_ns <= now) return 0;
+    best = std::min(best, t.due_ns - now);
+  }
+  return best;
+}
+
+}  // namespace
+
+}  // namespace compat::user
+
+using namespace compat::user;
+using compat::clock_ns;
+
+BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
+  if (remove & ~(PM_REMOVE | PM_NOYIELD)) unsupported("PeekMessageA flag");
+  host_thread_claim();
+  MSG m;
+  if (peek_one(&m, hwnd, first, last, (remove & PM_REMOVE) != 0)) {
+    my_queue()->empty_polls = 0;
+    if (msg) *msg = m;
+    return TRUE;
+  }
+  auto q = my_queue();
+  if (++q->empty_polls >= 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return FALSE;
+}
+
+BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) {
+  host_thread_claim();
+  auto q = my_queue();
+  for (;;) {
+    MSG m;
+    if (peek_one(&m, hwnd, first, last, true)) {
+      if (msg) *msg = m;
+      return m.message != WM_QUIT;
+    }
+    std::unique_lock g(lock());
+    if (!q->sent.empty()) continue;
+    uint64_t wait = next_timer_wait_ns(*q);
+    if (is_host_thread()) wait = std::min<uint64_t>(wait, ms_to_ns(5));
+    if (wait) q->cv.wait_for(g, std::chrono::nanoseconds(wait));
+  }
+}
+
+BOOL WaitMessage() {
+  host_thread_claim();
+  auto q = my_queue();
+  for (;;) {
+    MSG m;
+    if (peek_one(&m, nullptr, 0, 0, false)) return TRUE;
+    std::unique_lock g(lock());
+    uint64_t wait = next_timer_wait_ns(*q);
+    if (is_host_thread()) wait = std::min<uint64_t>(wait, ms_to_ns(5));
+    if (wait) q->cv.wait_for(g, std::chrono::nanoseconds(wait));
+  }
+}
+
+LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (hwnd == HWND_BROADCAST) {
+    std::vector<HWND> list;
+    {
+      std::lock_guard g(lock());
+      list = top_levels();
+    }
+    for (HWND h : list) send(h, msg, wparam, lparam);
+    return 0;
+  }
+  return send(hwnd, msg, wparam, lparam);
+}
+
+BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (hwnd == HWND_BROADCAST) {
+    std::vector<HWND> list;
+    {
+      std::lock_guard g(lock());
+      list = top_levels();
+    }
+    for (HWND h : list) post(h, msg, wparam, lparam);
+    return TRUE;
+  }
+  if (!post(hwnd, msg, wparam, lparam)) {
+    SetLastError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL PostThreadMessageA(DWORD thread_id, UINT msg, WPARAM wparam, LPARAM lparam) {
+  std::lock_guard g(lock());
+  auto q = queue_of(thread_id);
+  q->posted.push_back(MSG{nullptr, msg, wparam, lparam, GetTickCount(), q->last_pos});
+  wake(*q);
+  return TRUE;
+}
+
+void PostQuitMessage(int exit_code) {
+  std::lock_guard g(lock());
+  auto q = my_queue();
+  q->quit = true;
+  q->quit_code = exit_code;
+  wake(*q);
+}
+
+LRESULT DispatchMessageA(const MSG* msg) {
+  if (!msg) return 0;
+  if (msg->message == WM_TIMER && msg->lParam) {
+    TIMERPROC proc = nullptr;
+    {
+      std::lock_guard g(lock());
+      for (const Timer& t : my_queue()->timers) {
+        if (t.hwnd == msg->hwnd && t.id == msg->wParam &&
+            reinterpret_cast<LPARAM>(t.proc) == msg->lParam) {
+          proc = t.proc;
+        }
+      }
+    }
+    if (proc) proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+    return 0;
+  }
+  if (!msg->hwnd) return 0;
+  {
+    std::lock_guard g(lock());
+    Window* w = find(msg->hwnd);
+    if (!w || w->thread != current_thread()) return 0;
+  }
+  return send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+DWORD GetMessageTime() { return my_queue()->last_time; }
+
+DWORD GetMessagePos() {
+  POINT p = my_queue()->last_pos;
+  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+}
+
+BOOL InSendMessage() { return FALSE; }
+
+LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  return proc ? proc(hwnd, msg, wparam, lparam) : 0;
+}
+
+// ---- timers ----------------------------------------------------------------------
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC fn) {
+  std::lock_guard g(lock());
+  std::shared_ptr<Queue> q;
+  if (hwnd) {
+    Window* w = find(hwnd);
+    if (!w) return 0;
+    q = queue_of(w->thread);
+  } else {
+    q = my_queue();
+    bool exists = id && std::any_of(q->timers.begin(), q->timers.end(),
+                                    [&](const Timer& t) { return !t.hwnd && t.id == id; });
+    if (!exists) {
+      static UINT_PTR next_id = 0x7FF0;
+      id = ++next_id;
+    }
+  }
+  uint64_t period = static_cast<uint64_t>(std::max<UINT>(elapse_ms, 10)) * 1000000ull;
+  for (Timer& t : q->timers) {
+    if (t.hwnd == hwnd && t.id == id) {
+      t.period_ns = period;
+      t.due_ns = clock_ns() + period;
+      t.proc = fn;
+      return hwnd ? 1 : id;
+    }
+  }
+  q->timers.push_back(Timer{hwnd, id, period, clock_ns() + period, fn});
+  wake(*q);
+  return hwnd ? (id ? id : 1) : id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+  std::lock_guard g(lock());
+  std::shared_ptr<Queue> q;
+  if (hwnd) {
+    Window* w = find(hwnd);
+    if (!w) return FALSE;
+    q = queue_of(w->thread);
+  } else {
+    q = my_queue();
+  }
+  auto& tm = q->timers;
+  auto it = std::find_if(tm.begin(), tm.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+  if (it == tm.end()) return FALSE;
+  tm.erase(it);
+  return TRUE;
+}
+
+// ---- default procedure ---------------------------------------------------------------
+
+LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
+    case WM_NCCREATE: return TRUE;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: {
+      HBRUSH brush = nullptr;
+      RECT rc{};
+      {
+        std::lock_guard g(lock());
+        Window* w = find(hwnd);
+        if (!w) return 0;
+        brush = w->cls->wc.hbrBackground;
+        rc = client_rect(w);
+      }
+      if (!brush) return 0;
+      FillRect(reinterpret_cast<HDC>(wparam), &rc, brush);
+      return 1;
+    }
+    case WM_SETCURSOR: {
+      HWND parent = nullptr;
+      HCURSOR cursor = nullptr;
+      {
+        std::lock_guard g(lock());
+        Window* w = find(hwnd);
+        if (!w) return FALSE;
+        parent = w->parent;
+        cursor = w->cls->wc.hCursor;
+      }
+      if (parent && send(parent, WM_SETCURSOR, wparam, lparam)) return TRUE;
+      if (LOWORD(lparam) == HTCLIENT && cursor) {
+        SetCursor(cursor);
+        return TRUE;
+      }
+      return FALSE;
+    }
+    case WM_NCHITTEST: {
+      POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      std::lock_guard g(lock());
+      Window* w = find(hwnd);
+      if (!w) return HTNOWHERE;
+      RECT wr = screen_rect(w);
+      if (!PtInRect(&wr, p)) return HTNOWHERE;
+      POINT o = client_origin(w);
+      RECT c = client_rect(w);
+      OffsetRect(&c, o.x, o.y);
+      return PtInRect(&c, p) ? HTCLIENT : HTCAPTION;
+    }
+    case WM_MOUSEACTIVATE: return 1;  // MA_ACTIVATE
+    case WM_NCACTIVATE: return TRUE;
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) != WA_INACTIVE && !HIWORD(wparam)) SetFocus(hwnd);
+      return 0;
+    case WM_SYSCOMMAND:
+      switch (wparam & 0xFFF0u) {
+        case SC_CLOSE: send(hwnd, WM_CLOSE, 0, 0); return 0;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
+        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+        case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); return 0;
+        default: return 0;
+      }
+    case WM_SYSKEYDOWN:
+      if (wparam == VK_F4 && (lparam & (1 << 29))) {
+        PostMessageA(top_level_of(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+      return 0;
+    case WM_GETTEXT: return GetWindowTextA(hwnd, reinterpret_cast<LPSTR>(lparam), static_cast<int>(wparam));
+    case WM_GETTEXTLENGTH: return GetWindowTextLengthA(hwnd);
+    case WM_SETTEXT: {
+      std::lock_guard g(lock());
+      Window* w = find(hwnd);
+      if (!w) return FALSE;
+      w->title = lparam ? reinterpret_cast<LPCSTR>(lparam) : "";
+      return TRUE;
+    }
+    default: return 0;
+  }
+}

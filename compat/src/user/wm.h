@@ -1,0 +1,164 @@
+// Internal state of the window manager: classes, windows, queues.
+//
+// One recursive mutex (`lock()`) guards every table here; it is never held
+// while a window procedure runs.  Windows are found by handle each time
+// (`find`), never kept as raw pointers across a call into a procedure.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "compat/resources.h"
+#include "compat/winuser.h"
+
+namespace compat {
+uint64_t clock_ns();  // kernel/time.cpp
+}
+
+namespace compat::user {
+
+struct Class {
+  std::string name;  // as registered
+  std::string key;   // upper case
+  WNDCLASSEXA wc{};
+  std::string menu_name;
+  std::vector<uint8_t> extra;
+};
+
+struct Window {
+  HWND hwnd = nullptr;
+  std::shared_ptr<Class> cls;
+  std::string title;
+  DWORD style = 0;
+  DWORD ex_style = 0;
+  HWND parent = nullptr;  // children only
+  HWND owner = nullptr;   // top-level windows only
+  HINSTANCE instance = nullptr;
+  LONG_PTR id = 0;  // child id (the menu argument of a child)
+  HMENU menu = nullptr;
+  WNDPROC proc = nullptr;
+  LONG_PTR user_data = 0;
+  std::vector<uint8_t> extra;
+  RECT rect{};  // window rectangle: parent's client coordinates (screen for top-level)
+  RECT normal{};  // rectangle before minimising
+  std::vector<HWND> children;  // z-order, top first
+  uint32_t thread = 0;
+  // Painting: bounding box of the update region, client coordinates.
+  RECT update{};
+  bool erase = false;
+  bool internal_paint = false;
+  bool created = false;    // WM_CREATE done
+  bool destroying = false;
+  // Dialogs
+  bool is_dialog = false;
+  DLGPROC dlg_proc = nullptr;
+  INT_PTR dlg_result = 0;
+  bool dlg_ended = false;
+  LONG_PTR dlg_msg_result = 0;
+  // Controls of dialogs: check state, list entries and selection.
+  UINT check = 0;
+  std::vector<std::string> items;
+  int cur_sel = -1;
+  int range_lo = 0, range_hi = 100, pos = 0, step = 10;
+};
+
+struct Timer {
+  HWND hwnd = nullptr;
+  UINT_PTR id = 0;
+  uint64_t period_ns = 0;
+  uint64_t due_ns = 0;
+  TIMERPROC proc = nullptr;
+};
+
+struct SentMessage {
+  HWND hwnd;
+  UINT msg;
+  WPARAM wparam;
+  LPARAM lparam;
+  LRESULT result = 0;
+  bool done = false;
+};
+
+struct Queue {
+  uint32_t thread = 0;
+  std::deque<MSG> posted;
+  std::deque<std::shared_ptr<SentMessage>> sent;
+  bool quit = false;
+  int quit_code = 0;
+  std::vector<Timer> timers;
+  int empty_polls = 0;
+  DWORD last_time = 0;
+  POINT last_pos{};
+  // Characters typed by key-downs still in the queue, in order:
+  // (virtual key, CP1252 text).  TranslateMessage takes them.
+  std::deque<std::pair<int, std::string>> typed;
+  // The entry of the key-down taken last, for TranslateMessage.
+  std::pair<int, std::string> last_typed;
+  bool last_typed_pending = false;
+  std::condition_variable_any cv;
+};
+
+std::recursive_mutex& lock();
+uint32_t current_thread();
+// The queue of a thread (created on demand).
+std::shared_ptr<Queue> queue_of(uint32_t thread);
+std::shared_ptr<Queue> my_queue();
+void wake(Queue& q);
+
+// Windows
+Window* find(HWND hwnd);  // null for an invalid or destroyed window; lock held
+std::vector<HWND>& top_levels();  // z-order, top first
+std::vector<HWND>& siblings_of(Window* w);
+bool visible_on_screen(Window* w);  // itself and every ancestor visible, none minimised
+// Screen position of the window's (0,0) and of its client area's (0,0).
+POINT window_origin(Window* w);
+POINT client_origin(Window* w);
+RECT client_rect(Window* w);  // client coordinates: 0, 0, width, height
+RECT frame_insets(DWORD style, DWORD ex_style);  // left, top, right, bottom thickness
+RECT screen_rect(Window* w);  // window rectangle on the screen
+HWND top_level_of(HWND hwnd);
+bool is_descendant(HWND ancestor, HWND hwnd);  // hwnd == ancestor counts
+
+// Painting
+// Adds a rectangle (client coordinates of w; null = whole client) to the
+// update region; children follow when w does not clip them.
+void invalidate(HWND hwnd, const RECT* rect, bool erase, bool children);
+// Repaints what a change uncovered on the screen: windows under `screen`
+// get invalidated, bare desktop is cleared.
+void expose(const RECT& screen);
+void paint_frame(HWND hwnd);  // non-client area, straight into the desktop
+bool needs_paint(Window* w);
+HWND next_to_paint(uint32_t thread, HWND filter);
+
+// Messages
+LRESULT send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+bool post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+void process_sent(Queue& q);
+
+// Input and activation (input.cpp)
+void pump_host();        // host input and due script events to messages, present
+void host_thread_claim();  // the calling thread pumps the host
+bool is_host_thread();
+void on_window_destroyed(HWND hwnd);  // focus, capture, activation
+void activate(HWND top, bool from_click);
+void set_app_active(bool active);
+void update_sync_key_state(const MSG& msg);
+void note_presented();
+// A display-mode switch happened off the host thread: the host hears of it
+// at the next pump.
+void note_mode_change_pending();
+// The shape of a cursor handle (resources.cpp side: cursors.cpp).
+bool cursor_shape(HCURSOR h, int* system_id, const resources::Image** image);
+
+// Environment runs (run.cpp)
+void start_environment_run();
+
+int system_metric(int index);
+
+}  // namespace compat::user

@@ -1,0 +1,584 @@
+// Window manager: creation and activation sequence, message routing and
+// ordering, painting, timers, keyboard and mouse input, accelerators,
+// z-order and visibility as device contexts see them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compat/detail/desktop.h"
+#include "compat/detail/host.h"
+#include "compat/resources.h"
+#include "compat/testing.h"
+#include "compat/win32.h"
+
+namespace {
+
+struct Rec {
+  HWND hwnd;
+  UINT msg;
+  WPARAM wparam;
+  LPARAM lparam;
+  HWND foreground;  // GetForegroundWindow() when it arrived
+};
+std::vector<Rec> g_log;
+std::vector<RECT> g_paints;
+bool g_validate_in_paint = true;
+
+LRESULT CALLBACK recording_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  g_log.push_back({hwnd, msg, wp, lp, GetForegroundWindow()});
+  if (msg == WM_PAINT && g_validate_in_paint) {
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    g_paints.push_back(ps.rcPaint);
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  if (msg == WM_DESTROY) PostQuitMessage(7);
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+class User : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_log.clear();
+    g_paints.clear();
+    g_validate_in_paint = true;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = recording_proc;
+    wc.lpszClassName = "TestWnd";
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    RegisterClassA(&wc);  // may exist from an earlier test of this process
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+  void TearDown() override {
+    for (HWND h : made_) DestroyWindow(h);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    compat::testing::use_manual_clock(false);
+  }
+  HWND make(DWORD style, int x, int y, int w, int h, HWND parent = nullptr) {
+    HWND hwnd = CreateWindowExA(0, "TestWnd", "test", style, x, y, w, h, parent, nullptr, nullptr, nullptr);
+    if (!parent) made_.push_back(hwnd);
+    return hwnd;
+  }
+  // Dispatches everything waiting; returns the messages taken.
+  std::vector<MSG> pump(HWND filter = nullptr) {
+    std::vector<MSG> taken;
+    MSG m;
+    while (PeekMessageA(&m, filter, 0, 0, PM_REMOVE)) {
+      taken.push_back(m);
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+      if (taken.size() > 1000) break;
+    }
+    return taken;
+  }
+  std::vector<UINT> msgs_of(HWND hwnd) const {
+    std::vector<UINT> r;
+    for (const Rec& x : g_log) {
+      if (x.hwnd == hwnd) r.push_back(x.msg);
+    }
+    return r;
+  }
+  std::vector<HWND> made_;
+};
+
+using compat::host::InputEvent;
+void inject(InputEvent::Kind kind, int a = 0, int b = 0, int c = 0, const std::string& text = {}) {
+  InputEvent e;
+  e.kind = kind;
+  if (kind == InputEvent::Kind::KeyDown || kind == InputEvent::Kind::KeyUp) {
+    e.vkey = a;
+    e.text = text;
+  } else {
+    e.x = a;
+    e.y = b;
+    e.button = c;
+  }
+  compat::host::inject(e);
+}
+
+TEST_F(User, CreationShowsActivatesAndFocusesInOrder) {
+  HWND w = make(WS_POPUP | WS_VISIBLE, 10, 20, 300, 200);
+  ASSERT_NE(w, nullptr);
+  std::vector<UINT> seq = msgs_of(w);
+  std::vector<UINT> want = {WM_NCCREATE, WM_CREATE,   WM_SIZE,     WM_MOVE,     WM_SHOWWINDOW,
+                            WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS};
+  ASSERT_GE(seq.size(), want.size());
+  EXPECT_EQ(std::vector<UINT>(seq.begin(), seq.begin() + static_cast<long>(want.size())), want);
+  for (const Rec& r : g_log) {
+    if (r.msg == WM_ACTIVATEAPP) {
+      EXPECT_EQ(r.wparam, 1u);
+      EXPECT_EQ(r.foreground, w);  // what the library's procedure checks
+    }
+    if (r.msg == WM_SIZE) {
+      EXPECT_EQ(r.lparam, MAKELONG(300, 200));
+    }
+    if (r.msg == WM_MOVE) {
+      EXPECT_EQ(r.lparam, MAKELONG(10, 20));
+    }
+  }
+  EXPECT_EQ(GetForegroundWindow(), w);
+  EXPECT_EQ(GetActiveWindow(), w);
+  EXPECT_EQ(GetFocus(), w);
+  EXPECT_TRUE(IsWindowVisible(w));
+  EXPECT_EQ(FindWindowA("testwnd", nullptr), w);
+  EXPECT_EQ(FindWindowA(nullptr, "test"), w);
+}
+
+TEST_F(User, CloseDestroysAndQuitEndsGetMessage) {
+  HWND w = make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND child = make(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, w);
+  PostMessageA(w, WM_CLOSE, 0, 0);
+  MSG m;
+  int guard = 0;
+  while (GetMessageA(&m, nullptr, 0, 0) && ++guard < 100) DispatchMessageA(&m);
+  EXPECT_EQ(m.message, WM_QUIT);
+  EXPECT_EQ(m.wParam, 7u);
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_FALSE(IsWindow(child));
+  // WM_DESTROY goes to the parent before the child.
+  std::vector<HWND> destroyed;
+  for (const Rec& r : g_log) {
+    if (r.msg == WM_DESTROY) destroyed.push_back(r.hwnd);
+  }
+  EXPECT_EQ(destroyed, (std::vector<HWND>{w, child}));
+  made_.clear();
+}
+
+TEST_F(User, InvalidRegionsGiveOnePaintAfterPostedMessages) {
+  HWND w = make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
+  pump();
+  g_log.clear();
+  g_paints.clear();
+  RECT a{10, 10, 20, 20}, b{50, 5, 60, 15};
+  InvalidateRect(w, &a, FALSE);
+  InvalidateRect(w, &b, TRUE);
+  PostMessageA(w, WM_USER + 1, 0, 0);
+  std::vector<MSG> taken = pump();
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[0].message, WM_USER + 1);
+  EXPECT_EQ(taken[1].message, WM_PAINT);
+  ASSERT_EQ(g_paints.size(), 1u);
+  EXPECT_EQ(g_paints[0].left, 10);
+  EXPECT_EQ(g_paints[0].top, 5);
+  EXPECT_EQ(g_paints[0].right, 60);
+  EXPECT_EQ(g_paints[0].bottom, 20);
+  // The erase request reached WM_ERASEBKGND inside BeginPaint.
+  EXPECT_EQ(msgs_of(w), (std::vector<UINT>{WM_USER + 1, WM_PAINT, WM_ERASEBKGND}));
+
+  // Validated before the pump: no paint.  Whole validation too.
+  InvalidateRect(w, nullptr, FALSE);
+  ValidateRect(w, nullptr);
+  EXPECT_TRUE(pump().empty());
+  // A hidden window is not painted until shown.
+  ShowWindow(w, SW_HIDE);
+  InvalidateRect(w, nullptr, FALSE);
+  EXPECT_TRUE(pump().empty());
+  ShowWindow(w, SW_SHOW);
+  EXPECT_EQ(pump().size(), 1u);
+  // UpdateWindow paints at once, without the queue.
+  g_paints.clear();
+  InvalidateRect(w, &a, FALSE);
+  UpdateWindow(w);
+  EXPECT_EQ(g_paints.size(), 1u);
+  EXPECT_TRUE(pump().empty());
+}
+
+TEST_F(User, SendRunsAtOncePostWaitsForThePump) {
+  HWND w = make(WS_POPUP, 0, 0, 10, 10);
+  g_log.clear();
+  PostMessageA(w, WM_USER + 1, 1, 0);
+  SendMessageA(w, WM_USER + 2, 2, 0);
+  ASSERT_EQ(g_log.size(), 1u);
+  EXPECT_EQ(g_log[0].msg, WM_USER + 2);
+  PostMessageA(w, WM_USER + 3, 3, 0);
+  pump();
+  ASSERT_EQ(g_log.size(), 3u);
+  EXPECT_EQ(g_log[1].msg, WM_USER + 1);
+  EXPECT_EQ(g_log[2].msg, WM_USER + 3);
+  // A filter on another window leaves the messages waiting.
+  HWND other = make(WS_POPUP, 0, 0, 10, 10);
+  PostMessageA(w, WM_USER + 4, 0, 0);
+  MSG m;
+  EXPECT_FALSE(PeekMessageA(&m, other, 0, 0, PM_REMOVE));
+  EXPECT_TRUE(PeekMessageA(&m, nullptr, WM_USER + 4, WM_USER + 4, PM_NOREMOVE));
+  EXPECT_TRUE(PeekMessageA(&m, w, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_USER + 4);
+  // Posting to a window that does not exist fails.
+  EXPECT_FALSE(PostMessageA(reinterpret_cast<HWND>(0x123456), WM_USER, 0, 0));
+}
+
+TEST_F(User, PeekFilteredToAWindowTakesItsChildrenMessages) {
+  HWND top = make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND child = make(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top);
+  HWND other = make(WS_POPUP, 0, 0, 10, 10);
+  pump();
+  PostMessageA(child, WM_USER, 0, 0);
+  PostMessageA(other, WM_USER, 0, 0);
+  std::vector<MSG> taken = pump(top);
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].hwnd, child);
+  EXPECT_EQ(pump().size(), 1u);
+}
+
+int g_timer_calls = 0;
+void CALLBACK timer_proc(HWND, UINT msg, UINT_PTR id, DWORD) {
+  if (msg == WM_TIMER && id == 5) ++g_timer_calls;
+}
+
+TEST_F(User, TimersFireOnTheManualClockOncePerDue) {
+  compat::testing::use_manual_clock(true);
+  HWND w = make(WS_POPUP, 0, 0, 10, 10);
+  ASSERT_NE(SetTimer(w, 1, 100, nullptr), 0u);
+  auto timers = [&] {
+    int n = 0;
+    for (const MSG& m : pump()) n += m.message == WM_TIMER && m.wParam == 1;
+    return n;
+  };
+  EXPECT_EQ(timers(), 0);
+  compat::testing::advance_clock_ns(60'000'000);
+  EXPECT_EQ(timers(), 0);
+  compat::testing::advance_clock_ns(50'000'000);
+  EXPECT_EQ(timers(), 1);
+  EXPECT_EQ(timers(), 0);
+  // Late by several periods: one message, not a burst.
+  compat::testing::advance_clock_ns(450'000'000);
+  EXPECT_EQ(timers(), 1);
+  EXPECT_TRUE(KillTimer(w, 1));
+  compat::testing::advance_clock_ns(500'000'000);
+  EXPECT_EQ(timers(), 0);
+  EXPECT_FALSE(KillTimer(w, 1));
+
+  // A timer procedure is called by DispatchMessage.
+  g_timer_calls = 0;
+  SetTimer(w, 5, 50, timer_proc);
+  compat::testing::advance_clock_ns(50'000'000);
+  pump();
+  EXPECT_EQ(g_timer_calls, 1);
+  // Timers go with their window.
+  DestroyWindow(w);
+  compat::testing::advance_clock_ns(500'000'000);
+  pump();
+  EXPECT_EQ(g_timer_calls, 1);
+}
+
+TEST_F(User, KeyStateAndCharacters) {
+  HWND w = make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  pump();
+  g_log.clear();
+  GetAsyncKeyState('A');
+  inject(InputEvent::Kind::KeyDown, 'A');
+  // The asynchronous state moves when the input arrives...
+  MSG m;
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE));
+  EXPECT_NE(GetAsyncKeyState('A') & 0x8000, 0);
+  EXPECT_EQ(GetKeyState('A') & 0x8000, 0);
+  // ...the synchronous one when the message is taken.
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_KEYDOWN);
+  EXPECT_EQ(m.wParam, static_cast<WPARAM>('A'));
+  EXPECT_NE(GetKeyState('A') & 0x8000, 0);
+  TranslateMessage(&m);
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_CHAR);
+  EXPECT_EQ(m.wParam, static_cast<WPARAM>('a'));
+  inject(InputEvent::Kind::KeyUp, 'A');
+  pump();
+  EXPECT_EQ(GetAsyncKeyState('A') & 0x8000, 0);
+  EXPECT_EQ(GetKeyState('A') & 0x8000, 0);
+
+  struct Case {
+    std::vector<int> held;
+    int vk;
+    std::string host_text;
+    std::vector<WPARAM> chars;
+  };
+  const Case cases[] = {
+      {{VK_SHIFT}, 'B', "", {'B'}},
+      {{}, '7', "", {'7'}},
+      {{}, VK_RETURN, "", {'\r'}},
+      {{}, VK_LEFT, "", {}},
+      {{VK_CONTROL}, 'C', "", {3}},
+      {{}, '2', "\xE9", {0xE9}},  // the host says what the key typed (é on a French keyboard)
+  };
+  for (const Case& c : cases) {
+    for (int h : c.held) inject(InputEvent::Kind::KeyDown, h);
+    inject(InputEvent::Kind::KeyDown, c.vk, 0, 0, c.host_text);
+    std::vector<WPARAM> chars;
+    for (const MSG& x : pump()) {
+      if (x.message == WM_CHAR) chars.push_back(x.wParam);
+    }
+    EXPECT_EQ(chars, c.chars) << "key " << c.vk;
+    inject(InputEvent::Kind::KeyUp, c.vk);
+    for (int h : c.held) inject(InputEvent::Kind::KeyUp, h);
+    pump();
+  }
+
+  // A press and release between two queries is still reported.
+  GetAsyncKeyState(VK_SPACE);
+  inject(InputEvent::Kind::KeyDown, VK_SPACE);
+  inject(InputEvent::Kind::KeyUp, VK_SPACE);
+  pump();
+  SHORT s = GetAsyncKeyState(VK_SPACE);
+  EXPECT_EQ(s & 0x8000, 0);
+  EXPECT_EQ(s & 1, 1);
+  EXPECT_EQ(GetAsyncKeyState(VK_SPACE), 0);
+
+  // Alt turns keys into system keys.
+  inject(InputEvent::Kind::KeyDown, VK_MENU);
+  inject(InputEvent::Kind::KeyDown, 'X');
+  std::vector<MSG> taken = pump();
+  ASSERT_EQ(taken.size(), 3u);  // Alt down, X down, WM_SYSCHAR
+  EXPECT_EQ(taken[1].message, WM_SYSKEYDOWN);
+  EXPECT_NE(taken[1].lParam & (1 << 29), 0);
+  inject(InputEvent::Kind::KeyUp, 'X');
+  inject(InputEvent::Kind::KeyUp, VK_MENU);
+  pump();
+  EXPECT_TRUE(IsWindow(w));
+}
+
+TEST_F(User, MouseGoesToTheWindowUnderThePointerOrTheCapture) {
+  HWND top = make(WS_POPUP | WS_VISIBLE, 100, 100, 400, 300);
+  HWND child = make(WS_CHILD | WS_VISIBLE, 50, 40, 100, 100, top);
+  pump();
+  inject(InputEvent::Kind::MouseMove, 160, 150);
+  inject(InputEvent::Kind::MouseDown, 160, 150, 0);
+  std::vector<MSG> taken = pump();
+  std::vector<MSG> mouse;
+  for (const MSG& m : taken) {
+    if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) mouse.push_back(m);
+  }
+  ASSERT_EQ(mouse.size(), 2u);
+  EXPECT_EQ(mouse[0].hwnd, child);
+  EXPECT_EQ(mouse[0].message, WM_MOUSEMOVE);
+  EXPECT_EQ(mouse[0].lParam, MAKELONG(10, 10));
+  EXPECT_EQ(mouse[1].message, WM_LBUTTONDOWN);
+  EXPECT_EQ(mouse[1].wParam & MK_LBUTTON, MK_LBUTTON);
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 160);
+  EXPECT_EQ(p.y, 150);
+
+  // With the capture, a point outside still goes to the captor.
+  SetCapture(child);
+  inject(InputEvent::Kind::MouseUp, 5, 5, 0);
+  taken = pump();
+  ASSERT_FALSE(taken.empty());
+  EXPECT_EQ(taken.back().hwnd, child);
+  EXPECT_EQ(taken.back().message, WM_LBUTTONUP);
+  EXPECT_EQ(GET_X_LPARAM(taken.back().lParam), -145);
+  EXPECT_EQ(GET_Y_LPARAM(taken.back().lParam), -135);
+  ReleaseCapture();
+  // Outside every window: nobody gets it.
+  inject(InputEvent::Kind::MouseMove, 5, 5);
+  EXPECT_TRUE(pump().empty());
+  // Moves coalesce while they wait.
+  inject(InputEvent::Kind::MouseMove, 110, 110);
+  inject(InputEvent::Kind::MouseMove, 111, 111);
+  inject(InputEvent::Kind::MouseMove, 112, 112);
+  taken = pump();
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].lParam, MAKELONG(12, 12));
+}
+
+TEST_F(User, AcceleratorsFromRegisteredTables) {
+  compat::resources::add_accelerators("Clav", {{FVIRTKEY | FCONTROL, 'S', 100}, {FVIRTKEY, VK_F1, 101}});
+  HACCEL acc = LoadAcceleratorsA(reinterpret_cast<HINSTANCE>(1), "CLAV");
+  ASSERT_NE(acc, nullptr);
+  EXPECT_EQ(LoadAcceleratorsA(reinterpret_cast<HINSTANCE>(1), "Autre"), nullptr);
+  HWND w = make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+  pump();
+  g_log.clear();
+  auto translated = [&](std::vector<int> held, int vk) {
+    for (int h : held) inject(InputEvent::Kind::KeyDown, h);
+    inject(InputEvent::Kind::KeyDown, vk);
+    int cmd = -1;
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      g_log.clear();
+      if (TranslateAcceleratorA(w, acc, &m)) {
+        for (const Rec& r : g_log) {
+          if (r.msg == WM_COMMAND) cmd = LOWORD(r.wparam);
+        }
+        continue;
+      }
+      DispatchMessageA(&m);
+    }
+    inject(InputEvent::Kind::KeyUp, vk);
+    for (int h : held) inject(InputEvent::Kind::KeyUp, h);
+    pump();
+    return cmd;
+  };
+  EXPECT_EQ(translated({}, VK_F1), 101);
+  EXPECT_EQ(translated({VK_CONTROL}, 'S'), 100);
+  EXPECT_EQ(translated({}, 'S'), -1);
+  EXPECT_EQ(translated({VK_SHIFT}, VK_F1), -1);
+  EXPECT_TRUE(DestroyAcceleratorTable(acc));
+  MSG m{w, WM_KEYDOWN, VK_F1, 0, 0, {}};
+  EXPECT_EQ(TranslateAcceleratorA(w, acc, &m), 0);
+}
+
+std::vector<RECT> visible_of(HWND w, bool client = true) {
+  POINT o;
+  std::vector<RECT> v;
+  EXPECT_TRUE(compat::desktop::dc_geometry(w, client, &o, &v));
+  return v;
+}
+
+long area(const std::vector<RECT>& v) {
+  long a = 0;
+  for (const RECT& r : v) a += static_cast<long>(r.right - r.left) * (r.bottom - r.top);
+  return a;
+}
+
+TEST_F(User, ZOrderAndVisibilityShapeTheDrawingArea) {
+  HWND low = make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
+  HWND high = make(WS_POPUP | WS_VISIBLE, 150, 50, 100, 100);
+  POINT o;
+  std::vector<RECT> v;
+  ASSERT_TRUE(compat::desktop::dc_geometry(high, true, &o, &v));
+  EXPECT_EQ(o.x, 150);
+  EXPECT_EQ(o.y, 50);
+  EXPECT_EQ(area(visible_of(high)), 100 * 100);
+  EXPECT_EQ(area(visible_of(low)), 200 * 100 - 50 * 50);
+  // Raising the lower one swaps the roles.
+  SetWindowPos(low, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(area(visible_of(low)), 200 * 100);
+  EXPECT_EQ(area(visible_of(high)), 100 * 100 - 50 * 50);
+  // Hidden or minimised: nothing to draw.
+  ShowWindow(low, SW_HIDE);
+  EXPECT_TRUE(visible_of(low).empty());
+  EXPECT_EQ(area(visible_of(high)), 100 * 100);
+  ShowWindow(low, SW_SHOW);
+  ShowWindow(high, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(high));
+  EXPECT_TRUE(visible_of(high).empty());
+  ShowWindow(high, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(high));
+  RECT r;
+  GetWindowRect(high, &r);
+  EXPECT_EQ(r.left, 150);
+  // Off the screen: clipped to the desktop.
+  MoveWindow(low, -50, 0, 200, 100, TRUE);
+  EXPECT_EQ(area(visible_of(low)), 150 * 100);
+
+  // Children: clipped to the parent; siblings clip each other only with
+  // WS_CLIPSIBLINGS; a parent with WS_CLIPCHILDREN leaves them out.
+  HWND frame = make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 300, 300, 200, 200);
+  HWND a = make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 100, 100, frame);
+  HWND b = make(WS_CHILD | WS_VISIBLE, 50, 50, 200, 200, frame);  // created later: on top
+  EXPECT_EQ(area(visible_of(b)), 150 * 150);
+  EXPECT_EQ(area(visible_of(a)), 100 * 100 - 50 * 50);  // a new window goes on top
+  SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetTopWindow(frame), b);
+  EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
+  EXPECT_EQ(area(visible_of(a)), 100 * 100 - 50 * 50);
+  EXPECT_EQ(area(visible_of(frame)), 200 * 200 - (100 * 100 + 150 * 150 - 50 * 50));
+  POINT pt{10, 10};
+  ClientToScreen(b, &pt);
+  EXPECT_EQ(pt.x, 360);
+  EXPECT_EQ(pt.y, 360);
+  ScreenToClient(a, &pt);
+  EXPECT_EQ(pt.x, 60);
+  EXPECT_EQ(pt.y, 60);
+  EXPECT_FALSE(compat::desktop::dc_geometry(reinterpret_cast<HWND>(0x99), true, &pt, &v));
+}
+
+TEST_F(User, OverlappedWindowsGetAFrameAndACaption) {
+  RECT r{0, 0, 640, 480};
+  AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+  EXPECT_EQ(r.left, -4);
+  EXPECT_EQ(r.top, -23);
+  EXPECT_EQ(r.right, 644);
+  EXPECT_EQ(r.bottom, 484);
+  HWND w = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, r.right - r.left, r.bottom - r.top);
+  RECT c;
+  GetClientRect(w, &c);
+  EXPECT_EQ(c.right, 640);
+  EXPECT_EQ(c.bottom, 480);
+  POINT p{0, 0};
+  ClientToScreen(w, &p);
+  EXPECT_EQ(p.x, 104);
+  EXPECT_EQ(p.y, 123);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+}
+
+TEST_F(User, MinimisingTheOnlyWindowDeactivatesTheProgram) {
+  HWND w = make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  pump();
+  g_log.clear();
+  ShowWindow(w, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(w));
+  bool size_min = false, deactivated = false;
+  for (const Rec& r : g_log) {
+    if (r.msg == WM_SIZE && r.wparam == SIZE_MINIMIZED) size_min = true;
+    if (r.msg == WM_ACTIVATEAPP && r.wparam == 0) deactivated = true;
+  }
+  EXPECT_TRUE(size_min);
+  EXPECT_TRUE(deactivated);
+  EXPECT_EQ(GetForegroundWindow(), nullptr);
+  ShowWindow(w, SW_RESTORE);
+  EXPECT_EQ(GetForegroundWindow(), w);
+}
+
+TEST_F(User, WindowLongsAndClassLongs) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = recording_proc;
+  wc.lpszClassName = "TestExtra";
+  wc.cbWndExtra = 8;
+  wc.cbClsExtra = 4;
+  RegisterClassA(&wc);
+  EXPECT_EQ(RegisterClassA(&wc), 0);  // already there
+  HWND w = CreateWindowExA(0, "TestExtra", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                           reinterpret_cast<HINSTANCE>(0x400000), nullptr);
+  made_.push_back(w);
+  EXPECT_EQ(GetWindowLongA(w, GWL_HINSTANCE), 0x400000);
+  EXPECT_EQ(SetWindowLongA(w, 4, 1234), 0);
+  EXPECT_EQ(GetWindowLongA(w, 4), 1234);
+  EXPECT_EQ(GetWindowLongA(w, GWL_STYLE) & static_cast<LONG>(WS_POPUP), static_cast<LONG>(WS_POPUP));
+  SetWindowLongA(w, GWL_USERDATA, 77);
+  EXPECT_EQ(GetWindowLongA(w, GWL_USERDATA), 77);
+  EXPECT_EQ(GetWindowLongPtrA(w, GWL_WNDPROC), reinterpret_cast<LONG_PTR>(&recording_proc));
+  HCURSOR no = LoadCursorA(nullptr, IDC_NO);
+  ASSERT_NE(no, nullptr);
+  EXPECT_EQ(LoadCursorA(nullptr, IDC_NO), no);
+  SetClassLongA(w, GCL_HCURSOR, static_cast<LONG>(reinterpret_cast<uintptr_t>(no)));
+  EXPECT_EQ(GetClassLongA(w, GCL_HCURSOR), reinterpret_cast<uintptr_t>(no));
+  // The class cursor is set on WM_SETCURSOR by the default procedure.
+  SetCursor(nullptr);
+  SendMessageA(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELONG(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), no);
+  EXPECT_EQ(ShowCursor(FALSE), -1);
+  EXPECT_EQ(ShowCursor(TRUE), 0);
+  EXPECT_FALSE(UnregisterClassA("TestExtra", nullptr));  // a window still uses it
+  DestroyWindow(w);
+  made_.clear();
+  EXPECT_TRUE(UnregisterClassA("TestExtra", nullptr));
+}
+
+TEST_F(User, ResourcesByNameAndNumber) {
+  compat::resources::add_string(12, "Bonjour");
+  char buf[5];
+  EXPECT_EQ(LoadStringA(nullptr, 12, buf, sizeof buf), 4);
+  EXPECT_STREQ(buf, "Bonj");
+  EXPECT_EQ(LoadStringA(nullptr, 13, buf, sizeof buf), 0);
+  compat::resources::add_menu("Menu", {{0, "Fichier", MF_POPUP, {{10, "Ouvrir", 0, {}}}},
+                                       {0, "Debug", MF_POPUP, {{20, "Trace", 0, {}}, {21, "Stop", 0, {}}}}});
+  HMENU m = LoadMenuA(reinterpret_cast<HINSTANCE>(1), "menu");
+  ASSERT_NE(m, nullptr);
+  HMENU debug = GetSubMenu(m, 1);
+  EXPECT_EQ(GetMenuItemCount(debug), 2);
+  EXPECT_EQ(GetMenuItemID(debug, 1), 21u);
+  compat::resources::Image img{2, 2, 0, 0, {0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000}};
+  compat::resources::add_cursor(MAKEINTRESOURCEA(7), img);
+  EXPECT_NE(LoadCursorA(reinterpret_cast<HINSTANCE>(1), "#7"), nullptr);
+  EXPECT_EQ(LoadCursorA(reinterpret_cast<HINSTANCE>(1), "CursorPoint"), nullptr);
+}
+
+}  // namespace
