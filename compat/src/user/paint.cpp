@@ -9,11 +9,10 @@
 #include <algorithm>
 
 #include "compat/detail/desktop.h"
+#include "compat/wingdi.h"
 #include "user/trap.h"
 #include "user/wm.h"
 
-HDC GetDC(HWND hwnd);
-int ReleaseDC(HWND hwnd, HDC dc);
 
 namespace compat::user {
 namespace {

@@ -15,13 +15,10 @@
 #include <unistd.h>
 
 #include "compat/winbase.h"
+#include "compat/wingdi.h"
 #include "user/trap.h"
 #include "user/wm.h"
 
-// Drawing calls of GDI used by the default procedure.
-HDC GetDC(HWND hwnd);
-int ReleaseDC(HWND hwnd, HDC dc);
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
 namespace compat::user {
 namespace {
