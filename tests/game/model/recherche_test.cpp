@@ -229,3 +229,19 @@ TEST(Recherche, StatusQueriesAndHigherBitsKept) {
   EXPECT_STREQ(CRecherche::GetNom(48), "");
   EXPECT_EQ(r->GetStatInvention(-1), 0);
 }
+
+// The clock drives the research of every state through the game's own
+// model calls: once a month, twice for states 0 to 4.
+TEST(Recherche, TheClockRunsEveryStatesResearch) {
+  Recherches rs;
+  for (auto& r : rs.r) {
+    r->tInvention[0].Points = 0;
+    r->tInvention[0].MoisRecherche = 10;
+    r->LanceRecherche(0);
+  }
+  CHorloge h;
+  h.Jour = 31;  // 31 January 2000: the month of February runs
+  h.Run(29 * MINUTES_JOUR);
+  ASSERT_EQ(h.Mois, 1);
+  for (int s = 0; s < NB_ETATS; ++s) EXPECT_EQ(rs.r[s]->tInvention[0].MoisRecherche, s < 5 ? 8 : 9) << s;
+}

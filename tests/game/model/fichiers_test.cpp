@@ -1,0 +1,81 @@
+// Saved blocks through real files: the model's Save and Load on a handle,
+// and a file cut short failing the load.
+#include <gtest/gtest.h>
+
+#include <compat/winbase.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "fakes.h"
+#include "model/compta.h"
+#include "model/recherche.h"
+#include "model/terre.h"
+#include "platform/files.h"
+#include "platform/tablelong.h"
+#include "testutil.h"
+
+namespace {
+HANDLE Ouvrir(const std::string& chemin, bool ecrire) {
+  return CreateFileA(chemin.c_str(), ecrire ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ, 0, nullptr,
+                     ecrire ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+}  // namespace
+
+TEST(Fichiers, BlocksFollowEachOtherAndACutFileFails) {
+  AvecFakes f;
+  kvtest::TempDir dir;
+  const std::string chemin = dir / "partie.sav";
+  CCompta c;
+  c.Tresor = 123.5;
+  c.tStock[10] = 9;
+  const char* t = TexteInventionsExemple();
+  CRecherche r(12, t, std::strlen(t));
+  r.LanceRecherche(4);
+  CTableLong villes(CVille::NB_LONGS, 2, 2);
+  for (int32_t p : {300, 100, 200}) {
+    CVille v;
+    v.Parcelle = p;
+    EcrireVille(villes, v);
+  }
+
+  HANDLE h = Ouvrir(chemin, true);
+  ASSERT_EQ(c.Save(h), 1);
+  ASSERT_EQ(r.Save(h), 1);
+  ASSERT_EQ(SaveTableTerre(h, villes), 1);
+  CloseHandle(h);
+  const auto octets = kvtest::read_file(chemin);
+  EXPECT_EQ(octets.size(), size_t{TAILLE_COMPTA + TAILLE_RECHERCHE + 4 + 3 * CVille::TAILLE});
+
+  CCompta c2;
+  CRecherche r2(0, "", 0);
+  CTableLong v2(CVille::NB_LONGS, 1, 1);
+  h = Ouvrir(chemin, false);
+  ASSERT_EQ(c2.Load(h), 1);
+  ASSERT_EQ(r2.Load(h), 1);
+  ASSERT_EQ(LoadTableTerre(h, v2), 1);
+  CloseHandle(h);
+  EXPECT_EQ(c2.Tresor, 123.5);
+  EXPECT_EQ(c2.tStock[10], 9);
+  EXPECT_EQ(r2.NumEtat, 12);
+  EXPECT_EQ(r2.GetStatInvention(4), INV_RECHERCHE);
+  ASSERT_EQ(v2.GetCount(), 3);
+  EXPECT_EQ(v2.GetRecord(0)[0], 100);
+
+  // The same file cut inside the city table: the table load fails.
+  kvtest::write_file(chemin, std::vector<uint8_t>(octets.begin(), octets.end() - 10));
+  h = Ouvrir(chemin, false);
+  ASSERT_EQ(c2.Load(h), 1);
+  ASSERT_EQ(r2.Load(h), 1);
+  CTableLong v3(CVille::NB_LONGS, 1, 1);
+  EXPECT_EQ(LoadTableTerre(h, v3), 0);  // the helper has closed the handle
+  EXPECT_EQ(v3.GetCount(), 0);
+
+  // Cut inside the accounts.
+  kvtest::write_file(chemin, std::vector<uint8_t>(octets.begin(), octets.begin() + 1000));
+  h = Ouvrir(chemin, false);
+  CCompta c3;
+  EXPECT_EQ(c3.Load(h), 0);
+  EXPECT_EQ(c3.Tresor, 0);
+}
