@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "fakes.h"
 #include "model/compta.h"
@@ -182,4 +184,46 @@ TEST(Terre, SavedTablesRoundTripAndRefuseBadCounts) {
     EXPECT_FALSE(LireTableTerre(rb, u));
     EXPECT_EQ(u.GetCount(), 6);
   }
+}
+
+TEST(Terre, ParcelWindowLines) {
+  auto lignes = [](const SInfoParc& i) {
+    std::vector<std::string> v;
+    for (const SLigneParc& l : i.Ligne)
+      v.push_back(std::string(l.Texte) + "|" + (l.Action ? l.Action : "") + "|" + std::to_string(l.Code));
+    return v;
+  };
+  SInfoParc info;
+  CParcel p;
+  p.GetInfoParcel(info, nullptr, nullptr, nullptr);
+  EXPECT_EQ(lignes(info), (std::vector<std::string>{" Vierge|Urbaniser|2", " Inconnu|Explorer|4",
+                                                    " Aucune.|Construire|5", "||0"}));
+  CChantier site;
+  site.Code = CODE_EXPLORER;
+  p.Flags = 2 | 4;
+  p.GetInfoParcel(info, nullptr, &site, nullptr);
+  EXPECT_EQ(lignes(info), (std::vector<std::string>{" Urbanisé||0", " Exploration en cours|Stopper|1",
+                                                    " Aucune.||0", "||0"}));
+  site.Code = (CH_CONSTRUIRE << 8) | 40;
+  p.Flags = 2 | 8 | 0x20;
+  p.GetInfoParcel(info, "Pétrole", &site, "Centrale");
+  EXPECT_EQ(lignes(info), (std::vector<std::string>{" Urbanisé||0", "Pétrole||0", "Centrale|Démolir|1", "||0"}));
+  p.Flags = 8;
+  p.GetInfoParcel(info, nullptr, nullptr, nullptr);
+  EXPECT_EQ(lignes(info)[1], "Rien||0");
+  EXPECT_EQ(lignes(info)[0], " Vierge|Urbaniser|2");
+
+  CConst c;
+  c.Code = static_cast<uint16_t>(40 << 9);
+  c.Etat = 0.85f;
+  c.AnneeConstruction = 2000;
+  SFaitsExplo faits{"Pétrole", 1200, "barils", 20};
+  c.GetInfoExplo(info, faits, 2030, nullptr);
+  EXPECT_STREQ(info.Titre, "Etat");
+  EXPECT_EQ(lignes(info), (std::vector<std::string>{"Pétrole: 1200 barils  par mois||0", "30 ans |Rénover|6",
+                                                    " 85 %|Démolir|7", "||0"}));
+  c.Code |= 1;
+  site.Code = (CH_RENOVER << 8) | 40;
+  c.GetInfoExplo(info, SFaitsExplo{}, 2010, &site);
+  EXPECT_EQ(lignes(info), (std::vector<std::string>{"Rien||0", " Rénovation en cours|Stopper|1", " 85 %||0", "||0"}));
 }

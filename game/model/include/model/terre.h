@@ -15,6 +15,7 @@
 
 class CCompta;
 class CTableLong;
+struct CChantier;
 
 constexpr int32_t NB_PARCELLES = 720 * 360;
 
@@ -31,6 +32,28 @@ enum : int {
 constexpr uint16_t CODE_URBANISER = 1024, CODE_DESURBANISER = 1280, CODE_EXPLORER = 1536;
 inline int GenreChantier(uint16_t code) { return (code >> 8) & 0xF; }
 
+// The parcel window's lines: a status text and, where the player can act,
+// an action label with its action (AP_ANNULER cancels the site).
+enum ActionParc : int {
+  AP_AUCUNE, AP_ANNULER, AP_URBANISER, AP_DESURBANISER, AP_EXPLORER, AP_CONSTRUIRE, AP_RENOVER, AP_DEMOLIR,
+};
+struct SLigneParc {
+  char Texte[64] = {};
+  const char* Action = nullptr;
+  int Code = AP_AUCUNE;
+};
+struct SInfoParc {
+  const char* Titre = nullptr;
+  SLigneParc Ligne[4];
+};
+// What the state's type tables say of an exploitation, for its lines.
+struct SFaitsExplo {
+  const char* Produit = nullptr;  // null when it makes nothing
+  int32_t Quantite = 0;           // monthly amount
+  const char* Unite = "";
+  int32_t AgeRenovation = 0;
+};
+
 struct CParcel {  // 8 bytes
   static constexpr int TAILLE = 8, NB_LONGS = 2;
   // Flags: bits 0-1 urbanisation (1 under way, 2 urbanised, 3 undoing),
@@ -45,6 +68,10 @@ struct CParcel {  // 8 bytes
   void ToLongs(int32_t* l) const;
   static CParcel FromLongs(const int32_t* l);
   bool TravauxEnCours() const { return (Flags & MASQUE_TRAVAUX) != 0; }
+  // Lines: urbanisation, exploration, construction.  ressource: the product
+  // name of the deposit under an explored parcel (null: none); site: the
+  // site on the parcel (null: none) with its name.
+  void GetInfoParcel(SInfoParc& info, const char* ressource, const CChantier* site, const char* nomSite) const;
 };
 
 struct CConst {  // 16 bytes
@@ -64,6 +91,8 @@ struct CConst {  // 16 bytes
   int Type() const { return Code >> 9; }
   // condition x max((year - built) / 10, 1) x the kind's pollution figure.
   float GetPollution(int32_t annee, float pollutionType) const;
+  // Lines: production, renovation, condition; the title "Etat".
+  void GetInfoExplo(SInfoParc& info, const SFaitsExplo& faits, int32_t annee, const CChantier* site) const;
 };
 
 struct CVille {  // 104 bytes
