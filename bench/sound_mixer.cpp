@@ -1,0 +1,52 @@
+// Mixer cost: 16 looping DirectSound buffers of different rates and formats
+// mixed for 10 ms of output (441 frames at 44100 Hz) per iteration.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include <compat/detail/audio.h>
+#include <compat/dsound.h>
+
+namespace {
+
+// No sound card: the bench drives the mixer itself.
+const bool g_null = [] { return setenv("COMPAT_AUDIO", "null", 1) == 0; }();
+
+void BM_Mix16Buffers10ms(benchmark::State& state) {
+  IDirectSound* ds = nullptr;
+  DirectSoundCreate(nullptr, &ds, nullptr);
+  ds->SetCooperativeLevel(nullptr, DSSCL_EXCLUSIVE);
+  std::vector<IDirectSoundBuffer*> buffers;
+  for (int i = 0; i < 16; ++i) {
+    WORD channels = static_cast<WORD>(1 + i % 2);
+    WORD bits = i % 4 == 3 ? 8 : 16;
+    DWORD rate = i % 3 == 0 ? 22050 : i % 3 == 1 ? 11025 : 44100;
+    WAVEFORMATEX f{WAVE_FORMAT_PCM, channels, rate, rate * channels * bits / 8,
+                   static_cast<WORD>(channels * bits / 8), bits, 0};
+    DSBUFFERDESC d{20, 0xE0, rate * f.nBlockAlign, 0, &f};  // one second
+    IDirectSoundBuffer* b = nullptr;
+    ds->CreateSoundBuffer(&d, &b, nullptr);
+    void *p1, *p2;
+    DWORD n1, n2;
+    b->Lock(0, d.dwBufferBytes, &p1, &n1, &p2, &n2, 0);
+    for (DWORD k = 0; k < n1; ++k) static_cast<uint8_t*>(p1)[k] = static_cast<uint8_t>(k * 13);
+    b->Unlock(p1, n1, p2, n2);
+    b->SetVolume(-300 * (i % 5));
+    b->SetPan(-2000 + 250 * i);
+    b->Play(0, 0, DSBPLAY_LOOPING);
+    buffers.push_back(b);
+  }
+  std::vector<int16_t> out(441 * 2);
+  for (auto _ : state) {
+    compat::testing::audio_mix(out.data(), 441);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 441);
+  for (auto* b : buffers) b->Release();
+  ds->Release();
+  benchmark::DoNotOptimize(g_null);
+}
+BENCHMARK(BM_Mix16Buffers10ms);
+
+}  // namespace

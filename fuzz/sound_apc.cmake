@@ -1,0 +1,1 @@
+kv_add_fuzzer(sound_apc sound_apc.cpp LIBS kvplatform)

@@ -1,0 +1,1 @@
+kv_add_fuzzer(sound_wav sound_wav.cpp LIBS vorn_core)
