@@ -208,7 +208,9 @@ void start() {
   if (const char* s = std::getenv("COMPAT_SCREENSHOT"); s && *s) {
     r.screenshot = s;
     desktop::framebuffer();  // the desktop outlives the exit handler
-    std::atexit(at_exit_screenshot);
+    static bool registered = false;
+    if (!registered) std::atexit(at_exit_screenshot);
+    registered = true;
     if (const char* at = std::getenv("COMPAT_SCREENSHOT_AT")) {
       std::stringstream ss(at);
       std::string item;
@@ -267,3 +269,9 @@ void environment_tick(std::vector<host::InputEvent>* out) {
 }
 
 }  // namespace compat::user
+
+void compat::host::reload_environment() {
+  std::lock_guard g(user::lock());
+  user::run() = user::Run{};
+  user::start();
+}

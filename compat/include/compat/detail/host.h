@@ -90,4 +90,8 @@ void present_now();
 // other names get .bmp content).  False when the file cannot be written.
 bool save_screenshot(const std::string& path);
 
+// Reads COMPAT_RUN_MS, COMPAT_INPUT and COMPAT_SCREENSHOT again (they are
+// read once, at the first pump): for tests that set them.
+void reload_environment();
+
 }  // namespace compat::host

@@ -1,0 +1,177 @@
+// Hosts and runs driven by the environment: the headless host, input
+// scripts, screenshots, bounded runs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "compat/detail/desktop.h"
+#include "compat/detail/host.h"
+#include "compat/testing.h"
+#include "compat/win32.h"
+#include "testutil.h"
+
+namespace {
+
+LRESULT CALLBACK plain_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DESTROY) PostQuitMessage(7);
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK stubborn_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_CLOSE) return 0;  // never closes
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+HWND make_window(WNDPROC proc, const char* cls) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = cls;
+  RegisterClassA(&wc);
+  return CreateWindowExA(0, cls, "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+}
+
+void fill_desktop_with_a_mark() {
+  std::lock_guard g(compat::desktop::mutex());
+  compat::desktop::Framebuffer fb = compat::desktop::framebuffer();
+  ASSERT_EQ(fb.bpp, 16);
+  auto* row0 = reinterpret_cast<uint16_t*>(fb.bits);
+  row0[0] = 0x7C00;  // red
+  row0[1] = 0x03E0;  // green
+  auto* last = reinterpret_cast<uint16_t*>(fb.bits + static_cast<size_t>(fb.height - 1) * fb.pitch);
+  last[0] = 0x001F;  // blue
+}
+
+TEST(Host, TestsRunOnTheHeadlessHost) { EXPECT_STREQ(compat::host::current().name(), "headless"); }
+
+TEST(Host, ScreenshotsAsBmpAndPng) {
+  kvtest::TempDir dir;
+  fill_desktop_with_a_mark();
+  ASSERT_TRUE(compat::host::save_screenshot(dir / "shot.bmp"));
+  std::vector<uint8_t> bmp = kvtest::read_file(dir / "shot.bmp");
+  ASSERT_EQ(bmp.size(), 54u + 1024u * 768u * 3u);
+  EXPECT_EQ(bmp[0], 'B');
+  EXPECT_EQ(bmp[1], 'M');
+  EXPECT_EQ(bmp[18] | bmp[19] << 8, 1024);
+  EXPECT_EQ(bmp[22] | bmp[23] << 8, 768);
+  // Rows are bottom-up, pixels B, G, R: the first row of the file is the
+  // last of the screen.
+  EXPECT_EQ(bmp[54], 0xFF);
+  EXPECT_EQ(bmp[55], 0);
+  EXPECT_EQ(bmp[56], 0);
+  size_t top = 54 + static_cast<size_t>(767) * 1024 * 3;
+  EXPECT_EQ(bmp[top + 2], 0xFF);  // red
+  EXPECT_EQ(bmp[top + 4], 0xFF);  // green of the second pixel
+
+  ASSERT_TRUE(compat::host::save_screenshot(dir / "shot.PNG"));
+  std::vector<uint8_t> png = kvtest::read_file(dir / "shot.PNG");
+  ASSERT_GT(png.size(), 60u);
+  const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  EXPECT_TRUE(std::equal(sig, sig + 8, png.begin()));
+  EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+  EXPECT_EQ(png[18] << 8 | png[19], 1024);
+  EXPECT_EQ(png[22] << 8 | png[23], 768);
+  // IDAT holds stored deflate blocks: zlib header, block header, then the
+  // filter byte and the first pixels of row 0.
+  size_t idat = 8 + 25;
+  EXPECT_EQ(std::string(png.begin() + static_cast<long>(idat) + 4, png.begin() + static_cast<long>(idat) + 8), "IDAT");
+  size_t data = idat + 8 + 2 + 5;
+  EXPECT_EQ(png[data], 0);  // filter
+  EXPECT_EQ(png[data + 1], 0xFF);
+  EXPECT_EQ(png[data + 2], 0);
+  EXPECT_EQ(png[data + 5], 0xFF);
+
+  EXPECT_FALSE(compat::host::save_screenshot(dir / "no/such/folder/x.bmp"));
+}
+
+[[noreturn]] void run_script_child(const std::string& path) {
+  setenv("COMPAT_INPUT", path.c_str(), 1);
+  compat::testing::use_manual_clock(true);
+  HWND w = make_window(plain_proc, "ScriptWnd");
+  compat::host::reload_environment();
+  compat::testing::advance_clock_ns(200'000'000);
+  std::vector<std::pair<UINT, WPARAM>> got;
+  MSG m;
+  while (PeekMessageA(&m, w, 0, 0, PM_REMOVE)) {
+    if (m.message != WM_PAINT) got.emplace_back(m.message, m.wParam);
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+  std::vector<std::pair<UINT, WPARAM>> want = {
+      {WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_KEYDOWN, VK_RETURN}, {WM_CHAR, '\r'},
+      {WM_CHAR, 0xE9},   {WM_LBUTTONUP, 0},            {WM_KEYUP, VK_RETURN}};
+  for (const auto& [msg, wp] : got) std::fprintf(stderr, "%x %lx\n", msg, static_cast<unsigned long>(wp));
+  std::exit(got == want ? 0 : 1);
+}
+
+TEST(HostDeathTest, InputScriptBecomesMessages) {
+  kvtest::TempDir dir;
+  kvtest::write_file(dir / "input.txt",
+                     "# a click, a key and a typed letter\n"
+                     "0 move 100 100\n"
+                     "10 click 100 100\n"
+                     "20 key Enter\n"
+                     "30 text \xC3\xA9\n");  // é in UTF-8
+  std::string path = dir / "input.txt";
+  EXPECT_EXIT(run_script_child(path), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(HostDeathTest, BadInputScriptIsReportedWithItsLine) {
+  kvtest::TempDir dir;
+  kvtest::write_file(dir / "bad.txt", "0 move 1 2\n5 jump 3\n");
+  std::string path = dir / "bad.txt";
+  EXPECT_EXIT(
+      {
+        setenv("COMPAT_INPUT", path.c_str(), 1);
+        compat::host::reload_environment();
+      },
+      ::testing::ExitedWithCode(2), "line 2: unknown command \"jump\"");
+}
+
+TEST(HostDeathTest, ScreenshotWrittenAtExit) {
+  kvtest::TempDir dir;
+  std::string path = dir / "exit.png";
+  EXPECT_EXIT(
+      {
+        setenv("COMPAT_SCREENSHOT", path.c_str(), 1);
+        compat::host::reload_environment();
+        fill_desktop_with_a_mark();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::vector<uint8_t> png = kvtest::read_file(path);
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png[1], 'P');
+}
+
+TEST(HostDeathTest, RunTimeClosesEveryWindow) {
+  EXPECT_EXIT(
+      {
+        setenv("COMPAT_RUN_MS", "0", 1);
+        setenv("COMPAT_RUN_GRACE_MS", "600000", 1);
+        compat::host::reload_environment();
+        make_window(plain_proc, "RunWnd");
+        MSG m;
+        while (GetMessageA(&m, nullptr, 0, 0)) DispatchMessageA(&m);
+        std::exit(m.wParam == 7 ? 3 : 1);
+      },
+      ::testing::ExitedWithCode(3), "");
+}
+
+TEST(HostDeathTest, RunTimeEndsAProgramThatIgnoresClosing) {
+  EXPECT_EXIT(
+      {
+        setenv("COMPAT_RUN_MS", "0", 1);
+        setenv("COMPAT_RUN_GRACE_MS", "20", 1);
+        compat::host::reload_environment();
+        make_window(stubborn_proc, "StubbornWnd");
+        MSG m;
+        for (;;) {
+          while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        }
+      },
+      ::testing::ExitedWithCode(0), "still running");
+}
+
+}  // namespace
