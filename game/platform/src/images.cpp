@@ -100,10 +100,11 @@ Error DecodePCX(const uint8_t* d, size_t size, Picture8* out) {
   if (xmax < xmin || ymax < ymin) return Error::kSize;
   int32_t width = xmax - xmin + 1, height = ymax - ymin + 1;
   if (width > kMaxSide || height > kMaxSide || bpl < width) return Error::kSize;
-  if (size < 128 + 768) return Error::kShort;
+  if (size < 128 + 769) return Error::kShort;
+  if (d[size - 769] != 0x0C) return Error::kFormat;  // the palette's mark
   const uint8_t* pal = d + size - 768;
   const uint8_t* p = d + 128;
-  const uint8_t* end = pal;
+  const uint8_t* end = pal - 1;
   out->width = width;
   out->height = height;
   out->pixels.assign(size_t(width) * size_t(height), 0);

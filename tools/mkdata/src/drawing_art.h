@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/images.h"
+
 namespace art {
 
 // Palette indices: 0 black (transparent in sprites), 1 white, 2-15 named
@@ -42,5 +44,30 @@ struct Canvas {
   // Text centred on (cx, cy) with a one-pixel dark outline.
   void Label(int cx, int cy, const std::string& text, uint8_t c, int scale = 1);
 };
+
+// ---- what the sample disc holds ----
+enum class SpriteKind { kPanel, kSpot, kIso };
+struct BankSpec {
+  const char* file;  // name on the disc (the game adds the location code "C")
+  SpriteKind kind;
+  int count, w, h;
+};
+// The fixed banks of the panels and the map.
+const std::vector<BankSpec>& FixedBanks();
+// The isometric banks of "Cbanque.txt" in slot order (without extension);
+// each has its ".P16" table, the palette at half intensity.
+const std::vector<std::string>& IsoBanks();
+constexpr int kIsoPerBank = 32;
+constexpr int kIsoW = 124, kIsoH = 62;
+
+// Pixels of sprite `number` of a bank of that kind, and its hot spot.
+Canvas SpriteArt(SpriteKind kind, int number, int w, int h);
+void SpriteHot(SpriteKind kind, int w, int h, int* hot_x, int* hot_y);
+// The encoded sprite (run encoding, isometric encoding for kIso).
+std::vector<uint8_t> SpriteBytes(SpriteKind kind, int number, int w, int h);
+
+images::Picture16 AtlasPicture(bool flooded);
+images::Picture8 SplashPicture(int w, int h);
+images::Picture8 CreditsPicture();
 
 }  // namespace art

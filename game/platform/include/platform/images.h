@@ -13,7 +13,7 @@
 //   (top-down rows).
 // - PCX: version 5, 8 bits in one plane, RLE; a run that passes the end of a
 //   line is cut there, the padding of each line (bytes per line - width) is
-//   dropped; the palette is the 768 bytes after the 0x0C mark at the end.
+//   dropped; the palette is the last 768 bytes of the file, after a 0x0C mark.
 // - TGA: uncompressed true colour (type 2), 1440 x 720; 16 bits kept as they
 //   are, 24 and 32 bits reduced to RGB555; bottom-up or top-down rows.  The
 //   first byte of the pixels is then set to 0, as the original loader did.

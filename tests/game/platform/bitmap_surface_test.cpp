@@ -1,0 +1,233 @@
+// CBitmap drawing: clip limiting, frames, boxes, highlights, clearing,
+// addresses, block copies, sprite stretches and backgrounds, and the copy to
+// a device context.
+#include <gtest/gtest.h>
+
+#include <compat/wingdi.h>
+
+#include "faces3d/visage.h"
+#include "platform/bitmap.h"
+#include "platform/sprites.h"
+#include "raster_surface.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+Rows Picture(CBitmap& b) {
+  Rows out;
+  for (uint32_t y = 0; y < b.Height; ++y) {
+    std::string r;
+    for (uint32_t x = 0; x < b.Width; ++x) r += rtest::Glyph(*b.Pixel8(int32_t(x), int32_t(y)));
+    out.push_back(r);
+  }
+  return out;
+}
+
+// Puts a bank of the given sprites straight into a slot (as SetBankSpr would).
+struct OwnBank {
+  std::vector<uint8_t> image;
+  void Into(CBitmap& b, int slot) {
+    b.Slots[slot].pImage = image.data();
+    b.Slots[slot].ImageSize = uint32_t(image.size());
+    b.Slots[slot].nSprites = int32_t(sprites::CheckBankImage(image.data(), image.size()));
+    b.Slots[slot].bOwned = 0;
+    for (int i = 0; i < 256; ++i) b.Slots[slot].Colors[i] = uint16_t(i ? 0x4000 | i : 0);
+    ASSERT_TRUE(b.SelectBankSpr(slot));
+  }
+};
+
+OwnBank BankOf(const std::vector<Rows>& pictures, int hx = 0, int hy = 0) {
+  std::vector<std::vector<uint8_t>> s;
+  for (auto& p : pictures) {
+    auto px = rtest::FromRows(p);
+    s.push_back(sprites::EncodeRunSprite(int32_t(p[0].size()), int32_t(p.size()), hx, hy, px.data()));
+  }
+  return {sprites::BuildBankImage(s)};
+}
+
+}  // namespace
+
+TEST(Surface, RowsAreRoundedUpAndClipsLimitedInPlace) {
+  CBitmap b(5, 3, 0, FALSE, 8);
+  EXPECT_EQ(b.Width, 8u);
+  EXPECT_EQ(b.ImageSize, 24u);
+  EXPECT_EQ(b.pTop, b.pBits + 16);
+  RECT clip{-5, -2, 100, 100};
+  b.AffCadre(0, 0, 2, 2, 1, &clip);
+  EXPECT_EQ(clip.left, 0);
+  EXPECT_EQ(clip.top, 0);
+  EXPECT_EQ(clip.right, 7);
+  EXPECT_EQ(clip.bottom, 2);
+}
+
+TEST(Surface, FramesDropTheSidesOutsideTheClip) {
+  struct Case {
+    const char* what;
+    int x, y, w, h;
+    RECT clip;
+    Rows expect;
+  } cases[] = {
+      {"whole", 1, 1, 4, 3, {0, 0, 7, 5}, {"........", ".1111...", ".1..1...", ".1111...", "........", "........"}},
+      {"left cut", -1, 1, 4, 3, {0, 0, 7, 5}, {"........", "111.....", "..1.....", "111.....", "........", "........"}},
+      {"top cut", 1, -1, 4, 3, {0, 0, 7, 5}, {".1..1...", ".1111...", "........", "........", "........", "........"}},
+      {"right cut", 4, 1, 6, 2, {0, 0, 7, 5}, {"........", "....111.", "....111.", "........", "........", "........"}},
+      {"beyond", 8, 1, 2, 2, {0, 0, 7, 5}, {"........", "........", "........", "........", "........", "........"}},
+  };
+  for (auto& c : cases) {
+    CBitmap b(8, 6, 0, FALSE, 8);
+    b.Cls(0);
+    RECT clip = c.clip;
+    b.AffCadre(c.x, c.y, c.w, c.h, 1, &clip);
+    EXPECT_EQ(Picture(b), c.expect) << c.what;
+  }
+  CBitmap b(8, 4, 0, FALSE, 8);
+  b.Cls(0);
+  b.AffCreux(1, 0, 4, 3, 2, 3, nullptr);  // dark 3 left and top, light 2 right and bottom
+  EXPECT_EQ(Picture(b), (Rows{".3332...", ".3..2...", ".2222...", "........"}));
+}
+
+TEST(Surface, BoxesInBothDepthsAndTheHighlight) {
+  CBitmap b(8, 3, 0, FALSE, 8);
+  b.Cls(0);
+  RECT r{2, 1, 20, 3};
+  b.AffBox(&r, 5, nullptr);
+  EXPECT_EQ(Picture(b), (Rows{"........", "..555555", "..555555"}));
+  RECT clip{0, 0, 100, 100};  // limited to 7, 2: the last column and row stay
+  RECT all{0, 0, 8, 3};
+  b.AffBox(&all, 1, &clip);
+  EXPECT_EQ(Picture(b), (Rows{"1111111.", "11111115", "..555555"}));
+  b.RopBox(&all, nullptr, 0x0F, 0x00, 2);
+  EXPECT_EQ(Picture(b), (Rows{"33333332", "33333337", "22777777"}));
+
+  CBitmap w(4, 1, 0, FALSE, 16);
+  w.Cls(0x7FFF);
+  *w.Pixel16(1, 0) = 0x0000;
+  RECT line{0, 0, 4, 1};
+  w.RopBox(&line, nullptr, 0, 0, 0);
+  EXPECT_EQ(*w.Pixel16(0, 0), 0x7FFF);  // white stays white
+  EXPECT_EQ(*w.Pixel16(1, 0), 0x1CE7);
+  OwnBank bank = BankOf({{"1"}});
+  bank.Into(w, 0);
+  w.AffBox(&line, 9, nullptr);
+  EXPECT_EQ(*w.Pixel16(3, 0), 0x4009);
+}
+
+TEST(Surface, AddressesAreClampedOnEverySide) {
+  CBitmap b(8, 4, 0, FALSE, 16);
+  struct {
+    int x, y, ex, ey;
+  } cases[] = {{3, 2, 3, 2}, {-5, 1, 0, 1}, {2, -9, 2, 0}, {50, 50, 7, 3}, {-1, 99, 0, 3}};
+  for (auto c : cases)
+    EXPECT_EQ(b.GetAdrBitmap(c.x, c.y), reinterpret_cast<uint8_t*>(b.Pixel16(c.ex, c.ey)))
+        << c.x << "," << c.y;
+  EXPECT_EQ(b.GetAdrBitmap(99, 99), b.pBits + 2 * 7);  // last pixel of the bottom row
+}
+
+TEST(Surface, CopyBlocMovesOverlappingBlocksAndStaysInside) {
+  CBitmap b(8, 4, 0, FALSE, 16);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) *b.Pixel16(x, y) = uint16_t(y * 10 + x);
+  b.CopyBloc(0, 0, 2, 1, 8, 4);  // to the right and down: cut at both edges
+  EXPECT_EQ(*b.Pixel16(2, 1), 0);
+  EXPECT_EQ(*b.Pixel16(7, 3), 25);
+  EXPECT_EQ(*b.Pixel16(1, 1), 11);  // outside the destination: unchanged
+  b.CopyBloc(-3, 0, 0, 0, 5, 1);    // a negative source is cut
+  EXPECT_EQ(*b.Pixel16(3, 0), 0);
+}
+
+TEST(Surface, StretchedSpritesRectanglesAndBackgrounds) {
+  CBitmap b(8, 4, 0, FALSE, 8);
+  b.Cls(0);
+  OwnBank bank = BankOf({{"12", "34"}}, 1, 1);
+  bank.Into(b, 0);
+  b.AffSprite(4, 2, nullptr, 0, 2.0f, 2.0f, 0);
+  EXPECT_EQ(Picture(b), (Rows{"..1122..", "..1122..", "..3344..", "..3344.."}));
+  b.Cls(0);
+  b.AffSprite(4, 2, nullptr, 0, 0.0f, 1.0f, 0);  // invalid factors draw nothing
+  b.AffSprite(4, 2, nullptr, 0, 3.5f, 1.0f, 0);
+  EXPECT_EQ(Picture(b)[0], "........");
+  RECT r;
+  b.CalcRectSprite(4, 2, 0, 1.5f, &r);
+  EXPECT_EQ(r.left, 3);
+  EXPECT_EQ(r.top, 1);
+  EXPECT_EQ(r.right, 6);
+  EXPECT_EQ(r.bottom, 4);
+  b.CalcRectSprite(0, 0, 0, 2.0f, &r);  // raised to 0
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.right, 2);
+  b.CalcRectSprite(4, 2, 0, 0.0f, &r);
+  EXPECT_EQ(r.right, 1);
+  // Covering stretch of the whole surface, and tiling.
+  b.ClsWithSprite(nullptr, 0, nullptr, 0);
+  EXPECT_EQ(Picture(b), (Rows{"11112222", "11112222", "33334444", "33334444"}));
+  b.Cls(0);
+  b.FillWithSprite(nullptr, 0);
+  EXPECT_EQ(Picture(b), (Rows{"12121212", "34343434", "12121212", "34343434"}));
+}
+
+TEST(Surface, SixteenBitBackgroundReadsOnlyInsideTheOtherSurface) {
+  CBitmap src(4, 2, 0, FALSE, 16);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) *src.Pixel16(x, y) = 0x7FFF;
+  CBitmap dst(4, 4, 0, FALSE, 16);
+  dst.Cls(0x1111);
+  dst.ClsWithSprite(nullptr, 0, &src, 0);
+  EXPECT_EQ(*dst.Pixel16(0, 0), 0x1CE7);
+  EXPECT_EQ(*dst.Pixel16(3, 1), 0x1CE7);
+  EXPECT_EQ(*dst.Pixel16(0, 2), 0x1111);  // past the source's last row: untouched
+  dst.Cls(0x1111);
+  dst.ClsWithSprite(nullptr, 0, &src, 2);  // two pixels into the top row
+  EXPECT_EQ(*dst.Pixel16(1, 0), 0x1CE7);
+  EXPECT_EQ(*dst.Pixel16(2, 0), 0x1111);  // would be past the end of the pixels
+  // From an 8-bit surface: through its current table at half intensity.
+  CBitmap pal(4, 1, 0, FALSE, 8);
+  pal.Cls(1);
+  OwnBank bank = BankOf({{"1"}});
+  bank.Into(pal, 0);
+  dst.ClsWithSprite(nullptr, 0, &pal, 0);
+  EXPECT_EQ(*dst.Pixel16(0, 0), Half555(0x4001));
+}
+
+TEST(Surface, FaceSurfaceBindsTheEngineAndForwards) {
+  CBitmap face(30, 30, 0, uint8_t{1});
+  EXPECT_EQ(face.Width, 32u);
+  EXPECT_EQ(face.BitCount(), 16);
+  EXPECT_EQ(face.bVisage, 1);
+  uint8_t code[28] = {};
+  // Without the engine, no head can be built.
+  EXPECT_NE(face.Visage3d_GenVisageMob(code, 0, 0, 0, 0, "af.bmp", "ac.bmp"), 0);
+  EXPECT_NE(face.Visage3d_GenMob(code, "af.bmp", "ac.bmp"), 0);
+  face.Visage3d_NewFrame(0);
+}
+
+TEST(Surface, DrawCopiesTheClippedSurfaceIntoADeviceContext) {
+  // Target: a 16-bit DIB section selected in a memory DC.
+  SBitmapInfo256 info{};
+  info.bmiHeader = {40, 8, -4, 1, 16, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP target = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_TRUE(target);
+  HGDIOBJ old = SelectObject(mem, target);
+  auto* px = static_cast<uint16_t*>(bits);  // top-down, 8 per row
+  for (bool section : {false, true}) {
+    std::fill(px, px + 32, 0);
+    CBitmap b(4, 2, DIB_RGB_COLORS, section, 16);
+    ASSERT_TRUE(b.HasPixels());
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x) *b.Pixel16(x, y) = uint16_t(0x100 + y * 4 + x);
+    RECT clip{3, 1, 5, 3};  // surface at (2, 1): its columns 1..2, both rows
+    b.Draw(mem, &clip, 2, 1);
+    EXPECT_EQ(px[8 + 3], 0x101) << section;
+    EXPECT_EQ(px[8 + 4], 0x102) << section;
+    EXPECT_EQ(px[16 + 3], 0x105) << section;
+    EXPECT_EQ(px[8 + 2], 0) << section;
+    EXPECT_EQ(px[8 + 5], 0) << section;
+  }
+  SelectObject(mem, old);
+  DeleteObject(target);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+}
