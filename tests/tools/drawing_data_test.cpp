@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "../../tools/mkdata/src/drawing_art.h"
 #include "platform/bitmap.h"
@@ -15,9 +16,11 @@ class SampleDisc : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir = new kvtest::TempDir("kvdisc");
-    const char* bin = std::getenv("KV_BINARY_DIR");
-    ASSERT_NE(bin, nullptr);
-    std::string cmd = std::string(bin) + "/tools/mkdata/mkdata --quiet --disc " + dir->path() + "/disc --install " +
+    // mkdata sits in the build tree next to this test's folder.
+    std::string bin;
+    if (const char* env = std::getenv("KV_BINARY_DIR")) bin = env;
+    else bin = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
+    std::string cmd = bin + "/tools/mkdata/mkdata --quiet --disc " + dir->path() + "/disc --install " +
                       dir->path() + "/install --only 20-banks --only 21-pictures";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
