@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+struct SRequete;  // the 16-byte request record of an adviser
+
 struct IModelHost {
   virtual ~IModelHost() = default;
 
@@ -16,6 +18,11 @@ struct IModelHost {
   virtual bool Modal() { return false; }           // bModal
   virtual int32_t GetRunFlags() { return 0; }      // RunFlags
   virtual bool DialogueOuvert() { return false; }  // dial_ouvert
+  virtual void SetRunFlags(int32_t flags) { (void)flags; }
+
+  // Starts an adviser dialogue (CDialogue::StartDialogue): 0 when one is
+  // already running or the script cannot start.
+  virtual int StartDialogue(SRequete* requete) { (void)requete; return 0; }
 
   // Selection state of the interface, read by the map's status text.
   virtual bool CurseurCarteNormal() { return true; }  // the map cursor is the plain one
