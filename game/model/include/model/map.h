@@ -16,7 +16,9 @@ constexpr int32_t MAP_CELLULES = MAP_LARGEUR * MAP_HAUTEUR;
 constexpr int NB_NAPPES = 218;
 constexpr int TAILLE_NAPPE = 20;
 constexpr double NAPPE_AUCUNE = 3567587327.0;
-constexpr int ETAT_AUCUN = 0x3F;  // owner bits of a parcel without a state
+// Owner bits of a cell: 0-30 a state; anything above 30 (the sample map
+// writes 0x3F, which parcels off the grid also give) means no state.
+constexpr int ETAT_AUCUN = 0x3F;
 
 // The map files on the data disc.
 extern const char* const txtFichierMap[2];      // "Cmap.dat", "Cmap2.dat"
