@@ -24,6 +24,8 @@ const uint32_t* grey_ramp() {
   return ramp;
 }
 
+}  // namespace
+
 Surface desktop_surface() {
   const desktop::Framebuffer fb = desktop::framebuffer();
   Surface s;
@@ -36,6 +38,7 @@ Surface desktop_surface() {
   return s;
 }
 
+namespace {
 HDC make_window_dc(HWND hwnd, bool client) {
   auto dc = std::make_unique<Dc>();
   dc->kind = hwnd ? DcKind::Window : DcKind::Screen;

@@ -67,6 +67,7 @@ struct Object {
   virtual DWORD type() const = 0;
   int selected = 0;  // number of DCs it is selected in
   bool stock = false;
+  bool pinned = false;  // owned by a DirectDraw surface: DeleteObject refuses it
 };
 
 struct Bitmap : Object {
@@ -153,6 +154,8 @@ struct Dc {
 
 HDC add_dc(std::unique_ptr<Dc> dc);
 Dc* find_dc(HDC handle);
+// The desktop framebuffer as a view (hold desktop::mutex()).
+Surface desktop_surface();
 // A DC over the whole desktop, for the DirectDraw primary surface.
 HDC create_screen_dc();
 // Frees a DC and deselects its objects; false for an unknown handle.

@@ -241,7 +241,7 @@ BOOL DeleteObject(HGDIOBJ object) {
   auto it = objects.find(reinterpret_cast<uintptr_t>(object));
   if (it == objects.end()) return FALSE;
   if (it->second->stock) return TRUE;
-  if (it->second->selected > 0) return FALSE;
+  if (it->second->selected > 0 || it->second->pinned) return FALSE;
   objects.erase(it);
   return TRUE;
 }
