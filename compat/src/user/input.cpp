@@ -160,18 +160,23 @@ void key_message(const host::InputEvent& e, bool down) {
 void host_minimized(bool minimized) {
   InputState& s = st();
   if (minimized) {
-    std::vector<HWND> list = top_levels();
-    for (HWND h : list) {
-      Window* w = find(h);
-      if (w && (w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE)) {
-        s.host_minimized.push_back(h);
+    std::vector<HWND> list;
+    {
+      std::lock_guard g(lock());
+      for (HWND h : top_levels()) {
+        Window* w = find(h);
+        if (w && (w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE)) s.host_minimized.push_back(h);
       }
+      list = s.host_minimized;
     }
-    for (HWND h : s.host_minimized) ShowWindow(h, SW_SHOWMINNOACTIVE);
+    for (HWND h : list) ShowWindow(h, SW_SHOWMINNOACTIVE);
     set_app_active(false);
   } else {
     std::vector<HWND> list;
-    list.swap(s.host_minimized);
+    {
+      std::lock_guard g(lock());
+      list.swap(s.host_minimized);
+    }
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
       if (IsWindow(*it)) ShowWindow(*it, SW_SHOWNOACTIVATE);
     }
@@ -182,6 +187,7 @@ void host_minimized(bool minimized) {
 void handle(const host::InputEvent& e) {
   using K = host::InputEvent::Kind;
   InputState& s = st();
+  std::unique_lock g(lock());
   POINT p{e.x, e.y};
   if (s.clip && (e.kind == K::MouseMove || e.kind == K::MouseDown || e.kind == K::MouseUp)) {
     p.x = std::clamp<LONG>(p.x, s.clip_rect.left, s.clip_rect.right - 1);
@@ -202,7 +208,11 @@ void handle(const host::InputEvent& e) {
       if (!s.capture) {
         HWND target = mouse_target(p);
         HWND top = top_level_of(target);
-        if (top && (top != s.active || !s.app_active)) activate(top, true);
+        if (top && (top != s.active || !s.app_active)) {
+          g.unlock();
+          activate(top, true);
+          g.lock();
+        }
       }
       mouse_message(down_msg[b], p);
       break;
@@ -231,8 +241,14 @@ void handle(const host::InputEvent& e) {
       }
       break;
     }
-    case K::Focus: set_app_active(e.active != 0); break;
-    case K::Minimized: host_minimized(e.active != 0); break;
+    case K::Focus:
+      g.unlock();
+      set_app_active(e.active != 0);
+      break;
+    case K::Minimized:
+      g.unlock();
+      host_minimized(e.active != 0);
+      break;
     case K::Close: {
       std::vector<HWND> list = top_levels();
       for (HWND h : list) {
@@ -279,6 +295,17 @@ std::string default_chars(int vk) {
   }
 }
 
+// The windows of the list that live on this thread and are not going.
+std::vector<HWND> mine_of(const std::vector<HWND>& list) {
+  std::lock_guard g(lock());
+  std::vector<HWND> r;
+  for (HWND t : list) {
+    Window* w = find(t);
+    if (w && !w->destroying && w->thread == current_thread()) r.push_back(t);
+  }
+  return r;
+}
+
 }  // namespace
 
 void host_thread_claim() {
@@ -307,10 +334,8 @@ void pump_host() {
   }
   h.poll(&events);
   environment_tick(&events);
-  for (const auto& e : events) {
-    std::lock_guard g(lock());
-    handle(e);
-  }
+  // Window procedures may run (activation): the lock is not held here.
+  for (const auto& e : events) handle(e);
   // Present at most every 10 ms.
   bool due;
   {
@@ -373,12 +398,7 @@ void set_app_active(bool active) {
     std::lock_guard g(lock());
     s.focus = nullptr;
   }
-  for (HWND t : tops) {
-    std::lock_guard g(lock());
-    Window* w = find(t);
-    if (!w || w->destroying || w->thread != current_thread()) continue;
-    send(t, WM_ACTIVATEAPP, FALSE, 0);
-  }
+  for (HWND t : mine_of(tops)) send(t, WM_ACTIVATEAPP, FALSE, 0);
   if (old_active) paint_frame(old_active);
 }
 
@@ -400,12 +420,7 @@ void activate(HWND top, bool from_click) {
     tops = top_levels();
   }
   if (!was_app_active) {
-    for (HWND t : tops) {
-      std::lock_guard g(lock());
-      Window* w = find(t);
-      if (!w || w->destroying || w->thread != current_thread()) continue;
-      send(t, WM_ACTIVATEAPP, TRUE, 0);
-    }
+    for (HWND t : mine_of(tops)) send(t, WM_ACTIVATEAPP, TRUE, 0);
   }
   if (old && old != top && IsWindow(old)) {
     send(old, WM_NCACTIVATE, FALSE, 0);

@@ -239,13 +239,15 @@ bool make_hidden(HWND hwnd) {
   }
   if (!was) return false;
   send(hwnd, WM_SHOWWINDOW, FALSE, 0);
-  std::lock_guard g(lock());
-  Window* w = find(hwnd);
-  if (!w) return true;
-  bool on_screen = visible_on_screen(w);
-  RECT r = screen_rect(w);
-  w->style &= ~WS_VISIBLE;
-  if (on_screen) expose(r);
+  {
+    std::lock_guard g(lock());
+    Window* w = find(hwnd);
+    if (!w) return true;
+    bool on_screen = visible_on_screen(w);
+    RECT r = screen_rect(w);
+    w->style &= ~WS_VISIBLE;
+    if (on_screen) expose(r);
+  }
   on_window_destroyed(hwnd);  // hands focus, capture and activation on
   return true;
 }
@@ -740,9 +742,13 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   if (flags & SWP_SHOWWINDOW) make_visible(hwnd, !(flags & SWP_NOACTIVATE));
   if (flags & SWP_HIDEWINDOW) make_hidden(hwnd);
   if (!(flags & (SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_HIDEWINDOW)) && !(flags & SWP_NOZORDER)) {
-    std::lock_guard g(lock());
-    Window* w = find(hwnd);
-    if (w && !w->parent && visible_on_screen(w)) activate(hwnd, false);
+    bool top_level_on_screen;
+    {
+      std::lock_guard g(lock());
+      Window* w = find(hwnd);
+      top_level_on_screen = w && !w->parent && visible_on_screen(w);
+    }
+    if (top_level_on_screen) activate(hwnd, false);
   }
   return TRUE;
 }
