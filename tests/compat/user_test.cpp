@@ -10,7 +10,9 @@
 #include "compat/detail/host.h"
 #include "compat/resources.h"
 #include "compat/testing.h"
+#include "compat/bytes.h"
 #include "compat/win32.h"
+#include "compat/wingdi.h"
 
 namespace {
 
@@ -579,6 +581,30 @@ TEST_F(User, ResourcesByNameAndNumber) {
   compat::resources::add_cursor(MAKEINTRESOURCEA(7), img);
   EXPECT_NE(LoadCursorA(reinterpret_cast<HINSTANCE>(1), "#7"), nullptr);
   EXPECT_EQ(LoadCursorA(reinterpret_cast<HINSTANCE>(1), "CursorPoint"), nullptr);
+
+  // A 3 x 2 bitmap at 8 bits, as a .bmp file; then the same, cut short.
+  std::vector<uint8_t> bmp(14 + 40 + 256 * 4 + 2 * 4, 0);
+  uint8_t* p = bmp.data();
+  compat::store_le16(p, 0x4D42);
+  compat::store_le32(p + 2, static_cast<uint32_t>(bmp.size()));
+  compat::store_le32(p + 10, 14 + 40 + 256 * 4);
+  compat::store_le32(p + 14, 40);
+  compat::store_le32(p + 18, 3);
+  compat::store_le32(p + 22, 2);
+  compat::store_le16(p + 26, 1);
+  compat::store_le16(p + 28, 8);
+  compat::resources::add_bitmap("Init", {bmp});
+  HBITMAP hb = LoadBitmapA(reinterpret_cast<HINSTANCE>(1), "INIT");
+  ASSERT_NE(hb, nullptr);
+  BITMAP info{};
+  ASSERT_NE(GetObjectA(hb, sizeof info, &info), 0);
+  EXPECT_EQ(info.bmWidth, 3);
+  EXPECT_EQ(info.bmHeight, 2);
+  DeleteObject(hb);
+  bmp.resize(bmp.size() - 3);
+  compat::resources::add_bitmap("Init", {bmp});
+  EXPECT_EQ(LoadBitmapA(reinterpret_cast<HINSTANCE>(1), "Init"), nullptr);
+  EXPECT_EQ(LoadBitmapA(reinterpret_cast<HINSTANCE>(1), "Absent"), nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 
-HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) { COMPAT_NOT_IMPLEMENTED(); }
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) { COMPAT_NOT_IMPLEMENTED(); }
 HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) { COMPAT_NOT_IMPLEMENTED(); }
 BOOL EndDialog(HWND dialog, INT_PTR result) { COMPAT_NOT_IMPLEMENTED(); }
