@@ -202,6 +202,21 @@ TEST_F(Music, FadesSetTheVolumeAndEndWhereTheyShould) {
   EXPECT_EQ(GetTickCount() - t0, 25u * 41);  // 2 * 1.2^n below 3000: 41 steps
 }
 
+// On the real clock (about half a second): the wait feeds the ring while the
+// timer plays the track through.
+TEST_F(Music, WaitForEndFeedsUntilTheEndThenStops) {
+  compat::testing::use_manual_clock(false);
+  const int32_t block = 2048;  // parts of 186 ms: the timer has slack
+  std::string path = dir_ / "w.apc";
+  kvtest::write_file(path, make_apc(3 * block * 2 - 2, 0));
+  ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), block, 8, 3), 1);
+  C_WaitForEndMusic(nullptr);
+  EXPECT_EQ(_NbReadBlock, 3);
+  EXPECT_EQ(_NbDcptBlock, 3);
+  EXPECT_EQ(_MusicHandle, 0);
+  EXPECT_EQ(C_IsMusicFinished(), 1);
+}
+
 TEST_F(Music, PlayingAgainReplacesTheTrack) {
   std::string path = write_apc(20 * kBlock * 2);
   ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 1);

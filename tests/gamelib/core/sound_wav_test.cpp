@@ -11,6 +11,9 @@
 
 #include <compat/bytes.h>
 
+#include <filesystem>
+
+#include "libsvc_testutil.h"
 #include "testutil.h"
 #include "vorn/gl.h"
 
@@ -150,6 +153,32 @@ TEST_F(Wav, SoxReadsOursAndWeReadSox) {
   EXPECT_EQ(GL_LoadWAV(theirs.c_str(), buf.data()), 2205u * 4);
   auto file = kvtest::read_file(theirs);
   EXPECT_EQ(std::memcmp(buf.data(), file.data() + file.size() - 2205 * 4, 2205 * 4), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The installer loads its sounds from an archive: the data-chunk scan steps
+// back inside a member, packed or not.
+class WavInArchive : public libsvc::WorkDir {};
+
+TEST_F(WavInArchive, OpensAMemberPastExtraChunks) {
+  GL_SetErrorMode(3);
+  const auto data = ramp(3000);
+  kvtest::write_file(dir / "voix.wav", make_wav(data, 18, true));
+  kvtest::write_file(dir / "bouton.wav", make_wav(data, 16, false));
+  kvtest::write_file(dir / "list.txt", "voix.wav\r\nbouton.wav COMPRESS\r\n");
+  ASSERT_EQ(GL_CreateBigFile("Sons.big", "list.txt"), 1);
+  std::filesystem::remove(dir / "voix.wav");
+  std::filesystem::remove(dir / "bouton.wav");
+  ASSERT_NE(GL_OpenBigFile("Sons.big"), nullptr);
+  for (const char* name : {"voix.wav", "bouton.wav"}) {
+    std::vector<uint8_t> buf(3000);
+    EXPECT_EQ(GL_LoadWAV(name, buf.data()), 3000u) << name;
+    EXPECT_EQ(buf, data) << name;
+  }
+  GL_CloseBigFile();
 }
 
 }  // namespace
