@@ -5,7 +5,8 @@
 // shell then retried it for ever); fades after a stop or a failed start do
 // nothing; the decoder skips a part it could not lock; the play-part count
 // adds the parts the cursor moved since the last tick (a late tick saw
-// several); the timer starts a stopped buffer when more than one block
+// several) and the end waits for the whole file to be read and decoded;
+// the timer starts a stopped buffer when more than one block
 // waits and stops it when at most one waits before the file's end.
 #include "platform/music.h"
 
@@ -218,7 +219,12 @@ void TimerMusic(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
       _last_num_snd_play0 = _num_snd_play0;
     }
     C_DcptBlockMusic();
-    if (_num_block_snd_play.load() >= _NbReadBlock.load()) _EndMusic = 1;
+    // The end: the cursor has entered as many parts as blocks were read.  A
+    // stalled timer can see the cursor loop over old parts, so the file must
+    // also be read and decoded to its end.
+    if (_num_block_snd_play.load() >= _NbReadBlock.load() && _EndReadBlock.load() &&
+        _NbDcptBlock.load() == _NbReadBlock.load())
+      _EndMusic = 1;
   }
   _InTimer = 0;
 }
