@@ -61,21 +61,25 @@ TEST_F(Music, StopWithoutMusicDoesNothing) {
 }
 
 TEST_F(Music, MissingOrBrokenFileFailsOnceAndSwitchesMusicOff) {
+  using namespace std::string_literals;
   const struct {
-    const char* bytes;  // null: no file
+    bool exists;
+    std::string bytes;
     const char* caption;
     const char* text_end;
   } cases[] = {
-      {nullptr, "ERREUR FileOpen", "Nope.apc"},
-      {"RIFF....not music at all, not at all......", "Error", "Adpcm Error : ADPCMERR_INVALIDFILETYPE"},
-      {"VORN_A", "Error", "Adpcm Error : ADPCMERR_INVALIDFILETYPE"},  // shorter than a header
-      {"VORN_APC9.99xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "Error", "Adpcm Error : ADPCMERR_INVALIDFILEVERS"},
+      {false, "", "ERREUR FileOpen", "Nope.apc"},
+      {true, "RIFF....not music at all, not at all......", "Error", "Adpcm Error : ADPCMERR_INVALIDFILETYPE"},
+      {true, "VORN_A", "Error", "Adpcm Error : ADPCMERR_INVALIDFILETYPE"},  // shorter than a header
+      {true, "VORN_APC9.99xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "Error", "Adpcm Error : ADPCMERR_INVALIDFILEVERS"},
+      // A rate of 0 Hz: no sound buffer can be made for it.
+      {true, "VORN_APC1.20\x10\0\0\0\0\0\0\0xxxxxxxxxxxxxxxx"s, "DSound ERROR", "erreur create buffer sound"},
   };
   for (const auto& c : cases) {
     compat::testing::clear_message_boxes();
     Musique_On = 1;
     std::string path = dir_ / "Nope.apc";
-    if (c.bytes) kvtest::write_file(path, std::string(c.bytes));
+    if (c.exists) kvtest::write_file(path, c.bytes);
     EXPECT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 0);
     EXPECT_EQ(Musique_On, 0);
     EXPECT_EQ(_MusicHandle, 0);

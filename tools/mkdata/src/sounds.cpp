@@ -1,5 +1,5 @@
 // Sample sounds: a few short WAV files in the wave-out format (22050 Hz,
-// 16 bits, stereo) under Sons/, and the tone and WAV helpers the music step
+// 16 bits, stereo) under Sons/, and the tone and WAV functions the music step
 // and later sound families share.
 #include <cmath>
 #include <cstring>

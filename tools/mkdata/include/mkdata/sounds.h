@@ -1,4 +1,4 @@
-// Sound helpers of the sample disc: generated tones and WAV files.
+// Sound functions of the sample disc: generated tones and WAV files.
 #pragma once
 
 #include <cstdint>
