@@ -194,4 +194,35 @@ TEST_F(DSound, MixerAppliesVolumeAndPan) {
   b->Release();
 }
 
+// Other rates and formats come out at the output's rate unchanged in level.
+TEST_F(DSound, MixerConvertsRatesAndFormats) {
+  const struct {
+    DWORD rate;
+    WORD channels, bits;
+    uint8_t frame[4];
+    int16_t left, right;
+  } cases[] = {
+      {11025, 1, 8, {0xC0}, 16384, 16384},
+      {22050, 2, 16, {0xE8, 0x03, 0x18, 0xFC}, 1000, -1000},
+      {48000, 1, 16, {0x00, 0x80}, -32768, -32768},
+  };
+  for (const auto& c : cases) {
+    WAVEFORMATEX f = pcm(c.rate, c.channels, c.bits);
+    auto* b = make(f.nBlockAlign * 100, f);
+    void *p1, *p2;
+    DWORD n1, n2;
+    ASSERT_EQ(b->Lock(0, 0, &p1, &n1, &p2, &n2, DSBLOCK_ENTIREBUFFER), DS_OK);
+    for (DWORD i = 0; i < n1; ++i) static_cast<uint8_t*>(p1)[i] = c.frame[i % f.nBlockAlign];
+    b->Unlock(p1, n1, p2, n2);
+    b->Play(0, 0, DSBPLAY_LOOPING);
+    int16_t out[2 * 300];
+    compat::testing::audio_mix(out, 300);
+    for (int i = 0; i < 300; ++i) {
+      ASSERT_EQ(out[2 * i], c.left) << c.rate << " frame " << i;
+      ASSERT_EQ(out[2 * i + 1], c.right) << c.rate << " frame " << i;
+    }
+    b->Release();
+  }
+}
+
 }  // namespace

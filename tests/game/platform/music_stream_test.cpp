@@ -230,6 +230,10 @@ TEST_F(Music, PlayingAgainReplacesTheTrack) {
   run_ms(30);
   C_StopMusic();
   C_StopMusic();
+  DWORD t0 = GetTickCount();
+  MusicFade(0);  // after a stop: nothing to fade
+  MusicFadeOut();
+  EXPECT_EQ(GetTickCount(), t0);
   EXPECT_TRUE(compat::testing::message_boxes().empty());
 }
 
