@@ -72,6 +72,7 @@ class Converter {
     if (!same_ && src.bpp != 8 && dst.bpp == 8) inverse_.assign(32768, -1);
   }
   bool same() const { return same_; }
+  const uint32_t* lut() const { return src_.bpp == 8 && !same_ ? lut_ : nullptr; }
   uint32_t operator()(uint32_t p) {
     if (same_) return p;
     if (src_.bpp == 8) return lut_[p & 0xFF];
@@ -223,6 +224,48 @@ void blit(const Surface& dst, const RECT& dst_rect, const Surface& src, const RE
       }
       if (sx0 + (x1 - x0) > src.width) x1 = x0 + (src.width - sx0);
       if (x1 > x0) std::memmove(drow + x0 * dbytes, srow + sx0 * sbytes, static_cast<size_t>(x1 - x0) * dbytes);
+      continue;
+    }
+    // Plain copies through a table or of the same format, typed.
+    if (rop == SRCCOPY && !key && (convert.lut() || convert.same()) && columns.front() >= 0 &&
+        columns.back() < src.width) {
+      const int* col = columns.data();
+      const int n = area.right - area.left;
+      const uint32_t* lut = convert.lut();
+      if (lut && dst.bpp == 16) {
+        auto* d = reinterpret_cast<uint16_t*>(drow) + area.left;
+        for (int i = 0; i < n; ++i) d[i] = static_cast<uint16_t>(lut[srow[col[i]]]);
+        continue;
+      }
+      if (lut && dst.bpp == 32) {
+        auto* d = reinterpret_cast<uint32_t*>(drow) + area.left;
+        for (int i = 0; i < n; ++i) d[i] = lut[srow[col[i]]];
+        continue;
+      }
+      if (!lut && dst.bpp == 8) {
+        for (int i = 0; i < n; ++i) drow[area.left + i] = srow[col[i]];
+        continue;
+      }
+      if (!lut && dst.bpp == 16) {
+        auto* d = reinterpret_cast<uint16_t*>(drow) + area.left;
+        for (int i = 0; i < n; ++i) std::memcpy(&d[i], srow + 2 * col[i], 2);
+        continue;
+      }
+      if (!lut && dst.bpp == 32) {
+        auto* d = reinterpret_cast<uint32_t*>(drow) + area.left;
+        for (int i = 0; i < n; ++i) std::memcpy(&d[i], srow + 4 * col[i], 4);
+        continue;
+      }
+    }
+    if (rop == SRCCOPY && !key && src.bpp == 32 && dst.bpp == 16 && !dst.rgb565 && columns.front() >= 0 &&
+        columns.back() < src.width) {
+      auto* d = reinterpret_cast<uint16_t*>(drow) + area.left;
+      const int n = area.right - area.left;
+      for (int i = 0; i < n; ++i) {
+        uint32_t p;
+        std::memcpy(&p, srow + 4 * columns[static_cast<size_t>(i)], 4);
+        d[i] = static_cast<uint16_t>(((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F));
+      }
       continue;
     }
     for (int x = area.left; x < area.right; ++x) {
