@@ -196,3 +196,70 @@ TEST(GdiBlit, ScreenDcDrawsIntoTheDesktop) {
   EXPECT_EQ(GetPixel(screen, 11, 21), RGB(255, 0, 0));
   ReleaseDC(nullptr, screen);
 }
+
+TEST(GdiDib, PaletteIndexColourTableAndTwentyFourBits) {
+  // DIB_PAL_COLORS: the table holds indices into the DC's palette.
+  struct {
+    WORD version = 0x300, count = 3;
+    PALETTEENTRY e[3] = {{0, 0, 0, 0}, {255, 0, 0, 0}, {0, 0, 255, 0}};
+  } log;
+  HPALETTE pal = CreatePalette(reinterpret_cast<const LOGPALETTE*>(&log));
+  HDC mem = CreateCompatibleDC(nullptr);
+  HPALETTE old = SelectPalette(mem, pal, FALSE);
+  struct {
+    BITMAPINFOHEADER h{};
+    WORD indices[256] = {2, 1};
+  } info;
+  info.h.biSize = sizeof info.h;
+  info.h.biWidth = 2;
+  info.h.biHeight = -1;
+  info.h.biPlanes = 1;
+  info.h.biBitCount = 8;
+  void* bits = nullptr;
+  HBITMAP bm = CreateDIBSection(mem, reinterpret_cast<const BITMAPINFO*>(&info), DIB_PAL_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bm, nullptr);
+  static_cast<uint8_t*>(bits)[0] = 0;
+  static_cast<uint8_t*>(bits)[1] = 1;
+  SelectPalette(mem, old, FALSE);
+  HGDIOBJ old_bm = SelectObject(mem, bm);
+  EXPECT_EQ(GetPixel(mem, 0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(mem, 1, 0), RGB(255, 0, 0));
+
+  Canvas rgb(2, 1, 24);
+  BitBlt(rgb.dc, 0, 0, 2, 1, mem, 0, 0, SRCCOPY);
+  EXPECT_EQ(rgb.row(0)[0], 255);  // blue byte first
+  EXPECT_EQ(rgb.row(0)[5], 255);  // red byte last
+  EXPECT_EQ(rgb.at(0, 0), 0x0000FFu);
+  SelectObject(mem, old_bm);
+  DeleteObject(bm);
+  DeleteDC(mem);
+  WORD entries = 0;
+  EXPECT_EQ(GetObjectA(pal, sizeof entries, &entries), 2);
+  EXPECT_EQ(entries, 3);
+  DeleteObject(pal);
+}
+
+TEST(GdiDib, RefusesBadHeaders) {
+  auto info = make_info(4, 4, 8, true);
+  void* bits = reinterpret_cast<void*>(1);
+  info.header.biWidth = 0;
+  EXPECT_EQ(CreateDIBSection(nullptr, info.get(), DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+  EXPECT_EQ(bits, nullptr);
+  info.header.biWidth = 100000;
+  EXPECT_EQ(CreateDIBSection(nullptr, info.get(), DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+  EXPECT_EQ(CreateDIBSection(nullptr, nullptr, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+  Canvas dst(2, 2, 16);
+  EXPECT_EQ(StretchDIBits(dst.dc, 0, 0, 2, 2, 0, 0, 2, 2, nullptr, make_info(2, 2, 8, true).get(), DIB_RGB_COLORS,
+                          SRCCOPY),
+            0);
+  EXPECT_FALSE(BitBlt(dst.dc, 0, 0, 1, 1, reinterpret_cast<HDC>(static_cast<uintptr_t>(0x1238)), 0, 0, SRCCOPY));
+}
+
+namespace {
+void blit_with_mergepaint() {
+  Canvas a(1, 1, 16), b(1, 1, 16);
+  BitBlt(a.dc, 0, 0, 1, 1, b.dc, 0, 0, MERGEPAINT);
+}
+}  // namespace
+
+TEST(GdiDeathTest, UnsupportedRasterOperationTraps) { EXPECT_DEATH(blit_with_mergepaint(), "not supported"); }
