@@ -217,3 +217,14 @@ TEST(GdiFonts, PrivateFontFiles) {
   EXPECT_TRUE(RemoveFontResourceA(copy.c_str()));
   EXPECT_FALSE(RemoveFontResourceA(copy.c_str()));
 }
+
+TEST(GdiFonts, StandInForThePrivateFaceDrawsACurrencySignForHash) {
+  auto ink_of = [](const char* face, const char* text) {
+    TextCanvas tc(face, 20, 40, 30);
+    TextOutA(tc.dc, 2, 2, text, 1);
+    return tc.mask(kInk);
+  };
+  const auto stand_in = ink_of("Arial Alternative Regular", "#");
+  EXPECT_NE(stand_in, ink_of("Arial", "#"));
+  EXPECT_EQ(stand_in, ink_of("Arial", "\xA4"));
+}

@@ -14,6 +14,8 @@
 // cell.  Glyphs are rendered hinted and without anti-aliasing, as on the
 // original 8-bit displays; advances are whole pixels.  A weight of 600 or
 // more picks the bold face (or emboldens the glyphs), italic likewise.
+// The game's private face "Arial Alternative Regular" has the currency sign
+// at '#'; when another face stands in for it, '#' is drawn as U+00A4.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
@@ -175,7 +177,7 @@ int round_to_int(double v) { return static_cast<int>(std::lround(v)); }
 
 class RealFont {
  public:
-  RealFont(const FaceFile& file, const LOGFONTA& log) {
+  RealFont(const FaceFile& file, const LOGFONTA& log, bool currency_hash) : currency_hash_(currency_hash) {
     bold_ = log.lfWeight >= 600;
     italic_ = log.lfItalic != 0;
     embolden_ = bold_ && !file.bold;
@@ -219,7 +221,8 @@ class RealFont {
     loaded_[c] = true;
     Glyph& g = glyphs_[c];
     if (!face_) return g;
-    FT_UInt index = FT_Get_Char_Index(face_, unicode_of(c));
+    const uint32_t code = c == '#' && currency_hash_ ? 0xA4 : unicode_of(c);
+    FT_UInt index = FT_Get_Char_Index(face_, code);
     if (index == 0 && c >= 0x20) index = FT_Get_Char_Index(face_, '?');
     if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0) return g;
     if (oblique_) FT_GlyphSlot_Oblique(face_->glyph);
@@ -245,6 +248,7 @@ class RealFont {
   FT_Face face_ = nullptr;
   FontMetrics m_;
   bool bold_ = false, italic_ = false, embolden_ = false, oblique_ = false;
+  bool currency_hash_ = false;
   bool loaded_[256] = {};
   Glyph glyphs_[256];
 };
@@ -265,7 +269,11 @@ std::shared_ptr<RealFont> realize(const LOGFONTA& log) {
     warned = true;
     return nullptr;
   }
-  auto f = std::make_shared<RealFont>(*file, log);
+  // The game's private face draws the currency sign at '#' ("M#" for
+  // millions); a stand-in face draws the generic currency sign there.
+  const bool currency_hash =
+      lower(face).rfind("arial alternative", 0) == 0 && lower(file->family).rfind("arial alternative", 0) != 0;
+  auto f = std::make_shared<RealFont>(*file, log, currency_hash);
   r.cache[key] = f;
   return f;
 }
