@@ -25,7 +25,9 @@
 constexpr uint32_t kApcHeaderSize = 32;
 
 // Decode-stream state, kept by the caller between calls.  `end` bounds the
-// code bytes: decoding stops there whatever the header claims.
+// code bytes: decoding stops there whatever the header claims.  A streamer
+// that points `next` at each new block of a ring sets `end` to that block's
+// end as well.
 struct AdpcmStream {
   int32_t stereo;
   const uint8_t* next;  // next code byte
