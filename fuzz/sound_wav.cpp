@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = [] {
     std::string p = "/tmp/fuzz_sound_wav_" + std::to_string(getpid()) + ".wav";
     GL_SetErrorMode(3);
+    std::atexit([] { std::remove(("/tmp/fuzz_sound_wav_" + std::to_string(getpid()) + ".wav").c_str()); });
     return p;
   }();
   FILE* f = std::fopen(path.c_str(), "wb");
