@@ -27,8 +27,7 @@ WAVEFORMATEX pcm_format(int32_t rate, int32_t bits, int32_t channels) {
 }  // namespace
 
 void CDirectSound::Error(const char* caption, const char* text) {
-  // The box is system-modal; it has no owner window on this platform.
-  if (MessageBoxA(nullptr, text, caption, MB_SYSTEMMODAL | MB_OKCANCEL) == IDCANCEL) std::exit(0);
+  if (MessageBoxA(GetActiveWindow(), text, caption, MB_SYSTEMMODAL | MB_OKCANCEL) == IDCANCEL) std::exit(0);
 }
 
 int32_t CDirectSound::fail(int32_t code, const char* text, const char* caption) {
