@@ -3,10 +3,13 @@
 
 namespace vorn::frame {
 
-// The window manager's cursor and window calls still trap: until they are
-// built the quit path only shows its box and leaves.
-void show_cursor() {}
-void close_host_window(HWND) {}
-void post_close(HWND) {}
+void show_cursor() { ShowCursor(TRUE); }
+
+void close_host_window(HWND hwnd) {
+  DestroyWindow(hwnd);
+  PostMessageA(hwnd, WM_CLOSE, 0, 0);
+}
+
+void post_close(HWND hwnd) { PostMessageA(hwnd, WM_CLOSE, 0, 0); }
 
 }  // namespace vorn::frame

@@ -1,0 +1,139 @@
+// The whole program on the headless host and the sample disc: kv starts,
+// runs its main loop for a while, the desktop is saved as a picture, the
+// frame is closed and the program ends without an error.  The panels sit
+// where the layout puts them, for an 800 x 600 and a 640 x 480 desktop.
+#include <gtest/gtest.h>
+
+#include <compat/bytes.h>
+#include <compat/detail/desktop.h>
+#include <compat/detail/host.h>
+#include <compat/testing.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/kvapp.h"
+#include "shell/layout.h"
+#include "shell/mainloop.h"
+#include "shell/windows.h"
+#include "testutil.h"
+
+namespace {
+
+constexpr DWORD kRunMs = 1500;
+
+std::string g_shot;
+DWORD g_start = 0;
+bool g_saved = false;
+
+// After the run time: save the desktop, then close the frame as the user
+// would.
+void watch() {
+  if (g_saved || GetTickCount() - g_start < kRunMs) return;
+  g_saved = compat::host::save_screenshot(g_shot);
+  PostMessageA(hWndApp, WM_CLOSE, 0, 0);
+  g_saved = true;
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;  // 0x00RRGGBB, top-down
+  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+
+// Reads a 24- or 32-bit uncompressed BMP.
+bool read_bmp(const std::string& path, Picture* out) {
+  const auto f = kvtest::read_file(path);
+  if (f.size() < 54 || f[0] != 'B' || f[1] != 'M') return false;
+  const uint32_t offset = compat::load_le32(&f[10]);
+  const int32_t w = static_cast<int32_t>(compat::load_le32(&f[18]));
+  const int32_t h = static_cast<int32_t>(compat::load_le32(&f[22]));
+  const int bpp = compat::load_le16(&f[28]);
+  if ((bpp != 24 && bpp != 32) || w <= 0 || h == 0) return false;
+  const int rows = h < 0 ? -h : h;
+  const size_t stride = (static_cast<size_t>(w) * bpp / 8 + 3) & ~size_t{3};
+  if (offset + stride * rows > f.size()) return false;
+  out->width = w;
+  out->height = rows;
+  out->rgb.resize(static_cast<size_t>(w) * rows);
+  for (int y = 0; y < rows; ++y) {
+    const uint8_t* row = &f[offset + stride * (h < 0 ? y : rows - 1 - y)];
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = row + x * (bpp / 8);
+      out->rgb[static_cast<size_t>(y) * w + x] = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+    }
+  }
+  return true;
+}
+
+// Colours compared at the desktop's 5 bits per component.
+uint32_t to555(uint32_t rgb) { return ((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 | ((rgb >> 3) & 0x1F); }
+uint32_t colorref555(COLORREF c) { return to555((c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF)); }
+
+// The build folder: KV_BINARY_DIR, else the parent of this test's folder.
+std::string build_dir() {
+  if (const char* b = std::getenv("KV_BINARY_DIR"); b && *b) return b;
+  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
+}
+
+struct Size {
+  int w, h;
+};
+
+class KvRun : public ::testing::TestWithParam<Size> {};
+
+TEST_P(KvRun, FrameAndPanelsStandWhereTheLayoutPutsThem) {
+  const Size size = GetParam();
+  kvtest::TempDir dir("kvrun");
+  const std::string mkdata = build_dir() + "/tools/mkdata/mkdata --quiet --disc '" + (dir / "disc") +
+                             "' --install '" + (dir / "install") + "' --map-drive D > /dev/null";
+  ASSERT_EQ(std::system(mkdata.c_str()), 0);
+  setenv(kInstallEnv, (dir / "install").c_str(), 1);
+  ASSERT_TRUE(compat::desktop::set_mode(size.w, size.h, 16));
+
+  g_shot = dir / "desktop.bmp";
+  g_start = GetTickCount();
+  SetTourHook(watch);
+  const int rc = WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), nullptr,
+                         const_cast<char*>(""), SW_SHOWNORMAL);
+  SetTourHook(nullptr);
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+  EXPECT_EQ(hWndApp, nullptr);
+
+  Picture pic;
+  ASSERT_TRUE(read_bmp(g_shot, &pic)) << g_shot;
+  ASSERT_EQ(pic.width, size.w);
+  ASSERT_EQ(pic.height, size.h);
+  const KvLayout l = ComputeLayout(size.w, size.h);
+  struct Panel {
+    const char* name;
+    KvRect r;
+  };
+  // Until the panels draw themselves each shows one plain colour of its own.
+  const Panel panels[] = {
+      {"map", l.map},                   {"zoom2", l.zoom2},               {"theme3", l.theme3},
+      {"statistique4", l.statistique4}, {"thermometre5", l.thermometre5}, {"info6", l.info6},
+  };
+  std::vector<uint32_t> colours;
+  for (const auto& p : panels) {
+    const uint32_t c = to555(pic.at(p.r.x, p.r.y));
+    colours.push_back(c);
+    int wrong = 0;
+    for (int y = p.r.y; y < p.r.y + p.r.h; ++y)
+      for (int x = p.r.x; x < p.r.x + p.r.w; ++x) wrong += to555(pic.at(x, y)) != c;
+    EXPECT_EQ(wrong, 0) << p.name;
+  }
+  // Each panel has its own colour, so each rectangle above is exactly one
+  // panel's area; together they cover the screen.
+  for (size_t i = 0; i < colours.size(); ++i)
+    for (size_t j = i + 1; j < colours.size(); ++j) EXPECT_NE(colours[i], colours[j]) << i << " " << j;
+  EXPECT_EQ(colours[0], colorref555(RGB(16, 40, 72)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, KvRun, ::testing::Values(Size{800, 600}, Size{640, 480}),
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+
+}  // namespace
