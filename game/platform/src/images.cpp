@@ -105,6 +105,9 @@ Error DecodePCX(const uint8_t* d, size_t size, Picture8* out) {
   const uint8_t* pal = d + size - 768;
   const uint8_t* p = d + 128;
   const uint8_t* end = pal - 1;
+  // Each data byte gives at most 63 pixels: refuse a header whose picture the
+  // data cannot fill before allocating it.
+  if (uint64_t(end - p) * 63 < uint64_t(bpl) * uint64_t(height)) return Error::kShort;
   out->width = width;
   out->height = height;
   out->pixels.assign(size_t(width) * size_t(height), 0);

@@ -91,11 +91,15 @@ void DrawStretched(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, 
   y -= static_cast<int32_t>((int64_t{h.hot_y} << 16) / step_y);
   Visible v;
   if (!Clip(x, y, static_cast<int32_t>(dw), static_cast<int32_t>(dh), clip, &v)) return;
-  sprites::DecodeRunSprite(spr, &g_scratch);
+  // Decode only the rows that are both reached by the stream and shown: a
+  // header may announce far more pixels than its stream holds.
+  const int64_t last_row = std::min<int64_t>((int64_t{v.r1} * step_y >> 16) + 1,
+                                             sprites::RunSpriteRows(spr));
+  sprites::DecodeRunSprite(spr, &g_scratch, nullptr, last_row);
   const uint8_t* src = g_scratch.data();
   for (int32_t r = v.r0; r <= v.r1; ++r) {
     int64_t sy = (int64_t{r} * step_y) >> 16;
-    if (sy >= h.height) break;
+    if (sy >= last_row) break;
     const uint8_t* srow = src + sy * h.width;
     P* d = RowAddr(top, pitch, y + r) + x;
     for (int32_t c = v.c0; c <= v.c1; ++c) {

@@ -57,11 +57,22 @@ bool CheckIsoSprite(SpriteRef spr) {
 
 bool CheckSprite(SpriteRef spr) { return CheckRunSprite(spr) || CheckIsoSprite(spr); }
 
-bool DecodeRunSprite(SpriteRef spr, std::vector<uint8_t>* out, Header* hdr) {
+int64_t RunSpriteRows(SpriteRef spr) {
+  Header h;
+  if (!ReadHeader(spr, &h) || h.width == 0) return 0;
+  int64_t total = int64_t{h.width} * h.height;
+  int64_t got = WalkRuns(spr.data + 8, spr.data + spr.size, total, total,
+                         [](int64_t, int64_t, const uint8_t*, uint8_t) {});
+  return (got + h.width - 1) / h.width;
+}
+
+bool DecodeRunSprite(SpriteRef spr, std::vector<uint8_t>* out, Header* hdr, int64_t max_rows) {
   Header h;
   if (!ReadHeader(spr, &h)) return false;
   if (hdr) *hdr = h;
-  int64_t total = int64_t{h.width} * h.height;
+  int64_t rows = h.height;
+  if (max_rows >= 0 && max_rows < rows) rows = max_rows;
+  int64_t total = int64_t{h.width} * rows;
   out->assign(static_cast<size_t>(total), 0);
   uint8_t* o = out->data();
   WalkRuns(spr.data + 8, spr.data + spr.size, total, total,

@@ -75,8 +75,13 @@ bool CheckIsoSprite(SpriteRef spr);
 bool CheckSprite(SpriteRef spr);
 
 // Decodes a run-encoded sprite into width x height bytes (top row first);
-// pixels the stream does not reach stay 0.  False without a valid header.
-bool DecodeRunSprite(SpriteRef spr, std::vector<uint8_t>* out, Header* hdr = nullptr);
+// pixels the stream does not reach stay 0.  With `max_rows` given, only the
+// first max_rows rows are decoded.  False without a valid header.
+bool DecodeRunSprite(SpriteRef spr, std::vector<uint8_t>* out, Header* hdr = nullptr,
+                     int64_t max_rows = -1);
+// Rows of a run-encoded sprite that its stream reaches (the rest are
+// transparent), without decoding.
+int64_t RunSpriteRows(SpriteRef spr);
 
 // Encoders: pixels are width x height colour indices, top row first, 0
 // transparent.

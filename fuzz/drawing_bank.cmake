@@ -1,0 +1,1 @@
+kv_add_fuzzer(drawing_bank drawing_bank.cpp LIBS kvplatform)

@@ -1,0 +1,1 @@
+kv_add_fuzzer(drawing_pcx drawing_pcx.cpp LIBS kvplatform)
