@@ -144,6 +144,15 @@ TEST(RasterSprites, TruncatedStreamsStopAtTheirEnd) {
   }
 }
 
+TEST(RasterSprites, StretchesDecodeOnlyWhatTheStreamHolds) {
+  // The header announces 32767 x 65535 pixels; the stream holds three.
+  std::vector<uint8_t> spr = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x02, 4, 5, 6};
+  Surface<uint8_t> s(8, 2);
+  _AffSprStr(0, 0, s.all(), s.w, Ref(spr), s.top(), 32768, 65536, 0);
+  EXPECT_EQ(s.rows(), (Rows{"445566..", "........"}));
+  EXPECT_EQ(sprites::RunSpriteRows(Ref(spr)), 1);
+}
+
 TEST(RasterSprites, EncodersRoundTripRandomPictures) {
   std::mt19937 rng(7);
   for (int t = 0; t < 40; ++t) {
