@@ -63,6 +63,10 @@ Target::Target(Dc& d) : dc(d) {
     }
     return;
   }
+  // The window's geometry is read before the desktop is locked: the window
+  // manager takes its own lock there, never inside the desktop's.
+  std::vector<RECT> visible;
+  if (dc.kind == DcKind::Window && !desktop::dc_geometry(dc.hwnd, dc.client, &origin, &visible)) return;
   lock_ = std::unique_lock(desktop::mutex());
   desktop_ = true;
   surface = desktop_surface();
@@ -72,8 +76,6 @@ Target::Target(Dc& d) : dc(d) {
     clips.push_back(screen);
     return;
   }
-  std::vector<RECT> visible;
-  if (!desktop::dc_geometry(dc.hwnd, dc.client, &origin, &visible)) return;
   for (const RECT& r : visible) {
     RECT c;
     if (intersect(r, screen, &c)) clips.push_back(c);
