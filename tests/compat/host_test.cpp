@@ -33,6 +33,7 @@ HWND make_window(WNDPROC proc, const char* cls) {
 }
 
 void fill_desktop_with_a_mark() {
+  compat::desktop::set_mode(1024, 768, 16);
   std::lock_guard g(compat::desktop::mutex());
   compat::desktop::Framebuffer fb = compat::desktop::framebuffer();
   ASSERT_EQ(fb.bpp, 16);

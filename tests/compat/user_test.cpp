@@ -43,6 +43,7 @@ LRESULT CALLBACK recording_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 class User : public ::testing::Test {
  protected:
   void SetUp() override {
+    compat::desktop::set_mode(1024, 768, 16);  // whatever an earlier test of this process left
     g_log.clear();
     g_paints.clear();
     g_validate_in_paint = true;

@@ -1,0 +1,595 @@
+// Dialogs from registered templates (compat/resources.h), and the few
+// controls they hold: BUTTON (push, default push, check box and radio
+// button, automatic or not), EDIT (one line or read-only text), STATIC,
+// COMBOBOX (a drop-down list; a click or Up/Down moves the selection),
+// LISTBOX and msctls_progress32.
+//
+// Dialog units become pixels with the base units of the template's font
+// (its size x 3/4 wide, x 13/8 high); dialogs are centred on the desktop.
+// Enter presses the default button (IDOK when there is none), Escape sends
+// IDCANCEL.  Controls draw themselves with GDI in the classic colours.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <utility>
+
+#include "compat/detail/desktop.h"
+#include "compat/resources.h"
+#include "compat/winbase.h"
+#include "compat/wingdi.h"
+#include "user/trap.h"
+#include "user/wm.h"
+
+#define PBM_SETRANGE (WM_USER + 1)
+#define PBM_SETPOS (WM_USER + 2)
+#define PBM_DELTAPOS (WM_USER + 3)
+#define PBM_SETSTEP (WM_USER + 4)
+#define PBM_STEPIT (WM_USER + 5)
+#define PBM_SETRANGE32 (WM_USER + 6)
+#define CB_GETCOUNT 0x0146u
+#define CB_GETLBTEXTLEN 0x0149u
+#define LB_GETTEXT 0x0189u
+
+namespace compat::user {
+namespace {
+
+const char* const kDialogClass = "CompatDialog";
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+HBRUSH sys_brush(int index) { return reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(index + 1)); }
+
+void draw_text(HDC dc, const RECT& r, const std::string& text, bool centred, COLORREF colour) {
+  if (text.empty()) return;
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colour);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SIZE sz{};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &sz);
+  int x = centred ? (r.left + r.right - sz.cx) / 2 : r.left + 2;
+  int y = (r.top + r.bottom - sz.cy) / 2;
+  TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+  if (old) SelectObject(dc, old);
+}
+
+void bevel(HDC dc, const RECT& r, bool raised) {
+  HBRUSH light = sys_brush(raised ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
+  HBRUSH dark = sys_brush(raised ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
+  RECT t{r.left, r.top, r.right, r.top + 1}, l{r.left, r.top, r.left + 1, r.bottom};
+  RECT b{r.left, r.bottom - 1, r.right, r.bottom}, rr{r.right - 1, r.top, r.right, r.bottom};
+  FillRect(dc, &t, light);
+  FillRect(dc, &l, light);
+  FillRect(dc, &b, dark);
+  FillRect(dc, &rr, dark);
+}
+
+struct ControlInfo {
+  std::string cls;  // upper case
+  DWORD style = 0;
+  std::string text;
+  UINT check = 0;
+  std::vector<std::string> items;
+  int sel = -1;
+  int lo = 0, hi = 100, pos = 0, step = 10;
+  bool pressed = false;
+};
+
+ControlInfo info_of(HWND hwnd) {
+  std::lock_guard g(lock());
+  ControlInfo c;
+  Window* w = find(hwnd);
+  if (!w) return c;
+  c.cls = upper(w->cls->name);
+  c.style = w->style;
+  c.text = w->title;
+  c.check = w->check;
+  c.items = w->items;
+  c.sel = w->cur_sel;
+  c.lo = w->range_lo;
+  c.hi = w->range_hi;
+  c.pos = w->pos;
+  c.step = w->step;
+  return c;
+}
+
+void paint_control(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (!dc) return;
+  ControlInfo c = info_of(hwnd);
+  RECT r;
+  GetClientRect(hwnd, &r);
+  UINT kind = c.style & 0x0F;
+  if (c.cls == "BUTTON") {
+    FillRect(dc, &r, sys_brush(COLOR_BTNFACE));
+    if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) {
+      bevel(dc, r, true);
+      if (kind == BS_DEFPUSHBUTTON) FrameRect(dc, &r, sys_brush(COLOR_WINDOWFRAME));
+      draw_text(dc, r, c.text, true, GetSysColor(COLOR_BTNTEXT));
+    } else if (kind == BS_GROUPBOX) {
+      RECT f{r.left, r.top + 6, r.right, r.bottom};
+      bevel(dc, f, false);
+      RECT t{r.left + 6, r.top, r.right, r.top + 13};
+      draw_text(dc, t, c.text, false, GetSysColor(COLOR_BTNTEXT));
+    } else {
+      int box = std::min<int>(13, r.bottom);
+      RECT b{0, (r.bottom - box) / 2, box, (r.bottom - box) / 2 + box};
+      FillRect(dc, &b, sys_brush(COLOR_WINDOW));
+      bevel(dc, b, false);
+      if (c.check) {
+        RECT m{b.left + 3, b.top + 3, b.right - 3, b.bottom - 3};
+        FillRect(dc, &m, sys_brush(COLOR_WINDOWTEXT));
+      }
+      RECT t{box + 2, 0, r.right, r.bottom};
+      draw_text(dc, t, c.text, false, GetSysColor(COLOR_BTNTEXT));
+    }
+  } else if (c.cls == "EDIT" || c.cls == "COMBOBOX" || c.cls == "LISTBOX") {
+    FillRect(dc, &r, sys_brush((c.style & ES_READONLY) && c.cls == "EDIT" ? COLOR_BTNFACE : COLOR_WINDOW));
+    bevel(dc, r, false);
+    if (c.cls == "LISTBOX") {
+      int line = 14;
+      for (size_t i = 0; i < c.items.size(); ++i) {
+        RECT t{r.left + 1, r.top + 1 + static_cast<LONG>(i) * line, r.right - 1,
+               r.top + 1 + static_cast<LONG>(i + 1) * line};
+        if (t.top >= r.bottom) break;
+        if (static_cast<int>(i) == c.sel) FillRect(dc, &t, sys_brush(COLOR_HIGHLIGHT));
+        draw_text(dc, t, c.items[i], false,
+                  GetSysColor(static_cast<int>(i) == c.sel ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+      }
+    } else {
+      std::string text = c.cls == "EDIT" ? c.text : (c.sel >= 0 && c.sel < static_cast<int>(c.items.size())
+                                                          ? c.items[static_cast<size_t>(c.sel)]
+                                                          : std::string());
+      RECT t{r.left + 2, r.top, r.right - 2, std::min<LONG>(r.bottom, 20)};
+      draw_text(dc, t, text, (c.style & ES_CENTER) != 0 && c.cls == "EDIT", GetSysColor(COLOR_WINDOWTEXT));
+    }
+  } else if (c.cls == "MSCTLS_PROGRESS32") {
+    FillRect(dc, &r, sys_brush(COLOR_BTNFACE));
+    bevel(dc, r, false);
+    int span = std::max(1, c.hi - c.lo);
+    int filled = static_cast<int>(static_cast<int64_t>(std::clamp(c.pos, c.lo, c.hi) - c.lo) * (r.right - 2) / span);
+    RECT bar{1, 1, 1 + filled, r.bottom - 1};
+    FillRect(dc, &bar, sys_brush(COLOR_HIGHLIGHT));
+  } else {
+    FillRect(dc, &r, sys_brush(COLOR_BTNFACE));
+    draw_text(dc, r, c.text, (c.style & SS_CENTER) != 0, GetSysColor(COLOR_BTNTEXT));
+  }
+  EndPaint(hwnd, &ps);
+}
+
+void notify_parent(HWND hwnd, WORD code) {
+  HWND parent = GetParent(hwnd);
+  int id = GetDlgCtrlID(hwnd);
+  if (parent) SendMessageA(parent, WM_COMMAND, MAKELONG(static_cast<WORD>(id), code), reinterpret_cast<LPARAM>(hwnd));
+}
+
+// Checks one automatic radio button and clears the others of its group.
+void check_radio(HWND hwnd) {
+  std::vector<HWND> group;
+  {
+    std::lock_guard g(lock());
+    Window* w = find(hwnd);
+    if (!w || !w->parent) return;
+    Window* p = find(w->parent);
+    // Children are kept top first; creation order is the reverse.
+    std::vector<HWND> order(p->children.rbegin(), p->children.rend());
+    auto at = std::find(order.begin(), order.end(), hwnd);
+    auto first = at;
+    while (first != order.begin()) {
+      Window* x = find(*first);
+      if (x && (x->style & WS_GROUP)) break;
+      --first;
+    }
+    for (auto it = first; it != order.end(); ++it) {
+      Window* x = find(*it);
+      if (it != first && x && (x->style & WS_GROUP)) break;
+      if (x && (x->style & 0x0F) == BS_AUTORADIOBUTTON) group.push_back(*it);
+    }
+  }
+  for (HWND h : group) SendMessageA(h, BM_SETCHECK, h == hwnd ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+LRESULT CALLBACK control_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto with = [&](auto fn) {
+    std::lock_guard g(lock());
+    Window* w = find(hwnd);
+    return w ? fn(w) : decltype(fn(w))();
+  };
+  std::string cls = with([](Window* w) { return upper(w->cls->name); });
+  switch (msg) {
+    case WM_PAINT: paint_control(hwnd); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_LBUTTONDOWN:
+      with([](Window* w) { return w->internal_paint = false, 0; });
+      if (cls == "BUTTON") SetCapture(hwnd);
+      if (cls == "COMBOBOX") {
+        int n = with([](Window* w) { return static_cast<int>(w->items.size()); });
+        if (n > 0) {
+          int sel = with([](Window* w) { return w->cur_sel; });
+          SendMessageA(hwnd, CB_SETCURSEL, static_cast<WPARAM>((sel + 1) % n), 0);
+          notify_parent(hwnd, CBN_SELCHANGE);
+        }
+      }
+      if (cls == "LISTBOX") {
+        int line = (GET_Y_LPARAM(lp) - 1) / 14;
+        SendMessageA(hwnd, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+        notify_parent(hwnd, 1);  // LBN_SELCHANGE
+      }
+      SetFocus(hwnd);
+      return 0;
+    case WM_LBUTTONUP:
+      if (cls == "BUTTON" && GetCapture() == hwnd) {
+        ReleaseCapture();
+        RECT r;
+        GetClientRect(hwnd, &r);
+        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        if (PtInRect(&r, p)) {
+          UINT kind = static_cast<UINT>(GetWindowLongA(hwnd, GWL_STYLE)) & 0x0F;
+          if (kind == BS_AUTOCHECKBOX) {
+            SendMessageA(hwnd, BM_SETCHECK, IsDlgButtonChecked(GetParent(hwnd), GetDlgCtrlID(hwnd)) ? 0 : 1, 0);
+          }
+          if (kind == BS_AUTORADIOBUTTON) check_radio(hwnd);
+          notify_parent(hwnd, BN_CLICKED);
+        }
+      }
+      return 0;
+    case WM_KEYDOWN:
+      if (cls == "COMBOBOX" && (wp == VK_UP || wp == VK_DOWN)) {
+        int n = with([](Window* w) { return static_cast<int>(w->items.size()); });
+        int sel = with([](Window* w) { return w->cur_sel; });
+        int next = std::clamp(sel + (wp == VK_DOWN ? 1 : -1), 0, std::max(0, n - 1));
+        if (n > 0 && next != sel) {
+          SendMessageA(hwnd, CB_SETCURSEL, static_cast<WPARAM>(next), 0);
+          notify_parent(hwnd, CBN_SELCHANGE);
+        }
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (cls == "EDIT") {
+        DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+        if (style & ES_READONLY) return 0;
+        std::string text = with([](Window* w) { return w->title; });
+        if (wp == '\b') {
+          if (!text.empty()) text.pop_back();
+        } else if (wp >= 32 && wp < 256) {
+          char c = static_cast<char>(wp);
+          if (style & ES_UPPERCASE) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+          text += c;
+        } else {
+          return 0;
+        }
+        SetWindowTextA(hwnd, text.c_str());
+        notify_parent(hwnd, 0x0300);  // EN_CHANGE
+        return 0;
+      }
+      break;
+    case WM_SETTEXT: {
+      std::string text = lp ? reinterpret_cast<LPCSTR>(lp) : "";
+      DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+      if (cls == "EDIT" && (style & ES_UPPERCASE)) text = upper(text);
+      SetWindowTextA(hwnd, text.c_str());
+      return TRUE;
+    }
+    case BM_GETCHECK: return with([](Window* w) { return static_cast<LRESULT>(w->check); });
+    case BM_SETCHECK:
+      with([&](Window* w) { return w->check = static_cast<UINT>(wp), 0; });
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case CB_ADDSTRING:
+    case LB_ADDSTRING: {
+      std::string item = lp ? reinterpret_cast<LPCSTR>(lp) : "";
+      DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+      if (cls == "COMBOBOX" && (style & CBS_UPPERCASE)) item = upper(item);
+      bool sorted = cls == "COMBOBOX" ? (style & CBS_SORT) != 0 : (style & 0x0002u) != 0;  // LBS_SORT
+      LRESULT at = with([&](Window* w) {
+        auto pos = w->items.end();
+        if (sorted) {
+          pos = std::find_if(w->items.begin(), w->items.end(),
+                             [&](const std::string& x) { return upper(x) > upper(item); });
+        }
+        pos = w->items.insert(pos, item);
+        return static_cast<LRESULT>(pos - w->items.begin());
+      });
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return at;
+    }
+    case CB_RESETCONTENT:
+    case LB_RESETCONTENT:
+      with([](Window* w) { return w->items.clear(), w->cur_sel = -1, 0; });
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case CB_GETCOUNT:
+    case LB_GETCOUNT: return with([](Window* w) { return static_cast<LRESULT>(w->items.size()); });
+    case CB_SETCURSEL:
+    case LB_SETCURSEL: {
+      LRESULT r = with([&](Window* w) {
+        int i = static_cast<int>(wp);
+        if (i < 0 || i >= static_cast<int>(w->items.size())) {
+          w->cur_sel = -1;
+          return static_cast<LRESULT>(CB_ERR);
+        }
+        w->cur_sel = i;
+        return static_cast<LRESULT>(i);
+      });
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return r;
+    }
+    case CB_GETCURSEL:
+    case LB_GETCURSEL: return with([](Window* w) { return static_cast<LRESULT>(w->cur_sel); });
+    case CB_GETLBTEXTLEN:
+    case CB_GETLBTEXT:
+    case LB_GETTEXT:
+      return with([&](Window* w) {
+        int i = static_cast<int>(wp);
+        if (i < 0 || i >= static_cast<int>(w->items.size())) return static_cast<LRESULT>(CB_ERR);
+        const std::string& s = w->items[static_cast<size_t>(i)];
+        if (msg != CB_GETLBTEXTLEN && lp) std::memcpy(reinterpret_cast<char*>(lp), s.c_str(), s.size() + 1);
+        return static_cast<LRESULT>(s.size());
+      });
+    case PBM_SETRANGE:
+    case PBM_SETRANGE32:
+      with([&](Window* w) {
+        w->range_lo = msg == PBM_SETRANGE ? LOWORD(lp) : static_cast<int>(wp);
+        w->range_hi = msg == PBM_SETRANGE ? HIWORD(lp) : static_cast<int>(lp);
+        return 0;
+      });
+      return 0;
+    case PBM_SETSTEP: return with([&](Window* w) { return std::exchange(w->step, static_cast<int>(wp)); });
+    case PBM_SETPOS:
+    case PBM_DELTAPOS:
+    case PBM_STEPIT: {
+      LRESULT old = with([&](Window* w) {
+        int o = w->pos;
+        int v = msg == PBM_SETPOS ? static_cast<int>(wp) : msg == PBM_DELTAPOS ? o + static_cast<int>(wp) : o + w->step;
+        if (msg == PBM_STEPIT && v > w->range_hi) v = w->range_lo + (v - w->range_hi);
+        w->pos = std::clamp(v, w->range_lo, w->range_hi);
+        return static_cast<LRESULT>(o);
+      });
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return old;
+    }
+    default: break;
+  }
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK dialog_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  DLGPROC proc;
+  {
+    std::lock_guard g(lock());
+    Window* w = find(hwnd);
+    proc = w ? w->dlg_proc : nullptr;
+  }
+  if (proc) {
+    INT_PTR r = proc(hwnd, msg, wp, lp);
+    if (r) {
+      if (msg == WM_CTLCOLORDLG || msg == WM_CTLCOLORSTATIC || msg == WM_CTLCOLORBTN || msg == WM_CTLCOLOREDIT)
+        return r;
+      std::lock_guard g(lock());
+      Window* w = find(hwnd);
+      return w ? w->dlg_msg_result : r;
+    }
+  }
+  return DefDlgProcA(hwnd, msg, wp, lp);
+}
+
+void register_classes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = dialog_proc;
+  wc.lpszClassName = kDialogClass;
+  wc.hbrBackground = sys_brush(COLOR_BTNFACE);
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  RegisterClassA(&wc);
+  for (const char* name : {"BUTTON", "EDIT", "STATIC", "COMBOBOX", "LISTBOX", "msctls_progress32"}) {
+    WNDCLASSA c{};
+    c.lpfnWndProc = control_proc;
+    c.lpszClassName = name;
+    c.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    RegisterClassA(&c);
+  }
+}
+
+HWND create_dialog(LPCSTR name, HWND owner, DLGPROC proc, LPARAM param, bool modal) {
+  const resources::DialogTemplate* found = resources::find_dialog(name);
+  if (!found) {
+    SetLastError(1814);  // ERROR_RESOURCE_NAME_NOT_FOUND
+    return nullptr;
+  }
+  resources::DialogTemplate t = *found;
+  register_classes();
+  int bx = std::max(1, t.font_size * 3 / 4), by = std::max(1, t.font_size * 13 / 8);
+  auto px = [&](int v) { return v * bx / 4; };
+  auto py = [&](int v) { return v * by / 8; };
+  DWORD style = (t.style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
+  if (!(style & WS_CAPTION) && !t.title.empty()) style |= WS_CAPTION;
+  RECT r{0, 0, px(t.cx), py(t.cy)};
+  AdjustWindowRect(&r, style, FALSE);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  desktop::Framebuffer fb = desktop::framebuffer();
+  int x = (fb.width - w) / 2, y = (fb.height - h) / 2;
+  HWND dlg = CreateWindowExA(0, kDialogClass, t.title.c_str(), style, x, y, w, h, owner, nullptr, nullptr, nullptr);
+  if (!dlg) return nullptr;
+  {
+    std::lock_guard g(lock());
+    Window* dw = find(dlg);
+    dw->is_dialog = true;
+    dw->dlg_proc = proc;
+  }
+  HWND first_tab = nullptr;
+  for (const auto& c : t.controls) {
+    DWORD cs = c.style | WS_CHILD | WS_VISIBLE;  // as the resource compiler makes them
+    if (upper(c.class_name) != "BUTTON" && upper(c.class_name) != "EDIT" && upper(c.class_name) != "STATIC" &&
+        upper(c.class_name) != "COMBOBOX" && upper(c.class_name) != "LISTBOX" &&
+        upper(c.class_name) != "MSCTLS_PROGRESS32") {
+      unsupported("dialog control class");
+    }
+    HWND ch = CreateWindowExA(0, c.class_name.c_str(), c.text.c_str(), cs, px(c.x), py(c.y), px(c.cx), py(c.cy), dlg,
+                              reinterpret_cast<HMENU>(static_cast<intptr_t>(c.id)), nullptr, nullptr);
+    if (ch && !first_tab && (cs & WS_TABSTOP)) first_tab = ch;
+  }
+  if (SendMessageA(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first_tab), param) && first_tab) SetFocus(first_tab);
+  if (modal || (t.style & WS_VISIBLE)) ShowWindow(dlg, SW_SHOW);
+  return dlg;
+}
+
+HWND default_button(HWND dlg) {
+  std::lock_guard g(lock());
+  Window* w = find(dlg);
+  if (!w) return nullptr;
+  for (HWND c : w->children) {
+    Window* cw = find(c);
+    if (cw && upper(cw->cls->name) == "BUTTON" && (cw->style & 0x0F) == BS_DEFPUSHBUTTON) return c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+}  // namespace compat::user
+
+using namespace compat::user;
+
+INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
+  HWND dlg = create_dialog(name, owner, proc, param, true);
+  if (!dlg) return -1;
+  bool owner_enabled = owner && IsWindowEnabled(owner);
+  if (owner_enabled) EnableWindow(owner, FALSE);
+  MSG m;
+  bool quit = false;
+  int quit_code = 0;
+  for (;;) {
+    {
+      std::lock_guard g(lock());
+      Window* w = find(dlg);
+      if (!w || w->dlg_ended) break;
+    }
+    if (!GetMessageA(&m, nullptr, 0, 0)) {
+      quit = true;
+      quit_code = static_cast<int>(m.wParam);
+      break;
+    }
+    if (!IsDialogMessageA(dlg, &m)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+  }
+  INT_PTR result = -1;
+  {
+    std::lock_guard g(lock());
+    if (Window* w = find(dlg)) result = w->dlg_result;
+  }
+  if (owner_enabled) EnableWindow(owner, TRUE);
+  DestroyWindow(dlg);
+  if (quit) PostQuitMessage(quit_code);
+  return result;
+}
+
+HWND CreateDialogParamA(HINSTANCE, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
+  return create_dialog(name, owner, proc, param, false);
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+  std::lock_guard g(lock());
+  Window* w = find(dialog);
+  if (!w || !w->is_dialog) return FALSE;
+  w->dlg_result = result;
+  w->dlg_ended = true;
+  if (auto q = queue_of(w->thread)) wake(*q);
+  return TRUE;
+}
+
+BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
+  if (!msg || !dialog) return FALSE;
+  {
+    std::lock_guard g(lock());
+    if (!is_descendant(dialog, msg->hwnd)) return FALSE;
+  }
+  if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
+    WORD id = IDCANCEL;
+    HWND from = nullptr;
+    if (msg->wParam == VK_RETURN) {
+      from = default_button(dialog);
+      id = from ? static_cast<WORD>(GetDlgCtrlID(from)) : IDOK;
+    }
+    SendMessageA(dialog, WM_COMMAND, MAKELONG(id, BN_CLICKED), reinterpret_cast<LPARAM>(from));
+    return TRUE;
+  }
+  if (msg->message == WM_CHAR && (msg->wParam == '\r' || msg->wParam == 0x1B)) return TRUE;
+  TranslateMessage(msg);
+  DispatchMessageA(msg);
+  return TRUE;
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+  std::lock_guard g(lock());
+  Window* w = find(dialog);
+  if (!w) return nullptr;
+  for (HWND c : w->children) {
+    Window* cw = find(c);
+    if (cw && cw->id == id) return c;
+  }
+  return nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd) {
+  std::lock_guard g(lock());
+  Window* w = find(hwnd);
+  return w && w->parent ? static_cast<int>(w->id) : 0;
+}
+
+BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text) {
+  HWND c = GetDlgItem(dialog, id);
+  if (!c) return FALSE;
+  SendMessageA(c, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+  return TRUE;
+}
+
+UINT GetDlgItemTextA(HWND dialog, int id, LPSTR buffer, int size) {
+  HWND c = GetDlgItem(dialog, id);
+  if (!c) {
+    if (buffer && size > 0) buffer[0] = 0;
+    return 0;
+  }
+  return static_cast<UINT>(GetWindowTextA(c, buffer, size));
+}
+
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL is_signed) {
+  std::string s = is_signed ? std::to_string(static_cast<int>(value)) : std::to_string(value);
+  return SetDlgItemTextA(dialog, id, s.c_str());
+}
+
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT msg, WPARAM wparam, LPARAM lparam) {
+  HWND c = GetDlgItem(dialog, id);
+  return c ? SendMessageA(c, msg, wparam, lparam) : 0;
+}
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+  return SendDlgItemMessageA(dialog, id, BM_SETCHECK, check, 0) == 0 && GetDlgItem(dialog, id);
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+  return static_cast<UINT>(SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0));
+}
+
+BOOL CheckRadioButton(HWND dialog, int first, int last, int check) {
+  for (int id = first; id <= last; ++id) {
+    if (GetDlgItem(dialog, id)) CheckDlgButton(dialog, id, id == check ? BST_CHECKED : BST_UNCHECKED);
+  }
+  return TRUE;
+}
+
+LRESULT DefDlgProcA(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
+    case WM_CLOSE:
+      PostMessageA(dialog, WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), 0);
+      return 0;
+    case WM_INITDIALOG: return FALSE;
+    default: return DefWindowProcA(dialog, msg, wparam, lparam);
+  }
+}
