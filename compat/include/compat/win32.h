@@ -5,3 +5,6 @@
 #include "compat/winbase.h"
 #include "compat/winuser.h"
 #include "compat/wingdi.h"
+#include "compat/winreg.h"
+#include "compat/shellapi.h"
+#include "compat/ddeml.h"

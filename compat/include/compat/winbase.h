@@ -143,3 +143,105 @@ void GetLocalTime(SYSTEMTIME* st);
 // ---- debug output -------------------------------------------------------------
 // Goes to standard error when COMPAT_DEBUG_OUTPUT is set, else nowhere.
 void OutputDebugStringA(LPCSTR text);
+
+// ---- threads, processes, waits (kernel/thread.cpp, kernel/process.cpp) -------
+// Threads are host threads; a thread's priority is recorded (and read back)
+// but the host scheduler is not changed.  Processes are host processes:
+// CreateProcessA starts the program directly (a Windows-style path is
+// resolved, ".exe" dropped when the name has no such file, bare names
+// searched in PATH); children are reaped once their last handle is closed.
+// Supported: creation flags 0, no environment block, STARTF_USESHOWWINDOW.
+#define INFINITE 0xFFFFFFFFu
+#define WAIT_OBJECT_0 0x00000000u
+#define WAIT_TIMEOUT 0x00000102u
+#define WAIT_FAILED 0xFFFFFFFFu
+#define STILL_ACTIVE 259u
+#define THREAD_PRIORITY_LOWEST (-2)
+#define THREAD_PRIORITY_BELOW_NORMAL (-1)
+#define THREAD_PRIORITY_NORMAL 0
+#define THREAD_PRIORITY_ABOVE_NORMAL 1
+#define THREAD_PRIORITY_HIGHEST 2
+#define THREAD_PRIORITY_TIME_CRITICAL 15
+#define THREAD_PRIORITY_IDLE (-15)
+#define THREAD_PRIORITY_ERROR_RETURN 0x7FFFFFFF
+
+using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID param);
+
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES sa, size_t stack, LPTHREAD_START_ROUTINE start, LPVOID param,
+                    DWORD flags, LPDWORD thread_id);
+BOOL SetThreadPriority(HANDLE thread, int priority);
+int GetThreadPriority(HANDLE thread);
+BOOL GetExitCodeThread(HANDLE thread, LPDWORD code);
+DWORD GetCurrentThreadId();
+DWORD GetCurrentProcessId();
+// Threads and processes are signalled when they end.
+DWORD WaitForSingleObject(HANDLE h, DWORD ms);
+
+#define STARTF_USESHOWWINDOW 0x00000001u
+
+struct STARTUPINFOA {
+  DWORD cb;
+  LPSTR lpReserved;
+  LPSTR lpDesktop;
+  LPSTR lpTitle;
+  DWORD dwX;
+  DWORD dwY;
+  DWORD dwXSize;
+  DWORD dwYSize;
+  DWORD dwXCountChars;
+  DWORD dwYCountChars;
+  DWORD dwFillAttribute;
+  DWORD dwFlags;
+  WORD wShowWindow;
+  WORD cbReserved2;
+  LPBYTE lpReserved2;
+  HANDLE hStdInput;
+  HANDLE hStdOutput;
+  HANDLE hStdError;
+};
+using LPSTARTUPINFOA = STARTUPINFOA*;
+
+struct PROCESS_INFORMATION {
+  HANDLE hProcess;
+  HANDLE hThread;
+  DWORD dwProcessId;
+  DWORD dwThreadId;
+};
+using LPPROCESS_INFORMATION = PROCESS_INFORMATION*;
+
+BOOL CreateProcessA(LPCSTR application, LPSTR command_line, LPSECURITY_ATTRIBUTES process_sa,
+                    LPSECURITY_ATTRIBUTES thread_sa, BOOL inherit, DWORD flags, LPVOID environment,
+                    LPCSTR directory, LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info);
+BOOL GetExitCodeProcess(HANDLE process, LPDWORD code);
+BOOL TerminateProcess(HANDLE process, UINT code);
+// Result above 31 on success, else an error number (2 file not found).
+UINT WinExec(LPCSTR command_line, UINT show);
+
+// ---- named file mappings (kernel/mapping.cpp) ----------------------------------
+// Only named mappings of the paging file, used to tell whether another
+// process holds the same name: the name is a lock file under the user's
+// configuration folder, held (flock) while a handle is open and released
+// when the process ends.  No views (MapViewOfFile) are supported.
+#define PAGE_READONLY 0x02u
+#define PAGE_READWRITE 0x04u
+#define FILE_MAP_WRITE 0x0002u
+#define FILE_MAP_READ 0x0004u
+#define FILE_MAP_ALL_ACCESS 0x000F001Fu
+
+HANDLE CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES sa, DWORD protect, DWORD size_high,
+                          DWORD size_low, LPCSTR name);
+HANDLE OpenFileMappingA(DWORD access, BOOL inherit, LPCSTR name);
+
+// ---- modules (kernel/module.cpp) ----------------------------------------------
+// GetModuleHandleA(null) is the program; "KERNEL32.DLL" (any case, with or
+// without the extension) is this layer's own kernel, whose GetProcAddress
+// knows the functions a program binds at run time (the process snapshot
+// calls of tlhelp32.h).  Other libraries load with dlopen.
+#define ERROR_MOD_NOT_FOUND 126L
+#define ERROR_PROC_NOT_FOUND 127L
+using FARPROC = void (*)();  // cast to the real type (the generic function pointer)
+HMODULE GetModuleHandleA(LPCSTR name);
+HMODULE LoadLibraryA(LPCSTR name);
+BOOL FreeLibrary(HMODULE module);
+FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);

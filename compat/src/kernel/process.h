@@ -1,0 +1,27 @@
+// Starting host programs from Windows-style command lines; shared by
+// CreateProcessA, WinExec and the shell.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compat/wintypes.h"
+
+namespace compat::kernel {
+
+// Splits a command line at blanks and tabs; double quotes group words.
+std::vector<std::string> split_command_line(const std::string& line);
+// The host path of a program named as the program would name it: a path
+// (drive letters, backslashes, any case; ".exe" dropped when only the bare
+// name exists) or a bare name looked for in the working folder and PATH.
+std::optional<std::string> find_program(const std::string& name);
+// True when the host file is something exec can start (ELF or "#!").
+bool is_program(const std::string& host_path);
+// Starts host_path with args (CP1252; args[0] is the program's name) in
+// directory (host path or empty).  Returns a process handle, or null with
+// the last error set.
+HANDLE spawn_process(const std::string& host_path, const std::vector<std::string>& args,
+                     const std::string& directory, DWORD* pid);
+
+}  // namespace compat::kernel

@@ -1,0 +1,137 @@
+// Threads: CreateThread over host threads, priorities, exit codes, waits.
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "compat/winbase.h"
+#include "kernel/waitable.h"
+
+namespace compat::kernel {
+
+void unsupported(const char* what) {
+  std::fprintf(stderr, "compat: unsupported kernel call or flag: %s\n", what);
+  std::fflush(stderr);
+  std::abort();
+}
+
+namespace {
+
+struct ThreadState {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool done = false;
+  DWORD exit_code = STILL_ACTIVE;
+  DWORD id = 0;
+  int priority = THREAD_PRIORITY_NORMAL;
+};
+
+class Thread : public Waitable {
+ public:
+  explicit Thread(std::shared_ptr<ThreadState> s) : state(std::move(s)) {}
+  bool wait(DWORD ms) override {
+    std::unique_lock l(state->mu);
+    if (ms == INFINITE) {
+      state->cv.wait(l, [&] { return state->done; });
+      return true;
+    }
+    return state->cv.wait_for(l, std::chrono::milliseconds(ms), [&] { return state->done; });
+  }
+  std::shared_ptr<ThreadState> state;
+};
+
+}  // namespace
+}  // namespace compat::kernel
+
+using compat::kernel::Thread;
+using compat::kernel::ThreadState;
+
+DWORD GetCurrentThreadId() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES, size_t, LPTHREAD_START_ROUTINE start, LPVOID param, DWORD flags,
+                    LPDWORD thread_id) {
+  if (flags != 0) compat::kernel::unsupported("CreateThread flags");
+  if (!start) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto state = std::make_shared<ThreadState>();
+  HANDLE h = compat::kernel::add_handle(std::make_shared<Thread>(state));
+  if (!h) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  std::mutex started_mu;
+  std::condition_variable started_cv;
+  bool started = false;
+  std::thread([state, start, param, &started_mu, &started_cv, &started] {
+    {
+      std::lock_guard l(state->mu);
+      state->id = GetCurrentThreadId();
+    }
+    {
+      std::lock_guard l(started_mu);
+      started = true;
+    }
+    started_cv.notify_one();
+    DWORD code = start(param);
+    std::lock_guard l(state->mu);
+    state->exit_code = code;
+    state->done = true;
+    state->cv.notify_all();
+  }).detach();
+  std::unique_lock l(started_mu);
+  started_cv.wait(l, [&] { return started; });
+  if (thread_id) {
+    std::lock_guard l2(state->mu);
+    *thread_id = state->id;
+  }
+  return h;
+}
+
+BOOL SetThreadPriority(HANDLE thread, int priority) {
+  auto t = compat::kernel::get_handle<Thread>(thread);
+  if (!t) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::lock_guard l(t->state->mu);
+  t->state->priority = priority;
+  return TRUE;
+}
+
+int GetThreadPriority(HANDLE thread) {
+  auto t = compat::kernel::get_handle<Thread>(thread);
+  if (!t) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return THREAD_PRIORITY_ERROR_RETURN;
+  }
+  std::lock_guard l(t->state->mu);
+  return t->state->priority;
+}
+
+BOOL GetExitCodeThread(HANDLE thread, LPDWORD code) {
+  auto t = compat::kernel::get_handle<Thread>(thread);
+  if (!t || !code) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::lock_guard l(t->state->mu);
+  *code = t->state->exit_code;
+  return TRUE;
+}
+
+DWORD WaitForSingleObject(HANDLE h, DWORD ms) {
+  auto w = compat::kernel::get_handle<compat::kernel::Waitable>(h);
+  if (!w) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return WAIT_FAILED;
+  }
+  return w->wait(ms) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}

@@ -1,0 +1,211 @@
+// DDE client to the Program Manager, whose groups and items become desktop
+// entries (see compat/ddeml.h).
+#include <sys/stat.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "compat/cp1252.h"
+#include "compat/ddeml.h"
+#include "compat/paths.h"
+#include "compat/winbase.h"
+#include "kernel/process.h"
+#include "kernel/waitable.h"
+
+namespace {
+
+struct Str {
+  std::string text;
+};
+struct Data {
+  std::string bytes;
+};
+struct Conv {
+  DWORD instance;
+};
+
+std::mutex g_mu;
+DWORD g_next_instance = 1;
+std::map<DWORD, UINT> g_instances;  // instance -> last error
+std::string g_current_group;        // the Program Manager's current group
+
+// A folder or file name: no separators, no leading dot.
+std::string safe_name(const std::string& cp1252) {
+  std::string s = compat::cp1252_to_utf8(cp1252);
+  for (char& c : s)
+    if (c == '/' || c == '\\' || c == ':' || c == '\0') c = '_';
+  while (!s.empty() && (s[0] == '.' || s[0] == ' ')) s.erase(0, 1);
+  return s.empty() ? "_" : s;
+}
+
+std::string applications() {
+  std::string dir = compat::data_home() + "/applications";
+  ::mkdir(compat::data_home().c_str(), 0755);
+  ::mkdir(dir.c_str(), 0755);
+  return dir;
+}
+
+// A desktop entry's Exec line: the program resolved to its host path.
+std::string exec_line(const std::string& command) {
+  auto args = compat::kernel::split_command_line(command);
+  std::string out;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string a = compat::cp1252_to_utf8(args[i]);
+    if (i == 0) {
+      if (auto p = compat::kernel::find_program(args[0])) a = *p;
+    }
+    bool quote = a.find_first_of(" \t\"'\\$`") != std::string::npos;
+    if (quote) {
+      std::string q = "\"";
+      for (char c : a) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') q += '\\';
+        q += c;
+      }
+      a = q + "\"";
+    }
+    if (!out.empty()) out += ' ';
+    out += a;
+  }
+  return out;
+}
+
+// Splits "Name(a,b)" into its name and arguments.
+bool parse_call(const std::string& cmd, std::string* name, std::vector<std::string>* args) {
+  auto open = cmd.find('(');
+  auto close = cmd.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) return false;
+  *name = cmd.substr(0, open);
+  std::string inner = cmd.substr(open + 1, close - open - 1);
+  args->clear();
+  std::string cur;
+  bool quoted = false;
+  for (char c : inner) {
+    if (c == '"') quoted = !quoted;
+    else if (c == ',' && !quoted) {
+      args->push_back(cur);
+      cur.clear();
+    } else cur += c;
+  }
+  args->push_back(cur);
+  return true;
+}
+
+bool execute(const std::string& text) {
+  // One or more "[Command(args)]" in a row.
+  size_t at = 0;
+  bool ok = true;
+  while ((at = text.find('[', at)) != std::string::npos) {
+    size_t end = text.find(']', at);
+    if (end == std::string::npos) return false;
+    std::string name;
+    std::vector<std::string> args;
+    if (!parse_call(text.substr(at + 1, end - at - 1), &name, &args)) return false;
+    at = end + 1;
+    std::lock_guard l(g_mu);
+    if (compat::cp1252_iequal(name, "CreateGroup") || compat::cp1252_iequal(name, "ShowGroup")) {
+      g_current_group = args[0];
+      std::string dir = applications() + "/" + safe_name(args[0]);
+      if (compat::cp1252_iequal(name, "CreateGroup")) ::mkdir(dir.c_str(), 0755);
+      else ok = ok && ::access(dir.c_str(), F_OK) == 0;
+    } else if (compat::cp1252_iequal(name, "AddItem")) {
+      if (g_current_group.empty()) return false;
+      std::string item = args.size() > 1 && !args[1].empty() ? args[1] : args[0];
+      std::string dir = applications() + "/" + safe_name(g_current_group);
+      ::mkdir(dir.c_str(), 0755);
+      std::string path = dir + "/" + safe_name(item) + ".desktop";
+      std::string body = "[Desktop Entry]\nType=Application\nName=" + compat::cp1252_to_utf8(item) +
+                         "\nExec=" + exec_line(args[0]) + "\nCategories=Game;\n";
+      std::string tmp = path + ".tmp";
+      FILE* f = std::fopen(tmp.c_str(), "wb");
+      if (!f) return false;
+      ok = std::fwrite(body.data(), 1, body.size(), f) == body.size() && ok;
+      ok = std::fclose(f) == 0 && ok;
+      ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+    } else {
+      compat::kernel::unsupported("Program Manager command");
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+UINT DdeInitializeA(LPDWORD instance, PFNCALLBACK, DWORD flags, DWORD) {
+  if (!instance) return DMLERR_INVALIDPARAMETER;
+  if (!(flags & APPCMD_CLIENTONLY)) compat::kernel::unsupported("DdeInitializeA without APPCMD_CLIENTONLY");
+  std::lock_guard l(g_mu);
+  *instance = g_next_instance++;
+  g_instances[*instance] = DMLERR_NO_ERROR;
+  return DMLERR_NO_ERROR;
+}
+
+BOOL DdeUninitialize(DWORD instance) {
+  std::lock_guard l(g_mu);
+  return g_instances.erase(instance) ? TRUE : FALSE;
+}
+
+HSZ DdeCreateStringHandleA(DWORD, LPCSTR text, int) { return reinterpret_cast<HSZ>(new Str{text ? text : ""}); }
+
+BOOL DdeFreeStringHandle(DWORD, HSZ hsz) {
+  delete reinterpret_cast<Str*>(hsz);
+  return TRUE;
+}
+
+HCONV DdeConnect(DWORD instance, HSZ service, HSZ topic, PCONVCONTEXT) {
+  auto* s = reinterpret_cast<Str*>(service);
+  auto* t = reinterpret_cast<Str*>(topic);
+  if (!s || !t || !compat::cp1252_iequal(s->text, "PROGMAN") || !compat::cp1252_iequal(t->text, "PROGMAN")) {
+    std::lock_guard l(g_mu);
+    g_instances[instance] = DMLERR_NOTPROCESSED;
+    return nullptr;
+  }
+  return reinterpret_cast<HCONV>(new Conv{instance});
+}
+
+BOOL DdeDisconnect(HCONV conv) {
+  delete reinterpret_cast<Conv*>(conv);
+  return TRUE;
+}
+
+HDDEDATA DdeCreateDataHandle(DWORD, LPBYTE data, DWORD size, DWORD offset, HSZ, UINT format, UINT flags) {
+  if (format != CF_TEXT && format != 0) compat::kernel::unsupported("DdeCreateDataHandle format");
+  if (flags) compat::kernel::unsupported("DdeCreateDataHandle flags");
+  auto* d = new Data;
+  if (data) d->bytes.assign(reinterpret_cast<const char*>(data) + offset, size);
+  return reinterpret_cast<HDDEDATA>(d);
+}
+
+BOOL DdeFreeDataHandle(HDDEDATA data) {
+  delete reinterpret_cast<Data*>(data);
+  return TRUE;
+}
+
+HDDEDATA DdeClientTransaction(LPBYTE data, DWORD size, HCONV conv, HSZ, UINT, UINT type, DWORD, LPDWORD result) {
+  if (type != XTYP_EXECUTE) compat::kernel::unsupported("DdeClientTransaction type");
+  if (!conv) return nullptr;
+  std::string text;
+  if (size == 0xFFFFFFFFu) {
+    auto* d = reinterpret_cast<Data*>(data);
+    if (d) text = d->bytes;
+    delete d;
+  } else if (data) {
+    text.assign(reinterpret_cast<const char*>(data), size);
+  }
+  text.resize(std::strlen(text.c_str()));
+  bool ok = execute(text);
+  if (result) *result = ok ? 1 : 0;
+  if (!ok) {
+    std::lock_guard l(g_mu);
+    g_instances[reinterpret_cast<Conv*>(conv)->instance] = DMLERR_NOTPROCESSED;
+  }
+  return ok ? reinterpret_cast<HDDEDATA>(static_cast<uintptr_t>(1)) : nullptr;
+}
+
+UINT DdeGetLastError(DWORD instance) {
+  std::lock_guard l(g_mu);
+  auto it = g_instances.find(instance);
+  return it == g_instances.end() ? DMLERR_DLL_USAGE : it->second;
+}

@@ -1,0 +1,91 @@
+// ShellExecute: programs start directly, documents and addresses open with
+// the desktop's opener (COMPAT_OPENER, default xdg-open).
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "compat/cp1252.h"
+#include "compat/paths.h"
+#include "compat/shellapi.h"
+#include "compat/winbase.h"
+#include "kernel/process.h"
+#include "kernel/waitable.h"
+
+namespace {
+
+bool is_open_verb(LPCSTR verb) { return !verb || !*verb || compat::cp1252_iequal(verb, "open"); }
+
+}  // namespace
+
+BOOL ShellExecuteExA(LPSHELLEXECUTEINFOA info) {
+  if (!info || !info->lpFile) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!is_open_verb(info->lpVerb)) compat::kernel::unsupported("ShellExecuteExA verb");
+  if (info->fMask & ~SEE_MASK_NOCLOSEPROCESS) compat::kernel::unsupported("ShellExecuteExA mask");
+  std::string file = info->lpFile;
+  std::string dir;
+  if (info->lpDirectory && *info->lpDirectory) {
+    auto r = compat::resolve_path(info->lpDirectory);
+    if (r && r->exists) dir = r->path;
+  }
+  HANDLE process = nullptr;
+  bool address = file.find("://") != std::string::npos;
+  auto program = address ? std::nullopt : compat::kernel::find_program(file);
+  if (program && compat::kernel::is_program(*program)) {
+    std::vector<std::string> args = {file};
+    for (auto& a : compat::kernel::split_command_line(info->lpParameters ? info->lpParameters : "")) args.push_back(a);
+    process = compat::kernel::spawn_process(*program, args, dir, nullptr);
+  } else {
+    std::string target = file;
+    if (!address) {
+      auto r = compat::resolve_path(file.c_str());
+      if (!r || !r->exists) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(SE_ERR_FNF));
+        return FALSE;
+      }
+      std::string host = r->path;
+      char cwd[4096];
+      if (host[0] != '/' && ::getcwd(cwd, sizeof cwd)) host = std::string(cwd) + "/" + host;
+      target = compat::utf8_to_cp1252(host);
+    }
+    const char* opener_env = std::getenv("COMPAT_OPENER");
+    std::string opener = opener_env && *opener_env ? opener_env : "xdg-open";
+    auto opener_path = compat::kernel::find_program(opener);
+    if (!opener_path) {
+      SetLastError(ERROR_FILE_NOT_FOUND);
+      info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(SE_ERR_NOASSOC));
+      return FALSE;
+    }
+    process = compat::kernel::spawn_process(*opener_path, {opener, target}, dir, nullptr);
+  }
+  if (!process) {
+    info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(SE_ERR_FNF));
+    return FALSE;
+  }
+  info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(42));
+  if (info->fMask & SEE_MASK_NOCLOSEPROCESS) {
+    info->hProcess = process;
+  } else {
+    CloseHandle(process);
+    info->hProcess = nullptr;
+  }
+  return TRUE;
+}
+
+HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show) {
+  SHELLEXECUTEINFOA info{};
+  info.cbSize = sizeof info;
+  info.hwnd = owner;
+  info.lpVerb = verb;
+  info.lpFile = file;
+  info.lpParameters = parameters;
+  info.lpDirectory = directory;
+  info.nShow = show;
+  ShellExecuteExA(&info);
+  return info.hInstApp;
+}

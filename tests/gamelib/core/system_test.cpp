@@ -1,0 +1,203 @@
+// System services: registry keys, single instance across processes,
+// program test, starting programs and documents, Program Manager groups,
+// worker threads, time.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <compat/paths.h>
+#include <compat/testing.h>
+#include <cstdlib>
+#include <thread>
+
+#include "libsvc_testutil.h"
+
+namespace {
+
+class System : public libsvc::WorkDir {};
+
+TEST_F(System, KeysAndDefaultValuesRoundTrip) {
+  char buf[GL_KEY_VALUE_MAX];
+  EXPECT_EQ(GL_SetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", "D:\\Jeux"), 0);  // no such key
+  EXPECT_EQ(GL_TestIfExistKey("Vorn\\Kalvenor\\GameDirectory"), 0);
+  EXPECT_EQ(GL_TestIfExistKey("Vorn"), 0);
+  ASSERT_EQ(GL_CreateKey("Vorn\\Kalvenor\\GameDirectory"), 1);
+  EXPECT_EQ(GL_TestIfExistKey("VORN\\kalvenor"), 1);
+  EXPECT_EQ(GL_GetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", buf), 0);  // no default value yet
+  const char* folder = "D:\\Jeux\\Kalvenor été";
+  ASSERT_EQ(GL_SetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", folder), 1);
+  ASSERT_EQ(GL_GetKeyStrValue("vorn\\KALVENOR\\gamedirectory", buf), 1);
+  EXPECT_STREQ(buf, folder);
+  // Kept in a text file of the configuration folder.
+  std::string file = kvtest::read_text(compat::config_dir() + "/registry.txt");
+  EXPECT_NE(file.find("[Software\\Vorn\\Kalvenor\\GameDirectory]\n@=sz:D:\\Jeux\\Kalvenor \xC3\xA9t\xC3\xA9\n"),
+            std::string::npos)
+      << file;
+  // Too long for the bounded buffer: refused, nothing overrun.
+  ASSERT_EQ(GL_SetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", std::string(300, 'x').c_str()), 1);
+  EXPECT_EQ(GL_GetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", buf), 0);
+  EXPECT_STREQ(buf, "");
+  // The key goes with its subkeys (the installer's roll-back).
+  ASSERT_EQ(GL_CreateKey("Vorn\\Kalvenor\\Autre"), 1);
+  EXPECT_EQ(GL_DeleteKey("Vorn\\Kalvenor"), 1);
+  EXPECT_EQ(GL_TestIfExistKey("Vorn\\Kalvenor\\GameDirectory"), 0);
+  EXPECT_EQ(GL_TestIfExistKey("Vorn\\Kalvenor"), 0);
+  EXPECT_EQ(GL_TestIfExistKey("Vorn"), 1);
+  EXPECT_EQ(GL_DeleteKey("Vorn\\Kalvenor"), 0);
+}
+
+// Runs fn in a child process; the child reports one byte and then waits
+// for a byte from the parent before it ends.
+struct Child {
+  pid_t pid;
+  int report, go;
+};
+template <class Fn>
+Child spawn(Fn fn) {
+  int up[2], down[2];
+  EXPECT_EQ(pipe(up), 0);
+  EXPECT_EQ(pipe(down), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    char b = static_cast<char>(fn());
+    if (write(up[1], &b, 1) != 1) _exit(2);
+    if (read(down[0], &b, 1) != 1) _exit(2);
+    GL_CloseFileMapping();
+    _exit(0);
+  }
+  close(up[1]);
+  close(down[0]);
+  return {pid, up[0], down[1]};
+}
+int result(Child& c) {
+  char b = -1;
+  EXPECT_EQ(read(c.report, &b, 1), 1);
+  return b;
+}
+void finish(Child& c) {
+  char b = 0;
+  EXPECT_EQ(write(c.go, &b, 1), 1);
+  int status = 0;
+  waitpid(c.pid, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  close(c.report);
+  close(c.go);
+}
+
+TEST_F(System, SingleInstanceAcrossProcesses) {
+  EXPECT_EQ(GL_IsExeRunning("KalvenorInstance"), 0);
+  Child first = spawn([] { return GL_TestAppAlreadyRunning("KalvenorInstance"); });
+  EXPECT_EQ(result(first), 0);
+  Child second = spawn([] { return GL_TestAppAlreadyRunning("KalvenorInstance"); });
+  EXPECT_EQ(result(second), 1);
+  EXPECT_EQ(GL_IsExeRunning("KalvenorInstance"), 1);
+  EXPECT_EQ(GL_IsExeRunning("AutreNom"), 0);
+  finish(first);
+  finish(second);
+  Child third = spawn([] { return GL_TestAppAlreadyRunning("KalvenorInstance"); });
+  EXPECT_EQ(result(third), 0);
+  finish(third);
+  // In this process too, and again after closing.
+  EXPECT_EQ(GL_TestAppAlreadyRunning("Ici"), 0);
+  EXPECT_EQ(GL_IsExeRunning("Ici"), 1);
+  EXPECT_EQ(GL_CloseFileMapping(), TRUE);
+  EXPECT_EQ(GL_TestAppAlreadyRunning("Ici"), 0);
+  GL_CloseFileMapping();
+}
+
+// Waits (bounded) until pred holds.
+template <class Pred>
+bool eventually(Pred pred, int ms = 10000) {
+  for (int i = 0; i < ms / 10; ++i) {
+    if (pred()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return pred();
+}
+
+TEST_F(System, ProgramTestFollowsAProgramItStarted) {
+  ASSERT_EQ(GL_InitTestIfExeRunning(), 1);
+  std::string name = "kvprobe" + std::to_string(getpid());
+  std::filesystem::copy_file("/bin/sleep", dir / name);
+  std::string exe = name + ".EXE";
+  for (char& c : exe) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(GL_TestIfExeRunning(exe.c_str()), 0);
+  EXPECT_EQ(GL_CallExe((dir / name).c_str(), "1"), 1);
+  EXPECT_TRUE(eventually([&] { return GL_TestIfExeRunning(exe.c_str()) >= 1; }));
+  EXPECT_EQ(GL_TestIfExeRunning(exe.c_str()), 1);  // sleep has one thread
+  EXPECT_TRUE(eventually([&] { return GL_TestIfExeRunning(exe.c_str()) == 0; }));
+  EXPECT_EQ(GL_TestIfExeRunning("PAS_LANCE.EXE"), 0);
+}
+
+TEST_F(System, ShellOpensDocumentsWithTheOpenerAndStartsPrograms) {
+  kvtest::write_file(dir / "opener.sh", "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/opened\"\n");
+  kvtest::write_file(dir / "prog.sh", "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/ran\"\n");
+  chmod((dir / "opener.sh").c_str(), 0755);
+  chmod((dir / "prog.sh").c_str(), 0755);
+  kvtest::write_file(dir / "Lisezmoi.txt", "texte");
+  setenv("COMPAT_OPENER", (dir / "opener.sh").c_str(), 1);
+  EXPECT_TRUE(GL_ShellExec("open", "LISEZMOI.TXT", nullptr));
+  EXPECT_TRUE(eventually([&] { return kvtest::file_exists(dir / "opened"); }));
+  EXPECT_TRUE(eventually([&] { return kvtest::read_text(dir / "opened") == (dir / "Lisezmoi.txt") + "\n"; }));
+  EXPECT_TRUE(GL_ShellExec(nullptr, "prog.sh", "un deux"));
+  EXPECT_TRUE(eventually([&] { return kvtest::read_text(dir / "ran") == "un deux\n"; }));
+  compat::testing::clear_message_boxes();
+  EXPECT_FALSE(GL_ShellExec("open", "absent.doc", nullptr));
+  ASSERT_EQ(compat::testing::message_boxes().size(), 1u);
+  EXPECT_EQ(compat::testing::message_boxes()[0].caption, "ERROR");
+  EXPECT_EQ(compat::testing::message_boxes()[0].text, "Shell Execute");
+  unsetenv("COMPAT_OPENER");
+}
+
+TEST_F(System, ProgramManagerGroupsBecomeDesktopEntries) {
+  ASSERT_EQ(GL_CreateGroup("Kalvenor"), 1);
+  ASSERT_EQ(GL_ShowGroup("Kalvenor"), 1);
+  ASSERT_EQ(GL_AddProgramItems("Kalvenor", "/bin/true -x", "Jouer à Kalvenor"), 1);
+  std::string entry = compat::data_home() + "/applications/Kalvenor/Jouer \xC3\xA0 Kalvenor.desktop";
+  ASSERT_TRUE(kvtest::file_exists(entry));
+  std::string text = kvtest::read_text(entry);
+  EXPECT_NE(text.find("Name=Jouer \xC3\xA0 Kalvenor\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Exec=/bin/true -x\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Type=Application\n"), std::string::npos);
+}
+
+DWORD routine(LPVOID p) {
+  *static_cast<int*>(p) = 42;
+  return 7;
+}
+
+TEST_F(System, WorkerThreadRunsBelowNormal) {
+  int value = 0;
+  HANDLE h = GL_ExecRoutine(routine, &value);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(GetThreadPriority(h), THREAD_PRIORITY_BELOW_NORMAL);
+  EXPECT_EQ(WaitForSingleObject(h, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(value, 42);
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeThread(h, &code));
+  EXPECT_EQ(code, 7u);
+  CloseHandle(h);
+}
+
+TEST_F(System, TimeCountsMillisecondsAcrossEveryWrap) {
+  GL_WaitTime(0);  // returns at once
+  compat::testing::use_manual_clock(true);
+  int32_t t0 = GL_GetTime();
+  compat::testing::advance_clock_ns(1500000);
+  EXPECT_EQ(GL_GetTime() - t0, 1);
+  // Past 2^32 counter ticks (7 minutes at 10 MHz) and past 2^31 ms (25 days).
+  for (uint64_t step : {uint64_t{500} * 1000000000, uint64_t{25} * 86400 * 1000000000, uint64_t{30} * 86400 * 1000000000}) {
+    int32_t before = GL_GetTime();
+    compat::testing::advance_clock_ns(step);
+    int32_t after = GL_GetTime();
+    EXPECT_EQ(static_cast<int32_t>(static_cast<uint32_t>(after) - static_cast<uint32_t>(before)),
+              static_cast<int32_t>(step / 1000000));
+  }
+  compat::testing::use_manual_clock(false);
+  int32_t a = GL_GetTime();
+  GL_WaitTime(3);
+  EXPECT_GE(static_cast<int32_t>(static_cast<uint32_t>(GL_GetTime()) - static_cast<uint32_t>(a)), 3);
+}
+
+}  // namespace
