@@ -204,6 +204,15 @@ GL_EXPORT int32_t GL_DeleteKey(LPCSTR path) {
   return RegDeleteTreeA(HKEY_CURRENT_USER, key_of(path).c_str()) == ERROR_SUCCESS ? 1 : 0;
 }
 
+GL_EXPORT int GL_IconifyWindow() {
+  HWND w = host();
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  if (!w || !GetWindowPlacement(w, &wp)) return 0;
+  wp.showCmd = SW_MINIMIZE;
+  return SetWindowPlacement(w, &wp);
+}
+
 GL_EXPORT int32_t GL_InitTestIfExeRunning() {
   std::lock_guard l(g_toolhelp_mu);
   HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");

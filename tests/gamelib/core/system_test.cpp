@@ -202,3 +202,25 @@ TEST_F(System, TimeCountsMillisecondsAcrossEveryWrap) {
 }
 
 }  // namespace
+
+namespace {
+
+LRESULT plain_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
+
+TEST(SystemWindow, IconifyMinimisesTheHostWindow) {
+  EXPECT_EQ(GL_IconifyWindow(), 0);  // no host window
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = plain_proc;
+  wc.lpszClassName = "KvIconify";
+  RegisterClassA(&wc);
+  HWND w = CreateWindowExA(0, "KvIconify", "Kalvenor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr,
+                           nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  GL_SetHwnd(w);
+  EXPECT_NE(GL_IconifyWindow(), 0);
+  EXPECT_TRUE(IsIconic(w));
+  GL_SetHwnd(nullptr);
+  DestroyWindow(w);
+}
+
+}  // namespace
