@@ -19,6 +19,8 @@ GL_EXPORT int32_t GL_ZipFile(LPCSTR command, LPCSTR name, LPCSTR archive);
 // size 0 refuses memory output), else into the file `name`.  Returns 0.
 GL_EXPORT int32_t GL_ArjFile(LPCSTR name, int32_t to_memory, void* buffer, DWORD size = 0);
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,4 +36,15 @@ struct MemberInfo {
 };
 // The members of an archive; stops at the end byte or the first bad header.
 std::vector<MemberInfo> list(LPCSTR archive);
+
+// The coder itself.
+uint16_t crc16(uint16_t crc, const uint8_t* p, size_t n);
+// Compresses with -lh5-; false (stopping early) once the output would pass
+// `limit` bytes.
+bool encode(const uint8_t* src, size_t n, std::vector<uint8_t>* out, size_t limit);
+// Decodes `original` bytes of -lh4- (dicbit 12) or -lh5- (dicbit 13) from
+// in[0..n), handing out pieces of at most 8,192 bytes; false on a broken
+// stream (a bad table, or one that runs past its end) or when put refuses.
+bool decode(const uint8_t* in, size_t n, uint32_t original, int dicbit,
+            const std::function<bool(const uint8_t*, size_t)>& put);
 }  // namespace vorn::lha

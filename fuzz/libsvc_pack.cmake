@@ -1,0 +1,1 @@
+kv_add_fuzzer(libsvc_pack libsvc_pack.cpp LIBS vorn_core)
