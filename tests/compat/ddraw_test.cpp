@@ -266,6 +266,26 @@ TEST(Ddraw, EightBitPrimaryPalette) {
     Locked l(primary);
     EXPECT_EQ(static_cast<uint8_t*>(l.d.lpSurface)[3 * l.d.lPitch + 3], 9);
   }
+  // Blits between 8-bit surfaces copy indices, even where colours repeat.
+  IDirectDrawSurface* plain = dd.plain(2, 1);
+  PALETTEENTRY ramp[256];
+  for (int i = 0; i < 256; ++i) ramp[i] = PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+  IDirectDrawPalette* grey = nullptr;
+  ASSERT_EQ(dd.dd->CreatePalette(DDPCAPS_8BIT, ramp, &grey, nullptr), DD_OK);
+  ASSERT_EQ(plain->SetPalette(grey), DD_OK);
+  grey->Release();
+  {
+    Locked l(plain);
+    static_cast<uint8_t*>(l.d.lpSurface)[0] = 200;
+    static_cast<uint8_t*>(l.d.lpSurface)[1] = 201;
+  }
+  ASSERT_EQ(primary->BltFast(0, 0, plain, nullptr, DDBLTFAST_WAIT), DD_OK);
+  {
+    Locked l(primary);
+    EXPECT_EQ(static_cast<uint8_t*>(l.d.lpSurface)[0], 200);
+    EXPECT_EQ(static_cast<uint8_t*>(l.d.lpSurface)[1], 201);
+  }
+  plain->Release();
   pal->Release();
   primary->Release();
 }

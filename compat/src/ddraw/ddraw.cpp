@@ -125,6 +125,13 @@ class Palette final : public IDirectDrawPalette {
   PALETTEENTRY entries_[256] = {};
 };
 
+// DirectDraw copies 8-bit pixels as they are: a source view that shares the
+// destination's colours is never converted through them.
+gdi::Surface raw_source(gdi::Surface src, const gdi::Surface& dst) {
+  if (src.bpp == 8 && dst.bpp == 8) src.colours = dst.colours;
+  return src;
+}
+
 class Surface final : public IDirectDrawSurface {
  public:
   enum class Kind { Primary, Back, Plain };
@@ -182,7 +189,7 @@ class Surface final : public IDirectDrawSurface {
     if ((flags & DDBLT_ROP) && (!fx || fx->dwROP != SRCCOPY)) unsupported("IDirectDrawSurface::Blt", "this ROP");
     auto* s = dynamic_cast<Surface*>(src);
     if (!s) return DDERR_INVALIDPARAMS;
-    const gdi::Surface sv = s->view();
+    const gdi::Surface sv = raw_source(s->view(), dst);
     const RECT sr = src_rect ? *src_rect : RECT{0, 0, sv.width, sv.height};
     const uint32_t* key = nullptr;
     uint32_t key_value = 0;
@@ -207,7 +214,8 @@ class Surface final : public IDirectDrawSurface {
     if (!s) return DDERR_INVALIDPARAMS;
     std::lock_guard lock(gdi::mutex());
     std::lock_guard dlock(desktop::mutex());
-    const gdi::Surface sv = s->view();
+    const gdi::Surface dst = view();
+    const gdi::Surface sv = raw_source(s->view(), dst);
     const RECT sr = src_rect ? *src_rect : RECT{0, 0, sv.width, sv.height};
     const int w = sr.right - sr.left, h = sr.bottom - sr.top;
     if (w <= 0 || h <= 0) return DDERR_INVALIDRECT;
@@ -219,7 +227,6 @@ class Surface final : public IDirectDrawSurface {
       if (!s->has_key_) return DDERR_NOCOLORKEY;
       key = &key_value;
     }
-    const gdi::Surface dst = view();
     gdi::blit(dst, dr, sv, sr, RECT{0, 0, dst.width, dst.height}, SRCCOPY, key);
     RECT area;
     if (gdi::intersect(dr, RECT{0, 0, dst.width, dst.height}, &area)) changed(area);
@@ -240,9 +247,10 @@ class Surface final : public IDirectDrawSurface {
     const gdi::Surface last_view = last->view();
     gdi::Surface shown_view = last_view;
     shown_view.top = shown.data();
+    shown_view.colours = screen.colours;
     gdi::blit(shown_view, RECT{0, 0, last->width, last->height}, screen, RECT{0, 0, last->width, last->height},
               RECT{0, 0, last->width, last->height}, SRCCOPY);
-    const gdi::Surface front = first->view();
+    const gdi::Surface front = raw_source(first->view(), screen);
     const RECT all{0, 0, std::min(front.width, screen.width), std::min(front.height, screen.height)};
     gdi::blit(screen, all, front, all, all, SRCCOPY);
     desktop::mark_dirty(RECT{0, 0, screen.width, screen.height});
