@@ -231,3 +231,109 @@ TEST(Surface, DrawCopiesTheClippedSurfaceIntoADeviceContext) {
   DeleteDC(mem);
   ReleaseDC(nullptr, screen);
 }
+
+namespace {
+
+// A 16-bit top-down DIB section selected in a memory DC, as a target.
+struct Target {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  uint16_t* px = nullptr;
+  HBITMAP bmp = nullptr;
+  HGDIOBJ old = nullptr;
+  int w;
+  Target(int w_, int h) : w(w_) {
+    SBitmapInfo256 info{};
+    info.bmiHeader = {40, w_, -h, 1, 16, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    bmp = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    px = static_cast<uint16_t*>(bits);
+    old = SelectObject(dc, bmp);
+  }
+  ~Target() {
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+  }
+  uint16_t at(int x, int y) const { return px[size_t(y) * w + x]; }
+};
+
+}  // namespace
+
+TEST(Surface, EightBitSurfacesReachTheScreenThroughTheirColourTable) {
+  Target t(8, 4);
+  ASSERT_TRUE(t.px);
+  for (BOOL section : {FALSE, TRUE}) {
+    CBitmap b(4, 2, DIB_RGB_COLORS, section, 8);
+    ASSERT_TRUE(b.HasPixels());
+    b.SetColor(3, 255, 0, 0);
+    b.SetColor(4, 0, 0, 255);
+    b.Cls(3);
+    *b.Pixel8(1, 0) = 4;
+    b.Draw(t.dc, nullptr, 0, 0);
+    EXPECT_EQ(t.at(0, 0), 0x7C00) << section;
+    EXPECT_EQ(t.at(1, 0), 0x001F) << section;
+  }
+}
+
+TEST(Surface, StretchTilesAndBlitsBetweenDeviceContexts) {
+  CBitmap b(4, 2, DIB_RGB_COLORS, TRUE, 16);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) *b.Pixel16(x, y) = uint16_t(1 + y * 4 + x);
+  {
+    // The top-left 2 x 1 part stretched onto 4 x 2.
+    Target t(8, 4);
+    b.DrawStretch(t.dc, 1, 1, 2, 1, 4, 2);
+    EXPECT_EQ(t.at(1, 1), 1);
+    EXPECT_EQ(t.at(2, 2), 1);
+    EXPECT_EQ(t.at(4, 1), 2);
+    EXPECT_EQ(t.at(5, 1), 0);
+  }
+  {
+    // Tiles of 4 x 2 over 8 x 4, only inside the rectangle.
+    Target t(8, 4);
+    RECT r{2, 1, 7, 4};
+    b.FillInDC(t.dc, &r, 8, 4);
+    EXPECT_EQ(t.at(1, 1), 0);
+    EXPECT_EQ(t.at(2, 1), 7);
+    EXPECT_EQ(t.at(4, 2), 1);
+    EXPECT_EQ(t.at(6, 3), 7);
+    EXPECT_EQ(t.at(7, 3), 0);
+  }
+  {
+    // From a DC holding the surface's section to another, at an offset.
+    Target t(8, 4);
+    HDC src = CreateCompatibleDC(t.screen);
+    HGDIOBJ old = SelectObject(src, b.hDIB);
+    RECT clip{3, 2, 8, 4};
+    b.DrawInDC(t.dc, src, &clip, 2, 2, SRCCOPY);
+    EXPECT_EQ(t.at(2, 2), 0);
+    EXPECT_EQ(t.at(3, 2), 2);
+    EXPECT_EQ(t.at(5, 3), 8);
+    SelectObject(src, old);
+    DeleteDC(src);
+    CBitmap memory(4, 2, 0, FALSE, 16);  // no section: nothing
+    memory.DrawInDC(t.dc, src, &clip, 0, 0, SRCCOPY);
+  }
+}
+
+TEST(Surface, PaletteKeepsItsEntries) {
+  CPalette pal(0);
+  ASSERT_TRUE(pal.hPalette);
+  RGBQUAD in[256] = {};
+  for (int i = 0; i < 256; ++i) in[i] = RGBQUAD{uint8_t(i), 2, 3, uint8_t(i % 2)};
+  pal.AddColors(in, 2);  // only the entries whose fourth byte is set
+  RGBQUAD out[256];
+  pal.GetColors(out);
+  EXPECT_EQ(out[1].rgbBlue, 1);
+  EXPECT_EQ(out[2].rgbBlue, 0);
+  EXPECT_EQ(out[2].rgbReserved, 1);
+  EXPECT_EQ(pal.Log.palPalEntry[2].peFlags, PC_NOCOLLAPSE);
+  pal.AddColors(in, 0);
+  pal.GetColors(out);
+  EXPECT_EQ(out[2].rgbBlue, 2);
+  HDC screen = GetDC(nullptr);
+  pal.MakePalette(screen);
+  ReleaseDC(nullptr, screen);
+}

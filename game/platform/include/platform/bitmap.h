@@ -25,7 +25,12 @@
 // - AffAtlas takes its picture and cell map as an AtlasSource (raster.h),
 //   which carries the bounds the blitters need.
 // - Stretched AffSprite ignores its mode; FillWithSprite tiles with the
-//   routine of the surface's depth.
+//   routine of the surface's depth, each tile's top-left on the grid.
+// - ConvWithSprite recolours by luminance (_Taches16) on 16-bit surfaces and
+//   by destination index (_ConvSprStr) on 8-bit ones; ClsWithSpritetrans on a
+//   16-bit surface averages the sprite with what lies below.
+// - A slot shared with SetBankSpr points into the other surface's image: it
+//   must not outlive that image (reloading or deleting the owner).
 #pragma once
 
 #include <cstdint>
