@@ -11,6 +11,7 @@
 #include <string>
 
 #include "compat/cp1252.h"
+#include "compat/detail/host.h"
 #include "compat/detail/msgbox.h"
 #include "compat/testing.h"
 #include "compat/winuser.h"
@@ -89,9 +90,25 @@ void script_message_box_answers(const std::vector<int>& answers) {
 }
 }  // namespace compat::testing
 
+// A box shown before anything asked for the host still gets an interactive
+// one when a display is there: the host is chosen now.
+static void choose_host_for_box() {
+  const char* m = std::getenv("COMPAT_MSGBOX");
+  if (m && std::strcmp(m, "log") == 0) return;
+  const char* h = std::getenv("COMPAT_HOST");
+  if (h && std::strcmp(h, "headless") == 0) return;
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !(h && std::strcmp(h, "sdl2") == 0)) return;
+  {
+    std::lock_guard lock(g_mutex);
+    if (g_interactive) return;
+  }
+  compat::host::current();
+}
+
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   std::string t = text ? text : "";
   std::string c = caption ? caption : "Erreur";
+  choose_host_for_box();
   compat::detail::InteractiveMessageBox interactive = nullptr;
   {
     std::lock_guard lock(g_mutex);

@@ -778,7 +778,10 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
   if (!wp || !IsWindow(hwnd)) return FALSE;
   const RECT& r = wp->rcNormalPosition;
   bool iconic = IsIconic(hwnd);
-  if (iconic) {
+  if (IsRectEmpty(&r)) {
+    // Callers that only set showCmd leave the rectangle zero: keep the
+    // window's own.
+  } else if (iconic) {
     std::lock_guard g(lock());
     if (Window* w = find(hwnd)) w->normal = r;
   } else {
