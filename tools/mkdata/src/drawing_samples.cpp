@@ -1,9 +1,9 @@
 // The sample disc's sprites and pictures: which banks exist, what each
 // sprite and picture looks like.  banks.cpp and pictures.cpp write them.
 #include <algorithm>
-#include <cmath>
 
 #include "drawing_art.h"
+#include "world_map.h"
 #include "platform/sprites.h"
 
 namespace art {
@@ -83,39 +83,31 @@ std::vector<uint8_t> SpriteBytes(SpriteKind kind, int n, int w, int h) {
 }
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
-// Height of the land at picture pixel (x, y): smooth, periodic across the
-// map's width so that it wraps without a seam.
-double Relief(int x, int y) {
-  double u = 2 * kPi * x / images::kAtlasWidth, v = kPi * y / images::kAtlasHeight;
-  return std::sin(3 * u) * std::sin(2 * v) + 0.6 * std::sin(5 * u + 1.3) * std::cos(3 * v) +
-         0.3 * std::cos(11 * u + 0.7) * std::sin(7 * v + 0.4) - 0.25 * std::cos(2 * v);
-}
+// Colour of each ground kind of the sample map (cell bits 3-6).
+const uint8_t kGround[16][3] = {
+    {10, 30, 110},  {25, 70, 170},  {60, 120, 210}, {90, 170, 70},  {30, 110, 40},  {140, 150, 70},
+    {130, 100, 70}, {220, 200, 120}, {190, 200, 200}, {60, 130, 110}, {20, 90, 30},  {200, 80, 200},
+    {200, 80, 200}, {200, 80, 200}, {200, 80, 200}, {200, 80, 200},
+};
 }  // namespace
 
 images::Picture16 AtlasPicture(bool flooded) {
-  const double sea_level = flooded ? 0.35 : 0.0;
+  // The picture follows the sample world map: two pixels per cell each way,
+  // coloured by ground kind, lighter with height, with a faint texture.
+  const mkdata::monde::Carte map = mkdata::monde::Generer(flooded);
   images::Picture16 p;
   p.width = images::kAtlasWidth;
   p.height = images::kAtlasHeight;
   p.pixels.resize(size_t(p.width) * p.height);
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
-      double e = Relief(x, y) - sea_level;
-      int r, g, b;
-      if (e < 0) {
-        double d = std::min(1.0, -e);
-        r = int(30 - 20 * d), g = int(110 - 70 * d), b = int(220 - 80 * d);
-      } else if (e < 0.6) {
-        r = int(60 + 150 * e), g = int(160 - 20 * e), b = 60;
-      } else {
-        double t = std::min(1.0, (e - 0.6) * 2);
-        r = int(150 + 100 * t), g = int(130 + 120 * t), b = int(60 + 190 * t);
-      }
+      const size_t cell = size_t(y / 2) * 720 + size_t(x / 2);
+      const uint8_t* g = kGround[(map.cellules[cell] >> 3) & 15];
+      const int lift = map.couche2[cell] * 6 + ((x + y) % 2) * 6;
+      int r = std::min(255, g[0] + lift), gr = std::min(255, g[1] + lift), b = std::min(255, g[2] + lift);
       // Graticule every 15 degrees (60 picture pixels).
-      if (x % 60 == 0 || y % 60 == 0) r = r / 2 + 100, g = g / 2 + 100, b = b / 2 + 100;
-      p.pixels[size_t(y) * p.width + x] = sprites::To555(uint8_t(r), uint8_t(g), uint8_t(b));
+      if (x % 60 == 0 || y % 60 == 0) r = r / 2 + 100, gr = gr / 2 + 100, b = b / 2 + 100;
+      p.pixels[size_t(y) * p.width + x] = sprites::To555(uint8_t(r), uint8_t(gr), uint8_t(b));
     }
   Canvas c(p.width, p.height);
   c.Label(p.width / 2, 40, flooded ? "ATLAS - MERS HAUTES" : "ATLAS", kWhite, 4);
