@@ -3,7 +3,9 @@
 // z-order and visibility as device contexts see them.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compat/detail/desktop.h"
@@ -490,6 +492,58 @@ TEST_F(User, ZOrderAndVisibilityShapeTheDrawingArea) {
   EXPECT_EQ(pt.x, 60);
   EXPECT_EQ(pt.y, 60);
   EXPECT_FALSE(compat::desktop::dc_geometry(reinterpret_cast<HWND>(0x99), true, &pt, &v));
+}
+
+TEST_F(User, UncoveredAreasAreRepaintedOrCleared) {
+  HWND low = make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
+  HWND high = make(WS_POPUP | WS_VISIBLE, 150, 50, 100, 100);
+  pump();
+  // Something drawn by the upper window, outside the lower one.
+  {
+    std::lock_guard g(compat::desktop::mutex());
+    compat::desktop::Framebuffer fb = compat::desktop::framebuffer();
+    reinterpret_cast<uint16_t*>(fb.bits + static_cast<size_t>(120) * fb.pitch)[220] = 0x7FFF;
+  }
+  g_paints.clear();
+  g_log.clear();
+  ShowWindow(high, SW_HIDE);
+  pump();
+  ASSERT_EQ(g_paints.size(), 1u);  // the lower window, where the upper one was
+  EXPECT_EQ(g_paints[0].left, 150);
+  EXPECT_EQ(g_paints[0].top, 50);
+  EXPECT_EQ(g_paints[0].right, 200);
+  EXPECT_EQ(g_paints[0].bottom, 100);
+  for (const Rec& r : g_log) {
+    if (r.msg == WM_PAINT) {
+      EXPECT_EQ(r.hwnd, low);
+    }
+  }
+  std::lock_guard g(compat::desktop::mutex());
+  compat::desktop::Framebuffer fb = compat::desktop::framebuffer();
+  EXPECT_EQ(reinterpret_cast<uint16_t*>(fb.bits + static_cast<size_t>(120) * fb.pitch)[220], 0);
+}
+
+TEST_F(User, SendFromAnotherThreadRunsOnTheOwnerThread) {
+  HWND w = make(WS_POPUP, 0, 0, 10, 10);
+  pump();
+  g_log.clear();
+  std::atomic<bool> done{false};
+  LRESULT result = -1;
+  std::thread other([&] {
+    result = SendMessageA(w, WM_GETTEXTLENGTH, 0, 0);
+    PostMessageA(w, WM_USER + 9, 0, 0);
+    done = true;
+  });
+  // The owner's pump runs the sent message; the other thread waits for it.
+  MSG m;
+  while (!done) PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
+  other.join();
+  EXPECT_EQ(result, 4);  // "test"
+  std::vector<MSG> taken = pump();
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].message, WM_USER + 9);
+  ASSERT_FALSE(g_log.empty());
+  EXPECT_EQ(g_log[0].msg, WM_GETTEXTLENGTH);
 }
 
 TEST_F(User, OverlappedWindowsGetAFrameAndACaption) {
