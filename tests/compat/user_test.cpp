@@ -582,6 +582,26 @@ TEST_F(User, MinimisingTheOnlyWindowDeactivatesTheProgram) {
   EXPECT_EQ(GetForegroundWindow(), nullptr);
   ShowWindow(w, SW_RESTORE);
   EXPECT_EQ(GetForegroundWindow(), w);
+
+  // The host window minimised and restored by the user: every window goes
+  // and comes back, also one the program had minimised itself.
+  InputEvent e;
+  e.kind = InputEvent::Kind::Minimized;
+  e.active = 1;
+  compat::host::inject(e);
+  pump();
+  EXPECT_TRUE(IsIconic(w));
+  EXPECT_EQ(GetForegroundWindow(), nullptr);
+  e.active = 0;
+  compat::host::inject(e);
+  pump();
+  EXPECT_FALSE(IsIconic(w));
+  EXPECT_EQ(GetForegroundWindow(), w);
+  ShowWindow(w, SW_MINIMIZE);
+  compat::host::inject(e);
+  pump();
+  EXPECT_FALSE(IsIconic(w));
+  EXPECT_EQ(GetForegroundWindow(), w);
 }
 
 TEST_F(User, WindowLongsAndClassLongs) {

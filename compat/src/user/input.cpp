@@ -172,10 +172,16 @@ void host_minimized(bool minimized) {
     for (HWND h : list) ShowWindow(h, SW_SHOWMINNOACTIVE);
     set_app_active(false);
   } else {
+    // Every minimised window comes back, also those the program minimised
+    // itself (that is what made the host window go down).
     std::vector<HWND> list;
     {
       std::lock_guard g(lock());
-      list.swap(s.host_minimized);
+      s.host_minimized.clear();
+      for (HWND h : top_levels()) {
+        Window* w = find(h);
+        if (w && (w->style & WS_VISIBLE) && (w->style & WS_MINIMIZE)) list.push_back(h);
+      }
     }
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
       if (IsWindow(*it)) ShowWindow(*it, SW_SHOWNOACTIVATE);
