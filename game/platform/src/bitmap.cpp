@@ -208,7 +208,9 @@ void CBitmap::Cls(int32_t colour) {
 void CBitmap::Frame(int32_t x, int32_t y, int32_t w, int32_t h, int32_t left_top,
                     int32_t right_bottom, RECT* clip) {
   if (!pBits) return;
-  RasterClip c = LimitClip(clip);
+  // A null clip lets a frame reach the last column and row.
+  RasterClip c = clip ? LimitClip(clip)
+                      : RasterClip{0, 0, static_cast<int32_t>(Width), static_cast<int32_t>(Height)};
   if (x > c.right || y > c.bottom) return;
   bool left = true, right = true, top = true, bottom = true;
   int64_t X = x, Y = y, W = w, H = h;

@@ -85,6 +85,9 @@ TEST(Surface, FramesDropTheSidesOutsideTheClip) {
   b.Cls(0);
   b.AffCreux(1, 0, 4, 3, 2, 3, nullptr);  // dark 3 left and top, light 2 right and bottom
   EXPECT_EQ(Picture(b), (Rows{".3332...", ".3..2...", ".2222...", "........"}));
+  b.Cls(0);
+  b.AffCadre(0, 0, 8, 4, 1, nullptr);  // the whole surface: every side drawn
+  EXPECT_EQ(Picture(b), (Rows{"11111111", "1......1", "1......1", "11111111"}));
 }
 
 TEST(Surface, BoxesInBothDepthsAndTheHighlight) {

@@ -12,8 +12,8 @@
 // - A caller's clip rectangle is limited in place to the surface (right at
 //   most Width - 1, bottom at most Height - 1); sprite methods take it with
 //   right and bottom inclusive, box and frame methods with them exclusive,
-//   as the callers expect.  A null clip covers the whole surface (for boxes,
-//   up to Width and Height).
+//   as the callers expect.  A null clip covers the whole surface (for boxes
+//   and frames, up to Width and Height: they reach the last column and row).
 // - LoadBankSpr returns 3 for a slot outside 0..23 (nothing loaded), checks
 //   the bank image (offsets inside it) and leaves the slot empty on every
 //   failure after the old image was freed.
