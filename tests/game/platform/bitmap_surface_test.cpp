@@ -340,3 +340,43 @@ TEST(Surface, PaletteKeepsItsEntries) {
   pal.MakePalette(screen);
   ReleaseDC(nullptr, screen);
 }
+
+TEST(Surface, AtlasDrawsInsideTheSurfaceOnly) {
+  std::vector<uint16_t> cells(size_t(kAtlasCols) * kAtlasRows, 1 << 8);
+  std::vector<uint16_t> picture(size_t(1440) * 720, 0x0421);
+  uint8_t shown[64] = {}, border[64] = {};
+  shown[1] = 1;
+  AtlasSource<uint16_t> src{picture.data() + size_t(719) * 1440, 1440, 720, cells.data(), 0, shown, border};
+  CBitmap b(8, 4, 0, FALSE, 16);
+  struct {
+    int x, y, w, h;
+    int drawn;  // pixels set to the picture's colour
+  } cases[] = {{0, 0, 8, 4, 32}, {6, 2, 100, 100, 4}, {7, 0, 4, 4, 0}, {0, 3, 4, 4, 0}, {-1, 0, 4, 4, 0}, {2, 1, 0, 3, 0}};
+  for (auto c : cases) {
+    for (uint32_t zoom : {0x20000u, 0x40000u, 0x18000u}) {
+      b.Cls(0);
+      b.AffAtlas(c.x, c.y, c.w, c.h, src, zoom, 0x10000);
+      int drawn = 0;
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) drawn += *b.Pixel16(x, y) == 0x0421;
+      EXPECT_EQ(drawn, c.drawn) << c.x << "," << c.y << " zoom " << std::hex << zoom;
+    }
+  }
+}
+
+TEST(Surface, IsometricColourOffsetsOutsideTheTablesDrawNothing) {
+  CBitmap b(8, 4, 0, FALSE, 16);
+  std::vector<uint8_t> px(8, 5);
+  OwnBank bank{sprites::BuildBankImage({sprites::EncodeIsoSprite(4, 2, 0, 0, px.data())})};
+  bank.Into(b, 0);
+  b.Slots[0].Colors[256 + 5] = 0x2222;
+  for (int offset : {-2, 1, 514, 4096}) {
+    b.Cls(0);
+    b.AffSprite(0, 0, nullptr, 0, offset, 3);
+    EXPECT_EQ(*b.Pixel16(0, 0), 0) << offset;
+  }
+  b.AffSprite(0, 0, nullptr, 0, 512, 3);
+  EXPECT_EQ(*b.Pixel16(3, 1), 0x2222);
+  b.AffSprite(0, 0, nullptr, 0, 0, 3);
+  EXPECT_EQ(*b.Pixel16(3, 1), 0x4005);
+}
