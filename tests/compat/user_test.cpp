@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -345,6 +346,22 @@ TEST_F(User, KeyStateAndCharacters) {
   inject(InputEvent::Kind::KeyUp, VK_MENU);
   pump();
   EXPECT_TRUE(IsWindow(w));
+}
+
+TEST_F(User, KeyStateQueriesSeeInputButRunNoProcedure) {
+  HWND w = make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  pump();
+  g_log.clear();
+  inject(InputEvent::Kind::KeyDown, 'Q');
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));  // queries pump at most every ms
+  EXPECT_NE(GetAsyncKeyState('Q') & 0x8000, 0);
+  EXPECT_TRUE(g_log.empty());
+  std::vector<MSG> taken = pump();
+  ASSERT_FALSE(taken.empty());
+  EXPECT_EQ(taken[0].message, WM_KEYDOWN);
+  EXPECT_EQ(taken[0].hwnd, w);
+  inject(InputEvent::Kind::KeyUp, 'Q');
+  pump();
 }
 
 TEST_F(User, MouseGoesToTheWindowUnderThePointerOrTheCapture) {

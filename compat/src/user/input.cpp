@@ -29,6 +29,15 @@ void environment_tick(std::vector<host::InputEvent>* out);  // run.cpp
 namespace compat::user {
 namespace {
 
+// An input event whose effect on the key state and the pointer is done,
+// with the modifier state of that moment; its messages may come later.
+struct Pending {
+  host::InputEvent e;
+  POINT p{};
+  bool alt = false;
+  WPARAM mk = 0;
+};
+
 struct InputState {
   uint16_t async[256] = {};  // 0x8000 down, 0x0001 pressed since the last query
   uint8_t sync[256] = {};    // 0x80 down, 0x01 toggled
@@ -42,6 +51,7 @@ struct InputState {
   bool app_active = false;
   std::vector<HWND> host_minimized;
   std::deque<host::InputEvent> injected;
+  std::vector<struct Pending> deferred;
   uint32_t host_thread = 0;
   uint64_t last_pump_real_ns = 0;
   uint64_t last_present_real_ns = 0;
@@ -106,12 +116,12 @@ HWND mouse_target(POINT p) {
   return h;
 }
 
-void mouse_message(UINT msg, POINT p, WPARAM extra = 0) {
+void mouse_message(UINT msg, POINT p, WPARAM mk) {
   HWND target = mouse_target(p);
   if (!target) return;
   Window* w = find(target);
   POINT o = client_origin(w);
-  post_input(target, msg, mouse_flags() | extra, pack(p.x - o.x, p.y - o.y));
+  post_input(target, msg, mk, pack(p.x - o.x, p.y - o.y));
 }
 
 HWND key_target() {
@@ -131,18 +141,13 @@ int scan_code(int vk) {
   return it == codes.end() ? (vk & 0x7F) : it->second;
 }
 
-void key_message(const host::InputEvent& e, bool down) {
-  InputState& s = st();
+void key_message(const Pending& pe, bool down) {
+  const host::InputEvent& e = pe.e;
   int vk = e.vkey & 0xFF;
-  bool alt = (s.async[VK_MENU] & 0x8000) != 0;
-  // A release keeps the "pressed since the last query" bit, so a press and
-  // release between two queries is still seen.
-  if (down) s.async[vk] = 0x8001;
-  else s.async[vk] &= 0x0001;
+  bool alt = pe.alt;
   HWND target = key_target();
   if (!target) return;
-  bool sys = alt || vk == VK_F10 || (vk == VK_MENU);
-  if (vk == VK_MENU && !down) sys = true;
+  bool sys = alt || vk == VK_F10 || vk == VK_MENU;
   UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   DWORD lp = 1u | (static_cast<DWORD>(scan_code(vk)) << 16);
   if (alt && vk != VK_MENU) lp |= 1u << 29;
@@ -155,6 +160,42 @@ void key_message(const host::InputEvent& e, bool down) {
     q->typed.emplace_back(vk, e.text);
   }
   post_input(target, msg, static_cast<WPARAM>(vk), static_cast<LPARAM>(lp));
+}
+
+// The key state and the pointer move as soon as an event arrives.
+Pending apply_state(const host::InputEvent& e) {
+  using K = host::InputEvent::Kind;
+  InputState& s = st();
+  std::lock_guard g(lock());
+  Pending pe;
+  pe.e = e;
+  pe.alt = (s.async[VK_MENU] & 0x8000) != 0;
+  POINT p{e.x, e.y};
+  if (s.clip && (e.kind == K::MouseMove || e.kind == K::MouseDown || e.kind == K::MouseUp)) {
+    p.x = std::clamp<LONG>(p.x, s.clip_rect.left, s.clip_rect.right - 1);
+    p.y = std::clamp<LONG>(p.y, s.clip_rect.top, s.clip_rect.bottom - 1);
+  }
+  static const int button_vk[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+  int vk = e.vkey & 0xFF;
+  switch (e.kind) {
+    case K::MouseMove: s.cursor = p; break;
+    case K::MouseDown:
+      s.cursor = p;
+      s.async[button_vk[std::clamp(e.button, 0, 2)]] = 0x8001;
+      break;
+    case K::MouseUp:
+      s.cursor = p;
+      // A release keeps the "pressed since the last query" bit, so a press
+      // and release between two queries is still seen.
+      s.async[button_vk[std::clamp(e.button, 0, 2)]] &= 0x0001;
+      break;
+    case K::KeyDown: s.async[vk] = 0x8001; break;
+    case K::KeyUp: s.async[vk] &= 0x0001; break;
+    default: break;
+  }
+  pe.p = p;
+  pe.mk = mouse_flags();
+  return pe;
 }
 
 void host_minimized(bool minimized) {
@@ -190,27 +231,18 @@ void host_minimized(bool minimized) {
   }
 }
 
-void handle(const host::InputEvent& e) {
+void handle(const Pending& pe) {
   using K = host::InputEvent::Kind;
+  const host::InputEvent& e = pe.e;
   InputState& s = st();
   std::unique_lock g(lock());
-  POINT p{e.x, e.y};
-  if (s.clip && (e.kind == K::MouseMove || e.kind == K::MouseDown || e.kind == K::MouseUp)) {
-    p.x = std::clamp<LONG>(p.x, s.clip_rect.left, s.clip_rect.right - 1);
-    p.y = std::clamp<LONG>(p.y, s.clip_rect.top, s.clip_rect.bottom - 1);
-  }
-  static const int button_vk[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+  POINT p = pe.p;
   static const UINT down_msg[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
   static const UINT up_msg[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
   switch (e.kind) {
-    case K::MouseMove:
-      s.cursor = p;
-      mouse_message(WM_MOUSEMOVE, p);
-      break;
+    case K::MouseMove: mouse_message(WM_MOUSEMOVE, p, pe.mk); break;
     case K::MouseDown: {
       int b = std::clamp(e.button, 0, 2);
-      s.cursor = p;
-      s.async[button_vk[b]] = 0x8001;
       if (!s.capture) {
         HWND target = mouse_target(p);
         HWND top = top_level_of(target);
@@ -220,26 +252,20 @@ void handle(const host::InputEvent& e) {
           g.lock();
         }
       }
-      mouse_message(down_msg[b], p);
+      mouse_message(down_msg[b], p, pe.mk);
       break;
     }
-    case K::MouseUp: {
-      int b = std::clamp(e.button, 0, 2);
-      s.cursor = p;
-      s.async[button_vk[b]] &= 0x0001;
-      mouse_message(up_msg[b], p);
-      break;
-    }
+    case K::MouseUp: mouse_message(up_msg[std::clamp(e.button, 0, 2)], p, pe.mk); break;
     case K::Wheel: {
       HWND target = key_target();
       if (target) {
-        WPARAM wp = static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(mouse_flags(), static_cast<WORD>(e.delta))));
+        WPARAM wp = static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(pe.mk, static_cast<WORD>(e.delta))));
         post_input(target, WM_MOUSEWHEEL, wp, pack(s.cursor.x, s.cursor.y));
       }
       break;
     }
-    case K::KeyDown: key_message(e, true); break;
-    case K::KeyUp: key_message(e, false); break;
+    case K::KeyDown: key_message(pe, true); break;
+    case K::KeyUp: key_message(pe, false); break;
     case K::Text: {
       HWND target = key_target();
       for (char c : e.text) {
@@ -321,7 +347,7 @@ void host_thread_claim() {
 
 bool is_host_thread() { return st().host_thread == current_thread(); }
 
-void pump_host() {
+void pump_host(bool state_only) {
   std::vector<host::InputEvent> events;
   uint64_t now = real_ns();
   {
@@ -340,8 +366,21 @@ void pump_host() {
   }
   h.poll(&events);
   environment_tick(&events);
-  // Window procedures may run (activation): the lock is not held here.
-  for (const auto& e : events) handle(e);
+  std::vector<Pending> todo;
+  {
+    std::lock_guard g(lock());
+    todo.swap(st().deferred);
+  }
+  for (const auto& e : events) todo.push_back(apply_state(e));
+  if (state_only) {
+    // A key-state query runs no window procedure: the messages wait for
+    // the next pump.
+    std::lock_guard g(lock());
+    st().deferred = std::move(todo);
+  } else {
+    // Window procedures may run (activation): the lock is not held here.
+    for (const auto& pe : todo) handle(pe);
+  }
   // Present at most every 10 ms.
   bool due;
   {
@@ -533,7 +572,7 @@ void pump_for_key_state() {
   if (!is_host_thread()) return;
   uint64_t now = real_ns();
   if (now - st().last_pump_real_ns < 1000000ull) return;
-  pump_host();
+  pump_host(true);
 }
 }  // namespace
 

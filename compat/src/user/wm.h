@@ -142,7 +142,9 @@ bool post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 void process_sent(Queue& q);
 
 // Input and activation (input.cpp)
-void pump_host();        // host input and due script events to messages, present
+// Host input and due script events to key state and messages; presents.
+// With state_only the messages wait for the next full pump.
+void pump_host(bool state_only = false);
 void host_thread_claim();  // the calling thread pumps the host
 bool is_host_thread();
 void on_window_destroyed(HWND hwnd);  // focus, capture, activation
