@@ -176,3 +176,13 @@ TEST(GdiPixels, EightBitTargetsTakeTheNearestTableColour) {
   SetPixel(cv.dc, 1, 0, RGB(77, 77, 77));
   EXPECT_EQ(cv.at(1, 0), 77u);
 }
+
+TEST(GdiShapes, HugeShapesOnlyCostTheirVisiblePart) {
+  Board b;
+  SelectObject(b.dc, GetStockObject(WHITE_BRUSH));
+  EXPECT_TRUE(Ellipse(b.dc, -2000000000, -2000000000, 2000000000, 2000000000));
+  EXPECT_EQ(b.at(4, 3), kWhite555);  // well inside
+  EXPECT_TRUE(Rectangle(b.dc, -2000000000, -2000000000, 2000000000, 2000000000));
+  b.line(-2000000000, -2000000000, 2000000000, 2000000000);
+  SUCCEED();
+}

@@ -89,6 +89,11 @@ Surface dib_view(const DibFormat& f, const void* bits) {
   return s;
 }
 
+// The rectangle at (x, y) of a size, kept clear of overflow.
+RECT span(int x, int y, int width, int height) {
+  return RECT{clamp_coord(x), clamp_coord(y), clamp_coord(int64_t{x} + width), clamp_coord(int64_t{y} + height)};
+}
+
 bool is_pattern_rop(DWORD rop) {
   return rop == PATCOPY || rop == PATINVERT || rop == BLACKNESS || rop == WHITENESS || rop == DSTINVERT;
 }
@@ -169,7 +174,7 @@ HBITMAP compatible_bitmap(Dc& dc, int width, int height) {
 // Source rectangle (top-based rows) of a DIB source given in the DIB's own
 // coordinates: bottom-up DIBs count rows from the bottom.
 RECT dib_source_rect(const DibFormat& f, int x, int y, int w, int h) {
-  if (f.top_down) return RECT{x, y, x + w, y + h};
+  if (f.top_down) return span(x, y, w, h);
   return RECT{x, f.height - (y + h), x + w, f.height - y};
 }
 
@@ -253,14 +258,14 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x
   std::lock_guard lock(mutex());
   Dc* d = find_dc(dst);
   if (!d) return FALSE;
-  if (is_pattern_rop(rop)) return pattern_blit(*d, RECT{x, y, x + width, y + height}, rop);
+  if (is_pattern_rop(rop)) return pattern_blit(*d, span(x, y, width, height), rop);
   Dc* s = find_dc(src);
   if (!s) return FALSE;
   if (width < 0 || height < 0 || src_width < 0 || src_height < 0) unsupported("StretchBlt", "mirroring");
   Target source(*s);
   if (!source.surface.valid()) return FALSE;
-  const RECT sr = offset(RECT{src_x, src_y, src_x + src_width, src_y + src_height}, source.origin.x, source.origin.y);
-  return blit_to_dc(*d, RECT{x, y, x + width, y + height}, source.surface, sr, rop);
+  const RECT sr = offset(span(src_x, src_y, src_width, src_height), source.origin.x, source.origin.y);
+  return blit_to_dc(*d, span(x, y, width, height), source.surface, sr, rop);
 }
 
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y, DWORD rop) {
@@ -272,7 +277,9 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
   Dc* d = find_dc(dc);
   if (!d) return FALSE;
   if (!is_pattern_rop(rop)) unsupported("PatBlt", "a raster operation with a source");
-  RECT r{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width), std::max(y, y + height)};
+  const RECT a = span(x, y, width, height);
+  const RECT r{std::min(a.left, a.right), std::min(a.top, a.bottom), std::max(a.left, a.right),
+               std::max(a.top, a.bottom)};
   return pattern_blit(*d, r, rop);
 }
 
@@ -285,7 +292,7 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int src_x, int sr
   DibFormat f;
   if (!read_format("StretchDIBits", d, info, usage, &f)) return 0;
   const RECT sr = dib_source_rect(f, src_x, src_y, src_width, src_height);
-  if (!blit_to_dc(*d, RECT{x, y, x + width, y + height}, dib_view(f, bits), sr, rop)) return 0;
+  if (!blit_to_dc(*d, span(x, y, width, height), dib_view(f, bits), sr, rop)) return 0;
   return src_height;
 }
 
@@ -300,6 +307,6 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int src_x
     unsupported("SetDIBitsToDevice", "a band of scan lines");
   const int w = static_cast<int>(width), h = static_cast<int>(height);
   const RECT sr = dib_source_rect(f, src_x, src_y, w, h);
-  if (!blit_to_dc(*d, RECT{x, y, x + w, y + h}, dib_view(f, bits), sr, SRCCOPY)) return 0;
+  if (!blit_to_dc(*d, span(x, y, w, h), dib_view(f, bits), sr, SRCCOPY)) return 0;
   return static_cast<int>(scan_lines);
 }

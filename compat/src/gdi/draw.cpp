@@ -50,8 +50,8 @@ class Plotter {
   }
 
   // Segment from (x0, y0) to (x1, y1), the end point excluded.
-  void line(int x0, int y0, int x1, int y1) {
-    const int64_t dx = static_cast<int64_t>(x1) - x0, dy = static_cast<int64_t>(y1) - y0;
+  void line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    const int64_t dx = x1 - x0, dy = y1 - y0;
     const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
     if (n == 0) return;
     // Steps whose major coordinate lies within the clip bounds (plus the pen).
@@ -170,7 +170,7 @@ BOOL LineTo(HDC dc, int x, int y) {
   Target t(*d);
   if (!t.ok()) return TRUE;
   Plotter p(t, pixel_of_colour(*d, t.surface, pen->colour), d->rop2, pen->width);
-  p.line(from.x + t.origin.x, from.y + t.origin.y, x + t.origin.x, y + t.origin.y);
+  p.line(int64_t{from.x} + t.origin.x, int64_t{from.y} + t.origin.y, int64_t{x} + t.origin.x, int64_t{y} + t.origin.y);
   return TRUE;
 }
 
@@ -184,8 +184,8 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
   if (!t.ok()) return TRUE;
   Plotter p(t, pixel_of_colour(*d, t.surface, pen->colour), d->rop2, pen->width);
   for (int i = 1; i < count; ++i)
-    p.line(points[i - 1].x + t.origin.x, points[i - 1].y + t.origin.y, points[i].x + t.origin.x,
-           points[i].y + t.origin.y);
+    p.line(int64_t{points[i - 1].x} + t.origin.x, int64_t{points[i - 1].y} + t.origin.y,
+           int64_t{points[i].x} + t.origin.x, int64_t{points[i].y} + t.origin.y);
   return TRUE;
 }
 
@@ -195,6 +195,10 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   if (!d) return FALSE;
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
+  left = clamp_coord(left);
+  top = clamp_coord(top);
+  right = clamp_coord(right);
+  bottom = clamp_coord(bottom);
   Target t(*d);
   if (!t.ok()) return TRUE;
   const Pen* pen = current_pen(*d);
@@ -204,7 +208,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     const RECT inner = pen ? RECT{left + 1, top + 1, right - 1, bottom - 1} : RECT{left, top, right - 1, bottom - 1};
     fill_rect(t, offset(inner, ox, oy), pixel);
   }
-  if (pen && right - left >= 1 && bottom - top >= 1) {
+  if (pen && right > left && bottom > top) {
     Plotter p(t, pixel_of_colour(*d, t.surface, pen->colour), d->rop2, pen->width);
     const int l = left + ox, tp = top + oy, r = right - 1 + ox, b = bottom - 1 + oy;
     if (l == r) {
@@ -227,7 +231,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
   if (!d) return FALSE;
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  if (right - left < 1 || bottom - top < 1) return TRUE;
+  if (right <= left || bottom <= top) return TRUE;
   Target t(*d);
   if (!t.ok()) return TRUE;
   const Pen* pen = current_pen(*d);
@@ -235,8 +239,8 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
   const bool filled = brush_colour(*d, d->brush, t.surface, &brush_pixel);
   const uint32_t pen_pixel = pen ? pixel_of_colour(*d, t.surface, pen->colour) : 0;
   // Each row's span of the ellipse inscribed in left..right-1 x top..bottom-1.
-  const double cx = (left + right - 1) / 2.0, cy = (top + bottom - 1) / 2.0;
-  const double rx = (right - left) / 2.0, ry = (bottom - top) / 2.0;
+  const double cx = (static_cast<double>(left) + right - 1) / 2.0, cy = (static_cast<double>(top) + bottom - 1) / 2.0;
+  const double rx = (static_cast<double>(right) - left) / 2.0, ry = (static_cast<double>(bottom) - top) / 2.0;
   auto span = [&](int y, double shrink, int* x0, int* x1) {
     const double ax = rx - shrink, ay = ry - shrink;
     if (ax <= 0 || ay <= 0) return false;
@@ -247,7 +251,11 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     *x1 = std::min(right, static_cast<int>(std::floor(cx + half + 1e-9)) + 1);
     return *x1 > *x0;
   };
-  for (int y = top; y < bottom; ++y) {
+  // Only the rows that can reach the clip rectangles.
+  const RECT bounds = clip_bounds(t);
+  const int y_first = std::max<int64_t>(top, static_cast<int64_t>(bounds.top) - t.origin.y);
+  const int y_last = std::min<int64_t>(bottom, static_cast<int64_t>(bounds.bottom) - t.origin.y);
+  for (int y = y_first; y < y_last; ++y) {
     int a0, a1;
     if (!span(y, 0.0, &a0, &a1)) continue;
     int b0 = a1, b1 = a1;
@@ -258,6 +266,8 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     }
     if (pen) {
       Plotter p(t, pen_pixel, d->rop2, 1);
+      a0 = static_cast<int>(std::max<int64_t>(a0, static_cast<int64_t>(bounds.left) - t.origin.x));
+      a1 = static_cast<int>(std::min<int64_t>(a1, static_cast<int64_t>(bounds.right) - t.origin.x));
       for (int x = a0; x < a1; ++x)
         if (!has_inner || x < b0 || x >= b1) p.plot(x + t.origin.x, y + t.origin.y);
     }
@@ -299,8 +309,8 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
   Dc* d = find_dc(dc);
   if (!d) return CLR_INVALID;
   Target t(*d);
-  x += t.origin.x;
-  y += t.origin.y;
+  x = clamp_coord(int64_t{x} + t.origin.x);
+  y = clamp_coord(int64_t{y} + t.origin.y);
   if (!t.ok() || !inside(t, x, y)) return CLR_INVALID;
   const uint32_t pixel = pixel_of_colour(*d, t.surface, colour);
   put_pixel(t.surface, x, y, pixel);
@@ -313,8 +323,8 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   Dc* d = find_dc(dc);
   if (!d) return CLR_INVALID;
   Target t(*d);
-  x += t.origin.x;
-  y += t.origin.y;
+  x = clamp_coord(int64_t{x} + t.origin.x);
+  y = clamp_coord(int64_t{y} + t.origin.y);
   if (!t.ok() || !inside(t, x, y)) return CLR_INVALID;
   return colorref_of_rgb(rgb_of_pixel(t.surface, get_pixel(t.surface, x, y)));
 }

@@ -59,7 +59,16 @@ void fill(const Surface& dst, const RECT& rect, uint32_t pixel, int rop2 = R2_CO
 bool intersect(const RECT& a, const RECT& b, RECT* out);
 RECT unite(const RECT& a, const RECT& b);
 inline bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-inline RECT offset(RECT r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+// Coordinates far outside any surface are pulled in to +-2^30 (drawing
+// there is clipped anyway) so that offsets never overflow.
+inline LONG clamp_coord(int64_t v) {
+  constexpr int64_t kLimit = int64_t{1} << 30;
+  return static_cast<LONG>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
+}
+inline RECT offset(RECT r, int dx, int dy) {
+  return {clamp_coord(int64_t{r.left} + dx), clamp_coord(int64_t{r.top} + dy), clamp_coord(int64_t{r.right} + dx),
+          clamp_coord(int64_t{r.bottom} + dy)};
+}
 
 // ---- objects ---------------------------------------------------------------
 struct Object {

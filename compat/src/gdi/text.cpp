@@ -228,6 +228,8 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
   const FontMetrics& m = metrics(*font);
   const int width = text_width(*font, text, length);
   const UINT align = d->text_align;
+  x = clamp_coord(x);
+  y = clamp_coord(y);
   if ((align & TA_CENTER) == TA_CENTER) {
     x -= width / 2;
   } else if (align & TA_RIGHT) {
@@ -240,8 +242,8 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
   }
   Target t(*d);
   if (!t.ok()) return TRUE;
-  x += t.origin.x;
-  y += t.origin.y;
+  x = clamp_coord(int64_t{x} + t.origin.x);
+  y = clamp_coord(int64_t{y} + t.origin.y);
   if (d->bk_mode == OPAQUE)
     fill_background(t, t.clips, RECT{x, y, x + width, y + m.ascent + m.descent},
                     pixel_of_colour(*d, t.surface, d->bk_colour));
@@ -308,7 +310,7 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
     } else if (format & DT_RIGHT) {
       x = rect->right - l.width;
     }
-    const int sx = x + t.origin.x, sy = y + t.origin.y;
+    const int sx = clamp_coord(int64_t{x} + t.origin.x), sy = clamp_coord(int64_t{y} + t.origin.y);
     if (d->bk_mode == OPAQUE) fill_background(t, clips, RECT{sx, sy, sx + l.width, sy + line_height}, paper);
     draw_run(t, clips, *font, dc_logfont(*d), sx, sy, s.data() + l.start, l.length, ink, tab_width);
     y += line_height;
