@@ -29,7 +29,9 @@ uint32_t load32(const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[1] <<
 // palette for DIB_PAL_COLORS).  False for a format that is not supported.
 bool read_format(const char* call, const Dc* dc, const BITMAPINFO* info, UINT usage, DibFormat* f) {
   if (!info) return false;
-  const BITMAPINFOHEADER& h = info->bmiHeader;
+  // Callers pass headers read from files, not always aligned: copied out.
+  BITMAPINFOHEADER h;
+  std::memcpy(&h, info, sizeof h);
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1) return false;
   if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) unsupported(call, "this colour usage");
   f->width = h.biWidth;
@@ -209,10 +211,14 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
                        const BITMAPINFO* info, UINT usage) {
   std::lock_guard lock(mutex());
   Dc* d = find_dc(dc);
-  if (!d || !header || header->biWidth <= 0 || header->biHeight == 0) return nullptr;
+  if (!d || !header) return nullptr;
+  BITMAPINFOHEADER hd;
+  std::memcpy(&hd, header, sizeof hd);
+  if (hd.biWidth <= 0 || hd.biHeight == 0 || hd.biWidth > 16384 || hd.biHeight > 16384 || hd.biHeight < -16384)
+    return nullptr;
   if (init & ~static_cast<DWORD>(CBM_INIT)) unsupported("CreateDIBitmap", "these flags");
-  const int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
-  HBITMAP h = compatible_bitmap(*d, header->biWidth, height);
+  const int height = hd.biHeight < 0 ? -hd.biHeight : hd.biHeight;
+  HBITMAP h = compatible_bitmap(*d, hd.biWidth, height);
   if (!h || !(init & CBM_INIT) || !bits) return h;
   DibFormat f;
   if (!read_format("CreateDIBitmap", d, info, usage, &f)) {

@@ -15,10 +15,10 @@
 namespace compat::gdi {
 namespace {
 
-int64_t floor_div(int64_t a, int64_t b) {
-  int64_t q = a / b;
+int64_t floor_div(__int128 a, __int128 b) {
+  __int128 q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
+  return static_cast<int64_t>(q);
 }
 
 RECT clip_bounds(const Target& t) {
@@ -69,7 +69,7 @@ class Plotter {
       i1 = std::min<int64_t>(i1, start - lo);
     }
     for (int64_t i = i0; i < i1; ++i) {
-      const int64_t minor = floor_div(2 * i * (xmajor ? dy : dx) + n, 2 * n);
+      const int64_t minor = floor_div(2 * static_cast<__int128>(i) * (xmajor ? dy : dx) + n, 2 * static_cast<__int128>(n));
       const int64_t x = xmajor ? x0 + i * step : x0 + minor;
       const int64_t y = xmajor ? y0 + minor : y0 + i * step;
       plot(static_cast<int>(x), static_cast<int>(y));
