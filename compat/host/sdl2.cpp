@@ -1,6 +1,6 @@
 // The sdl2 host: one resizable window (or full screen with
-// COMPAT_FULLSCREEN=1) showing the whole desktop scaled with its aspect
-// kept; SDL input turned into desktop coordinates and virtual-key codes;
+// COMPAT_FULLSCREEN=1; Alt+Enter switches) showing the whole desktop scaled
+// with its aspect kept; SDL input turned into desktop coordinates and virtual-key codes;
 // interactive message boxes.
 #include <SDL.h>
 
@@ -228,6 +228,15 @@ class Sdl2 final : public Host {
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+          // Alt+Enter switches between a window and full screen; the
+          // program does not see it.
+          if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+              bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+              SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            continue;
+          }
           int vk = vk_of(e.key.keysym);
           if (!vk) continue;
           ev.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;

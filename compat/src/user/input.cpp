@@ -15,6 +15,7 @@
 #include <deque>
 #include <map>
 
+#include "compat/cp1252.h"
 #include "compat/detail/host.h"
 #include "compat/resources.h"
 #include "compat/winbase.h"
@@ -474,6 +475,11 @@ void activate(HWND top, bool from_click) {
     paint_frame(old);
   }
   if (!IsWindow(top)) return;
+  if (is_host_thread()) {
+    char title[256];
+    GetWindowTextA(top, title, sizeof title);
+    if (title[0]) host::current().set_title(cp1252_to_utf8(title));
+  }
   send(top, WM_NCACTIVATE, TRUE, 0);
   WPARAM wp = from_click ? WA_CLICKACTIVE : WA_ACTIVE;
   if (IsIconic(top)) wp |= 0x10000;
