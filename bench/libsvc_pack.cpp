@@ -14,13 +14,15 @@ namespace {
 constexpr size_t kSize = 1 << 20;
 
 std::vector<uint8_t> text_like() {
-  static const char* words[] = {"le ", "pays ", "de ", "Kalvenor ", "gouvernement ", "la ", "récolte ",
-                                "est ", "bonne ", "cette ", "année ", "\r\n", "les ", "impôts ", "montent "};
+  static const char* words[] = {"le ",    "pays ",    "de ",  "Kalvenor ", "gouvernement ",
+                                "la ",    "récolte ", "est ", "bonne ",    "cette ",
+                                "année ", "\r\n",     "les ", "impôts ",   "montent "};
   std::vector<uint8_t> out;
   uint32_t s = 1;
   while (out.size() < kSize) {
     s = s * 214013 + 2531011;
-    for (const char* w = words[(s >> 16) % 15]; *w && out.size() < kSize; ++w) out.push_back(static_cast<uint8_t>(*w));
+    for (const char* w = words[(s >> 16) % 15]; *w && out.size() < kSize; ++w)
+      out.push_back(static_cast<uint8_t>(*w));
   }
   return out;
 }

@@ -1,14 +1,13 @@
 // The big-file archive reader on arbitrary archives: the directory check,
 // then every member the directory names opened, read in pieces, sought
 // and read again (packed members unpacked), in error mode 3.
+#include <compat/bytes.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <compat/bytes.h>
 
 #include "vorn/gl.h"
 
@@ -31,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 64 && at + 32 <= size; ++i) {
       uint32_t len = compat::load_le32(data + at);
       if (len == 0 || len > size - at - 32) break;
-      names.emplace_back(reinterpret_cast<const char*>(data + at + 32), strnlen(reinterpret_cast<const char*>(data + at + 32), len));
+      names.emplace_back(reinterpret_cast<const char*>(data + at + 32),
+                         strnlen(reinterpret_cast<const char*>(data + at + 32), len));
       at += 32 + len;
     }
     std::vector<uint8_t> buf(4096);

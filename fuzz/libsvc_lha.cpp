@@ -1,13 +1,12 @@
 // The LHA reader on arbitrary archives: listing, then extracting the first
 // member to a file and into memory (error mode 3: errors stop the archiver).
+#include <compat/paths.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <compat/paths.h>
 
 #include "vorn/gl.h"
 

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t cap = (data[0] | (data[1] << 8)) * 4u;
   std::vector<uint8_t> stream(data + 2, data + size);  // exact size: overreads are caught
   std::vector<uint8_t> out(cap);
-  int32_t n = GL_UnpackLZWSafe(stream.data(), static_cast<DWORD>(stream.size()), out.data(), static_cast<DWORD>(cap));
+  int32_t n =
+      GL_UnpackLZWSafe(stream.data(), static_cast<DWORD>(stream.size()), out.data(), static_cast<DWORD>(cap));
   if (n > static_cast<int32_t>(cap)) __builtin_trap();
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;

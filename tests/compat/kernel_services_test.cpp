@@ -16,14 +16,15 @@ namespace {
 TEST(Registry, ValuesOfEveryTypeRoundTripThroughTheFile) {
   HKEY k;
   DWORD disp = 0;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Essai\\Sous", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
-                            &disp),
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Essai\\Sous", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &k, &disp),
             ERROR_SUCCESS);
   EXPECT_EQ(disp, REG_CREATED_NEW_KEY);
   const char* text = "ligne=1\n%100 [x]";
   DWORD d = 0xDEADBEEF;
   const BYTE bin[] = {0, 1, 2, 255};
-  ASSERT_EQ(RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), strlen(text)), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), strlen(text)),
+            ERROR_SUCCESS);
   ASSERT_EQ(RegSetValueExA(k, "Nombre", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&d), 4), ERROR_SUCCESS);
   ASSERT_EQ(RegSetValueExA(k, "Bloc=", 0, REG_BINARY, bin, 4), ERROR_SUCCESS);
   RegCloseKey(k);
@@ -35,14 +36,16 @@ TEST(Registry, ValuesOfEveryTypeRoundTripThroughTheFile) {
   EXPECT_EQ(size, strlen(text) + 1);
   char small[4];
   size = sizeof small;
-  EXPECT_EQ(RegQueryValueExA(k, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(small), &size), ERROR_MORE_DATA);
+  EXPECT_EQ(RegQueryValueExA(k, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(small), &size),
+            ERROR_MORE_DATA);
   char buf[64];
   size = sizeof buf;
   ASSERT_EQ(RegQueryValueExA(k, "", nullptr, &type, reinterpret_cast<LPBYTE>(buf), &size), ERROR_SUCCESS);
   EXPECT_STREQ(buf, text);
   DWORD back = 0;
   size = 4;
-  ASSERT_EQ(RegQueryValueExA(k, "nombre", nullptr, &type, reinterpret_cast<LPBYTE>(&back), &size), ERROR_SUCCESS);
+  ASSERT_EQ(RegQueryValueExA(k, "nombre", nullptr, &type, reinterpret_cast<LPBYTE>(&back), &size),
+            ERROR_SUCCESS);
   EXPECT_EQ(back, d);
   EXPECT_EQ(type, REG_DWORD);
   BYTE b[8];
@@ -59,10 +62,12 @@ TEST(Registry, ValuesOfEveryTypeRoundTripThroughTheFile) {
 
 TEST(Registry, DeletingAKeyWithSubkeysNeedsTheTreeCall) {
   HKEY k;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\A\\B\\C", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\A\\B\\C", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &k, nullptr),
             ERROR_SUCCESS);
   RegCloseKey(k);
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\A-B", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\A-B", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                            nullptr),
             ERROR_SUCCESS);
   RegCloseKey(k);
   EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\A"), ERROR_ACCESS_DENIED);
@@ -80,9 +85,11 @@ TEST(Registry, ADamagedLineIsDroppedAndTheRestKept) {
   char buf[16];
   DWORD size = sizeof buf, type;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Y", 0, KEY_READ, &k), ERROR_SUCCESS);
-  ASSERT_EQ(RegQueryValueExA(k, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(buf), &size), ERROR_SUCCESS);
+  ASSERT_EQ(RegQueryValueExA(k, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(buf), &size),
+            ERROR_SUCCESS);
   EXPECT_STREQ(buf, "aussi");
-  EXPECT_EQ(RegQueryValueExA(k, "N", nullptr, &type, reinterpret_cast<LPBYTE>(buf), &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegQueryValueExA(k, "N", nullptr, &type, reinterpret_cast<LPBYTE>(buf), &size),
+            ERROR_FILE_NOT_FOUND);
   RegCloseKey(k);
 }
 

@@ -1,10 +1,11 @@
 // The mkdata helpers that write big-file archives and packed files.
+#include "../../tools/mkdata/src/archive_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "../../tools/mkdata/src/archive_writer.h"
 #include "testutil.h"
 #include "vorn/gl.h"
 
@@ -17,7 +18,8 @@ TEST(ArchiveWriter, ArchivesAndPackedFilesReadBackThroughTheLibrary) {
   c.install = dir.path();
   c.verbose = false;
   std::vector<uint8_t> text(20000);
-  for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<uint8_t>("Kalvenor, terre de récoltes. "[i % 29]);
+  for (size_t i = 0; i < text.size(); ++i)
+    text[i] = static_cast<uint8_t>("Kalvenor, terre de récoltes. "[i % 29]);
   std::vector<uint8_t> small = {1, 2, 3};
   ASSERT_TRUE(mkdata::write_bigfile(c, dir / "Setup.big",
                                     {{"Lisezmoi.txt", text, true}, {"Sons\\Clic.wav", small, false}}));

@@ -37,7 +37,7 @@ std::string lock_path(const std::string& name) {
 }
 
 bool lock(int fd, short type, off_t byte, bool wait) {
-  struct flock fl{};
+  struct flock fl {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
   fl.l_start = byte;
@@ -46,7 +46,7 @@ bool lock(int fd, short type, off_t byte, bool wait) {
 }
 
 bool held_by_others(int fd) {
-  struct flock fl{};
+  struct flock fl {};
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
   fl.l_start = 1;

@@ -42,7 +42,8 @@ const Export kKernelExports[] = {
 
 bool is_kernel_name(const char* name) {
   std::string n = name;
-  if (n.size() > 4 && compat::cp1252_iequal(std::string_view(n).substr(n.size() - 4), ".dll")) n.resize(n.size() - 4);
+  if (n.size() > 4 && compat::cp1252_iequal(std::string_view(n).substr(n.size() - 4), ".dll"))
+    n.resize(n.size() - 4);
   return compat::cp1252_iequal(n, "kernel32");
 }
 

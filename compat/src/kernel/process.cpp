@@ -39,9 +39,12 @@ struct Child {
     pid_t r = ::waitpid(pid, &status, block ? 0 : WNOHANG);
     if (r == pid) {
       reaped = true;
-      if (terminated) exit_code = terminate_code;
-      else if (WIFEXITED(status)) exit_code = static_cast<DWORD>(WEXITSTATUS(status));
-      else exit_code = 128u + static_cast<DWORD>(WTERMSIG(status));
+      if (terminated)
+        exit_code = terminate_code;
+      else if (WIFEXITED(status))
+        exit_code = static_cast<DWORD>(WEXITSTATUS(status));
+      else
+        exit_code = 128u + static_cast<DWORD>(WTERMSIG(status));
       return true;
     }
     if (r < 0 && errno == ECHILD) {
@@ -112,7 +115,11 @@ bool is_program(const std::string& host_path) {
   char magic[4] = {};
   ssize_t n = ::read(fd, magic, 4);
   ::close(fd);
-  return (n == 4 && std::memcmp(magic, "\x7f" "ELF", 4) == 0) || (n >= 2 && magic[0] == '#' && magic[1] == '!');
+  return (n == 4 && std::memcmp(magic,
+                                "\x7f"
+                                "ELF",
+                                4) == 0) ||
+         (n >= 2 && magic[0] == '#' && magic[1] == '!');
 }
 
 std::optional<std::string> find_program(const std::string& name) {
@@ -193,8 +200,9 @@ HANDLE spawn_process(const std::string& host_path, const std::vector<std::string
 
 using compat::kernel::Process;
 
-BOOL CreateProcessA(LPCSTR application, LPSTR command_line, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL,
-                    DWORD flags, LPVOID environment, LPCSTR directory, LPSTARTUPINFOA, LPPROCESS_INFORMATION info) {
+BOOL CreateProcessA(LPCSTR application, LPSTR command_line, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
+                    BOOL, DWORD flags, LPVOID environment, LPCSTR directory, LPSTARTUPINFOA,
+                    LPPROCESS_INFORMATION info) {
   if (flags != 0) compat::kernel::unsupported("CreateProcessA creation flags");
   if (environment) compat::kernel::unsupported("CreateProcessA environment block");
   std::vector<std::string> args = compat::kernel::split_command_line(command_line ? command_line : "");
@@ -220,8 +228,8 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, LPSECURITY_ATTRIBUTE
   if (info) {
     info->hProcess = h;
     // The "primary thread" handle waits on the same child.
-    info->hThread = compat::kernel::add_handle(
-        std::make_shared<Process>(compat::kernel::get_handle<Process>(h)->child));
+    info->hThread =
+        compat::kernel::add_handle(std::make_shared<Process>(compat::kernel::get_handle<Process>(h)->child));
     info->dwProcessId = pid;
     info->dwThreadId = pid;
   } else {

@@ -156,10 +156,18 @@ BOOL take(HANDLE h, Entry* out, std::vector<Entry> Snapshot::*list, size_t Snaps
 }
 }  // namespace
 
-BOOL Process32First(HANDLE h, LPPROCESSENTRY32 e) { return take(h, e, &Snapshot::procs, &Snapshot::next_proc, true); }
-BOOL Process32Next(HANDLE h, LPPROCESSENTRY32 e) { return take(h, e, &Snapshot::procs, &Snapshot::next_proc, false); }
-BOOL Module32First(HANDLE h, LPMODULEENTRY32 e) { return take(h, e, &Snapshot::mods, &Snapshot::next_mod, true); }
-BOOL Module32Next(HANDLE h, LPMODULEENTRY32 e) { return take(h, e, &Snapshot::mods, &Snapshot::next_mod, false); }
+BOOL Process32First(HANDLE h, LPPROCESSENTRY32 e) {
+  return take(h, e, &Snapshot::procs, &Snapshot::next_proc, true);
+}
+BOOL Process32Next(HANDLE h, LPPROCESSENTRY32 e) {
+  return take(h, e, &Snapshot::procs, &Snapshot::next_proc, false);
+}
+BOOL Module32First(HANDLE h, LPMODULEENTRY32 e) {
+  return take(h, e, &Snapshot::mods, &Snapshot::next_mod, true);
+}
+BOOL Module32Next(HANDLE h, LPMODULEENTRY32 e) {
+  return take(h, e, &Snapshot::mods, &Snapshot::next_mod, false);
+}
 BOOL Thread32First(HANDLE h, LPTHREADENTRY32 e) {
   return take(h, e, &Snapshot::threads, &Snapshot::next_thread, true);
 }

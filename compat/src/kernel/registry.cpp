@@ -30,7 +30,7 @@ struct Value {
 };
 
 struct Key {
-  std::string path;                   // CP1252, as first written
+  std::string path;                     // CP1252, as first written
   std::map<std::string, Value> values;  // by folded name; "" = default
 };
 
@@ -112,7 +112,8 @@ std::string to_hex(const std::string& b) {
 
 std::string from_hex(const std::string& h) {
   std::string out;
-  for (size_t i = 0; i + 1 < h.size(); i += 2) out += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
+  for (size_t i = 0; i + 1 < h.size(); i += 2)
+    out += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
   return out;
 }
 
@@ -168,9 +169,12 @@ bool save(const Tree& t) {
   std::ostringstream out;
   out << "# Kalvenor registry (HKEY_CURRENT_USER)\n";
   for (auto& [k, key] : t) {
-    if (!k.empty()) out << "[" << escape(compat::cp1252_to_utf8(key.path), false) << "]\n";
-    else if (key.values.empty()) continue;
-    else out << "[]\n";
+    if (!k.empty())
+      out << "[" << escape(compat::cp1252_to_utf8(key.path), false) << "]\n";
+    else if (key.values.empty())
+      continue;
+    else
+      out << "[]\n";
     for (auto& [n, v] : key.values) {
       out << (v.name.empty() ? std::string("@") : escape(compat::cp1252_to_utf8(v.name), true)) << "=";
       if (v.type == REG_SZ) {
@@ -223,7 +227,8 @@ bool key_path(HKEY key, std::string* out) {
     out->clear();
     return true;
   }
-  if (key == HKEY_LOCAL_MACHINE || key == HKEY_CLASSES_ROOT) compat::kernel::unsupported("registry root other than HKEY_CURRENT_USER");
+  if (key == HKEY_LOCAL_MACHINE || key == HKEY_CLASSES_ROOT)
+    compat::kernel::unsupported("registry root other than HKEY_CURRENT_USER");
   auto k = compat::kernel::get_handle<RegKey>(reinterpret_cast<HANDLE>(key));
   if (!k) return false;
   *out = k->path;
@@ -245,8 +250,8 @@ bool has_subkeys(const Tree& t, const std::string& folded) {
 
 }  // namespace
 
-LONG RegCreateKeyExA(HKEY key, LPCSTR subkey, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY result,
-                     LPDWORD disposition) {
+LONG RegCreateKeyExA(HKEY key, LPCSTR subkey, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
+                     PHKEY result, LPDWORD disposition) {
   std::string base;
   if (!result || !key_path(key, &base)) return ERROR_INVALID_HANDLE;
   std::string path = join(base, subkey ? subkey : "");
@@ -291,7 +296,8 @@ LONG RegCloseKey(HKEY key) {
 LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
   std::string path;
   if (!key_path(key, &path)) return ERROR_INVALID_HANDLE;
-  if (type != REG_SZ && type != REG_DWORD && type != REG_BINARY) compat::kernel::unsupported("RegSetValueExA type");
+  if (type != REG_SZ && type != REG_DWORD && type != REG_BINARY)
+    compat::kernel::unsupported("RegSetValueExA type");
   if (type == REG_DWORD && size != 4) return ERROR_INVALID_PARAMETER;
   FileLock lock(true);
   Tree t = load();

@@ -83,11 +83,13 @@ bool parse_call(const std::string& cmd, std::string* name, std::vector<std::stri
   std::string cur;
   bool quoted = false;
   for (char c : inner) {
-    if (c == '"') quoted = !quoted;
+    if (c == '"')
+      quoted = !quoted;
     else if (c == ',' && !quoted) {
       args->push_back(cur);
       cur.clear();
-    } else cur += c;
+    } else
+      cur += c;
   }
   args->push_back(cur);
   return true;
@@ -108,8 +110,10 @@ bool execute(const std::string& text) {
     if (compat::cp1252_iequal(name, "CreateGroup") || compat::cp1252_iequal(name, "ShowGroup")) {
       g_current_group = args[0];
       std::string dir = applications() + "/" + safe_name(args[0]);
-      if (compat::cp1252_iequal(name, "CreateGroup")) ::mkdir(dir.c_str(), 0755);
-      else ok = ok && ::access(dir.c_str(), F_OK) == 0;
+      if (compat::cp1252_iequal(name, "CreateGroup"))
+        ::mkdir(dir.c_str(), 0755);
+      else
+        ok = ok && ::access(dir.c_str(), F_OK) == 0;
     } else if (compat::cp1252_iequal(name, "AddItem")) {
       if (g_current_group.empty()) return false;
       std::string item = args.size() > 1 && !args[1].empty() ? args[1] : args[0];
@@ -147,7 +151,9 @@ BOOL DdeUninitialize(DWORD instance) {
   return g_instances.erase(instance) ? TRUE : FALSE;
 }
 
-HSZ DdeCreateStringHandleA(DWORD, LPCSTR text, int) { return reinterpret_cast<HSZ>(new Str{text ? text : ""}); }
+HSZ DdeCreateStringHandleA(DWORD, LPCSTR text, int) {
+  return reinterpret_cast<HSZ>(new Str{text ? text : ""});
+}
 
 BOOL DdeFreeStringHandle(DWORD, HSZ hsz) {
   delete reinterpret_cast<Str*>(hsz);
@@ -183,7 +189,8 @@ BOOL DdeFreeDataHandle(HDDEDATA data) {
   return TRUE;
 }
 
-HDDEDATA DdeClientTransaction(LPBYTE data, DWORD size, HCONV conv, HSZ, UINT, UINT type, DWORD, LPDWORD result) {
+HDDEDATA DdeClientTransaction(LPBYTE data, DWORD size, HCONV conv, HSZ, UINT, UINT type, DWORD,
+                              LPDWORD result) {
   if (type != XTYP_EXECUTE) compat::kernel::unsupported("DdeClientTransaction type");
   if (!conv) return nullptr;
   std::string text;

@@ -37,7 +37,8 @@ BOOL ShellExecuteExA(LPSHELLEXECUTEINFOA info) {
   auto program = address ? std::nullopt : compat::kernel::find_program(file);
   if (program && compat::kernel::is_program(*program)) {
     std::vector<std::string> args = {file};
-    for (auto& a : compat::kernel::split_command_line(info->lpParameters ? info->lpParameters : "")) args.push_back(a);
+    for (auto& a : compat::kernel::split_command_line(info->lpParameters ? info->lpParameters : ""))
+      args.push_back(a);
     process = compat::kernel::spawn_process(*program, args, dir, nullptr);
   } else {
     std::string target = file;

@@ -71,14 +71,12 @@ Slot* slot_of(DWORD h) {
   return s->entry >= 0 && static_cast<size_t>(s->entry) < g_dir.size() ? s : nullptr;
 }
 
-void fail(const char* caption, const std::string& what) {
-  GL_QuitWithError(caption, what.c_str());
-}
+void fail(const char* caption, const std::string& what) { GL_QuitWithError(caption, what.c_str()); }
 
 // Reads n bytes at an absolute offset of the archive.
 bool read_at(uint64_t off, void* buf, uint32_t n) {
-  if (off > 0x7FFFFFFFu || SetFilePointer(g_archive, static_cast<LONG>(off), nullptr, FILE_BEGIN) ==
-                               INVALID_SET_FILE_POINTER) {
+  if (off > 0x7FFFFFFFu ||
+      SetFilePointer(g_archive, static_cast<LONG>(off), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
     fail("ERREUR ReadFile", "Sur le fichier : " + g_archive_name);
     return false;
   }
@@ -100,11 +98,11 @@ std::vector<uint8_t> serialize(const std::vector<Entry>& dir, uint32_t data_len)
   uint32_t header_len = kHeaderSize;
   for (auto& e : dir) header_len += kEntrySize + static_cast<uint32_t>(e.name.size()) + 1;
   compat::ByteWriter w(header_len);
-  w.text("BigFile 1.00", 16);                  // 0: version
+  w.text("BigFile 1.00", 16);                // 0: version
   w.u32(static_cast<uint32_t>(dir.size()));  // 16: members
-  w.u32(data_len);                            // 20: data length
-  w.u32(header_len);                          // 24: header length
-  w.u32(0);                                   // 28: dummy
+  w.u32(data_len);                           // 20: data length
+  w.u32(header_len);                         // 24: header length
+  w.u32(0);                                  // 28: dummy
   for (size_t i = 0; i < dir.size(); ++i) {
     const Entry& e = dir[i];
     w.u32(static_cast<uint32_t>(e.name.size()) + 1);  // 0: name length with NUL
@@ -124,8 +122,8 @@ std::vector<uint8_t> serialize(const std::vector<Entry>& dir, uint32_t data_len)
 void print_directory(const std::vector<Entry>& dir) {
   for (size_t i = 0; i < dir.size(); ++i) {
     const Entry& e = dir[i];
-    vorn::console_printf("%s Len= %u Flags= %u AdrDatas= %u Ptr Next= %u \n", e.name.c_str(), e.length, e.flags,
-                         e.offset, i + 1 < dir.size() ? 1u : 0u);
+    vorn::console_printf("%s Len= %u Flags= %u AdrDatas= %u Ptr Next= %u \n", e.name.c_str(), e.length,
+                         e.flags, e.offset, i + 1 < dir.size() ? 1u : 0u);
   }
 }
 
@@ -289,10 +287,17 @@ int64_t bigfile_seek(DWORD h, int64_t distance, DWORD method) {
   int64_t len = g_dir[static_cast<size_t>(s->entry)].length;
   int64_t pos = s->pos;
   switch (method) {
-    case FILE_BEGIN: pos = distance; break;
-    case FILE_CURRENT: pos += distance; break;
-    case FILE_END: pos = len - (distance < 0 ? -distance : distance); break;  // counted back from the end
-    default: return -1;
+    case FILE_BEGIN:
+      pos = distance;
+      break;
+    case FILE_CURRENT:
+      pos += distance;
+      break;
+    case FILE_END:
+      pos = len - (distance < 0 ? -distance : distance);
+      break;  // counted back from the end
+    default:
+      return -1;
   }
   if (pos < 0) pos = 0;
   if (pos > len) pos = len;

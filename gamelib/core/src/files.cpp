@@ -37,9 +37,7 @@ namespace {
 char g_current_name[260];
 int32_t g_disk_first = 0;
 
-void set_current_name(const char* name) {
-  std::snprintf(g_current_name, sizeof g_current_name, "%s", name);
-}
+void set_current_name(const char* name) { std::snprintf(g_current_name, sizeof g_current_name, "%s", name); }
 
 void report(const char* caption, const char* name) {
   std::string text = std::string("Sur le fichier : ") + (name ? name : "");
@@ -86,7 +84,8 @@ GL_EXPORT HANDLE GL_FileOpen(LPCSTR name, int32_t mode) {
         report("ERREUR OpenFile écriture", name);
         return INVALID_HANDLE_VALUE;
       }
-      if (mode == GL_FILE_APPEND) SetFilePointer(h, static_cast<LONG>(GetFileSize(h, nullptr)), nullptr, FILE_BEGIN);
+      if (mode == GL_FILE_APPEND)
+        SetFilePointer(h, static_cast<LONG>(GetFileSize(h, nullptr)), nullptr, FILE_BEGIN);
       break;
     default:
       report("ERREUR OpenFile", name);

@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "compat/bytes.h"
-#include "libsvc_internal.h"
 #include "lha_codec.h"
+#include "libsvc_internal.h"
 
 namespace {
 
@@ -151,7 +151,8 @@ void extract(Source& in, const Member& m, Sink& out, const char* shown) {
   std::vector<uint8_t> data(m.data_size);
   if (in.read(data.data(), data.size()) != data.size()) fatal("Can't read");
   if (dicbit < 0) {
-    unsigned number = method.size() == 5 && method[3] >= '0' && method[3] <= '9' ? unsigned(method[3] - '0') : 0;
+    unsigned number =
+        method.size() == 5 && method[3] >= '0' && method[3] <= '9' ? unsigned(method[3] - '0') : 0;
     vorn::console_printf("Unknown method: %u\n", number);
     return;
   }
@@ -203,7 +204,8 @@ void add(const char* name) {
   data.resize(src.read(data.data(), data.size()));
   vorn::console_printf("Adding %s ", name);
   std::vector<uint8_t> packed;
-  bool compressed = vorn::lha::encode(data.data(), data.size(), &packed, data.size()) && packed.size() < data.size();
+  bool compressed =
+      vorn::lha::encode(data.data(), data.size(), &packed, data.size()) && packed.size() < data.size();
   const std::vector<uint8_t>& body = compressed ? packed : data;
   std::string stored_name = name;
   for (char& c : stored_name)
@@ -211,20 +213,20 @@ void add(const char* name) {
   if (stored_name.size() > kMaxName) stored_name.resize(kMaxName);
   uint8_t nl = static_cast<uint8_t>(stored_name.size());
   compat::ByteWriter h;
-  h.u8(static_cast<uint8_t>(nl + 25));                       // 0: S
-  h.u8(0);                                                   // 1: checksum, below
-  h.bytes(compressed ? "-lh5-" : "-lh0-", 5);                // 2: method
-  h.u32(static_cast<uint32_t>(body.size()));                 // 7
-  h.u32(static_cast<uint32_t>(data.size()));                 // 11
-  h.u16(kDosTime);                                           // 15
-  h.u16(kDosDate);                                           // 17
-  h.u8(0x20);                                                // 19: attribute
-  h.u8(1);                                                   // 20: level
-  h.u8(nl);                                                  // 21
-  h.bytes(stored_name.data(), nl);                           // 22
-  h.u16(vorn::lha::crc16(0, data.data(), data.size()));      // S - 3
-  h.u8(' ');                                                 // S - 1
-  h.u16(0);                                                  // S: no extended header
+  h.u8(static_cast<uint8_t>(nl + 25));                   // 0: S
+  h.u8(0);                                               // 1: checksum, below
+  h.bytes(compressed ? "-lh5-" : "-lh0-", 5);            // 2: method
+  h.u32(static_cast<uint32_t>(body.size()));             // 7
+  h.u32(static_cast<uint32_t>(data.size()));             // 11
+  h.u16(kDosTime);                                       // 15
+  h.u16(kDosDate);                                       // 17
+  h.u8(0x20);                                            // 19: attribute
+  h.u8(1);                                               // 20: level
+  h.u8(nl);                                              // 21
+  h.bytes(stored_name.data(), nl);                       // 22
+  h.u16(vorn::lha::crc16(0, data.data(), data.size()));  // S - 3
+  h.u8(' ');                                             // S - 1
+  h.u16(0);                                              // S: no extended header
   uint8_t sum = 0;
   for (size_t i = 2; i < h.size(); ++i) sum = static_cast<uint8_t>(sum + h.data()[i]);
   h.data()[1] = sum;
@@ -264,7 +266,8 @@ std::vector<MemberInfo> list(LPCSTR archive) {
     Member m;
     while (read_header(in, &m, false)) {
       out.push_back(m.info);
-      if (SetFilePointer(in.h, static_cast<LONG>(m.data_size), nullptr, FILE_CURRENT) == INVALID_SET_FILE_POINTER)
+      if (SetFilePointer(in.h, static_cast<LONG>(m.data_size), nullptr, FILE_CURRENT) ==
+          INVALID_SET_FILE_POINTER)
         break;
     }
   } catch (const Stop&) {

@@ -128,8 +128,10 @@ struct BitWriter {
     for (int i = n - 1; i >= 0; --i) {
       acc = (acc << 1) | ((v >> i) & 1);
       if (++bits == 8) {
-        if (out->size() >= limit) over = true;
-        else out->push_back(static_cast<uint8_t>(acc));
+        if (out->size() >= limit)
+          over = true;
+        else
+          out->push_back(static_cast<uint8_t>(acc));
         acc = 0;
         bits = 0;
       }
@@ -163,8 +165,10 @@ void write_pt_len(BitWriter& w, const Tree& t, int nbit, int special) {
   int i = 0;
   while (i < n) {
     int k = t.len[i++];
-    if (k <= 6) w.put(3, k);
-    else w.put(k - 3, 0xFFFEu);  // k - 4 ones, then a zero
+    if (k <= 6)
+      w.put(3, k);
+    else
+      w.put(k - 3, 0xFFFEu);  // k - 4 ones, then a zero
     if (i == special) {
       while (i < 6 && t.len[i] == 0) ++i;
       w.put(2, i - 3);
@@ -204,10 +208,14 @@ void write_block(BitWriter& w, const std::vector<Code>& codes, int np, int pbit)
       if (k == 0) {
         int count = 1;
         while (i < n && c.len[i] == 0) ++i, ++count;
-        if (count <= 2) tfreq[0] += count;
-        else if (count <= 18) ++tfreq[1];
-        else if (count == 19) ++tfreq[0], ++tfreq[1];
-        else ++tfreq[2];
+        if (count <= 2)
+          tfreq[0] += count;
+        else if (count <= 18)
+          ++tfreq[1];
+        else if (count == 19)
+          ++tfreq[0], ++tfreq[1];
+        else
+          ++tfreq[2];
       } else {
         ++tfreq[k + 2];
       }
@@ -277,8 +285,10 @@ struct BitReader {
   void fill() {
     while (cnt <= 56) {
       uint64_t b = 0;
-      if (pos < n) b = p[pos];
-      else ++overrun;
+      if (pos < n)
+        b = p[pos];
+      else
+        ++overrun;
       ++pos;
       buf |= b << (56 - cnt);
       cnt += 8;

@@ -9,7 +9,6 @@
 
 #include "vorn/gl.h"
 
-
 namespace vorn {
 
 // Standard output for the library's console texts (CP1252 -> UTF-8).

@@ -92,6 +92,7 @@ size_t lz_pack_tables(const uint8_t* src, size_t length, uint8_t* dst, int32_t* 
         if (dist > kMaxDist) break;  // chains run newest first: the rest are further
         const uint8_t* a = src + c;
         const uint8_t* b = src + p;
+        if (best_len && a[best_len] != b[best_len]) continue;  // cannot be longer
         size_t l = 0;
         while (l < limit && a[l] == b[l]) ++l;
         if (l > best_len) {
@@ -254,8 +255,8 @@ GL_EXPORT DWORD GL_PackLZW(PackedFileHeader* header, const void* src, void* dst,
     GL_QuitWithError("LZW", "erreur malloc Src");
     return 0;
   }
-  size_t n = vorn::lz_pack_tables(static_cast<const uint8_t*>(src), length, static_cast<uint8_t*>(dst),
-                                  heads, chains);
+  size_t n = vorn::lz_pack_tables(static_cast<const uint8_t*>(src), length, static_cast<uint8_t*>(dst), heads,
+                                  chains);
   PackedFileHeader h;
   if (n == 0) {
     if (length) std::memcpy(dst, src, length);
@@ -271,8 +272,8 @@ GL_EXPORT DWORD GL_PackLZW(PackedFileHeader* header, const void* src, void* dst,
 
 GL_EXPORT DWORD GL_UnpackLZW(const void* stream, void* dst) {
   // The signature carries no sizes: the stream and destination are trusted.
-  int64_t n = vorn::lz_unpack(static_cast<const uint8_t*>(stream), SIZE_MAX, static_cast<uint8_t*>(dst),
-                              SIZE_MAX);
+  int64_t n =
+      vorn::lz_unpack(static_cast<const uint8_t*>(stream), SIZE_MAX, static_cast<uint8_t*>(dst), SIZE_MAX);
   return n < 0 ? 0 : static_cast<DWORD>(n);
 }
 

@@ -33,7 +33,8 @@ std::string program_key(const char* name) {
 }
 
 // One Program Manager command; see GL_CreateGroup.
-int32_t progman(const std::string& command, bool with_nul, DWORD timeout, bool report_init, bool report_fail) {
+int32_t progman(const std::string& command, bool with_nul, DWORD timeout, bool report_init,
+                bool report_fail) {
   DWORD inst = 0;
   if (DdeInitializeA(&inst, nullptr, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
     if (report_init) MessageBoxA(host(), "DDEML Initialization Failure", "Error", MB_OK);
@@ -42,10 +43,11 @@ int32_t progman(const std::string& command, bool with_nul, DWORD timeout, bool r
   HSZ name = DdeCreateStringHandleA(inst, "PROGMAN", CP_WINANSI);
   HCONV conv = DdeConnect(inst, name, name, nullptr);
   std::string bytes = command;
-  HDDEDATA data = DdeCreateDataHandle(inst, reinterpret_cast<LPBYTE>(bytes.data()),
-                                      static_cast<DWORD>(bytes.size() + (with_nul ? 1 : 0)), 0, nullptr, CF_TEXT, 0);
-  HDDEDATA r = DdeClientTransaction(reinterpret_cast<LPBYTE>(data), 0xFFFFFFFFu, conv, nullptr, 0, XTYP_EXECUTE,
-                                    timeout, nullptr);
+  HDDEDATA data =
+      DdeCreateDataHandle(inst, reinterpret_cast<LPBYTE>(bytes.data()),
+                          static_cast<DWORD>(bytes.size() + (with_nul ? 1 : 0)), 0, nullptr, CF_TEXT, 0);
+  HDDEDATA r = DdeClientTransaction(reinterpret_cast<LPBYTE>(data), 0xFFFFFFFFu, conv, nullptr, 0,
+                                    XTYP_EXECUTE, timeout, nullptr);
   if (!r && report_fail) MessageBoxA(host(), "DdeClientTransaction Failed", "Error", MB_OK);
   DdeFreeStringHandle(inst, name);
   if (conv) DdeDisconnect(conv);
@@ -64,7 +66,8 @@ struct Toolhelp {
   ProcessFn process_first = nullptr, process_next = nullptr;
   ThreadFn thread_first = nullptr, thread_next = nullptr;
   bool ready() const {
-    return snapshot && module_first && module_next && process_first && process_next && thread_first && thread_next;
+    return snapshot && module_first && module_next && process_first && process_next && thread_first &&
+           thread_next;
   }
 };
 std::mutex g_toolhelp_mu;
@@ -154,8 +157,9 @@ GL_EXPORT int32_t GL_ShowGroup(LPCSTR group) {
 GL_EXPORT int32_t GL_AddProgramItems(LPCSTR, LPCSTR command_line, LPCSTR item) {
   // The item goes to the Program Manager's current group (the last one
   // created or shown), as the command names no group.
-  return progman(std::string("[AddItem(") + (command_line ? command_line : "") + "," + (item ? item : "") + ")]",
-                 true, 1000, false, false);
+  return progman(
+      std::string("[AddItem(") + (command_line ? command_line : "") + "," + (item ? item : "") + ")]", true,
+      1000, false, false);
 }
 
 GL_EXPORT int32_t GL_CreateKey(LPCSTR path) {
@@ -171,16 +175,19 @@ GL_EXPORT int32_t GL_CreateKey(LPCSTR path) {
 
 GL_EXPORT int32_t GL_TestIfExistKey(LPCSTR path) {
   HKEY k;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, key_of(path).c_str(), 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS) return 0;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, key_of(path).c_str(), 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS)
+    return 0;
   RegCloseKey(k);
   return 1;
 }
 
 GL_EXPORT int32_t GL_SetKeyStrValue(LPCSTR path, LPCSTR text) {
   HKEY k;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, key_of(path).c_str(), 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS) return 0;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, key_of(path).c_str(), 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS)
+    return 0;
   const char* t = text ? text : "";
-  LONG r = RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(t), static_cast<DWORD>(std::strlen(t)));
+  LONG r = RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(t),
+                          static_cast<DWORD>(std::strlen(t)));
   RegCloseKey(k);
   return r == ERROR_SUCCESS ? 1 : 0;
 }
@@ -189,7 +196,8 @@ GL_EXPORT int32_t GL_GetKeyStrValue(LPCSTR path, char* buffer) {
   if (!buffer) return 0;
   buffer[0] = 0;
   HKEY k;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, key_of(path).c_str(), 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS) return 0;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, key_of(path).c_str(), 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS)
+    return 0;
   char value[GL_KEY_VALUE_MAX];
   DWORD size = sizeof value, type = 0;
   LONG r = RegQueryValueExA(k, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(value), &size);

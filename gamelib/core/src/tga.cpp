@@ -35,9 +35,7 @@ uint8_t g_palette[768];
 std::optional<uint64_t> g_told_size;
 
 uint32_t bytes_per_pixel(uint32_t depth) { return depth == 15 ? 2 : depth / 8; }
-uint64_t image_bytes(const TgaHeader& h) {
-  return uint64_t{h.width} * h.height * bytes_per_pixel(h.depth);
-}
+uint64_t image_bytes(const TgaHeader& h) { return uint64_t{h.width} * h.height * bytes_per_pixel(h.depth); }
 
 bool bad(const char* what, LPCSTR name) {
   GL_QuitWithError("ERREUR TGA", (std::string(what) + name).c_str());
@@ -66,10 +64,10 @@ bool read_head(HANDLE f, LPCSTR name, TgaHeader* out, uint8_t* palette) {
   h.depth = r.u8();
   h.descriptor = r.u8();
   bool depth_ok = h.depth == 8 || h.depth == 15 || h.depth == 16 || h.depth == 24 || h.depth == 32;
-  bool type_ok = (h.image_type == 1 && h.depth == 8 && h.cmap_type == 1) || (h.image_type == 2 && h.depth != 8) ||
-                 (h.image_type == 3 && h.depth == 8);
-  bool map_ok = h.cmap_type == 0 ||
-                (h.cmap_type == 1 && (h.cmap_bits == 15 || h.cmap_bits == 16 || h.cmap_bits == 24 || h.cmap_bits == 32));
+  bool type_ok = (h.image_type == 1 && h.depth == 8 && h.cmap_type == 1) ||
+                 (h.image_type == 2 && h.depth != 8) || (h.image_type == 3 && h.depth == 8);
+  bool map_ok = h.cmap_type == 0 || (h.cmap_type == 1 && (h.cmap_bits == 15 || h.cmap_bits == 16 ||
+                                                          h.cmap_bits == 24 || h.cmap_bits == 32));
   if (!depth_ok || !type_ok || !map_ok) return bad("Format TGA non géré : ", name);
   uint8_t skip[255];
   if (h.id_length && !read_exact(f, skip, h.id_length)) return bad("Fichier TGA tronqué : ", name);
@@ -79,7 +77,8 @@ bool read_head(HANDLE f, LPCSTR name, TgaHeader* out, uint8_t* palette) {
   if (h.cmap_type == 1) {
     uint32_t entry = (h.cmap_bits + 7) / 8;
     std::vector<uint8_t> map(uint32_t{h.cmap_length} * entry);
-    if (!read_exact(f, map.data(), static_cast<DWORD>(map.size()))) return bad("Fichier TGA tronqué : ", name);
+    if (!read_exact(f, map.data(), static_cast<DWORD>(map.size())))
+      return bad("Fichier TGA tronqué : ", name);
     for (uint32_t i = 0; i < h.cmap_length; ++i) {
       uint32_t index = h.cmap_first + i;
       if (index >= 256) break;
@@ -192,12 +191,12 @@ GL_EXPORT int32_t GL_SaveTga(LPCSTR name, const void* pixels) {
   // 256-entry map of 24-bit entries exactly when the palette is written.
   bool mapped = k.depth == 8;
   compat::ByteWriter w(18 + 768);
-  w.u8(0);                 // ID length
-  w.u8(mapped ? 1 : 0);    // colour-map type
-  w.u8(mapped ? 1 : 2);    // image type
-  w.u16(0);                // first entry
-  w.u16(mapped ? 256 : 0); // map length
-  w.u8(mapped ? 24 : 0);   // entry bits
+  w.u8(0);                  // ID length
+  w.u8(mapped ? 1 : 0);     // colour-map type
+  w.u8(mapped ? 1 : 2);     // image type
+  w.u16(0);                 // first entry
+  w.u16(mapped ? 256 : 0);  // map length
+  w.u8(mapped ? 24 : 0);    // entry bits
   w.u16(k.x);
   w.u16(k.y);
   w.u16(k.width);

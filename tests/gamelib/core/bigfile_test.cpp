@@ -49,7 +49,7 @@ TEST_F(BigFile, MembersReadBackByteForByteInAnyPieces) {
   make_archive();
   EXPECT_EQ(entry_field(1, 20), static_cast<uint32_t>(GL_BIGFILE_COMPRESS));
   EXPECT_LT(entry_field(1, 16), two.size());  // packed
-  std::filesystem::remove(dir / "one.txt");  // must come from the archive
+  std::filesystem::remove(dir / "one.txt");   // must come from the archive
   std::filesystem::remove(dir / "Deux.bin");
   ASSERT_NE(GL_OpenBigFile("test.BIG"), INVALID_HANDLE_VALUE);
   for (DWORD chunk : {1u, 7u, 512u, 100000u}) {
@@ -139,14 +139,21 @@ TEST_F(BigFile, SeeksAndPartialReadsInsidePackedAndStoredMembers) {
     struct Seek {
       LONG dist;
       DWORD method;
-    } seeks[] = {{100, FILE_BEGIN},  {-50, FILE_CURRENT}, {-500, FILE_CURRENT}, {0, FILE_END},
-                 {10, FILE_END},     {100, FILE_CURRENT}, {static_cast<LONG>(L) + 5, FILE_BEGIN},
-                 {1234, FILE_BEGIN}, {-1, FILE_BEGIN}};
+    } seeks[] = {{100, FILE_BEGIN},
+                 {-50, FILE_CURRENT},
+                 {-500, FILE_CURRENT},
+                 {0, FILE_END},
+                 {10, FILE_END},
+                 {100, FILE_CURRENT},
+                 {static_cast<LONG>(L) + 5, FILE_BEGIN},
+                 {1234, FILE_BEGIN},
+                 {-1, FILE_BEGIN}};
     int64_t pos = 36;  // the model: clamped to 0..L, counted back from the end for FILE_END
     for (auto& s : seeks) {
       pos = s.method == FILE_BEGIN ? s.dist : s.method == FILE_CURRENT ? pos + s.dist : int64_t{L} - s.dist;
       pos = std::clamp<int64_t>(pos, 0, L);
-      ASSERT_EQ(GL_SetFilePointer(h, s.dist, nullptr, s.method), static_cast<DWORD>(pos)) << name << " " << s.dist;
+      ASSERT_EQ(GL_SetFilePointer(h, s.dist, nullptr, s.method), static_cast<DWORD>(pos))
+          << name << " " << s.dist;
       uint8_t buf[16];
       DWORD want = pos + 16 <= L ? 16 : static_cast<DWORD>(L - pos);
       ASSERT_TRUE(GL_ReadFile(h, buf, 16, &got, nullptr));
@@ -276,8 +283,10 @@ TEST_F(BigFile, BrokenArchivesAreRefused) {
   GL_SetErrorMode(3);
   for (auto& c : cases) {
     auto bad = good;
-    if (c.cut) bad.resize(c.cut);
-    else compat::store_le32(&bad[c.offset], c.value);
+    if (c.cut)
+      bad.resize(c.cut);
+    else
+      compat::store_le32(&bad[c.offset], c.value);
     kvtest::write_file(dir / "bad.big", bad);
     EXPECT_EQ(GL_OpenBigFile("bad.big"), INVALID_HANDLE_VALUE) << c.what;
     EXPECT_EQ(GL_OpenFileBigFile("one.txt"), 0u) << c.what;

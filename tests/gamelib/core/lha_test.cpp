@@ -78,11 +78,11 @@ TEST_F(Lha, HeaderIsALevelOneHeaderWithItsChecksum) {
   for (int i = 2; i < 32; ++i) sum = static_cast<uint8_t>(sum + f[i]);
   EXPECT_EQ(f[1], sum);
   EXPECT_EQ(std::string(f.begin() + 2, f.begin() + 7), "-lh5-");
-  EXPECT_EQ(f[20], 1);                              // level
+  EXPECT_EQ(f[20], 1);  // level
   EXPECT_EQ(std::string(f.begin() + 22, f.begin() + 27), "a.txt");
-  EXPECT_EQ(f[29], ' ');                            // OS byte
-  EXPECT_EQ(compat::load_le16(&f[30]), 0);          // no extended header
-  EXPECT_EQ(f.back(), 0);                           // end of archive
+  EXPECT_EQ(f[29], ' ');                    // OS byte
+  EXPECT_EQ(compat::load_le16(&f[30]), 0);  // no extended header
+  EXPECT_EQ(f.back(), 0);                   // end of archive
   EXPECT_EQ(f.size(), 32 + compat::load_le32(&f[7]) + 1);
 }
 

@@ -41,8 +41,8 @@ class WorkDir : public ::testing::Test {
 
 // Text-like bytes: French words, spaces and line ends, repeated with drift.
 inline std::vector<uint8_t> text_like(size_t n, uint32_t seed = 1) {
-  static const char* words[] = {"le ",      "pays ",  "de ",      "Kalvenor ", "gouvernement ", "la ",
-                                "récolte ", "est ",   "bonne ",   "cette ",    "année ",        "\r\n",
+  static const char* words[] = {"le ",      "pays ",   "de ",      "Kalvenor ", "gouvernement ", "la ",
+                                "récolte ", "est ",    "bonne ",   "cette ",    "année ",        "\r\n",
                                 "les ",     "impôts ", "montent ", "et ",       "le peuple ",    "gronde. "};
   std::vector<uint8_t> out;
   uint32_t s = seed;

@@ -20,8 +20,8 @@ std::vector<uint8_t> pack(const std::vector<uint8_t>& src, PackedFileHeader* h =
 
 std::vector<uint8_t> unpack(const std::vector<uint8_t>& stream, size_t cap) {
   std::vector<uint8_t> out(cap);
-  int32_t n = GL_UnpackLZWSafe(stream.data(), static_cast<DWORD>(stream.size()), out.data(),
-                               static_cast<DWORD>(cap));
+  int32_t n =
+      GL_UnpackLZWSafe(stream.data(), static_cast<DWORD>(stream.size()), out.data(), static_cast<DWORD>(cap));
   if (n < 0) return {0xDE, 0xAD};
   out.resize(static_cast<size_t>(n));
   return out;
@@ -99,7 +99,8 @@ TEST(Pack, RoundTripsOfEveryKindOfInput) {
       {"text", libsvc::text_like(20000)},
       {"binary", libsvc::binary_like(30000)},
       {"long runs", std::vector<uint8_t>(5000, 0x55)},
-      {"run then text", [] {
+      {"run then text",
+       [] {
          auto v = std::vector<uint8_t>(600, 9);
          auto t = libsvc::text_like(3000, 5);
          v.insert(v.end(), t.begin(), t.end());
@@ -129,7 +130,8 @@ TEST(Pack, MoreThanThirtyTwoFlagsFillSecondWord) {
   auto s = pack(src);
   ASSERT_GT(s.size(), 0u);
   EXPECT_EQ(compat::load_le32(s.data()), 0xFFFFFFFFu);  // 32 literals
-  EXPECT_EQ(std::vector<uint8_t>(s.begin() + 4, s.begin() + 36), std::vector<uint8_t>(src.begin(), src.begin() + 32));
+  EXPECT_EQ(std::vector<uint8_t>(s.begin() + 4, s.begin() + 36),
+            std::vector<uint8_t>(src.begin(), src.begin() + 32));
   EXPECT_EQ(unpack(s, src.size()), src);
 }
 
@@ -182,7 +184,8 @@ TEST(Pack, BrokenStreamsAreRefusedWithoutOverrun) {
     std::vector<uint8_t> stream;
     size_t cap;
   } cases[] = {
-      {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)), 2000},
+      {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)),
+       2000},
       {"no end item", std::vector<uint8_t>(good.begin(), good.end() - 3), 2000},
       {"output too small", good, 1999},
       {"empty", {}, 10},
@@ -232,8 +235,12 @@ TEST_F(PackedFile, BrokenHeadersAndStreamsAreErrors) {
     const char* what;
     size_t offset;
     uint32_t value;
-  } cases[] = {{"header size", 0, 35},         {"256 field", 20, 255},          {"method", 24, 7},
-               {"huge original", 28, 0x7FFFFFFF}, {"stored past the end", 32, 5000}, {"stream starting with a match", 36, 0}};
+  } cases[] = {{"header size", 0, 35},
+               {"256 field", 20, 255},
+               {"method", 24, 7},
+               {"huge original", 28, 0x7FFFFFFF},
+               {"stored past the end", 32, 5000},
+               {"stream starting with a match", 36, 0}};
   GL_SetErrorMode(3);
   for (auto& c : cases) {
     auto bad = good;

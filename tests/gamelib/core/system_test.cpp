@@ -1,13 +1,13 @@
 // System services: registry keys, single instance across processes,
 // program test, starting programs and documents, Program Manager groups,
 // worker threads, time.
+#include <compat/paths.h>
+#include <compat/testing.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <compat/paths.h>
-#include <compat/testing.h>
 #include <cstdlib>
 #include <thread>
 
@@ -31,8 +31,9 @@ TEST_F(System, KeysAndDefaultValuesRoundTrip) {
   EXPECT_STREQ(buf, folder);
   // Kept in a text file of the configuration folder.
   std::string file = kvtest::read_text(compat::config_dir() + "/registry.txt");
-  EXPECT_NE(file.find("[Software\\Vorn\\Kalvenor\\GameDirectory]\n@=sz:D:\\Jeux\\Kalvenor \xC3\xA9t\xC3\xA9\n"),
-            std::string::npos)
+  EXPECT_NE(
+      file.find("[Software\\Vorn\\Kalvenor\\GameDirectory]\n@=sz:D:\\Jeux\\Kalvenor \xC3\xA9t\xC3\xA9\n"),
+      std::string::npos)
       << file;
   // Too long for the bounded buffer: refused, nothing overrun.
   ASSERT_EQ(GL_SetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", std::string(300, 'x').c_str()), 1);
@@ -188,7 +189,8 @@ TEST_F(System, TimeCountsMillisecondsAcrossEveryWrap) {
   EXPECT_GE(GL_GetTime() - t0, 1);
   EXPECT_LE(GL_GetTime() - t0, 2);
   // Past 2^32 counter ticks (7 minutes at 10 MHz) and past 2^31 ms (25 days).
-  for (uint64_t step : {uint64_t{500} * 1000000000, uint64_t{25} * 86400 * 1000000000, uint64_t{30} * 86400 * 1000000000}) {
+  for (uint64_t step :
+       {uint64_t{500} * 1000000000, uint64_t{25} * 86400 * 1000000000, uint64_t{30} * 86400 * 1000000000}) {
     int32_t before = GL_GetTime();
     compat::testing::advance_clock_ns(step);
     int32_t after = GL_GetTime();
@@ -213,8 +215,8 @@ TEST(SystemWindow, IconifyMinimisesTheHostWindow) {
   wc.lpfnWndProc = plain_proc;
   wc.lpszClassName = "KvIconify";
   RegisterClassA(&wc);
-  HWND w = CreateWindowExA(0, "KvIconify", "Kalvenor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr,
-                           nullptr, nullptr, nullptr);
+  HWND w = CreateWindowExA(0, "KvIconify", "Kalvenor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
+                           nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(w, nullptr);
   GL_SetHwnd(w);
   EXPECT_NE(GL_IconifyWindow(), 0);

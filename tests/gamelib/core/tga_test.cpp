@@ -76,9 +76,11 @@ TEST_F(Tga, EightBitImageFillsThePalette) {
   EXPECT_EQ(pal, map);
   EXPECT_EQ(buf[0], 7);
   // A shorter map of 32-bit entries goes to its place, alpha dropped.
-  kvtest::write_file(dir / "q.tga", tga_file(1, 8, 2, 1, 0x20, {0, 1}, "", {10, 20, 30, 255, 40, 50, 60, 255}, 32));
+  kvtest::write_file(dir / "q.tga",
+                     tga_file(1, 8, 2, 1, 0x20, {0, 1}, "", {10, 20, 30, 255, 40, 50, 60, 255}, 32));
   ASSERT_EQ(GL_LoadTgaInfo("q.tga", nullptr, nullptr, nullptr, nullptr, nullptr, pal.data()), 1);
-  EXPECT_EQ(std::vector<uint8_t>(pal.begin(), pal.begin() + 7), (std::vector<uint8_t>{10, 20, 30, 40, 50, 60, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(pal.begin(), pal.begin() + 7),
+            (std::vector<uint8_t>{10, 20, 30, 40, 50, 60, 0}));
 }
 
 TEST_F(Tga, SaveAfterLoadAndSetInfoReadsBackUnchanged) {
@@ -86,7 +88,8 @@ TEST_F(Tga, SaveAfterLoadAndSetInfoReadsBackUnchanged) {
     uint32_t bpp = depth / 8;
     auto px = libsvc::noise(4 * 3 * bpp, depth);
     std::vector<uint8_t> map = libsvc::noise(768, 99);
-    kvtest::write_file(dir / "in.tga", depth == 8 ? tga_file(1, 8, 4, 3, 0, px, "", map) : tga_file(2, depth, 4, 3, 0, px));
+    kvtest::write_file(dir / "in.tga",
+                       depth == 8 ? tga_file(1, 8, 4, 3, 0, px, "", map) : tga_file(2, depth, 4, 3, 0, px));
     std::vector<uint8_t> buf(px.size()), pal(768);
     int32_t x, y, w, h, d;
     ASSERT_EQ(GL_LoadTgaInfo("in.tga", &x, &y, &w, &h, &d, pal.data()), 1);
@@ -187,9 +190,7 @@ std::vector<uint8_t> picture_rgb() {
   return rgb;
 }
 
-std::string ppm(const std::vector<uint8_t>& rgb) {
-  return "P6\n5 3\n255\n" + libsvc::str(rgb);
-}
+std::string ppm(const std::vector<uint8_t>& rgb) { return "P6\n5 3\n255\n" + libsvc::str(rgb); }
 
 TEST_F(Tga, ImagesWeSaveReadTheSameInOtherPrograms) {
   if (!have("convert")) GTEST_SKIP() << "ImageMagick missing";
@@ -213,7 +214,8 @@ TEST_F(Tga, ImagesWeSaveReadTheSameInOtherPrograms) {
     if (c.bottom_up) {
       // A bottom-up file read and saved without new info stays bottom-up.
       std::vector<uint8_t> file_rows;
-      for (int y = 2; y >= 0; --y) file_rows.insert(file_rows.end(), px.begin() + y * 15, px.begin() + y * 15 + 15);
+      for (int y = 2; y >= 0; --y)
+        file_rows.insert(file_rows.end(), px.begin() + y * 15, px.begin() + y * 15 + 15);
       kvtest::write_file(dir / "src.tga", tga_file(2, 24, 5, 3, 0, file_rows));
       std::vector<uint8_t> buf(45);
       ASSERT_EQ(GL_LoadTga("src.tga", buf.data(), 45), 0);
@@ -222,7 +224,8 @@ TEST_F(Tga, ImagesWeSaveReadTheSameInOtherPrograms) {
       GL_SetTgaInfo(0, 0, 5, 3, c.depth, pal.data());
     }
     ASSERT_EQ(GL_SaveTga("ours.tga", px.data()), 0);
-    EXPECT_EQ(run("convert " + (dir / "ours.tga") + " -auto-orient -alpha off -depth 8 rgb:- 2>/dev/null"), libsvc::str(rgb))
+    EXPECT_EQ(run("convert " + (dir / "ours.tga") + " -auto-orient -alpha off -depth 8 rgb:- 2>/dev/null"),
+              libsvc::str(rgb))
         << c.depth << (c.bottom_up ? " bottom-up" : "");
     if (have("tgatoppm") && c.depth != 32) {
       EXPECT_EQ(run("tgatoppm " + (dir / "ours.tga") + " 2>/dev/null"), ppm(rgb)) << c.depth;
@@ -253,7 +256,8 @@ TEST_F(Tga, ImagesOtherProgramsWriteLoadInOurs) {
     std::string tool(c.cmd, std::strchr(c.cmd, ' '));
     if (!have(tool.c_str())) continue;
     std::filesystem::remove(dir / "out.tga");
-    if (std::system((std::string(c.cmd) + " 2>/dev/null").c_str()) != 0 || !kvtest::file_exists(dir / "out.tga"))
+    if (std::system((std::string(c.cmd) + " 2>/dev/null").c_str()) != 0 ||
+        !kvtest::file_exists(dir / "out.tga"))
       continue;  // this tool version cannot write that kind
     int32_t w = 0, h = 0, d = 0;
     std::vector<uint8_t> pal(768);
@@ -267,8 +271,10 @@ TEST_F(Tga, ImagesOtherProgramsWriteLoadInOurs) {
     bool is_grey = std::strstr(c.cmd, ".pgm") != nullptr;
     for (size_t i = 0; i < 15; ++i) {
       const uint8_t* p = d == 8 ? &pal[buf[i] * 3] : &buf[i * static_cast<size_t>(d / 8)];
-      if (is_grey) got.push_back(p[0]);
-      else got.insert(got.end(), {p[2], p[1], p[0]});
+      if (is_grey)
+        got.push_back(p[0]);
+      else
+        got.insert(got.end(), {p[2], p[1], p[0]});
     }
     EXPECT_EQ(got, is_grey ? grey : rgb) << c.cmd;
   }

@@ -27,7 +27,8 @@ std::string absolute(const std::string& p) { return std::filesystem::absolute(p)
 
 }  // namespace
 
-bool write_bigfile(const Context& c, const std::string& host_path, const std::vector<ArchiveMember>& members) {
+bool write_bigfile(const Context& c, const std::string& host_path,
+                   const std::vector<ArchiveMember>& members) {
   namespace fs = std::filesystem;
   std::error_code ec;
   char tmpl[] = "/tmp/mkdata-big-XXXXXX";
@@ -45,8 +46,8 @@ bool write_bigfile(const Context& c, const std::string& host_path, const std::ve
       if (ch == '\\') ch = '/';
     fs::path file = scratch / rel;
     fs::create_directories(file.parent_path(), ec);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(m.data.data()),
-                                                static_cast<std::streamsize>(m.data.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(m.data.data()), static_cast<std::streamsize>(m.data.size()));
     list += m.name + (m.compress ? " COMPRESS" : "") + "\r\n";
   }
   std::ofstream(scratch / "list.txt", std::ios::binary) << list;

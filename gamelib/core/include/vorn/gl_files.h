@@ -12,11 +12,11 @@
 #endif
 
 // Open modes of GL_FileOpen.
-#define GL_FILE_READ 1        // archive member first, else the disk file
-#define GL_FILE_CREATE 2      // create or truncate
-#define GL_FILE_APPEND 3      // existing file, positioned at its end
-#define GL_FILE_WRITEOVER 4   // existing file, positioned at its start
-#define GL_FILE_READDISK 5    // disk file only
+#define GL_FILE_READ 1       // archive member first, else the disk file
+#define GL_FILE_CREATE 2     // create or truncate
+#define GL_FILE_APPEND 3     // existing file, positioned at its end
+#define GL_FILE_WRITEOVER 4  // existing file, positioned at its start
+#define GL_FILE_READDISK 5   // disk file only
 
 #define GL_MEMBER_HANDLE_BASE 0x100000u
 #define GL_MEMBER_SLOTS 256
