@@ -124,9 +124,10 @@ TEST_F(System, ProgramTestFollowsAProgramItStarted) {
   std::string exe = name + ".EXE";
   for (char& c : exe) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_EQ(GL_TestIfExeRunning(exe.c_str()), 0);
-  EXPECT_EQ(GL_CallExe((dir / name).c_str(), "1"), 1);
-  EXPECT_TRUE(eventually([&] { return GL_TestIfExeRunning(exe.c_str()) >= 1; }));
-  EXPECT_EQ(GL_TestIfExeRunning(exe.c_str()), 1);  // sleep has one thread
+  EXPECT_EQ(GL_CallExe((dir / name).c_str(), "2"), 1);
+  int32_t threads = 0;
+  EXPECT_TRUE(eventually([&] { return (threads = GL_TestIfExeRunning(exe.c_str())) >= 1; }));
+  EXPECT_EQ(threads, 1);  // sleep has one thread
   EXPECT_TRUE(eventually([&] { return GL_TestIfExeRunning(exe.c_str()) == 0; }));
   EXPECT_EQ(GL_TestIfExeRunning("PAS_LANCE.EXE"), 0);
 }
