@@ -27,9 +27,12 @@ namespace {
 struct Child {
   explicit Child(pid_t p) : pid(p) {}
   ~Child() {
-    if (!reaped) {
-      pid_t p = pid;
+    if (reaped || ::waitpid(pid, nullptr, WNOHANG) != 0) return;  // ended (or not ours)
+    pid_t p = pid;
+    try {
       std::thread([p] { ::waitpid(p, nullptr, 0); }).detach();
+    } catch (...) {
+      // No thread to be had (the process is ending): the child is left to init.
     }
   }
   bool poll(bool block) {

@@ -409,9 +409,12 @@ GL_EXPORT int32_t GL_ReplaceFileBigFile(LPCSTR archive, LPCSTR member, DWORD fla
 
   HANDLE out = GL_FileOpen(archive, GL_FILE_WRITEOVER);
   if (out == nullptr || out == INVALID_HANDLE_VALUE) return -1;
-  bool ok = GL_FileWrite(out, head.data(), static_cast<DWORD>(head.size())) == head.size();
-  ok = ok && GL_FileMoveIn(out, static_cast<int32_t>(archive_len)) == archive_len;
+  // The bytes first, then the directory that points at them: an archive
+  // cut short by a failure keeps its old, valid directory.
+  bool ok = GL_FileMoveIn(out, static_cast<int32_t>(archive_len)) == archive_len;
   ok = ok && GL_FileWrite(out, data.data(), static_cast<DWORD>(data.size())) == data.size();
+  ok = ok && GL_FileMoveIn(out, 0) == 0;
+  ok = ok && GL_FileWrite(out, head.data(), static_cast<DWORD>(head.size())) == head.size();
   GL_FileClose(out);
   return ok ? 0 : -1;
 }
