@@ -1,8 +1,8 @@
 // GDI objects and their handles: stock objects, selection, deletion.
 //
 // Handles are 0x40000000 + 4n for objects and 0x50000000 + 4n for device
-// contexts, never reused within a process, so a stale handle is an error
-// and not another object.  An object selected into a DC cannot be deleted
+// contexts; a value is used again only after 2^26 others, so a stale handle
+// is an error and not another object.  An object selected into a DC cannot be deleted
 // (DeleteObject fails) until it is deselected or the DC is deleted.
 #include <cstring>
 #include <unordered_map>
@@ -22,6 +22,19 @@ struct Tables {
   HGDIOBJ stock[18] = {};
   HBITMAP default_bitmap = nullptr;
 };
+
+// The next handle of a range of 2^26 values; after the range's end, freed
+// values come round again (a program that makes and deletes a font per text
+// call goes through millions of handles).
+template <class Map>
+uintptr_t next_free(const Map& map, uintptr_t* next, uintptr_t base) {
+  constexpr uintptr_t kSpan = uintptr_t{1} << 28;
+  while (true) {
+    const uintptr_t h = *next;
+    *next = h + 4 >= base + kSpan ? base : h + 4;
+    if (!map.count(h)) return h;
+  }
+}
 
 Tables& tables() {
   static Tables t;
@@ -104,8 +117,7 @@ std::recursive_mutex& mutex() {
 HGDIOBJ add_object(std::unique_ptr<Object> object) {
   std::lock_guard lock(mutex());
   Tables& t = tables();
-  const uintptr_t h = t.next_object;
-  t.next_object += 4;
+  const uintptr_t h = next_free(t.objects, &t.next_object, 0x40000000);
   t.objects.emplace(h, std::move(object));
   return reinterpret_cast<HGDIOBJ>(h);
 }
@@ -127,8 +139,7 @@ HDC add_dc(std::unique_ptr<Dc> dc) {
   dc->palette = t.stock[DEFAULT_PALETTE];
   if (dc->kind == DcKind::Memory) dc->bitmap = t.default_bitmap;
   for (HGDIOBJ o : {dc->pen, dc->brush, dc->font, dc->palette, static_cast<HGDIOBJ>(dc->bitmap)}) select_into(o);
-  const uintptr_t h = t.next_dc;
-  t.next_dc += 4;
+  const uintptr_t h = next_free(t.dcs, &t.next_dc, 0x50000000);
   t.dcs.emplace(h, std::move(dc));
   return reinterpret_cast<HDC>(h);
 }
