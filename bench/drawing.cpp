@@ -1,6 +1,7 @@
-// Drawing: full-surface clear and block copy, sprites (transparent
-// run-encoded, isometric) and a stretch, each beside a memcpy of the same
-// number of bytes in the same run, on a 1024 x 768 16-bit surface.
+// Drawing: full-surface clear and block copy, sprites (run-encoded with
+// transparent pixels, isometric), a translucent full-surface stretch and a
+// sprite stretch, each beside a memcpy of the same number of bytes in the
+// same run, on a 1024 x 768 16-bit surface.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -89,6 +90,16 @@ void BM_SpriteIso(benchmark::State& state) {
 }
 void BM_Sprite_memcpy(benchmark::State& state) { Memcpy(state, size_t(100) * 124 * 62 * 2); }
 
+// The sprite stretched translucent over the whole surface (a panel background).
+void BM_Translucent(benchmark::State& state) {
+  Bench b;
+  for (auto _ : state) {
+    b.surface.ClsWithSpritetrans(nullptr, 0);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 2);
+}
+
 // The sprite stretched over the whole surface.
 void BM_Stretch(benchmark::State& state) {
   Bench b;
@@ -110,5 +121,6 @@ BENCHMARK(BM_CopyBloc_memcpy);
 BENCHMARK(BM_SpriteRun);
 BENCHMARK(BM_SpriteIso);
 BENCHMARK(BM_Sprite_memcpy);
+BENCHMARK(BM_Translucent);
 BENCHMARK(BM_Stretch);
 BENCHMARK(BM_Stretch_memcpy);
