@@ -46,6 +46,33 @@ void fill_desktop_with_a_mark() {
 
 TEST(Host, TestsRunOnTheHeadlessHost) { EXPECT_STREQ(compat::host::current().name(), "headless"); }
 
+TEST(Host, InputScriptsAreCheckedLineByLine) {
+  struct Case {
+    const char* text;
+    int events;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"", 0, ""},
+      {"# nothing\n\n   \n", 0, ""},
+      {"0 move 1 2\r\n10 click 5 5 right\n20 key F12\n30 keydown 0x41\n40 text abc\n", 7, ""},  // click and key are two events each
+      {"5 wheel -120\n6 screenshot /tmp/x.png\n7 close\n8 key Numpad7\n", 5, ""},
+      {"x move 1 2\n", -1, "line 1: bad time \"x\""},
+      {"-5 move 1 2\n", -1, "line 1: bad time \"-5\""},
+      {"0 move 1\n", -1, "line 1: move needs X Y"},
+      {"0 click 1 2 side\n", -1, "line 1: unknown button \"side\""},
+      {"0 move 1 2\n1 key F13\n", -1, "line 2: unknown key \"F13\""},
+      {"0 key 300\n", -1, "line 1: unknown key \"300\""},
+      {"0\n", -1, "line 1: no command"},
+      {"99999999999999999999 move 1 2\n", -1, "line 1: bad time \"99999999999999999999\""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(compat::host::check_input_script(c.text, &error), c.events) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
 TEST(Host, ScreenshotsAsBmpAndPng) {
   kvtest::TempDir dir;
   fill_desktop_with_a_mark();

@@ -1,5 +1,6 @@
 // LoadBitmapA: a registered .bmp (compat/resources.h) made into a DIB
-// section.  Uncompressed bitmaps only; a broken one loads as nothing.
+// section.  Uncompressed bitmaps of 8, 16, 24 or 32 bits (what GDI's DIB
+// sections hold); any other, or a broken one, loads as nothing.
 #include <cstring>
 #include <vector>
 
@@ -29,11 +30,11 @@ HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
   uint32_t used = r.u32();
   if (!r.ok() || magic != 0x4D42 || header_size < 40 || width <= 0 || height == 0 || width > 16384 ||
       height > 16384 || height < -16384 || compression != BI_RGB ||
-      (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)) {
+      (bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  uint32_t colours = bpp <= 8 ? (used ? used : (1u << bpp)) : 0;
+  uint32_t colours = bpp == 8 ? (used ? used : 256u) : 0;
   if (colours > 256) colours = 256;
   size_t table_at = 14 + header_size;
   size_t row = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;

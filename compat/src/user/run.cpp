@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,10 +62,11 @@ Run& run() {
   return r;
 }
 
-[[noreturn]] void script_error(const std::string& file, int line, const std::string& what) {
-  std::fprintf(stderr, "compat: COMPAT_INPUT %s line %d: %s\n", file.c_str(), line, what.c_str());
-  std::exit(2);
-}
+// A fault of a script: the line and what is wrong.
+struct ScriptError {
+  int line;
+  std::string what;
+};
 
 int key_code(const std::string& name) {
   std::string n;
@@ -98,16 +100,16 @@ int button_of(const std::string& s) {
   return -1;
 }
 
-void load_script(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) {
-    std::fprintf(stderr, "compat: COMPAT_INPUT: cannot read %s\n", file.c_str());
-    std::exit(2);
-  }
+// Parses a script; false with the first fault in *err.
+bool parse_script(const std::string& text, std::vector<Step>* steps, ScriptError* err) {
+  std::istringstream in(text);
   std::string line;
   int n = 0;
-  auto& steps = run().steps;
   using K = host::InputEvent::Kind;
+  auto fail = [&](const std::string& what) {
+    *err = {n, what};
+    return false;
+  };
   while (std::getline(in, line)) {
     ++n;
     if (auto h = line.find('#'); h != std::string::npos) line.erase(h);
@@ -116,46 +118,45 @@ void load_script(const std::string& file) {
     std::string time_s, cmd;
     if (!(ss >> time_s)) continue;
     char* end = nullptr;
+    errno = 0;
     long long ms = std::strtoll(time_s.c_str(), &end, 10);
-    if (!end || *end || ms < 0) script_error(file, n, "bad time \"" + time_s + "\"");
-    if (!(ss >> cmd)) script_error(file, n, "no command");
+    if (!end || *end || ms < 0 || errno == ERANGE || ms > (1ll << 40)) return fail("bad time \"" + time_s + "\"");
+    if (!(ss >> cmd)) return fail("no command");
     Step s;
     s.ms = static_cast<uint64_t>(ms);
-    auto xy = [&](host::InputEvent& e) {
-      if (!(ss >> e.x >> e.y)) script_error(file, n, cmd + " needs X Y");
-    };
+    auto xy = [&](host::InputEvent& e) { return static_cast<bool>(ss >> e.x >> e.y); };
     if (cmd == "move") {
       s.event.kind = K::MouseMove;
-      xy(s.event);
-      steps.push_back(s);
+      if (!xy(s.event)) return fail(cmd + " needs X Y");
+      steps->push_back(s);
     } else if (cmd == "down" || cmd == "up" || cmd == "click") {
-      xy(s.event);
+      if (!xy(s.event)) return fail(cmd + " needs X Y");
       std::string b;
       ss >> b;
       s.event.button = button_of(b);
-      if (s.event.button < 0) script_error(file, n, "unknown button \"" + b + "\"");
+      if (s.event.button < 0) return fail("unknown button \"" + b + "\"");
       s.event.kind = cmd == "up" ? K::MouseUp : K::MouseDown;
-      steps.push_back(s);
+      steps->push_back(s);
       if (cmd == "click") {
         s.ms += 50;
         s.event.kind = K::MouseUp;
-        steps.push_back(s);
+        steps->push_back(s);
       }
     } else if (cmd == "wheel") {
       s.event.kind = K::Wheel;
-      if (!(ss >> s.event.delta)) script_error(file, n, "wheel needs a delta");
-      steps.push_back(s);
+      if (!(ss >> s.event.delta)) return fail("wheel needs a delta");
+      steps->push_back(s);
     } else if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
       std::string k;
       ss >> k;
       s.event.vkey = key_code(k);
-      if (s.event.vkey < 0) script_error(file, n, "unknown key \"" + k + "\"");
+      if (s.event.vkey < 0) return fail("unknown key \"" + k + "\"");
       s.event.kind = cmd == "keyup" ? K::KeyUp : K::KeyDown;
-      steps.push_back(s);
+      steps->push_back(s);
       if (cmd == "key") {
         s.ms += 50;
         s.event.kind = K::KeyUp;
-        steps.push_back(s);
+        steps->push_back(s);
       }
     } else if (cmd == "text") {
       std::string rest;
@@ -163,19 +164,35 @@ void load_script(const std::string& file) {
       if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
       s.event.kind = K::Text;
       s.event.text = utf8_to_cp1252(rest);
-      steps.push_back(s);
+      steps->push_back(s);
     } else if (cmd == "screenshot") {
       s.op = Step::Op::Screenshot;
-      if (!(ss >> s.path)) script_error(file, n, "screenshot needs a path");
-      steps.push_back(s);
+      if (!(ss >> s.path)) return fail("screenshot needs a path");
+      steps->push_back(s);
     } else if (cmd == "close") {
       s.op = Step::Op::Close;
-      steps.push_back(s);
+      steps->push_back(s);
     } else {
-      script_error(file, n, "unknown command \"" + cmd + "\"");
+      return fail("unknown command \"" + cmd + "\"");
     }
   }
-  std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.ms < b.ms; });
+  std::stable_sort(steps->begin(), steps->end(), [](const Step& a, const Step& b) { return a.ms < b.ms; });
+  return true;
+}
+
+void load_script(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "compat: COMPAT_INPUT: cannot read %s\n", file.c_str());
+    std::exit(2);
+  }
+  std::stringstream all;
+  all << in.rdbuf();
+  ScriptError err{};
+  if (!parse_script(all.str(), &run().steps, &err)) {
+    std::fprintf(stderr, "compat: COMPAT_INPUT %s line %d: %s\n", file.c_str(), err.line, err.what.c_str());
+    std::exit(2);
+  }
 }
 
 std::string numbered(const std::string& path, uint64_t ms) {
@@ -274,4 +291,14 @@ void compat::host::reload_environment() {
   std::lock_guard g(user::lock());
   user::run() = user::Run{};
   user::start();
+}
+
+int compat::host::check_input_script(const std::string& text, std::string* error) {
+  std::vector<user::Step> steps;
+  user::ScriptError err{};
+  if (!user::parse_script(text, &steps, &err)) {
+    if (error) *error = "line " + std::to_string(err.line) + ": " + err.what;
+    return -1;
+  }
+  return static_cast<int>(steps.size());
 }

@@ -90,6 +90,10 @@ void present_now();
 // other names get .bmp content).  False when the file cannot be written.
 bool save_screenshot(const std::string& path);
 
+// Checks an input script (the COMPAT_INPUT format, README.md): the number
+// of events it schedules, or -1 with "line N: what" in *error.
+int check_input_script(const std::string& text, std::string* error);
+
 // Reads COMPAT_RUN_MS, COMPAT_INPUT and COMPAT_SCREENSHOT again (they are
 // read once, at the first pump): for tests that set them.
 void reload_environment();

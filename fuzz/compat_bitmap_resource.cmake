@@ -1,0 +1,1 @@
+kv_add_fuzzer(compat_bitmap_resource compat_bitmap_resource.cpp LIBS compat)

@@ -1,0 +1,1 @@
+kv_add_fuzzer(compat_input_script compat_input_script.cpp LIBS compat)
