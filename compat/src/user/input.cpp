@@ -112,8 +112,11 @@ HWND mouse_target(POINT p) {
   InputState& s = st();
   if (s.capture && find(s.capture)) return s.capture;
   HWND h = WindowFromPoint(p);
-  Window* w = find(h);
-  while (w && (w->style & WS_DISABLED)) return nullptr;
+  // A disabled window, or one inside a disabled window (the owner of a
+  // modal dialog), takes no mouse input.
+  for (Window* w = find(h); w; w = w->parent ? find(w->parent) : nullptr) {
+    if (w->style & WS_DISABLED) return nullptr;
+  }
   return h;
 }
 
