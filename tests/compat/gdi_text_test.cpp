@@ -209,6 +209,8 @@ TEST(GdiFonts, PrivateFontFiles) {
   const std::string copy = dir.path() + "/prive.ttf";
   std::filesystem::copy_file("/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf", copy);
   EXPECT_EQ(AddFontResourceA((dir.path() + "/absent.ttf").c_str()), 0);
+  kvtest::write_file(dir.path() + "/broken.ttf", std::string("\0\1\0\0not a font", 14));
+  EXPECT_EQ(AddFontResourceA((dir.path() + "/broken.ttf").c_str()), 0);
   EXPECT_EQ(AddFontResourceA(copy.c_str()), 1);
   {
     TextCanvas tc("liberation mono regular", 16);  // by its full name
