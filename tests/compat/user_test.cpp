@@ -3,6 +3,7 @@
 // z-order and visibility as device contexts see them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -535,9 +536,24 @@ TEST_F(User, UncoveredAreasAreRepaintedOrCleared) {
       EXPECT_EQ(r.hwnd, low);
     }
   }
-  std::lock_guard g(compat::desktop::mutex());
-  compat::desktop::Framebuffer fb = compat::desktop::framebuffer();
-  EXPECT_EQ(reinterpret_cast<uint16_t*>(fb.bits + static_cast<size_t>(120) * fb.pitch)[220], 0);
+  {
+    std::lock_guard g(compat::desktop::mutex());
+    compat::desktop::Framebuffer fb = compat::desktop::framebuffer();
+    EXPECT_EQ(reinterpret_cast<uint16_t*>(fb.bits + static_cast<size_t>(120) * fb.pitch)[220], 0);
+  }
+  // Showing or raising a window repaints that window only.
+  g_log.clear();
+  ShowWindow(high, SW_SHOW);
+  SetWindowPos(low, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  pump();
+  std::vector<HWND> painted;
+  for (const Rec& r : g_log) {
+    if (r.msg == WM_PAINT) painted.push_back(r.hwnd);
+  }
+  std::sort(painted.begin(), painted.end());
+  std::vector<HWND> want{high, low};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(painted, want);  // once each
 }
 
 TEST_F(User, SendFromAnotherThreadRunsOnTheOwnerThread) {

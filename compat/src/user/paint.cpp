@@ -150,6 +150,11 @@ void invalidate(HWND hwnd, const RECT* rect, bool erase, bool children) {
   }
 }
 
+void expose_tree(HWND hwnd) {
+  Window* w = find(hwnd);
+  if (w) expose_window(w, screen_rect(w));
+}
+
 void expose(const RECT& screen) {
   for (HWND t : top_levels()) {
     if (Window* w = find(t)) expose_window(w, screen);

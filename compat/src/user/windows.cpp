@@ -64,11 +64,6 @@ LPARAM pack_point(int x, int y) {
 int width_of(const RECT& r) { return r.right - r.left; }
 int height_of(const RECT& r) { return r.bottom - r.top; }
 
-RECT unite(const RECT& a, const RECT& b) {
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
 void send_size_move(HWND hwnd) {
   int cw, ch, px, py;
   bool iconic;
@@ -223,7 +218,7 @@ bool make_visible(HWND hwnd, bool activate_it) {
     Window* w = find(hwnd);
     if (!w) return false;
     w->style |= WS_VISIBLE;
-    if (visible_on_screen(w)) expose(screen_rect(w));
+    if (visible_on_screen(w)) expose_tree(hwnd);
   }
   if (top_level && activate_it) activate(hwnd, false);
   return was;
@@ -279,7 +274,7 @@ void restore(HWND hwnd) {
   send_size_move(hwnd);
   std::lock_guard g(lock());
   Window* w = find(hwnd);
-  if (w && visible_on_screen(w)) expose(screen_rect(w));
+  if (w && visible_on_screen(w)) expose_tree(hwnd);
 }
 
 void destroy_tree(HWND hwnd) {
@@ -724,18 +719,26 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
       r.bottom = r.top + std::max(cy, 0);
       sized = true;
     }
-    bool reordered = false;
+    bool lowered = false, raised = false;
     if (!(flags & SWP_NOZORDER)) {
       if (!w->parent) {
         if (after == HWND_TOPMOST) w->ex_style |= WS_EX_TOPMOST;
         else if (after == HWND_NOTOPMOST) w->ex_style &= ~WS_EX_TOPMOST;
       }
-      std::vector<HWND> before = siblings_of(w);
+      auto index = [&] {
+        const std::vector<HWND>& l = siblings_of(w);
+        return std::find(l.begin(), l.end(), hwnd) - l.begin();
+      };
+      auto before = index();
       place_in_z_order(w, after);
-      reordered = before != siblings_of(w);
+      lowered = index() > before;
+      raised = index() < before;
     }
+    bool reordered = lowered || raised;
     if (on_screen && !(flags & SWP_NOREDRAW) && (moved || sized || reordered || (flags & SWP_FRAMECHANGED))) {
-      expose(unite(old, screen_rect(w)));
+      // What the window left (or what now lies above it), then the window.
+      if (moved || sized || lowered) expose(old);
+      expose_tree(hwnd);
     }
   }
   if (sized || moved) send_size_move(hwnd);

@@ -132,6 +132,9 @@ void invalidate(HWND hwnd, const RECT* rect, bool erase, bool children);
 // Repaints what a change uncovered on the screen: windows under `screen`
 // get invalidated, bare desktop is cleared.
 void expose(const RECT& screen);
+// A window and all its children to be repainted whole (it came up or
+// moved): nothing beneath it changes.
+void expose_tree(HWND hwnd);
 void paint_frame(HWND hwnd);  // non-client area, straight into the desktop
 bool needs_paint(Window* w);
 HWND next_to_paint(uint32_t thread, HWND filter);
