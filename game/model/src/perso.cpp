@@ -1,0 +1,239 @@
+// CPerso: birth, ageing, assassination, the 11-byte saved form and the
+// register of handles that requests use to name their person.
+#include "model/perso.h"
+
+#include <vector>
+
+#include "fichier.h"
+#include "model/acteur_monde.h"
+#include "model/espionnage.h"
+#include "model/gouvernement.h"
+#include "model/horloge.h"
+#include "model/journal.h"
+#include "model/presidence.h"
+#include "model/revendicateur.h"
+
+namespace {
+
+constexpr int TELEX_ASSASSINAT = 51;
+constexpr int TELEX_DEUIL = 52;
+
+// Register of live persons: handle = generation << 16 | (slot + 1).
+struct SPlace {
+  CPerso* Perso = nullptr;
+  uint16_t Generation = 0;
+};
+std::vector<SPlace>& Places() {
+  static std::vector<SPlace> places;
+  return places;
+}
+std::vector<uint32_t>& Libres() {
+  static std::vector<uint32_t> libres;
+  return libres;
+}
+
+uint32_t Inscrire(CPerso* p) {
+  auto& places = Places();
+  uint32_t i;
+  if (!Libres().empty()) {
+    i = Libres().back();
+    Libres().pop_back();
+  } else {
+    i = static_cast<uint32_t>(places.size());
+    places.emplace_back();
+  }
+  places[i].Perso = p;
+  places[i].Generation = static_cast<uint16_t>(places[i].Generation + 1);
+  return (static_cast<uint32_t>(places[i].Generation) << 16) | (i + 1);
+}
+
+void Radier(uint32_t id) {
+  uint32_t i = (id & 0xFFFF) - 1;
+  auto& places = Places();
+  if (i < places.size()) {
+    places[i].Perso = nullptr;
+    Libres().push_back(i);
+  }
+}
+
+// Walk of a state's shares (groups premier.. premier+n-1) with a draw of
+// u_random(100); the number of the chosen group from 0, or n.
+int TirerGroupe(int etat, int premier, int n) {
+  int d = u_random(100);
+  int a = 0;
+  int g = 0;
+  for (; g < n; ++g) {
+    int s = static_cast<int>(ActeurMonde().GetRepresentativite(etat, premier + g) * 100.0f);
+    if (s <= 0) continue;
+    if (a + s > d) break;
+    a += s;
+  }
+  return g;
+}
+
+}  // namespace
+
+CPerso::CPerso() : Nom(sTableauNom[0].Noms[0]), Prenom(sTableauPrenom[0].Noms[0]), Id(Inscrire(this)) {}
+
+CPerso::~CPerso() { Radier(Id); }
+
+CPerso::CPerso(const CPerso& autre) : CPerso() { *this = autre; }
+
+CPerso& CPerso::operator=(const CPerso& autre) {
+  if (this == &autre) return *this;
+  uint32_t id = Id;
+  Nom = autre.Nom;
+  Prenom = autre.Prenom;
+  AnneeNaissance = autre.AnneeNaissance;
+  Sexe = autre.Sexe;
+  Age = autre.Age;
+  Ethnie = autre.Ethnie;
+  Religion = autre.Religion;
+  Politique = autre.Politique;
+  Type = autre.Type;
+  Etat = autre.Etat;
+  Score = autre.Score;
+  Origine = autre.Origine;
+  IndNom = autre.IndNom;
+  IndPrenom = autre.IndPrenom;
+  Flag = autre.Flag;
+  Id = id;
+  return *this;
+}
+
+CPerso* CPerso::DeId(uint32_t id) {
+  uint32_t i = (id & 0xFFFF) - 1;
+  const auto& places = Places();
+  if (id == 0 || i >= places.size()) return nullptr;
+  if (places[i].Generation != (id >> 16)) return nullptr;
+  return places[i].Perso;
+}
+
+void CPerso::Naitre(uint8_t type, uint8_t etat) {
+  // Persons belong to a state 0..30: the name tables are indexed by it.
+  if (etat >= NB_ETATS_PERSO) etat = static_cast<uint8_t>(etat % NB_ETATS_PERSO);
+  Type = type;
+  Etat = etat;
+  Sexe = static_cast<uint8_t>(u_random(2));
+
+  int g = TirerGroupe(etat, 5, 6);
+  if (g > 5) g = 5;
+  Ethnie = static_cast<uint8_t>(g);
+
+  // Allowed origins in increasing bit order; with two or more the last one
+  // is never drawn.
+  uint8_t origines[NB_ORIGINES];
+  int n = 0;
+  for (int k = 0; k < NB_ORIGINES; ++k)
+    if (tNomEtatEthnie[etat][g] & (1u << k)) origines[n++] = static_cast<uint8_t>(k);
+  if (n == 0) origines[n++] = 0;
+  Origine = n >= 2 ? origines[u_random(n - 1)] : origines[0];
+  IndNom = static_cast<uint8_t>(u_random(sTableauNom[Origine].Nombre));
+  Nom = sTableauNom[Origine].Noms[IndNom];
+
+  const STableauNoms& prenoms = sTableauPrenom[tPrenomEtat[etat][Sexe]];
+  IndPrenom = static_cast<uint8_t>(u_random(prenoms.Nombre));
+  Prenom = prenoms.Noms[IndPrenom];
+
+  Age = static_cast<int8_t>(40 + u_random(20));
+  if (type != PERSO_RELIGION) {
+    int r = TirerGroupe(etat, 3, 2);
+    Religion = static_cast<uint8_t>(r > 1 ? 1 : r);
+  }
+  if (type != PERSO_PARTI) Politique = static_cast<uint8_t>(pRevendicateur ? pRevendicateur->GetPolitique(etat) : 0);
+  Score = 50;
+  Flag = 0;
+  AnneeNaissance = cHorloge.Annee;
+}
+
+void CPerso::Vieillir() {
+  if (cHorloge.Annee - AnneeNaissance > 10) {
+    Naitre(Type, Etat);
+    return;
+  }
+  int avant = Age;
+  if (Age < 127) ++Age;
+  if (avant < 60) return;
+  if (u_random(5) == 3) {
+    if (Type == PERSO_GOUVERNEMENT) cJournal.AddNewTelex(TELEX_DEUIL, Etat, ActeurMonde().NomEtat(Etat), 0);
+    Naitre(Type, Etat);
+  }
+}
+
+void CPerso::Assassiner() {
+  switch (Type) {
+    case PERSO_GOUVERNEMENT:
+    case PERSO_MINISTRE2:
+      if (pGouvernement) pGouvernement->Assassiner(this);
+      break;
+    case PERSO_PRESIDENT:
+      if (pPresidence) pPresidence->Assassiner(this);
+      break;
+    case PERSO_PARTI:
+    case PERSO_RELIGION:
+      if (pRevendicateur) pRevendicateur->Assassiner(this);
+      break;
+    case PERSO_RECHERCHE:
+      ActeurMonde().RechercheAssassiner(Etat);
+      break;
+    case PERSO_ESPION:
+      if (pEspionnage) pEspionnage->Assassiner(this);
+      break;
+    default:
+      break;
+  }
+  cJournal.AddNewTelex(TELEX_ASSASSINAT, Etat, Nom, 0);
+  Naitre(Type, Etat);
+}
+
+void CPerso::Ecrire(compat::ByteWriter& w) const {
+  const uint8_t b[TAILLE_PERSO] = {Sexe,   static_cast<uint8_t>(Age), Ethnie, Religion, Politique, Type,
+                                   Etat,   Score,                     Origine, IndNom,  IndPrenom};
+  for (uint8_t x : b) w.u8(x);
+}
+
+bool CPerso::AppliquerOctets(const uint8_t b[TAILLE_PERSO]) {
+  uint8_t sexe = b[0], etat = b[6], origine = b[8], indNom = b[9], indPrenom = b[10];
+  if (sexe > 1 || etat >= NB_ETATS_PERSO || origine >= NB_ORIGINES) return false;
+  if (indNom >= sTableauNom[origine].Nombre) return false;
+  const STableauNoms& prenoms = sTableauPrenom[tPrenomEtat[etat][sexe]];
+  if (indPrenom >= prenoms.Nombre) return false;
+  Sexe = sexe;
+  Age = static_cast<int8_t>(b[1]);
+  Ethnie = b[2];
+  Religion = b[3];
+  Politique = b[4];
+  Type = b[5];
+  Etat = etat;
+  Score = b[7];
+  Origine = origine;
+  IndNom = indNom;
+  IndPrenom = indPrenom;
+  Nom = sTableauNom[origine].Noms[indNom];
+  Prenom = prenoms.Noms[indPrenom];
+  // The birth year is not saved: the person takes office in the loaded year.
+  AnneeNaissance = cHorloge.Annee;
+  return true;
+}
+
+bool CPerso::Lire(compat::ByteReader& r) {
+  uint8_t b[TAILLE_PERSO];
+  for (uint8_t& x : b) x = r.u8();
+  if (!r.ok()) return false;
+  return AppliquerOctets(b);
+}
+
+BOOL CPerso::SavePerso(HANDLE hFile) const {
+  const uint8_t b[TAILLE_PERSO] = {Sexe,   static_cast<uint8_t>(Age), Ethnie, Religion, Politique, Type,
+                                   Etat,   Score,                     Origine, IndNom,  IndPrenom};
+  for (const uint8_t& x : b)
+    if (!model::EcrireFichier(hFile, &x, 1)) return FALSE;
+  return TRUE;
+}
+
+BOOL CPerso::LoadPerso(HANDLE hFile) {
+  uint8_t b[TAILLE_PERSO];
+  for (uint8_t& x : b)
+    if (!model::LireFichier(hFile, &x, 1)) return FALSE;
+  return AppliquerOctets(b) ? TRUE : FALSE;
+}
