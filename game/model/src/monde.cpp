@@ -6,10 +6,8 @@
 #include "model/monde.h"
 
 #include "model/host.h"
+#include "model/monde_tables.h"
 #include "model/recherche.h"
-
-// First, last and capital state of each country.
-const uint8_t tNumEtatModele[5][3] = {{0, 5, 1}, {6, 14, 7}, {15, 19, 16}, {20, 27, 23}, {28, 30, 28}};
 
 namespace {
 
@@ -29,11 +27,11 @@ class CModelMonde final : public IModelMonde {
   bool EtatJoueur(int) override { return false; }
   int PaysDeEtat(int etat) override {
     for (int p = 0; p < 5; ++p)
-      if (etat >= tNumEtatModele[p][0] && etat <= tNumEtatModele[p][1]) return p;
+      if (etat >= tNumEtat[p][0] && etat <= tNumEtat[p][1]) return p;
     return -1;
   }
-  int PremierEtat(int pays) override { return pays >= 0 && pays < 5 ? tNumEtatModele[pays][0] : 0; }
-  int DernierEtat(int pays) override { return pays >= 0 && pays < 5 ? tNumEtatModele[pays][1] : -1; }
+  int PremierEtat(int pays) override { return pays >= 0 && pays < 5 ? tNumEtat[pays][0] : 0; }
+  int DernierEtat(int pays) override { return pays >= 0 && pays < 5 ? tNumEtat[pays][1] : -1; }
   double GetPointsRecherche(int) override { return 0; }
   void SetPointsRecherche(int, double) override {}
   void RendreTypeDisponible(int, int) override {}
@@ -44,8 +42,8 @@ class CModelMonde final : public IModelMonde {
   bool VilleProche(int, int32_t, CVille&) override { return false; }
   bool VilleCapitaleEtat(int, CVille&) override { return false; }
   bool CapitalePays(int, CVille&) override { return false; }
-  const char* NomEtat(int) override { return ""; }
-  const char* NomPays(int) override { return ""; }
+  const char* NomEtat(int etat) override { return etat >= 0 && etat < NB_ETATS ? ttEtat[etat] : ""; }
+  const char* NomPays(int pays) override { return pays >= 0 && pays < NB_PAYS ? ttPays[pays] : ""; }
 };
 
 CModelMonde g_monde;

@@ -20,7 +20,7 @@ const char* const TableMusiques[5] = {"D2Musiques\\Music1.apc", "D2Musiques\\Mus
                                       "D2Musiques\\Music5.apc"};
 int32_t Niveau, Theme;
 volatile int32_t bRun;
-int32_t DepartJeuEnCours, NumHWinDial, NumHWinTrans, bGouverneur;
+int32_t DepartJeuEnCours, NumHWinDial, NumHWinTrans;  // bGouverneur: model/monde_tables.h
 LARGE_INTEGER Cpu_Lap, Cpu_Freq;
 POINTZOOM last_region[33];
 

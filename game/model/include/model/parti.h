@@ -1,0 +1,20 @@
+// CParti: the 3 political parties (group numbers 0-2).  Saved block:
+// 384 bytes (32 share rows of 3 floats).
+#pragma once
+
+#include "model/groupe.h"
+
+constexpr int NB_PARTIS = 3;
+constexpr int TAILLE_PARTI = 384;
+
+class CParti : public CGroupe<NB_PARTIS> {
+ public:
+  CParti() = default;  // all shares 0; the start state sets them
+
+  void Ecrire(compat::ByteWriter& w) const;
+  bool Lire(compat::ByteReader& r);  // all or nothing; recomputes the world row
+  int Save(HANDLE hFile) const;
+  int Load(HANDLE hFile);
+};
+
+extern CParti* pParti;
