@@ -1,12 +1,16 @@
-// The game's implementation of IModelMonde and the installed host.
+// The game's implementations of IModelMonde and IPaysEtats, and the
+// installed host.
 //
 // The classes of the states, countries, persons and world plug in here as
 // they come; until then their monthly runs do nothing.  Research forwards to
-// ptRecherche. 
+// ptRecherche, the countries to ptPays, the world to pMonde.
 #include "model/monde.h"
 
 #include "model/host.h"
+#include "model/monde_classe.h"
 #include "model/monde_tables.h"
+#include "model/pays.h"
+#include "model/pays_etats.h"
 #include "model/recherche.h"
 
 namespace {
@@ -19,10 +23,14 @@ class CModelMonde final : public IModelMonde {
   void EtatRunMois(int) override {}
   void GouvernementRunMois(int) override {}
   void RevendicateurRunMois(int) override {}
-  void PaysRunMois(int) override {}
+  void PaysRunMois(int pays) override {
+    if (pays >= 0 && pays < NB_PAYS && ptPays[pays]) ptPays[pays]->RunMois();
+  }
   void PresidenceRunMois(int) override {}
   void EspionnageRunMois(int) override {}
-  void MondeRunAn() override {}
+  void MondeRunAn() override {
+    if (pMonde) pMonde->RunAn();
+  }
   bool LoiEnVigueur(int, int) override { return false; }
   bool EtatJoueur(int) override { return false; }
   int PaysDeEtat(int etat) override {
@@ -41,12 +49,20 @@ class CModelMonde final : public IModelMonde {
   int PosteGrandTravail(int) override { return 19; }
   bool VilleProche(int, int32_t, CVille&) override { return false; }
   bool VilleCapitaleEtat(int, CVille&) override { return false; }
-  bool CapitalePays(int, CVille&) override { return false; }
+  bool CapitalePays(int pays, CVille& ville) override {
+    return pays >= 0 && pays < NB_PAYS && ptPays[pays] && ptPays[pays]->GetCapitale(ville);
+  }
   const char* NomEtat(int etat) override { return etat >= 0 && etat < NB_ETATS ? ttEtat[etat] : ""; }
   const char* NomPays(int pays) override { return pays >= 0 && pays < NB_PAYS ? ttPays[pays] : ""; }
 };
 
+// The states, their population and elections: the neutral answers of
+// IPaysEtats until those classes are plugged in here.
+class CPaysEtatsJeu final : public IPaysEtats {};
+
 CModelMonde g_monde;
+CPaysEtatsJeu g_etats;
+IPaysEtats* g_etats_installe = &g_etats;
 IModelMonde* g_installe = &g_monde;
 IModelHost g_host_vide;
 IModelHost* g_host = &g_host_vide;
@@ -65,4 +81,27 @@ IModelHost* SetModelHost(IModelHost* host) {
   IModelHost* ancien = g_host;
   g_host = host ? host : &g_host_vide;
   return ancien;
+}
+
+IPaysEtats& PaysEtats() { return *g_etats_installe; }
+IPaysEtats* SetPaysEtats(IPaysEtats* etats) {
+  IPaysEtats* ancien = g_etats_installe;
+  g_etats_installe = etats ? etats : &g_etats;
+  return ancien;
+}
+
+int IPaysEtats::RechercheSave(int etat, HANDLE h) {
+  return etat >= 0 && etat < NB_ETATS && ptRecherche[etat] ? ptRecherche[etat]->Save(h) : 0;
+}
+int IPaysEtats::RechercheLoad(int etat, HANDLE h) {
+  return etat >= 0 && etat < NB_ETATS && ptRecherche[etat] ? ptRecherche[etat]->Load(h) : 0;
+}
+int IPaysEtats::StatutInvention(int recherche, int invention) {
+  if (recherche < 0 || recherche >= NB_ETATS || !ptRecherche[recherche]) return 0;
+  if (invention < 0 || invention >= NB_INVENTIONS) return 0;
+  return ptRecherche[recherche]->tInvention[invention].Etat();
+}
+int IPaysEtats::NouveauBrevet(int recherche) {
+  return recherche >= 0 && recherche < NB_ETATS && ptRecherche[recherche] ? ptRecherche[recherche]->GetNewBrevet()
+                                                                          : -1;
 }

@@ -80,6 +80,21 @@ int16_t tAnneeTraite[NB_PAYS][NB_TRAITES];
 uint8_t tPaysTraite[4] = {0xFF, 0xFF, 0xFF, 0xFF};
 uint8_t tPaysImpExp[NB_PAYS - 1];
 
+int InitPaysTraite() {
+  int n = 0;
+  std::memset(tPaysTraite, 0xFF, sizeof tPaysTraite);
+  if (!bPresident) return 0;
+  for (int p = 0; p < NB_PAYS && n < 4; ++p)
+    if (!tPaysJoueur[p]) tPaysTraite[n++] = static_cast<uint8_t>(p);
+  return n;
+}
+
+void InitPaysImpExp(int pays) {
+  int n = 0;
+  for (int p = 0; p < NB_PAYS && n < NB_PAYS - 1; ++p)
+    if (p != pays) tPaysImpExp[n++] = static_cast<uint8_t>(p);
+}
+
 int32_t OrdiPassif;
 int32_t GuerreEnCours;
 int32_t DureeGuerre;

@@ -60,6 +60,12 @@ extern int16_t tAnneeTraite[NB_PAYS][NB_TRAITES];
 extern uint8_t tPaysTraite[4];  // treaty partners, 0xFF for an empty place
 extern uint8_t tPaysImpExp[NB_PAYS - 1];
 
+// Fills tPaysTraite with the countries the player does not hold (when a
+// presidency is held; at most 4), 0xFF in the empty places; returns the count.
+int InitPaysTraite();
+// The other countries than the given one, in order.
+void InitPaysImpExp(int pays);
+
 // War globals (saved).
 extern int32_t OrdiPassif;     // years during which the computer does not attack
 extern int32_t GuerreEnCours;  // a war runs

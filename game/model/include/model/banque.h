@@ -1,0 +1,48 @@
+// CBanque: the world market through which the 5 countries trade the 11
+// goods once a year.  Saved block: 1,108 bytes (coefficients, then the
+// top economic total, a double at offset 1100).
+#pragma once
+
+#include <cstdint>
+
+#include <compat/bytes.h>
+#include <compat/wintypes.h>
+
+#include "model/compta.h"       // NB_PRODUITS
+#include "model/monde_tables.h"  // NB_PAYS
+
+constexpr int TAILLE_BANQUE = 1108;
+
+class CBanque {
+ public:
+  CBanque();  // coefficients 1, 0 where seller and buyer are the same country
+
+  // The countries' balances (which fill tdDemande and tdOffre), the top
+  // economic total, then the exchange.
+  void Commerce();
+  void Echanger();
+
+  void Ecrire(compat::ByteWriter& w) const;
+  bool Lire(compat::ByteReader& r);  // all or nothing
+  int Save(HANDLE hFile) const;
+  int Load(HANDLE hFile);
+
+  // --- the saved record ---
+  float tCoef[NB_PRODUITS][NB_PAYS][NB_PAYS];  // 0: good, seller, buyer
+  double MaxTotalEco = 0;                     // 1100
+};
+
+extern CBanque cBanque;
+
+// World tables, filled by the countries' balances (saved with the game).
+extern double tdDemande[NB_PAYS][NB_PRODUITS];
+extern double tdOffre[NB_PAYS][NB_PRODUITS];
+// Scale of the market bars: the largest demand or offer of any product of
+// any country at the last trade (cleared once per Commerce).
+extern double dMaxDemandeOffre;
+
+// Work tables of the exchange (rebuilt for each good).
+extern float fcPrix[NB_PAYS][NB_PAYS];       // seller (row) toward buyer (column)
+extern double dVente[NB_PAYS][NB_PAYS];
+extern double dVentePrix[NB_PAYS][NB_PAYS];
+extern double dVentePrixTot[NB_PAYS];

@@ -1,0 +1,263 @@
+// CPays: construction, saved block, monthly and yearly steps, balance and
+// internal trade, world-market deals, conflicts and wars.
+#include "model/pays.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include <compat/crt.h>
+
+#include "fichier.h"
+#include "model/banque.h"
+#include "model/monde.h"
+
+CPays* ptPays[NB_PAYS];
+
+namespace {
+bool PaysValide(int p) { return p >= 0 && p < NB_PAYS; }
+}  // namespace
+
+CPays::CPays(int numero, NUMETAT etats)
+    : NumPays(numero),
+      PremierEtat(etats & 0xFF),
+      DernierEtat((etats >> 8) & 0xFF),
+      EtatCapitale((etats >> 16) & 0xFF) {
+  if (PaysValide(NumPays)) tRelation[NumPays] = 255;
+}
+
+void CPays::Reset() {
+  for (int e = PremierEtat; e <= DernierEtat; ++e) PaysEtats().EtatReset(e);
+  for (SConflit& c : tConflit) c.Flags = 0;
+  std::memset(tRelation, 0, sizeof tRelation);
+  if (PaysValide(NumPays)) tRelation[NumPays] = 255;
+}
+
+// --- saved record ---
+
+void CPays::Ecrire(compat::ByteWriter& w) const {
+  w.i32(NumPays);
+  w.bytes(Inutilise4, 4);
+  w.i32(PremierEtat);
+  w.i32(DernierEtat);
+  w.i32(EtatCapitale);
+  for (const STypeExplo& t : tTypeExplo) w.bytes(t.octets, TAILLE_TYPE_EXPLO);  // 20
+  for (const SConflit& c : tConflit) {                                          // 14132
+    w.i32(c.Flags);
+    w.i32(c.Cible);
+  }
+  for (int32_t g : tGuerre) w.i32(g);      // 14172
+  for (uint32_t v : tPersonnelUU) w.u32(v);  // 14192
+  for (float v : tPoidsUU) w.f32(v);       // 14220
+  for (float v : tBesoinUU) w.f32(v);      // 14248
+  for (const STypeBat& t : tTypeBat) w.bytes(t.octets, TAILLE_TYPE_BAT);  // 14288
+  for (double v : tPrix) w.f64(v);         // 14896
+  for (double v : {TotalEco, MaxRecettes, MaxDepenses, Population}) w.f64(v);  // 14984
+  w.i32(PollutionVilles);                  // 15016
+  w.bytes(tRelation, NB_PAYS);             // 15020
+  w.u8(Inutilise15025);                    // 15025
+  for (double v : tElec) w.f64(v);         // 15026
+}
+
+bool CPays::Lire(compat::ByteReader& r) {
+  CPays c(*this);
+  c.NumPays = r.i32();
+  r.bytes(c.Inutilise4, 4);
+  c.PremierEtat = r.i32();
+  c.DernierEtat = r.i32();
+  c.EtatCapitale = r.i32();
+  for (STypeExplo& t : c.tTypeExplo) r.bytes(t.octets, TAILLE_TYPE_EXPLO);
+  for (SConflit& k : c.tConflit) {
+    k.Flags = r.i32();
+    k.Cible = r.i32();
+  }
+  for (int32_t& g : c.tGuerre) g = r.i32();
+  for (uint32_t& v : c.tPersonnelUU) v = r.u32();
+  for (float& v : c.tPoidsUU) v = r.f32();
+  for (float& v : c.tBesoinUU) v = r.f32();
+  for (STypeBat& t : c.tTypeBat) r.bytes(t.octets, TAILLE_TYPE_BAT);
+  for (double& v : c.tPrix) v = r.f64();
+  c.TotalEco = r.f64();
+  c.MaxRecettes = r.f64();
+  c.MaxDepenses = r.f64();
+  c.Population = r.f64();
+  c.PollutionVilles = r.i32();
+  r.bytes(c.tRelation, NB_PAYS);
+  c.Inutilise15025 = r.u8();
+  for (double& v : c.tElec) v = r.f64();
+  if (!r.ok()) return false;
+  // The number and the states drive every loop over ptEtat: they must be
+  // this country's.
+  if (c.NumPays != NumPays || !PaysValide(NumPays) || c.PremierEtat != tNumEtat[NumPays][0] ||
+      c.DernierEtat != tNumEtat[NumPays][1] || c.EtatCapitale != tNumEtat[NumPays][2])
+    return false;
+  for (SConflit& k : c.tConflit)
+    if (k.Cible < 0 || k.Cible >= NB_ETATS) k.Cible = 0;
+  *this = c;
+  return true;
+}
+
+int CPays::Save(HANDLE h) const {
+  compat::ByteWriter w(TAILLE_PAYS);
+  Ecrire(w);
+  if (!model::EcrireFichier(h, w.data().data(), w.size())) return 0;
+  IPaysEtats& etats = PaysEtats();
+  if (!etats.ElectionSave(ACTEUR_PAYS + NumPays, h)) return 0;
+  for (int e = PremierEtat; e <= DernierEtat; ++e)
+    if (!etats.EtatSave(e, h) || !etats.RechercheSave(e, h) || !etats.ElectionSave(e, h)) return 0;
+  return 1;
+}
+
+int CPays::Load(HANDLE h) {
+  std::vector<uint8_t> b(TAILLE_PAYS);
+  if (!model::LireFichier(h, b.data(), b.size())) return 0;
+  compat::ByteReader r(b.data(), b.size());
+  if (!Lire(r)) return 0;
+  IPaysEtats& etats = PaysEtats();
+  if (!etats.ElectionLoad(ACTEUR_PAYS + NumPays, h)) return 0;
+  for (int e = PremierEtat; e <= DernierEtat; ++e) {
+    if (!etats.EtatLoad(e, h) || !etats.RechercheLoad(e, h) || !etats.ElectionLoad(e, h)) return 0;
+    etats.EtatInitGeo(e);
+  }
+  return 1;
+}
+
+// --- steps ---
+
+void CPays::RunMois() {
+  if (bPresident && GuerreEnCours) RunGuerre();
+  PaysEtats().ElectionRunMois(ACTEUR_PAYS + NumPays);
+}
+
+void CPays::RunAn() {
+  IPaysEtats& etats = PaysEtats();
+  int64_t pollution = 0;
+  Population = 0;
+  for (int e = PremierEtat; e <= DernierEtat; ++e) {
+    etats.EtatRunAn(e);
+    etats.ElectionRunAn(e);
+    pollution += etats.EtatPollutionVilles(e);
+    Population += etats.Personnes(e);
+  }
+  int n = DernierEtat - PremierEtat + 1;
+  PollutionVilles = n > 0 ? static_cast<int32_t>(pollution / n) : 0;
+}
+
+void CPays::Bilan() {
+  IPaysEtats& etats = PaysEtats();
+  TotalEco = MaxRecettes = MaxDepenses = 0;
+  std::vector<CCompta*> comptes;
+  for (int e = PremierEtat; e <= DernierEtat; ++e) {
+    etats.EtatBilan(e);
+    CCompta* c = etats.Compta(e);
+    if (!c) continue;
+    comptes.push_back(c);
+    TotalEco += c->ValeurProduction;
+    MaxRecettes = std::max(MaxRecettes, c->Recettes);
+    MaxDepenses = std::max(MaxDepenses, c->DepensesBilan);
+  }
+  for (int g = 0; g < NB_PRODUITS; ++g) {
+    double O = 0, D = 0, prix = 0;
+    for (CCompta* c : comptes) {
+      O += c->tExport[g];
+      D += c->tImport[g];
+      prix += c->tPrix[g] * c->tExport[g];
+    }
+    tPrix[g] = O != 0 ? prix / O : 0;
+    // Internal trade at the country's price.
+    if (D > 0 && O > 0) {
+      float s = static_cast<float>(std::min(1.0, O / D));
+      double B = 0;
+      for (CCompta* c : comptes) B += c->Importer(s, g, static_cast<float>(tPrix[g]));
+      if (B != 0) {
+        float t = static_cast<float>(std::min(1.0, B / O));
+        for (CCompta* c : comptes) c->Exporter(t, g, static_cast<float>(tPrix[g]));
+      }
+    }
+    // The country's row of the world tables.
+    if (!PaysValide(NumPays)) continue;
+    tdDemande[NumPays][g] = tdOffre[NumPays][g] = 0;
+    for (CCompta* c : comptes) {
+      tdDemande[NumPays][g] += c->tImport[g];
+      tdOffre[NumPays][g] += c->tExport[g];
+    }
+    dMaxDemandeOffre = std::max({dMaxDemandeOffre, tdDemande[NumPays][g], tdOffre[NumPays][g]});
+  }
+}
+
+void CPays::Exporter(int g, double q, double prix) {
+  if (!PaysValide(NumPays) || g < 0 || g >= NB_PRODUITS) return;
+  double& O = tdOffre[NumPays][g];
+  q = std::min(q, O);
+  if (O == 0 || !(q > 0)) return;
+  float part = static_cast<float>(q / O);
+  for (int e = PremierEtat; e <= DernierEtat; ++e)
+    if (CCompta* c = PaysEtats().Compta(e)) c->Exporter(part, g, static_cast<float>(prix));
+  O -= q;
+}
+
+double CPays::Importer(int g, double q, double prix) {
+  if (!PaysValide(NumPays) || g < 0 || g >= NB_PRODUITS) return 0;
+  double& D = tdDemande[NumPays][g];
+  q = std::min(q, D);
+  if (D == 0 || !(q > 0)) return 0;
+  float part = static_cast<float>(q / D);
+  double B = 0;
+  for (int e = PremierEtat; e <= DernierEtat; ++e)
+    if (CCompta* c = PaysEtats().Compta(e)) B += c->Importer(part, g, static_cast<float>(prix));
+  D -= B;
+  return B;
+}
+
+bool CPays::GetCapitale(CVille& ville) const { return ModelMonde().VilleCapitaleEtat(EtatCapitale, ville); }
+
+// --- conflicts and wars ---
+
+void CPays::AddConflit(int etat) {
+  unsigned char k = GetPaysEtat(static_cast<unsigned char>(etat < 0 || etat > 255 ? 255 : etat));
+  if (k == 0xFF || tConflit[k].Flags > 0) return;
+  tConflit[k].Flags = 5;
+  tConflit[k].Cible = etat;
+  if (ptPays[k]) ptPays[k]->DeclarerGuerre(NumPays, etat);
+}
+
+void CPays::DeclarerGuerre(int attaquant, int etat) {
+  if (PaysValide(attaquant)) tGuerre[attaquant] = 1;
+  if (etat >= 0 && etat < NB_ETATS) PaysEtats().EtatDeclarerGuerre(etat, attaquant);
+}
+
+void CPays::DelConflit(int pays) {
+  if (!PaysValide(pays)) return;
+  tConflit[pays].Flags = 0;
+  if (ptPays[pays]) ptPays[pays]->CessezLeFeu(NumPays, tConflit[pays].Cible);
+  tConflit[pays].Cible = 0;
+}
+
+void CPays::CessezLeFeu(int attaquant, int etat) {
+  if (PaysValide(attaquant)) tGuerre[attaquant] = 0;
+  if (etat >= 0 && etat < NB_ETATS) PaysEtats().EtatCessezLeFeu(etat, attaquant);
+}
+
+void CPays::RunGuerre() {
+  IPaysEtats& etats = PaysEtats();
+  for (SConflit& k : tConflit) {
+    if (!(k.Flags & 1)) continue;
+    int m = static_cast<int>(compat::rt_rand() * 3 / 32768);
+    int A = GetMustEtatMilitaire(m);
+    float F = etats.EtatNbConst(A, m) * etats.EtatEfficaciteConst(A, m);
+    int frappe = static_cast<int>(compat::rt_rand() * 3 / 32768);
+    float e = etats.EtatAttaque(k.Cible, frappe, F, m);
+    if (e == F) k.Flags |= 2;
+    // Victims of the battle: e x 1000, kept in range.
+    double morts = static_cast<double>(e) * 1000.0;
+    int32_t n = !(morts > 0) ? 0 : morts >= 2147483647.0 ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(morts);
+    etats.Assassiner(A, 4, n);
+  }
+}
+
+void CPays::SetEmbaucheMilitaire(int etat) {
+  uint32_t v = ModelMonde().LoiEnVigueur(54, etat) ? 200000u : 0u;
+  for (int t = 25; t <= 27; ++t) tTypeExplo[t].SetOuvriers(0, v);
+}
