@@ -218,6 +218,30 @@ void at_exit_screenshot() {
   if (!p.empty()) host::save_screenshot(p);
 }
 
+// Ends the process when a bounded run overstays, even one that never
+// takes a message.
+std::atomic<bool> g_watchdog{false};
+
+void start_watchdog(int64_t total_ms) {
+  std::thread([total_ms] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(total_ms));
+    std::fprintf(stderr, "compat: COMPAT_RUN_MS is over and the program is still running; ending it\n");
+    if (const char* shot = std::getenv("COMPAT_SCREENSHOT"); shot && *shot) host::save_screenshot(shot);
+    std::fflush(nullptr);
+    _exit(0);
+  }).detach();
+}
+
+// Started when the library loads, counted from there.
+__attribute__((constructor)) void watch_from_load() {
+  const char* s = std::getenv("COMPAT_RUN_MS");
+  if (!s || !*s) return;
+  int64_t grace = 2000;
+  if (const char* g = std::getenv("COMPAT_RUN_GRACE_MS")) grace = std::max(0ll, std::atoll(g));
+  g_watchdog = true;
+  start_watchdog(std::max(0ll, std::atoll(s)) + grace);
+}
+
 void start() {
   Run& r = run();
   r.started = true;
@@ -241,14 +265,7 @@ void start() {
     r.run_ms = std::max(0ll, std::atoll(s));
     int64_t grace = 2000;
     if (const char* g = std::getenv("COMPAT_RUN_GRACE_MS")) grace = std::max(0ll, std::atoll(g));
-    int64_t total = r.run_ms + grace;
-    std::thread([total] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(total));
-      std::fprintf(stderr, "compat: COMPAT_RUN_MS is over and the program is still running; ending it\n");
-      at_exit_screenshot();
-      std::fflush(nullptr);
-      _exit(0);
-    }).detach();
+    if (!g_watchdog.exchange(true)) start_watchdog(r.run_ms + grace);
   }
 }
 
