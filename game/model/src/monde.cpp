@@ -6,6 +6,7 @@
 // ptRecherche, the countries to ptPays, the world to pMonde.
 #include "model/monde.h"
 
+#include "model/espionnage.h"
 #include "model/host.h"
 #include "model/monde_classe.h"
 #include "model/monde_tables.h"
@@ -32,7 +33,7 @@ class CModelMonde final : public IModelMonde {
     if (pMonde) pMonde->RunAn();
   }
   bool LoiEnVigueur(int, int) override { return false; }
-  bool EtatJoueur(int) override { return false; }
+  bool EtatJoueur(int etat) override { return etat >= 0 && etat < NB_ETATS && tEtatJoueur[etat]; }
   int PaysDeEtat(int etat) override {
     for (int p = 0; p < 5; ++p)
       if (etat >= tNumEtat[p][0] && etat <= tNumEtat[p][1]) return p;
@@ -58,7 +59,13 @@ class CModelMonde final : public IModelMonde {
 
 // The states, their population and elections: the neutral answers of
 // IPaysEtats until those classes are plugged in here.
-class CPaysEtatsJeu final : public IPaysEtats {};
+class CPaysEtatsJeu final : public IPaysEtats {
+ public:
+  int StatutOperationEspion(int pays, int operation) override {
+    if (!pEspionnage || pays < 0 || pays >= NB_PAYS || operation < 0 || operation >= 3) return 0;
+    return pEspionnage->Operations[pays][operation].Statut;
+  }
+};
 
 CModelMonde g_monde;
 CPaysEtatsJeu g_etats;

@@ -43,7 +43,7 @@ void CPays::Ecrire(compat::ByteWriter& w) const {
   w.i32(PremierEtat);
   w.i32(DernierEtat);
   w.i32(EtatCapitale);
-  for (const STypeExplo& t : tTypeExplo) w.bytes(t.octets, TAILLE_TYPE_EXPLO);  // 20
+  for (const SOctetsTypeExplo& t : tTypeExplo) w.bytes(t.octets, PAYS_TAILLE_TYPE_EXPLO);  // 20
   for (const SConflit& c : tConflit) {                                          // 14132
     w.i32(c.Flags);
     w.i32(c.Cible);
@@ -52,7 +52,7 @@ void CPays::Ecrire(compat::ByteWriter& w) const {
   for (uint32_t v : tPersonnelUU) w.u32(v);  // 14192
   for (float v : tPoidsUU) w.f32(v);       // 14220
   for (float v : tBesoinUU) w.f32(v);      // 14248
-  for (const STypeBat& t : tTypeBat) w.bytes(t.octets, TAILLE_TYPE_BAT);  // 14288
+  for (const SOctetsTypeBat& t : tTypeBat) w.bytes(t.octets, PAYS_TAILLE_TYPE_BAT);  // 14288
   for (double v : tPrix) w.f64(v);         // 14896
   for (double v : {TotalEco, MaxRecettes, MaxDepenses, Population}) w.f64(v);  // 14984
   w.i32(PollutionVilles);                  // 15016
@@ -68,7 +68,7 @@ bool CPays::Lire(compat::ByteReader& r) {
   c.PremierEtat = r.i32();
   c.DernierEtat = r.i32();
   c.EtatCapitale = r.i32();
-  for (STypeExplo& t : c.tTypeExplo) r.bytes(t.octets, TAILLE_TYPE_EXPLO);
+  for (SOctetsTypeExplo& t : c.tTypeExplo) r.bytes(t.octets, PAYS_TAILLE_TYPE_EXPLO);
   for (SConflit& k : c.tConflit) {
     k.Flags = r.i32();
     k.Cible = r.i32();
@@ -77,7 +77,7 @@ bool CPays::Lire(compat::ByteReader& r) {
   for (uint32_t& v : c.tPersonnelUU) v = r.u32();
   for (float& v : c.tPoidsUU) v = r.f32();
   for (float& v : c.tBesoinUU) v = r.f32();
-  for (STypeBat& t : c.tTypeBat) r.bytes(t.octets, TAILLE_TYPE_BAT);
+  for (SOctetsTypeBat& t : c.tTypeBat) r.bytes(t.octets, PAYS_TAILLE_TYPE_BAT);
   for (double& v : c.tPrix) v = r.f64();
   c.TotalEco = r.f64();
   c.MaxRecettes = r.f64();

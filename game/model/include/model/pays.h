@@ -19,21 +19,23 @@
 struct CVille;
 
 constexpr int TAILLE_PAYS = 15202;
-constexpr int NB_TYPES_EXPLO = 112;
-constexpr int TAILLE_TYPE_EXPLO = 126;
-constexpr int NB_TYPES_BAT = 16;
-constexpr int TAILLE_TYPE_BAT = 38;
+constexpr int PAYS_NB_TYPES_EXPLO = 112;
+constexpr int PAYS_TAILLE_TYPE_EXPLO = 126;
+constexpr int PAYS_NB_TYPES_BAT = 16;
+constexpr int PAYS_TAILLE_TYPE_BAT = 38;
 constexpr int NB_ELEC = 22;
 
 using NUMETAT = uint32_t;  // byte 0 first state, byte 1 last, byte 2 capital
 
+// The type records as bytes until the states' economy gives them their
+// shared layout (economie_types.h).
 // Exploitation-type record (126 bytes).  Known fields: deposit kind (0),
 // rule word (4: bits 0-15 grounds allowed, 0x10000 coast needed, 0x20000
 // available in the country, 0x40000 explored deposit needed), workers per
 // category (64, 7 x u32), renovation age, base cost and site staff (120,
 // 122, 124, u16).  The other bytes are kept as read.
-struct STypeExplo {
-  uint8_t octets[TAILLE_TYPE_EXPLO] = {};
+struct SOctetsTypeExplo {
+  uint8_t octets[PAYS_TAILLE_TYPE_EXPLO] = {};
   uint32_t Gisement() const { return compat::load_le32(octets); }
   uint32_t Regle() const { return compat::load_le32(octets + 4); }
   void SetRegle(uint32_t v) { compat::store_le32(octets + 4, v); }
@@ -47,8 +49,8 @@ constexpr uint32_t REGLE_DISPONIBLE = 0x20000;
 
 // Public-building record (38 bytes): yearly wear (float, 0), staff per
 // unit and cost of one level (u16 at 4 and 6); the rest kept as read.
-struct STypeBat {
-  uint8_t octets[TAILLE_TYPE_BAT] = {};
+struct SOctetsTypeBat {
+  uint8_t octets[PAYS_TAILLE_TYPE_BAT] = {};
   float Usure() const { return compat::load_lef32(octets); }
   uint16_t Personnel() const { return compat::load_le16(octets + 4); }
   uint16_t CoutNiveau() const { return compat::load_le16(octets + 6); }
@@ -127,13 +129,13 @@ class CPays {
   int32_t PremierEtat = 0;                       // 8
   int32_t DernierEtat = -1;                      // 12
   int32_t EtatCapitale = 0;                      // 16
-  STypeExplo tTypeExplo[NB_TYPES_EXPLO];         // 20
+  SOctetsTypeExplo tTypeExplo[PAYS_NB_TYPES_EXPLO];         // 20
   SConflit tConflit[NB_PAYS];                    // 14132
   int32_t tGuerre[NB_PAYS] = {};                 // 14172
   uint32_t tPersonnelUU[NB_CATEGORIES] = {};     // 14192: urban unit, staff per category
   float tPoidsUU[NB_CATEGORIES] = {};            // 14220: urban unit, weight per category
   float tBesoinUU[10] = {};                      // 14248: need per urban unit of the inputs
-  STypeBat tTypeBat[NB_TYPES_BAT];               // 14288
+  SOctetsTypeBat tTypeBat[PAYS_NB_TYPES_BAT];               // 14288
   double tPrix[NB_PRODUITS] = {};                // 14896
   double TotalEco = 0;                           // 14984
   double MaxRecettes = 0;                        // 14992
