@@ -8,6 +8,7 @@
 #include <compat/crt.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,7 +68,7 @@ struct FakeActeurMonde : IActeurMonde {
   }
   float GetValeurSujet(uint16_t s, int a) override {
     auto it = valeurs.find({s, a});
-    return it == valeurs.end() ? -99.0f : it->second;
+    return it == valeurs.end() ? std::numeric_limits<float>::quiet_NaN() : it->second;  // no test holds
   }
   float GetRepresentativite(int a, int g) override { return a >= 0 && a < 31 && g >= 0 && g < 11 ? repr[a][g] : 0; }
   void NewGreve(int e, float v) override { note("Greve" + std::to_string(e) + ":" + std::to_string(v)); }
