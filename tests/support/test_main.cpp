@@ -16,5 +16,7 @@ int main(int argc, char** argv) {
   setenv("XDG_DATA_HOME", (home.path() + "/data").c_str(), 1);
   setenv("COMPAT_HOST", "headless", 0);
   setenv("COMPAT_MSGBOX", "log", 0);
+  setenv("KV_SOURCE_DIR", KV_SOURCE_DIR_DEFAULT, 0);
+  setenv("KV_BINARY_DIR", KV_BINARY_DIR_DEFAULT, 0);
   return RUN_ALL_TESTS();
 }
