@@ -54,6 +54,7 @@ void ArreterSon() {
 void Terminer() {
   ArreterSon();
   RestoreWindows();
+  RestoreClasses();
   kvhooks::FreeGame();
   RestoreSystem();
   SetModelHost(nullptr);

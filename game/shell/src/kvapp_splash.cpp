@@ -2,6 +2,7 @@
 // "CkvF1024.bmp", "CkvF800.bmp" or "CkvF640.bmp" of the disc by screen
 // width, stretched over the whole screen.  A missing or unreadable picture
 // leaves the splash black; start-up goes on.
+#include <cstring>
 #include <vector>
 
 #include <compat/bytes.h>
@@ -19,8 +20,13 @@ namespace {
 
 // The splash picture: a BMP file held whole, its header and pixels
 // checked before use.
+struct InfoBmp {
+  BITMAPINFOHEADER header;
+  RGBQUAD colours[256];
+};
 struct ImageInit {
   std::vector<uint8_t> file;
+  InfoBmp aligned{};  // the file's header and colours, aligned
   const BITMAPINFO* info = nullptr;
   const void* bits = nullptr;
   int width = 0, height = 0;
@@ -52,8 +58,12 @@ bool lire_bmp(const char* path, ImageInit* out) {
   if (14 + uint64_t{header} + (bpp == 8 ? colours * 4ull : 0) > offset || offset > f.size() ||
       stride * abs_h > f.size() - offset)
     return false;
+  std::memcpy(&out->aligned.header, &f[14], 40);
+  out->aligned.header.biSize = 40;
+  out->aligned.header.biClrUsed = bpp == 8 ? colours : 0;
+  if (bpp == 8) std::memcpy(out->aligned.colours, &f[14 + header], colours * 4);
   out->file = std::move(f);
-  out->info = reinterpret_cast<const BITMAPINFO*>(&out->file[14]);
+  out->info = reinterpret_cast<const BITMAPINFO*>(&out->aligned);
   out->bits = &out->file[offset];
   out->width = w;
   out->height = static_cast<int>(abs_h);

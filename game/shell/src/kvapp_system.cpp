@@ -86,6 +86,7 @@ void RestoreSystem() {
   }
   if (bFontLoaded) RemoveFontResourceA(kFontFile);
   bFontLoaded = 0;
+  UnregisterClassA("NRApp", hInst);
   // The menu the splash loaded (the debug menu's) lives until here.
   if (hMenu) DestroyMenu(hMenu);
   hMenu = hMenuDebug = nullptr;

@@ -12,6 +12,8 @@ HWND hWndMap, hWndStatis, hWndzoom2, hWndtheme3, hWndthermometre5, hWndinfo6, hW
 
 namespace {
 
+HBRUSH g_fond_status = nullptr;  // NRStatus's background
+
 struct Classe {
   const char* name;
   WNDPROC proc;
@@ -49,10 +51,12 @@ int InitWindows() {
     wc.hIcon = i == 0 ? LoadIconA(hInst, MAKEINTRESOURCEA(1)) : nullptr;
     wc.hCursor = hCursFleche;
     wc.hbrBackground = nullptr;
-    if (std::string_view(kClasses[i].name) == "NRStatus") wc.hbrBackground = CreateSolidBrush(RGB(10, 10, 10));
+    if (std::string_view(kClasses[i].name) == "NRStatus") {
+      if (!g_fond_status) g_fond_status = CreateSolidBrush(RGB(10, 10, 10));
+      wc.hbrBackground = g_fond_status;
+    }
     wc.lpszClassName = kClasses[i].name;
     if (!RegisterClassA(&wc)) {
-      if (wc.hbrBackground) DeleteObject(wc.hbrBackground);
       _pLastError = "Erreur pour enregistrer une classe de fenêtre";
       _pLastFile = nullptr;
       return 0;
@@ -76,4 +80,11 @@ int InitWindows() {
   SetWindowPos(hWndMap, HWND_TOP, LargBarreM, HautBarre, LargMap, HautMap, SWP_SHOWWINDOW);
   kvhooks::UpdateMap();
   return 1;
+}
+
+void RestoreClasses() {
+  hWndMap = hWndStatis = hWndzoom2 = hWndtheme3 = hWndthermometre5 = hWndinfo6 = hWndVisio = nullptr;
+  for (const Classe& c : kClasses) UnregisterClassA(c.name, hInst);
+  if (g_fond_status) DeleteObject(g_fond_status);
+  g_fond_status = nullptr;
 }

@@ -9,6 +9,8 @@
 #include <compat/detail/host.h>
 #include <compat/testing.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -82,37 +84,40 @@ struct Size {
   int w, h;
 };
 
-class KvRun : public ::testing::TestWithParam<Size> {};
-
-TEST_P(KvRun, FrameAndPanelsStandWhereTheLayoutPutsThem) {
-  const Size size = GetParam();
-  kvtest::TempDir dir("kvrun");
+// Writes the sample disc and the install folder under dir and records the
+// disc as drive D: in this test's configuration.
+void sample_disc(const kvtest::TempDir& dir) {
   const std::string mkdata = build_dir() + "/tools/mkdata/mkdata --quiet --disc '" + (dir / "disc") +
                              "' --install '" + (dir / "install") + "' --map-drive D > /dev/null";
   ASSERT_EQ(std::system(mkdata.c_str()), 0);
   setenv(kInstallEnv, (dir / "install").c_str(), 1);
-  ASSERT_TRUE(compat::desktop::set_mode(size.w, size.h, 16));
+}
 
-  g_shot = dir / "desktop.bmp";
+// Runs the program in this process until the watch closes it.
+int run_in_process(const std::string& shot) {
+  g_shot = shot;
+  g_saved = false;
   g_start = GetTickCount();
   SetTourHook(watch);
   const int rc = WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), nullptr,
                          const_cast<char*>(""), SW_SHOWNORMAL);
   SetTourHook(nullptr);
-  EXPECT_EQ(rc, 0);
-  EXPECT_TRUE(compat::testing::message_boxes().empty());
-  EXPECT_EQ(hWndApp, nullptr);
+  return rc;
+}
 
+// Each panel's rectangle is one plain colour (until the panels draw
+// themselves each shows a colour of its own), the colours differ, so the
+// rectangles are exactly the panels' areas; together they cover the screen.
+void expect_layout(const std::string& shot, int w, int h) {
   Picture pic;
-  ASSERT_TRUE(read_bmp(g_shot, &pic)) << g_shot;
-  ASSERT_EQ(pic.width, size.w);
-  ASSERT_EQ(pic.height, size.h);
-  const KvLayout l = ComputeLayout(size.w, size.h);
+  ASSERT_TRUE(read_bmp(shot, &pic)) << shot;
+  ASSERT_EQ(pic.width, w);
+  ASSERT_EQ(pic.height, h);
+  const KvLayout l = ComputeLayout(w, h);
   struct Panel {
     const char* name;
     KvRect r;
   };
-  // Until the panels draw themselves each shows one plain colour of its own.
   const Panel panels[] = {
       {"map", l.map},                   {"zoom2", l.zoom2},               {"theme3", l.theme3},
       {"statistique4", l.statistique4}, {"thermometre5", l.thermometre5}, {"info6", l.info6},
@@ -124,16 +129,56 @@ TEST_P(KvRun, FrameAndPanelsStandWhereTheLayoutPutsThem) {
     int wrong = 0;
     for (int y = p.r.y; y < p.r.y + p.r.h; ++y)
       for (int x = p.r.x; x < p.r.x + p.r.w; ++x) wrong += to555(pic.at(x, y)) != c;
-    EXPECT_EQ(wrong, 0) << p.name;
+    EXPECT_EQ(wrong, 0) << p.name << " at " << w << "x" << h;
   }
-  // Each panel has its own colour, so each rectangle above is exactly one
-  // panel's area; together they cover the screen.
   for (size_t i = 0; i < colours.size(); ++i)
     for (size_t j = i + 1; j < colours.size(); ++j) EXPECT_NE(colours[i], colours[j]) << i << " " << j;
   EXPECT_EQ(colours[0], colorref555(RGB(16, 40, 72)));
 }
 
+class KvRun : public ::testing::TestWithParam<Size> {};
+
+TEST_P(KvRun, FrameAndPanelsStandWhereTheLayoutPutsThem) {
+  const Size size = GetParam();
+  kvtest::TempDir dir("kvrun");
+  sample_disc(dir);
+  ASSERT_TRUE(compat::desktop::set_mode(size.w, size.h, 16));
+  EXPECT_EQ(run_in_process(dir / "desktop.bmp"), 0);
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+  EXPECT_EQ(hWndApp, nullptr);
+  expect_layout(dir / "desktop.bmp", size.w, size.h);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, KvRun, ::testing::Values(Size{800, 600}, Size{640, 480}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+
+// Nothing of a first run is left to trip a second one in the same process.
+TEST(KvRunTwice, StartsAgainInTheSameProcess) {
+  kvtest::TempDir dir("kvrun");
+  sample_disc(dir);
+  ASSERT_TRUE(compat::desktop::set_mode(800, 600, 16));
+  EXPECT_EQ(run_in_process(dir / "first.bmp"), 0);
+  ASSERT_TRUE(compat::desktop::set_mode(640, 480, 16));
+  EXPECT_EQ(run_in_process(dir / "second.bmp"), 0);
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+  expect_layout(dir / "second.bmp", 640, 480);
+}
+
+// The program itself, on the default desktop, bounded by the platform
+// layer's run time; closing it ends it with exit code 0 and no error.
+TEST(KvProgram, RunsOnTheSampleDiscAndEndsCleanly) {
+  kvtest::TempDir dir("kvrun");
+  sample_disc(dir);
+  const std::string cmd = "cd '" + (dir / "install") + "' && COMPAT_HOST=headless COMPAT_MSGBOX=log " +
+                          "COMPAT_RUN_MS=1500 COMPAT_SCREENSHOT='" + (dir / "kv.bmp") +
+                          "' COMPAT_SCREENSHOT_AT=1000 '" + build_dir() + "/game/shell/kv' 2> '" +
+                          (dir / "stderr.txt") + "'";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << kvtest::read_text(dir / "stderr.txt");
+  EXPECT_EQ(kvtest::read_text(dir / "stderr.txt").find("[message box]"), std::string::npos)
+      << kvtest::read_text(dir / "stderr.txt");
+  expect_layout(dir / "kv-1000.bmp", 1024, 768);
+}
 
 }  // namespace

@@ -8,6 +8,9 @@
 // five lower panels and the map window.  0 when a class was refused, with
 // _pLastError set; no window is created then.
 int InitWindows();
+// At the end, once the windows are gone: the classes are unregistered, so
+// that the program could start again in the same process.
+void RestoreClasses();
 
 extern HWND hWndMap, hWndStatis, hWndzoom2, hWndtheme3, hWndthermometre5, hWndinfo6, hWndVisio;
 
