@@ -1,36 +1,47 @@
-// The game's IActeurMonde: holdings, countries and names from IModelMonde,
-// the availability from IModelHost; everything the states and countries
-// will answer is neutral until they are wired here.
+// The game's IActeurMonde: holdings, countries, names and war from the
+// world tables, subjects and shares from pMonde, relations, conflicts and
+// espionage force from ptPays.  The states' unrest and computer management
+// and the research's head are neutral until the states are wired here;
+// the shell overrides the availability and the dialogue window's side.
 #include "model/acteur_monde.h"
 
-#include "model/host.h"
-#include "model/monde.h"
+#include "model/monde_classe.h"
+#include "model/monde_tables.h"
+#include "model/pays.h"
 
 namespace {
-// Capital state of each country (tNumEtat's third column).
-constexpr int tCapitale[5] = {1, 7, 16, 23, 28};
-
-// The war globals until the countries' war lands.
-int g_attaquant = 0, g_cible = 0;
+bool Pays(int pays) { return pays >= 0 && pays < NB_PAYS; }
 
 IActeurMonde g_defaut;
 IActeurMonde* g_installe = &g_defaut;
 }  // namespace
 
-bool IActeurMonde::PaysJoueur(int) { return false; }
-bool IActeurMonde::EtatJoueur(int etat) { return etat >= 0 && etat < 31 && ModelMonde().EtatJoueur(etat); }
-bool IActeurMonde::President() { return false; }
+bool IActeurMonde::PaysJoueur(int pays) { return pays >= 0 && pays < NB_PAYS && tPaysJoueur[pays] != 0; }
+bool IActeurMonde::EtatJoueur(int etat) { return etat >= 0 && etat < NB_ETATS && tEtatJoueur[etat] != 0; }
+bool IActeurMonde::President() { return bPresident != 0; }
 int IActeurMonde::DispoJoueur() { return 5; }
 
-int IActeurMonde::PaysDeEtat(int etat) { return etat >= 0 && etat < 31 ? ModelMonde().PaysDeEtat(etat) : -1; }
-int IActeurMonde::CapitalePays(int pays) { return pays >= 0 && pays < 5 ? tCapitale[pays] : 0; }
-int IActeurMonde::PremierEtat(int pays) { return ModelMonde().PremierEtat(pays); }
-int IActeurMonde::DernierEtat(int pays) { return ModelMonde().DernierEtat(pays); }
-const char* IActeurMonde::NomEtat(int etat) { return ModelMonde().NomEtat(etat); }
-const char* IActeurMonde::NomPays(int pays) { return ModelMonde().NomPays(pays); }
+int IActeurMonde::PaysDeEtat(int etat) {
+  if (etat < 0 || etat >= NB_ETATS) return -1;
+  unsigned char p = GetPaysEtat(static_cast<unsigned char>(etat));
+  return p < NB_PAYS ? p : -1;
+}
+int IActeurMonde::CapitalePays(int pays) { return Pays(pays) ? tNumEtat[pays][2] : 0; }
+int IActeurMonde::PremierEtat(int pays) { return Pays(pays) ? tNumEtat[pays][0] : 0; }
+int IActeurMonde::DernierEtat(int pays) { return Pays(pays) ? tNumEtat[pays][1] : -1; }
+const char* IActeurMonde::NomEtat(int etat) { return etat >= 0 && etat < NB_ETATS ? ttEtat[etat] : ""; }
+const char* IActeurMonde::NomPays(int pays) { return Pays(pays) ? ttPays[pays] : ""; }
 
-float IActeurMonde::GetValeurSujet(uint16_t, int) { return 0.0f; }
-float IActeurMonde::GetRepresentativite(int, int) { return 0.0f; }
+float IActeurMonde::GetValeurSujet(uint16_t sujet, int acteur) {
+  return pMonde && acteur >= 0 && acteur < ACTEUR_PAYS + NB_PAYS
+             ? pMonde->GetValeurSujet(sujet, static_cast<unsigned char>(acteur))
+             : 0.0f;
+}
+float IActeurMonde::GetRepresentativite(int acteur, int groupe) {
+  return pMonde && acteur >= 0 && acteur < NB_ETATS && groupe >= 0 && groupe < 11
+             ? pMonde->GetRepresentativite(static_cast<unsigned char>(acteur), static_cast<unsigned char>(groupe))
+             : 0.0f;
+}
 
 void IActeurMonde::NewGreve(int, float) {}
 void IActeurMonde::NewManif(int, float) {}
@@ -39,19 +50,31 @@ void IActeurMonde::GererScience(int) {}
 void IActeurMonde::GererDechets(int) {}
 void IActeurMonde::GererMiseAJourExploit(int) {}
 
-uint8_t IActeurMonde::GetRelation(int, int) { return 0; }
-void IActeurMonde::SetRelation(int, int, uint8_t) {}
-void IActeurMonde::AddConflit(int, int) {}
-void IActeurMonde::DelConflit(int, int) {}
-float IActeurMonde::GetForceEspion(int) { return 0.0f; }
+uint8_t IActeurMonde::GetRelation(int pays, int autre) {
+  return Pays(pays) && ptPays[pays] && autre >= 0 && autre < NB_PAYS ? ptPays[pays]->tRelation[autre] : 0;
+}
+void IActeurMonde::SetRelation(int pays, int autre, uint8_t valeur) {
+  if (Pays(pays) && ptPays[pays] && autre >= 0 && autre < NB_PAYS) ptPays[pays]->tRelation[autre] = valeur;
+}
+void IActeurMonde::AddConflit(int pays, int etat) {
+  if (Pays(pays) && ptPays[pays] && etat >= 0 && etat < NB_ETATS) ptPays[pays]->AddConflit(etat);
+}
+void IActeurMonde::DelConflit(int pays, int autre) {
+  if (Pays(pays) && ptPays[pays] && Pays(autre)) ptPays[pays]->DelConflit(autre);
+}
+float IActeurMonde::GetForceEspion(int pays) { return Pays(pays) && ptPays[pays] ? ptPays[pays]->GetForceEspion() : 0.0f; }
 
 void IActeurMonde::DebuterGuerre(int attaquant, int cible) {
-  g_attaquant = attaquant;
-  g_cible = cible;
+  Pays_Attaquant = attaquant;
+  Pays_Cible = cible;
+  GuerreEnCours = 1;
 }
-void IActeurMonde::TerminerGuerre() {}
-int IActeurMonde::PaysAttaquant() { return g_attaquant; }
-int IActeurMonde::PaysCible() { return g_cible; }
+void IActeurMonde::TerminerGuerre() {
+  GuerreEnCours = 0;
+  DureeGuerre = 0;
+}
+int IActeurMonde::PaysAttaquant() { return Pays_Attaquant; }
+int IActeurMonde::PaysCible() { return Pays_Cible; }
 
 void IActeurMonde::RechercheAssassiner(int) {}
 

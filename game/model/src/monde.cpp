@@ -7,12 +7,15 @@
 #include "model/monde.h"
 
 #include "model/espionnage.h"
+#include "model/gouvernement.h"
 #include "model/host.h"
 #include "model/monde_classe.h"
 #include "model/monde_tables.h"
 #include "model/pays.h"
 #include "model/pays_etats.h"
+#include "model/presidence.h"
 #include "model/recherche.h"
+#include "model/revendicateur.h"
 
 namespace {
 
@@ -22,13 +25,21 @@ class CModelMonde final : public IModelMonde {
     if (etat >= 0 && etat < NB_ETATS && ptRecherche[etat]) ptRecherche[etat]->RunRecherche();
   }
   void EtatRunMois(int) override {}
-  void GouvernementRunMois(int) override {}
-  void RevendicateurRunMois(int) override {}
+  void GouvernementRunMois(int acteur) override {
+    if (pGouvernement && acteur >= 0 && acteur <= 35) pGouvernement->RunMois(static_cast<uint8_t>(acteur));
+  }
+  void RevendicateurRunMois(int acteur) override {
+    if (pRevendicateur && acteur >= 0 && acteur <= 35) pRevendicateur->RunMois(static_cast<uint8_t>(acteur));
+  }
   void PaysRunMois(int pays) override {
     if (pays >= 0 && pays < NB_PAYS && ptPays[pays]) ptPays[pays]->RunMois();
   }
-  void PresidenceRunMois(int) override {}
-  void EspionnageRunMois(int) override {}
+  void PresidenceRunMois(int pays) override {
+    if (pPresidence) pPresidence->RunMois(pays);
+  }
+  void EspionnageRunMois(int acteur) override {
+    if (pEspionnage && acteur >= 0 && acteur <= 35) pEspionnage->RunMois(static_cast<uint8_t>(acteur));
+  }
   void MondeRunAn() override {
     if (pMonde) pMonde->RunAn();
   }
