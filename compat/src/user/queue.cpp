@@ -205,7 +205,9 @@ bool peek_one(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     }
   }
   if (!found) return false;
-  if (remove && is_mouse(m.message) && m.hwnd) {
+  // The window under the pointer sets the cursor (not while the mouse is
+  // captured).
+  if (remove && is_mouse(m.message) && m.hwnd && m.message != WM_MOUSEWHEEL && !GetCapture()) {
     send(m.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(m.hwnd), MAKELONG(HTCLIENT, m.message));
   }
   *out = m;
