@@ -63,7 +63,11 @@ INT_PTR CALLBACK yes_no_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         g_text_seen = buf;
       }
       if (g_action == 1) click_on(GetDlgItem(dlg, 1010));
-      if (g_action > 1) press(g_action);
+      if (g_action == 2) {  // Tab to the second button, then Enter
+        press(VK_TAB);
+        press(VK_RETURN);
+      }
+      if (g_action > 2) press(g_action);
       return TRUE;
     case WM_COMMAND:
       switch (LOWORD(wp)) {
@@ -82,7 +86,7 @@ TEST(Dialog, ModalResultsFromButtonsAndKeys) {
     int action;
     INT_PTR result;
   };
-  const Case cases[] = {{1, 1}, {VK_RETURN, 0}, {VK_ESCAPE, 2}};
+  const Case cases[] = {{1, 1}, {VK_RETURN, 0}, {VK_ESCAPE, 2}, {2, 1}};
   for (const Case& c : cases) {
     g_action = c.action;
     g_text_seen.clear();

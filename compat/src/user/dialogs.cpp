@@ -7,7 +7,7 @@
 // Dialog units become pixels with the base units of the template's font
 // (its size x 3/4 wide, x 13/8 high); dialogs are centred on the desktop.
 // Enter presses the default button (IDOK when there is none), Escape sends
-// IDCANCEL.  Controls draw themselves with GDI in the classic colours.
+// IDCANCEL, Tab and Shift+Tab move the focus between WS_TABSTOP controls.  Controls draw themselves with GDI in the classic colours.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -514,13 +514,45 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
     WORD id = IDCANCEL;
     HWND from = nullptr;
     if (msg->wParam == VK_RETURN) {
-      from = default_button(dialog);
+      // The push button that has the focus, else the default one.
+      HWND focus = GetFocus();
+      {
+        std::lock_guard g(lock());
+        Window* f = find(focus);
+        bool push = f && f->parent == dialog && upper(f->cls->name) == "BUTTON" &&
+                    ((f->style & 0x0F) == BS_PUSHBUTTON || (f->style & 0x0F) == BS_DEFPUSHBUTTON);
+        if (push) from = focus;
+      }
+      if (!from) from = default_button(dialog);
       id = from ? static_cast<WORD>(GetDlgCtrlID(from)) : IDOK;
     }
     SendMessageA(dialog, WM_COMMAND, MAKELONG(id, BN_CLICKED), reinterpret_cast<LPARAM>(from));
     return TRUE;
   }
-  if (msg->message == WM_CHAR && (msg->wParam == '\r' || msg->wParam == 0x1B)) return TRUE;
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB) {
+    // The next (Shift: previous) control with WS_TABSTOP, in creation order.
+    std::vector<HWND> stops;
+    {
+      std::lock_guard g(lock());
+      Window* d = find(dialog);
+      if (!d) return TRUE;
+      for (auto it = d->children.rbegin(); it != d->children.rend(); ++it) {
+        Window* c = find(*it);
+        if (c && (c->style & WS_TABSTOP) && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED)) {
+          stops.push_back(*it);
+        }
+      }
+    }
+    if (!stops.empty()) {
+      auto at = std::find(stops.begin(), stops.end(), GetFocus());
+      size_t i = at == stops.end() ? 0 : static_cast<size_t>(at - stops.begin());
+      bool back = GetKeyState(VK_SHIFT) < 0;
+      if (at != stops.end()) i = back ? (i + stops.size() - 1) % stops.size() : (i + 1) % stops.size();
+      SetFocus(stops[i]);
+    }
+    return TRUE;
+  }
+  if (msg->message == WM_CHAR && (msg->wParam == '\r' || msg->wParam == 0x1B || msg->wParam == '\t')) return TRUE;
   TranslateMessage(msg);
   DispatchMessageA(msg);
   return TRUE;
@@ -590,6 +622,25 @@ LRESULT DefDlgProcA(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
       PostMessageA(dialog, WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), 0);
       return 0;
     case WM_INITDIALOG: return FALSE;
+    case WM_ACTIVATE:
+      // The focus goes back inside the dialog: to its first tab stop.
+      if (LOWORD(wparam) != WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (!focus || !IsChild(dialog, focus)) {
+          HWND first = nullptr;
+          {
+            std::lock_guard g(lock());
+            if (Window* d = find(dialog)) {
+              for (auto it = d->children.rbegin(); it != d->children.rend() && !first; ++it) {
+                Window* c = find(*it);
+                if (c && (c->style & WS_TABSTOP)) first = *it;
+              }
+            }
+          }
+          SetFocus(first ? first : dialog);
+        }
+      }
+      return 0;
     default: return DefWindowProcA(dialog, msg, wparam, lparam);
   }
 }

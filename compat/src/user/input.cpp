@@ -384,6 +384,7 @@ void pump_host(bool state_only) {
   } else {
     // Window procedures may run (activation): the lock is not held here.
     for (const auto& pe : todo) handle(pe);
+    draw_pending_captions();
   }
   // Present at most every 10 ms.
   bool due;

@@ -188,6 +188,48 @@ void paint_frame(HWND hwnd) {
     for (const RECT& f : frame) fill_screen(f, 0xC0C0C0);
     if (caption) fill_screen(intersect(v, cap), active ? 0x800000 : 0x808080);
   }
+  if (caption && !w->title.empty() && !visible.empty()) {
+    auto& p = captions_pending();
+    if (std::find(p.begin(), p.end(), hwnd) == p.end()) p.push_back(hwnd);
+  }
+}
+
+std::vector<HWND>& captions_pending() {
+  static std::vector<HWND> p;
+  return p;
+}
+
+void draw_pending_captions() {
+  std::vector<HWND> list;
+  {
+    std::lock_guard g(lock());
+    list.swap(captions_pending());
+  }
+  for (HWND hwnd : list) {
+    std::string title;
+    RECT in{};
+    bool active = false;
+    {
+      std::lock_guard g(lock());
+      Window* w = find(hwnd);
+      if (!w || !visible_on_screen(w)) continue;
+      title = w->title;
+      in = frame_insets(w->style, w->ex_style);
+      active = top_level_of(GetActiveWindow()) == hwnd;
+    }
+    HDC dc = GetWindowDC(hwnd);
+    if (!dc) continue;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, active ? 0xFFFFFF : 0xC0C0C0);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE sz{};
+    GetTextExtentPoint32A(dc, title.c_str(), static_cast<int>(title.size()), &sz);
+    int cap_h = in.top - in.left;
+    TextOutA(dc, in.left + 4, in.left + std::max(0, (cap_h - static_cast<int>(sz.cy)) / 2), title.c_str(),
+             static_cast<int>(title.size()));
+    if (old) SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+  }
 }
 
 bool needs_paint(Window* w) { return !empty(w->update) || w->internal_paint; }

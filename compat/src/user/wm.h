@@ -136,6 +136,10 @@ void expose(const RECT& screen);
 // moved): nothing beneath it changes.
 void expose_tree(HWND hwnd);
 void paint_frame(HWND hwnd);  // non-client area, straight into the desktop
+// Caption texts go through GDI, so they are drawn at the next pump, with no
+// lock held (draw_pending_captions); paint_frame lists them.
+std::vector<HWND>& captions_pending();
+void draw_pending_captions();
 bool needs_paint(Window* w);
 HWND next_to_paint(uint32_t thread, HWND filter);
 
