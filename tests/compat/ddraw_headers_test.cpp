@@ -1,8 +1,9 @@
 // The GDI and DirectDraw headers: documented values that callers and files
-// rely on.
+// rely on; ddraw.h and dsound.h share their COM basics.
 #include <gtest/gtest.h>
 
 #include <compat/ddraw.h>
+#include <compat/dsound.h>  // both DirectX headers in one unit, in this order
 #include <compat/win32.h>
 
 TEST(GdiHeaders, ValuesAndLayouts) {

@@ -1,6 +1,7 @@
 // DirectDraw on the virtual desktop: modes, surfaces, locks, blits, flips.
 #include <gtest/gtest.h>
 
+#include <compat/dsound.h>  // before ddraw.h: the other order of the shared basics
 #include <compat/ddraw.h>
 #include <compat/detail/desktop.h>
 #include <compat/win32.h>

@@ -375,15 +375,20 @@ using LPDDENUMSURFACESCALLBACK = HRESULT (*)(LPDIRECTDRAWSURFACE surface, LPDDSU
 
 // ---- interfaces ------------------------------------------------------------
 struct IDirectDrawPalette : IUnknown {
+  virtual HRESULT QueryInterface(REFIID riid, void** object) = 0;
   virtual HRESULT GetCaps(LPDWORD caps) = 0;
   virtual HRESULT GetEntries(DWORD flags, DWORD base, DWORD count, LPPALETTEENTRY entries) = 0;
   virtual HRESULT Initialize(LPDIRECTDRAW dd, DWORD flags, LPPALETTEENTRY entries) = 0;
   virtual HRESULT SetEntries(DWORD flags, DWORD first, DWORD count, LPPALETTEENTRY entries) = 0;
 };
 
-struct IDirectDrawClipper : IUnknown {};
+struct IDirectDrawClipper : IUnknown {
+ protected:
+  ~IDirectDrawClipper() = default;
+};
 
 struct IDirectDrawSurface : IUnknown {
+  virtual HRESULT QueryInterface(REFIID riid, void** object) = 0;
   virtual HRESULT AddAttachedSurface(LPDIRECTDRAWSURFACE surface) = 0;
   virtual HRESULT Blt(LPRECT dst_rect, LPDIRECTDRAWSURFACE src, LPRECT src_rect, DWORD flags, LPDDBLTFX fx) = 0;
   virtual HRESULT BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE src, LPRECT src_rect, DWORD flags) = 0;
@@ -408,6 +413,7 @@ struct IDirectDrawSurface : IUnknown {
 };
 
 struct IDirectDraw : IUnknown {
+  virtual HRESULT QueryInterface(REFIID riid, void** object) = 0;
   virtual HRESULT CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette,
                                 IUnknown* outer) = 0;
   virtual HRESULT CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* surface, IUnknown* outer) = 0;
@@ -426,6 +432,7 @@ struct IDirectDraw : IUnknown {
 // The second interface of the same object (QueryInterface IID_IDirectDraw2):
 // SetDisplayMode takes a refresh rate and flags, GetAvailableVidMem is new.
 struct IDirectDraw2 : IUnknown {
+  virtual HRESULT QueryInterface(REFIID riid, void** object) = 0;
   virtual HRESULT CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette,
                                 IUnknown* outer) = 0;
   virtual HRESULT CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* surface, IUnknown* outer) = 0;

@@ -120,7 +120,7 @@ class Palette final : public IDirectDrawPalette {
   bool on_primary_ = false;
 
  private:
-  ~Palette() override = default;
+  ~Palette() = default;
   Counted count_;
   PALETTEENTRY entries_[256] = {};
 };
@@ -426,7 +426,7 @@ class Surface final : public IDirectDrawSurface {
   Surface* next_ = nullptr;      // back buffer: the next one in the chain
 
  private:
-  ~Surface() override {
+  ~Surface() {
     for (Surface* s : chain_) s->Release();
     if (palette_) palette_->Release();
     if (dc_) ReleaseDC(dc_);
@@ -717,7 +717,7 @@ class DirectDraw final : public IDirectDraw, public IDirectDraw2 {
   }
 
  private:
-  ~DirectDraw() override {
+  ~DirectDraw() {
     for (Surface* s : surfaces_) s->Release();
   }
 
