@@ -1,0 +1,57 @@
+// The world's saved blocks on arbitrary bytes: a country record, the
+// market, the groups; what is read is then used (subjects, battles, the
+// exchange, share moves).  The first byte picks the block.
+#include <cstddef>
+#include <cstdint>
+
+#include <compat/bytes.h>
+
+#include "model/banque.h"
+#include "model/ethnie.h"
+#include "model/parti.h"
+#include "model/pays.h"
+#include "model/religion.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const uint8_t choix = data[0];
+  ++data, --size;
+  compat::ByteReader r(data, size);
+  switch (choix % 5) {
+    case 0: {
+      const int n = choix / 5 % NB_PAYS;
+      CPays p(n, NumEtatPays(n));
+      if (p.Lire(r)) {
+        for (int s = 0; s < 32; ++s) p.GetValeurSujet(static_cast<UIdSujet>(s | (choix & 0x1C00)));
+        p.RunGuerre();
+        p.GetElecProduction();
+      }
+      break;
+    }
+    case 1: {
+      CBanque b;
+      if (b.Lire(r)) b.Echanger();
+      break;
+    }
+    case 2: {
+      CEthnie e;
+      if (e.Lire(r)) {
+        e.EvolutionGroupe(choix % 31, 0.1f, choix % 6);
+        e.GetCoefBesoin(choix % 32, choix % 11);
+        e.GetMajorite(choix % 5);
+      }
+      break;
+    }
+    case 3: {
+      CReligion g;
+      if (g.Lire(r)) g.EvolutionGroupe(choix % 31, -0.2f, choix % 2);
+      break;
+    }
+    case 4: {
+      CParti g;
+      if (g.Lire(r)) g.EvolutionGroupe(choix % 31, 0.3f, choix % 3);
+      break;
+    }
+  }
+  return 0;
+}
