@@ -26,13 +26,14 @@ struct Rec {
   WPARAM wparam;
   LPARAM lparam;
   HWND foreground;  // GetForegroundWindow() when it arrived
+  BOOL foreign;     // InSendMessage(): sent by another thread
 };
 std::vector<Rec> g_log;
 std::vector<RECT> g_paints;
 bool g_validate_in_paint = true;
 
 LRESULT CALLBACK recording_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  g_log.push_back({hwnd, msg, wp, lp, GetForegroundWindow()});
+  g_log.push_back({hwnd, msg, wp, lp, GetForegroundWindow(), InSendMessage()});
   if (msg == WM_PAINT && g_validate_in_paint) {
     PAINTSTRUCT ps;
     BeginPaint(hwnd, &ps);
@@ -577,6 +578,8 @@ TEST_F(User, SendFromAnotherThreadRunsOnTheOwnerThread) {
   EXPECT_EQ(taken[0].message, WM_USER + 9);
   ASSERT_FALSE(g_log.empty());
   EXPECT_EQ(g_log[0].msg, WM_GETTEXTLENGTH);
+  EXPECT_TRUE(g_log[0].foreign);
+  EXPECT_FALSE(g_log.back().foreign);  // the posted one
 }
 
 TEST_F(User, OverlappedWindowsGetAFrameAndACaption) {

@@ -203,7 +203,6 @@ LRESULT CALLBACK control_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT: paint_control(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_LBUTTONDOWN:
-      with([](Window* w) { return w->internal_paint = false, 0; });
       if (cls == "BUTTON") SetCapture(hwnd);
       if (cls == "COMBOBOX") {
         int n = with([](Window* w) { return static_cast<int>(w->items.size()); });

@@ -558,9 +558,6 @@ void update_sync_key_state(const MSG& m) {
   }
 }
 
-// Cursor handles (cursors.cpp keeps the table).
-void set_host_cursor_dirty() { update_host_cursor(); }
-
 }  // namespace compat::user
 
 namespace compat::host {

@@ -44,7 +44,8 @@ bool is_key(UINT m) { return m >= WM_KEYFIRST && m <= WM_KEYLAST; }
 
 uint64_t ms_to_ns(uint64_t ms) { return ms * 1000000ull; }
 
-thread_local int t_send_depth = 0;
+// Set while a message sent by another thread runs.
+thread_local bool t_in_foreign_send = false;
 
 }  // namespace
 
@@ -87,10 +88,7 @@ LRESULT send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     }
   }
   if (proc) {
-    ++t_send_depth;
-    LRESULT r = proc(hwnd, msg, wparam, lparam);
-    --t_send_depth;
-    return r;
+    return proc(hwnd, msg, wparam, lparam);
   }
   auto sm = std::make_shared<SentMessage>(SentMessage{hwnd, msg, wparam, lparam});
   {
@@ -119,7 +117,10 @@ void process_sent(Queue& q) {
       sm = q.sent.front();
       q.sent.pop_front();
     }
+    bool outer = t_in_foreign_send;
+    t_in_foreign_send = true;
     LRESULT r = send(sm->hwnd, sm->msg, sm->wparam, sm->lparam);
+    t_in_foreign_send = outer;
     std::lock_guard g(lock());
     sm->result = r;
     sm->done = true;
@@ -353,7 +354,7 @@ DWORD GetMessagePos() {
   return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
 }
 
-BOOL InSendMessage() { return FALSE; }
+BOOL InSendMessage() { return t_in_foreign_send ? TRUE : FALSE; }
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   return proc ? proc(hwnd, msg, wparam, lparam) : 0;

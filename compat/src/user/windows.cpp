@@ -554,7 +554,6 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD styl
     std::lock_guard g(lock());
     Window* w = find(hwnd);
     if (!w) return nullptr;
-    w->created = true;
     w->update = client_rect(w);
     w->erase = true;
   }

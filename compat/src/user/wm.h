@@ -53,7 +53,6 @@ struct Window {
   RECT update{};
   bool erase = false;
   bool internal_paint = false;
-  bool created = false;    // WM_CREATE done
   bool destroying = false;
   // Dialogs
   bool is_dialog = false;
@@ -162,7 +161,7 @@ void note_presented();
 // A display-mode switch happened off the host thread: the host hears of it
 // at the next pump.
 void note_mode_change_pending();
-// The shape of a cursor handle (resources.cpp side: cursors.cpp).
+// The shape of a cursor handle (loaders.cpp).
 bool cursor_shape(HCURSOR h, int* system_id, const resources::Image** image);
 
 // Environment runs (run.cpp)
