@@ -1,4 +1,4 @@
-// Rectangle helpers.  Rectangles exclude their right and bottom edges; an
+// Rectangle functions.  Rectangles exclude their right and bottom edges; an
 // empty rectangle has no width or no height.
 #include <algorithm>
 
