@@ -7,8 +7,7 @@
 # drive D: in $XDG_CONFIG_HOME/kalvenor/drives.ini; the install folder (saved
 # games) is $XDG_DATA_HOME/kalvenor/install.  A player who owns the original
 # disc maps D: to its folder instead (KV_DISC_DRIVE picks another letter).
-# The game reads its install folder from the registry; until the registry
-# holds it, from KV_INSTALL_DIR, which this script sets.
+# The install folder is recorded in the registry, as the installer does.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -22,8 +21,7 @@ if [ ! -x "$bin/tools/mkdata/mkdata" ] || [ ! -x "$bin/game/shell/kv" ]; then
 fi
 data=${XDG_DATA_HOME:-$HOME/.local/share}/kalvenor
 drive=${KV_DISC_DRIVE:-D}
-"$bin/tools/mkdata/mkdata" --disc "$data/disc" --install "$data/install" --map-drive "$drive"
-export KV_INSTALL_DIR="$data/install"
+"$bin/tools/mkdata/mkdata" --disc "$data/disc" --install "$data/install" --map-drive "$drive" --register
 # The game's own files (its private font, for one) are found from its folder.
 cd "$data/install"
 exec "$bin/game/shell/kv"

@@ -1,7 +1,9 @@
-// mkdata --disc DIR --install DIR [--quiet] [--only STEP]... [--map-drive L]
+// mkdata --disc DIR --install DIR [--quiet] [--only STEP]... [--map-drive L] [--register]
 // Writes the sample data disc into DIR and the install folder's initial
 // files into the other DIR.  --map-drive records drive L: as the disc's
-// folder in the user's configuration (where the game looks for its disc).
+// folder in the user's configuration (where the game looks for its disc);
+// --register records the install folder in the registry, as the installer
+// does (HKEY_CURRENT_USER\Software\Vorn\Kalvenor\GameDirectory).
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include <compat/paths.h>
+#include <compat/win32.h>
+#include <compat/winreg.h>
 
 #include "mkdata/mkdata.h"
 
@@ -17,6 +21,7 @@ int main(int argc, char** argv) {
   mkdata::Context ctx;
   std::vector<std::string> only;
   char drive = 0;
+  bool enregistrer = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--disc" && i + 1 < argc) ctx.disc = argv[++i];
@@ -26,12 +31,13 @@ int main(int argc, char** argv) {
     else if (a == "--map-drive" && i + 1 < argc && std::strlen(argv[i + 1]) == 1 &&
              std::isalpha(static_cast<unsigned char>(argv[i + 1][0])))
       drive = static_cast<char>(std::toupper(static_cast<unsigned char>(argv[++i][0])));
+    else if (a == "--register") enregistrer = true;
     else if (a == "--list") {
       for (auto& n : mkdata::step_names()) std::printf("%s\n", n.c_str());
       return 0;
     } else {
       std::fprintf(stderr,
-                   "usage: mkdata --disc DIR --install DIR [--quiet] [--only STEP]... [--map-drive L] | --list\n");
+                   "usage: mkdata --disc DIR --install DIR [--quiet] [--only STEP]... [--map-drive L] [--register] | --list\n");
       return 2;
     }
   }
@@ -44,6 +50,22 @@ int main(int argc, char** argv) {
   if (drive) {
     compat::set_drive(drive, std::filesystem::absolute(ctx.disc).lexically_normal().string(), true);
     std::printf("mkdata: drive %c: is the disc (%s/drives.ini)\n", drive, compat::config_dir().c_str());
+  }
+  if (enregistrer) {
+    const std::string folder = std::filesystem::absolute(ctx.install).lexically_normal().string();
+    HKEY key;
+    bool ok = RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vorn\\Kalvenor\\GameDirectory", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS;
+    if (ok) {
+      ok = RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                          static_cast<DWORD>(folder.size() + 1)) == ERROR_SUCCESS;
+      RegCloseKey(key);
+    }
+    if (!ok) {
+      std::fprintf(stderr, "mkdata: the install folder could not be recorded in the registry\n");
+      return 1;
+    }
+    std::printf("mkdata: install folder %s recorded in the registry\n", folder.c_str());
   }
   return 0;
 }

@@ -2,8 +2,8 @@
 // which the location codes of the file names resolve to.
 //
 // Install folder: the default value of the registry key
-// Software\Vorn\Kalvenor\GameDirectory; while the registry cannot be read,
-// the environment variable KV_INSTALL_DIR.  Install level: 2 when the music
+// Software\Vorn\Kalvenor\GameDirectory; when the registry holds none, the
+// environment variable KV_INSTALL_DIR.  Install level: 2 when the music
 // is in the install folder ("Musiques\Music1.apc"), else 1.  Disc: the
 // first drive from D: to Z: whose root holds the sprite-bank list, else the
 // first mapped drive from D: on.
@@ -16,10 +16,13 @@
 
 #include "platform/files.h"
 #include "shell/kvapp.h"
+#include "vorn/gl.h"
 
 namespace {
 
 std::string dossier_installation() {
+  char valeur[GL_KEY_VALUE_MAX];
+  if (GL_GetKeyStrValue(kCleInstallation, valeur) && valeur[0]) return valeur;
   if (const char* env = std::getenv(kInstallEnv); env && *env) return env;
   return {};
 }

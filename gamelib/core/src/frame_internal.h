@@ -17,15 +17,3 @@ void show_cursor();
 void close_host_window(HWND hwnd);  // destroys it and posts WM_CLOSE
 void post_close(HWND hwnd);
 }  // namespace vorn::frame
-
-// Owned by the sound and system-services families; declared here for the
-// quit path until their headers are on main (see pending_for_frame.cpp).
-#if !__has_include("vorn/gl_sound.h")
-GL_EXPORT int GL_CloseDirectSound();
-#endif
-#if !__has_include("vorn/gl_system.h")
-GL_EXPORT int GL_IconifyWindow();
-#endif
-#if !__has_include("vorn/gl_ddraw.h")
-GL_EXPORT int GL_CloseDdraw();
-#endif

@@ -85,12 +85,17 @@ struct Size {
 };
 
 // Writes the sample disc and the install folder under dir and records the
-// disc as drive D: in this test's configuration.
-void sample_disc(const kvtest::TempDir& dir) {
+// disc as drive D: in this test's configuration; the install folder goes
+// to the registry, or else to the environment.
+void sample_disc(const kvtest::TempDir& dir, bool registry = false) {
   const std::string mkdata = build_dir() + "/tools/mkdata/mkdata --quiet --disc '" + (dir / "disc") +
-                             "' --install '" + (dir / "install") + "' --map-drive D > /dev/null";
+                             "' --install '" + (dir / "install") + "' --map-drive D" +
+                             (registry ? " --register" : "") + " > /dev/null";
   ASSERT_EQ(std::system(mkdata.c_str()), 0);
-  setenv(kInstallEnv, (dir / "install").c_str(), 1);
+  if (registry)
+    unsetenv(kInstallEnv);
+  else
+    setenv(kInstallEnv, (dir / "install").c_str(), 1);
 }
 
 // Runs the program in this process until the watch closes it.
@@ -164,11 +169,12 @@ TEST(KvRunTwice, StartsAgainInTheSameProcess) {
   expect_layout(dir / "second.bmp", 640, 480);
 }
 
-// The program itself, on the default desktop, bounded by the platform
+// The program itself, installed as the installer leaves it (the install
+// folder in the registry), on the default desktop, bounded by the platform
 // layer's run time; closing it ends it with exit code 0 and no error.
 TEST(KvProgram, RunsOnTheSampleDiscAndEndsCleanly) {
   kvtest::TempDir dir("kvrun");
-  sample_disc(dir);
+  sample_disc(dir, true);
   const std::string cmd = "cd '" + (dir / "install") + "' && COMPAT_HOST=headless COMPAT_MSGBOX=log " +
                           "COMPAT_RUN_MS=1500 COMPAT_SCREENSHOT='" + (dir / "kv.bmp") +
                           "' COMPAT_SCREENSHOT_AT=1000 '" + build_dir() + "/game/shell/kv' 2> '" +
@@ -179,6 +185,37 @@ TEST(KvProgram, RunsOnTheSampleDiscAndEndsCleanly) {
   EXPECT_EQ(kvtest::read_text(dir / "stderr.txt").find("[message box]"), std::string::npos)
       << kvtest::read_text(dir / "stderr.txt");
   expect_layout(dir / "kv-1000.bmp", 1024, 768);
+}
+
+}  // namespace
+
+namespace {
+
+// Without an install folder, or without a disc, the start stops with one
+// message and the program ends.
+TEST(KvStart, MissingFoldersStopTheStartWithOneMessage) {
+  kvtest::TempDir dir("kvrun");
+  unsetenv(kInstallEnv);
+  EXPECT_EQ(run_in_process(dir / "none.bmp"), 1);
+  auto boxes = compat::testing::message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Kalvenor: ERREUR!");
+  EXPECT_EQ(boxes[0].text, "Kalvenor n'est pas installé : le dossier du jeu est introuvable.");
+  compat::testing::clear_message_boxes();
+
+  setenv(kInstallEnv, (dir / "absent").c_str(), 1);
+  EXPECT_EQ(run_in_process(dir / "none.bmp"), 1);
+  boxes = compat::testing::message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, (dir / "absent") + " est introuvable!");
+  compat::testing::clear_message_boxes();
+
+  setenv(kInstallEnv, dir.path().c_str(), 1);  // installed, but no disc mapped
+  EXPECT_EQ(run_in_process(dir / "none.bmp"), 1);
+  boxes = compat::testing::message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Le CD de Kalvenor est introuvable!");
+  EXPECT_EQ(hWndApp, nullptr);
 }
 
 }  // namespace

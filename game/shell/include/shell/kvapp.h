@@ -60,8 +60,10 @@ extern const char* NameFont1;
 extern const char* NameFont2;
 extern int32_t bFontLoaded;
 
-// The install folder when the registry holds none: the environment
-// variable KV_INSTALL_DIR (a host folder).
+// The install folder: the default value of this key (under
+// HKEY_CURRENT_USER\Software); when the registry holds none, the
+// environment variable KV_INSTALL_DIR (a host folder).
+constexpr const char* kCleInstallation = "Vorn\\Kalvenor\\GameDirectory";
 constexpr const char* kInstallEnv = "KV_INSTALL_DIR";
 // The data disc: the first drive from D: to Z: whose root holds this file
 // (the sprite-bank list that every disc has), else the first mapped drive
