@@ -8,6 +8,9 @@
 
 #include "model/espionnage.h"
 #include "model/gouvernement.h"
+#include "model/economie_types.h"
+#include "model/etat.h"
+#include "model/etat_pays.h"
 #include "model/host.h"
 #include "model/monde_classe.h"
 #include "model/monde_tables.h"
@@ -20,11 +23,15 @@
 namespace {
 
 class CModelMonde final : public IModelMonde {
+  static CEtat* Etat(int etat) { return etat >= 0 && etat < NB_ETATS ? ptEtat[etat] : nullptr; }
+
  public:
   void RunRecherche(int etat) override {
     if (etat >= 0 && etat < NB_ETATS && ptRecherche[etat]) ptRecherche[etat]->RunRecherche();
   }
-  void EtatRunMois(int) override {}
+  void EtatRunMois(int etat) override {
+    if (CEtat* e = Etat(etat)) e->RunMois();
+  }
   void GouvernementRunMois(int acteur) override {
     if (pGouvernement && acteur >= 0 && acteur <= 35) pGouvernement->RunMois(static_cast<uint8_t>(acteur));
   }
@@ -43,7 +50,7 @@ class CModelMonde final : public IModelMonde {
   void MondeRunAn() override {
     if (pMonde) pMonde->RunAn();
   }
-  bool LoiEnVigueur(int, int) override { return false; }
+  bool LoiEnVigueur(int loi, int etat) override { return ValeurLoi(loi, etat) != 0; }
   bool EtatJoueur(int etat) override { return etat >= 0 && etat < NB_ETATS && tEtatJoueur[etat]; }
   int PaysDeEtat(int etat) override {
     for (int p = 0; p < 5; ++p)
@@ -52,25 +59,46 @@ class CModelMonde final : public IModelMonde {
   }
   int PremierEtat(int pays) override { return pays >= 0 && pays < 5 ? tNumEtat[pays][0] : 0; }
   int DernierEtat(int pays) override { return pays >= 0 && pays < 5 ? tNumEtat[pays][1] : -1; }
-  double GetPointsRecherche(int) override { return 0; }
-  void SetPointsRecherche(int, double) override {}
+  double GetPointsRecherche(int etat) override { return Etat(etat) ? Etat(etat)->PointsRecherche : 0; }
+  void SetPointsRecherche(int etat, double points) override {
+    if (CEtat* e = Etat(etat)) e->PointsRecherche = points;
+  }
   void RendreTypeDisponible(int, int) override {}
-  void AllongerVie(int) override {}
+  void AllongerVie(int etat) override {
+    if (CEtat* e = Etat(etat); e && e->Gens()) e->Gens()->AllongerVie();
+  }
   void EtatMonteeDesEaux(int) override {}
   int PosteExploitation(int) override { return 19; }
   int PosteGrandTravail(int) override { return 19; }
   bool VilleProche(int, int32_t, CVille&) override { return false; }
-  bool VilleCapitaleEtat(int, CVille&) override { return false; }
+  bool VilleCapitaleEtat(int etat, CVille& ville) override {
+    CEtat* e = Etat(etat);
+    return e && e->Villes() && LireVille(*e->Villes(), e->CaseCapitale, ville);
+  }
   bool CapitalePays(int pays, CVille& ville) override {
     return pays >= 0 && pays < NB_PAYS && ptPays[pays] && ptPays[pays]->GetCapitale(ville);
   }
   const char* NomEtat(int etat) override { return etat >= 0 && etat < NB_ETATS ? ttEtat[etat] : ""; }
   const char* NomPays(int pays) override { return pays >= 0 && pays < NB_PAYS ? ttPays[pays] : ""; }
+  // The countries' type records, read with the layout of economie_types.h.
+  bool ModeleExplo(int pays, int type, SModeleExplo& m) override {
+    if (pays < 0 || pays >= NB_PAYS || !ptPays[pays]) return IModelMonde::ModeleExplo(pays, type, m);
+    return type >= 0 && type < NB_TYPES_EXPLO && m.De(ptPays[pays]->tTypeExplo[type]);
+  }
+  bool ModeleBat(int pays, int genre, SModeleBat& m) override {
+    if (pays < 0 || pays >= NB_PAYS || !ptPays[pays]) return IModelMonde::ModeleBat(pays, genre, m);
+    return genre >= 0 && genre < NB_TYPES_BAT && m.De(ptPays[pays]->tTypeBat[genre]);
+  }
+  bool UniteUrbaine(int pays, SUniteUrbaine& u) override {
+    if (pays < 0 || pays >= NB_PAYS || !ptPays[pays]) return IModelMonde::UniteUrbaine(pays, u);
+    u.De(*ptPays[pays]);
+    return true;
+  }
 };
 
-// The states, their population and elections: the neutral answers of
-// IPaysEtats until those classes are plugged in here.
-class CPaysEtatsJeu final : public IPaysEtats {
+// The states and their population answer through ptEtat (etat_pays.cpp);
+// elections keep the neutral answers until they come.
+class CPaysEtatsJeu final : public CPaysEtatsEtats {
  public:
   int StatutOperationEspion(int pays, int operation) override {
     if (!pEspionnage || pays < 0 || pays >= NB_PAYS || operation < 0 || operation >= 3) return 0;

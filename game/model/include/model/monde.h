@@ -11,6 +11,9 @@
 #include <cstdint>
 
 struct CVille;
+struct SModeleExplo;
+struct SModeleBat;
+struct SUniteUrbaine;
 
 struct IModelMonde {
   virtual ~IModelMonde() = default;
@@ -45,6 +48,26 @@ struct IModelMonde {
   virtual bool CapitalePays(int pays, CVille& ville) = 0;       // CPays::GetCapitale
   virtual const char* NomEtat(int etat) = 0;                    // ttEtat
   virtual const char* NomPays(int pays) = 0;                    // ttPays
+
+  // What the states and their populations ask of laws, groups, countries
+  // and elections.  Neutral defaults (economie_monde.cpp) until those
+  // classes land: laws at their sample values, groups without effect, the
+  // sample type tables.
+  virtual float ValeurLoi(int loi, int etat);                // sLois value of the state
+  virtual float PoidsLoi(int loi);                           // popularity weight of a law
+  virtual float CoefBesoin(int etat, int produit);           // CEthnie::GetCoefBesoin
+  virtual float Envie(int etat, int produit);                // CEthnie::GetEnvie
+  virtual float Representativite(int groupe, int etat);      // group 0-10 in the state
+  virtual int PolitiqueRevendicateur(int etat);              // CRevendicateur::GetPolitique: party 0-2
+  virtual void ElectionRunMois(int etat);                    // ptElection[etat]->RunMois()
+  virtual int OrientationPolitique(int etat);                // CElection, after EvalRepresentativite
+  virtual int OrientationReligieuse(int etat);
+  // A country's exploitation type, building kind and urban unit (CPays
+  // records read with the layout of economie_types.h); false off range.
+  virtual bool ModeleExplo(int pays, int type, SModeleExplo& m);
+  virtual bool ModeleBat(int pays, int genre, SModeleBat& m);
+  virtual bool UniteUrbaine(int pays, SUniteUrbaine& u);
+  virtual void SetVieillissementPays(int pays, bool vieux);  // the country's ageing flag
 };
 
 // The installed implementation (never null).

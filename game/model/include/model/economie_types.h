@@ -1,0 +1,111 @@
+// The inner layout of the country's type records that the states' economy
+// reads: exploitation types (CPays::tTypeExplo, 126 bytes each, 112 of
+// them), public-building kinds (CPays::tTypeBat, 38 bytes, 16) and the
+// urban-unit record.  CPays keeps the records as bytes; the economy, the
+// tests and the sample-data writer read and write them through the typed
+// forms below, with this one layout.
+//
+// Exploitation type, 126 bytes (record offsets):
+//     0  u32     deposit kind (Nappe)
+//     4  u32     rule word: bits 0-15 ground types allowed, 0x10000 coast
+//                needed, 0x20000 available in the country, 0x40000
+//                explored deposit needed
+//     8  u16     type code; the product made is code / 8 (0-10 goods,
+//                11-13 other output, 14 research points, 15 pollution
+//                removal, 17 nothing)
+//    10  u16     lifetime in years (0: never ages)
+//    12  f32     base output a month
+//    16  f32     pollution per unit made
+//    20  10 f32  need of each input product (0-9) per unit made
+//    60  u32     spare, kept
+//    64  7 u32   staff per worker category
+//    92  7 f32   weight of each worker category
+//   120  u16     renovation age
+//   122  u16     base cost
+//   124  u16     site staff
+//
+// Building kind, 38 bytes:
+//     0  f32     yearly wear
+//     4  u16     staff per unit
+//     6  u16     cost of one level
+//     8  7 u32   staff per worker category, per unit of supply
+//    36  u16     public service paying the kind (0-4: account items 15-19)
+//
+// Urban unit (the country's record at 14192, 96 bytes): staff per site
+// worker of each category (7 u32), weight of each category (7 f32), need
+// per urban unit of the 10 input products (10 f32).
+//
+// City figures read by the economy (CVille): tChiffres[0] the rating word
+// (rating in the low byte), tChiffres[1] the number of parcels counted by
+// the regional count, tChiffres[2] the pollution level, tChiffres[3] flags
+// (value 4: the rating is halved); Chiffre the inhabitants; Capacite the
+// room; tReseau[k] the building level of kind k.  A parcel's inhabitants
+// are its second word (CParcel::Mot2); it belongs to a city when urbanised
+// (flag value 2).
+#pragma once
+
+#include <cstdint>
+
+#include <compat/bytes.h>
+
+#include "model/pays.h"
+
+constexpr int NB_TYPES_EXPLO = PAYS_NB_TYPES_EXPLO;
+constexpr int TAILLE_TYPE_EXPLO = PAYS_TAILLE_TYPE_EXPLO;
+constexpr int NB_TYPES_BAT = PAYS_NB_TYPES_BAT;
+constexpr int TAILLE_TYPE_BAT = PAYS_TAILLE_TYPE_BAT;
+constexpr int TAILLE_UNITE_URBAINE = 96;
+constexpr int NB_INTRANTS = 10;
+constexpr int PRODUIT_AUCUN = 17;
+
+struct SModeleExplo {
+  uint32_t Nappe = 0;
+  uint32_t Regles = 0;
+  uint16_t Code = PRODUIT_AUCUN * 8;
+  uint16_t DureeVie = 0;
+  float Production = 0;
+  float Pollution = 0;
+  float tBesoin[NB_INTRANTS] = {};
+  uint32_t Spare = 0;
+  uint32_t tPersonnel[NB_CATEGORIES] = {};
+  float tPoids[NB_CATEGORIES] = {};
+  uint16_t AgeRenovation = 0;
+  uint16_t Cout = 0;
+  uint16_t PersonnelChantier = 0;
+
+  int Produit() const { return Code / 8; }
+  void Ecrire(compat::ByteWriter& w) const;
+  bool Lire(compat::ByteReader& r);
+  bool De(const SOctetsTypeExplo& t);
+  void Vers(SOctetsTypeExplo& t) const;
+};
+
+struct SModeleBat {
+  float Usure = 0;
+  uint16_t PersonnelUnite = 0;
+  uint16_t CoutNiveau = 0;
+  uint32_t tPersonnel[NB_CATEGORIES] = {};
+  uint16_t Service = 0;
+
+  void Ecrire(compat::ByteWriter& w) const;
+  bool Lire(compat::ByteReader& r);
+  bool De(const SOctetsTypeBat& t);
+  void Vers(SOctetsTypeBat& t) const;
+};
+
+struct SUniteUrbaine {
+  uint32_t tPersonnel[NB_CATEGORIES] = {};
+  float tPoids[NB_CATEGORIES] = {};
+  float tBesoin[NB_INTRANTS] = {};
+
+  void De(const CPays& p);
+  void Vers(CPays& p) const;
+};
+
+// The sample country tables (the same for the five countries), used until
+// the countries hold their own and by the sample-data writer.
+const SModeleExplo* TypesExploExemple();  // 112
+const SModeleBat* TypesBatExemple();      // 16
+const SUniteUrbaine& UniteUrbaineExemple();
+// Writes the sample tables into a country's records.
+void RemplirTypesExemple(CPays& pays);

@@ -1,0 +1,238 @@
+// CEtat: one of the 31 states, with its population (CGens), its accounts
+// (CCompta) and its four land tables (cities, parcels, exploitations,
+// building sites); its saved record, lifecycle and economy.
+//
+// The saved record is 1,318 bytes, written and read field by field; the
+// comments give each field's offset in it.  Pointer slots are written 0 and
+// never read back.  The best city of the last monthly rating is kept as its
+// parcel key (MeilleureVille), looked up again when needed: its slot at 20
+// is written 0.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <compat/bytes.h>
+#include <compat/wintypes.h>
+
+#include "model/compta.h"
+#include "model/economie_types.h"
+#include "model/gens.h"
+#include "model/journal.h"
+#include "model/parcelle.h"
+#include "model/terre.h"
+
+class CTableLong;
+class CPays;
+
+constexpr int TAILLE_ETAT = 1318;
+constexpr int NB_FACTEURS_PROD = 28;
+constexpr int NB_SECTEURS_RECHERCHE = 4;
+// At most this many records in a land table read from a file (one per
+// parcel of the grid).
+constexpr uint32_t MAX_RECORDS_TABLE = 259200;
+constexpr int32_t AUCUNE_VILLE = -1;
+
+// Building-kind rating weights of NoteVilles.
+extern const uint8_t tNoteBatiment[13];
+// Product telexes by month (255 = none).
+extern const uint8_t tTelexProduit[12][2];
+
+struct SEmploi {
+  int32_t Besoin = 0;  // work needed
+  float Part = 0;      // share of it that can be filled
+};
+struct SNbConst {
+  float Nombre = 0;
+  float Efficacite = 0;
+};
+struct SSalaireVoulu {
+  float Salaire = 0;
+  float Pourcent = 100.0f;
+};
+
+class CEtat {
+ public:
+  // Creates the accounts and the population; the table slots always start
+  // empty.  Reset runs when no error is pending.
+  CEtat(int32_t numEtat, int32_t numPays, CPays* pays);
+  ~CEtat();
+  CEtat(const CEtat&) = delete;
+  CEtat& operator=(const CEtat&) = delete;
+
+  void Reset();
+  int Save(HANDLE hFile);
+  int Load(HANDLE hFile);
+  // The record alone (1,318 bytes); Lire is all or nothing and keeps the
+  // live pointers, the tables and the best city.
+  void EcrireRecord(compat::ByteWriter& w) const;
+  bool LireRecord(compat::ByteReader& r);
+  // The whole block: record, four tables, population, accounts.  Lire
+  // checks every count before allocating and changes nothing on failure.
+  bool Ecrire(compat::ByteWriter& w) const;
+  bool Lire(compat::ByteReader& r);
+  void InitGeo();
+  void InitialisationDeDataDeRb();
+
+  int GetOrientationPolitique();
+  int GetOrientationReligieuse();
+  void DeclarerGuerre(int pays);
+  void CessezLeFeu(int pays);
+
+  // Election-programme lines (offsets 1102-1270).
+  double GetElecProductionStart();
+  double GetElecProduction(double c);
+  double GetElecProdResNat(double c);
+  double GetElecProdAgr(double c);
+  double GetElecProdIndu(double c);
+  double GetElecProdEner(double c);
+  double GetElecTaxes(double c);
+  double GetElecPollution(double c);
+  double GetElecRecherche(double c);
+  double GetElecDefense(double c);
+  double GetElecSalaires(double c);
+  double GetElecVillesStart();
+  double GetElecVilles(double c);
+  double GetElecSante(double c);
+  double GetElecCulture(double c);
+  double GetElecEducation(double c);
+  double GetElecAdministration(double c);
+  double GetElecInfrastructures(double c);
+  double GetElecDemographie(double c);
+  double GetElecImportExport(double c);
+  double GetElecBudgetEtat(double c);
+  double GetElecDette(double c);
+
+  // --- economy ---
+  void RunMois();
+  void RunAn();
+  void Production();
+  void Embauche();
+  void MiseAJourBudget();
+  void CompteRegion();
+  float CalcBesoinTrav();
+  void NoteVilles();
+  void Vieillir();
+  void Bilan();
+  void CalcPrixUC();
+  double GetDepenseVilles() const;
+  double GetDepenseVillesAnneeEnCours() const;
+  double GetDepenseRecherche(int secteur) const;
+  void SetRecherche(int secteur, float w);
+  float GetTVA(int item) const;
+  int32_t GetSalaireMoyen() const;
+  float GetProductivite(int secteur) const;
+  uint32_t GetNbGens(int cat) const;
+  float GetFourniBat(int genre) const;
+  int IsDesequilibre() const;
+  float GetNbNatal(float taux) const;
+  float GetRationnement(int code) const;
+  int GetProdManquant(int type) const;
+  int GetEmploiManquant(int type) const;
+
+  // Figures the population reads.
+  float ChargeVilles() const;        // mean city load
+  float GetValeurSujet(int sujet);   // adviser subject figures (unrest module)
+  bool Invention(int n) const;       // invention n applied in this state
+  float Loi(int n) const;            // this state's value of law n
+  bool LoiEnVigueur(int n) const { return Loi(n) != 0; }
+  bool Joueur() const;
+
+  CGens* Gens() const { return pGens; }
+  CCompta* Compta() const { return pCompta; }
+  CTableLong* Villes() const { return tVilles; }
+  CTableLong* ParcellesT() const { return tParcelles; }
+  CTableLong* Exploitations() const { return tExploitations; }
+  CTableLong* ChantiersT() const { return tChantiers; }
+  ITerresEtat& Terres() { return cTerres; }
+  // The best-rated city of the last rating (false when none).
+  bool GetMeilleureVille(CVille& ville) const;
+
+  // --- the saved record, in file order ---
+  int32_t NumEtat = 0;                     // 0
+  int32_t NumPays = 0;                     // 4
+  CGens* pGens = nullptr;                  // 8 (slot)
+  CCompta* pCompta = nullptr;              // 12 (slot)
+  CPays* pPays = nullptr;                  // 16 (slot)
+  int32_t MeilleureVille = AUCUNE_VILLE;   // 20 (slot: the key lives here)
+  int32_t CaseCapitale = 0;                // 24
+  uint16_t NoteMoyenneVilles = 0;          // 28
+  CTableLong* tVilles = nullptr;           // 30 (slot)
+  CTableLong* tParcelles = nullptr;        // 34 (slot)
+  CTableLong* tExploitations = nullptr;    // 38 (slot)
+  CTableLong* tChantiers = nullptr;        // 42 (slot)
+  SEmploi tEmploi[NB_CATEGORIES];          // 46
+  SNbConst tNbConst[3];                    // 102
+  int32_t tTravailleursSecteur[NB_SECTEURS] = {};  // 126
+  double PrixUC = 0;                       // 146
+  float tSalaire[NB_CATEGORIES] = {};      // 154
+  float TauxImpot = 0;                     // 182
+  float TauxImpotAn = 0;                   // 186
+  uint8_t Octets190[4] = {};               // 190: unnamed, kept
+  float tPaieServices[5] = {};             // 194
+  float tFourniBat[NB_BATIMENTS] = {};     // 214
+  float tProductionSecteur[NB_SECTEURS] = {};  // 278
+  float tFacteurBat[NB_BATIMENTS] = {};    // 298
+  float tFacteurProd[NB_FACTEURS_PROD] = {};   // 362
+  float tFacteurBatAn[NB_BATIMENTS] = {};  // 474
+  float tFacteurBatVoulu[NB_BATIMENTS] = {};   // 538
+  float tFacteurProdDebut[NB_FACTEURS_PROD] = {};  // 602
+  float tFacteurProdAn[NB_FACTEURS_PROD] = {};     // 714
+  float tPartRecherche[NB_SECTEURS_RECHERCHE] = {};    // 826
+  float tPartRechercheAn[NB_SECTEURS_RECHERCHE] = {};  // 842
+  float tCurseurRecherche[NB_SECTEURS_RECHERCHE] = {}; // 858
+  float Coef874 = 0, Coef878 = 0;          // 874, 878
+  float TVA = 0;                           // 882
+  float TVAAn = 0;                         // 886
+  float tChiffresRegion[3] = {};           // 890: means of the cities' network factors
+  SSalaireVoulu tSalaireVoulu[NB_CATEGORIES];  // 902
+  double ValeurAn = 0;                     // 958: yearly pollution made
+  double ValeurAnPasse = 0;                // 966
+  double Pollution = 0;                    // 974
+  double PollutionAn = 0;                  // 982
+  double PollutionOteeAn = 0;              // 990: removed last year
+  double PollutionOtee = 0;                // 998: removed this year
+  float PollutionParParcelle = 0;          // 1006
+  int32_t PollutionVilles = 0;             // 1010
+  int32_t PollutionVillesAn = 0;           // 1014
+  double Production1113 = 0;               // 1018: output of products 11-13
+  double PointsRecherche = 0;              // 1026
+  double PointsRechercheMois = 0;          // 1034
+  double ScoreSalaires = 0;                // 1042
+  double ScoreImport = 0;                  // 1050
+  double ScoreExport = 0;                  // 1058
+  int32_t DelaiTravaux = 300;              // 1066
+  int32_t tGuerre[5] = {};                 // 1070
+  float Greve = 0;                         // 1090
+  float Manif = 0;                         // 1094
+  float Emeute = 0;                        // 1098
+  double tElec[NB_ELEC] = {};              // 1102
+  uint8_t Reserve[40] = {};                // 1278..1317
+
+ private:
+  struct CTerres final : ITerresEtat {
+    CEtat* e = nullptr;
+    int NumEtat() override { return e->NumEtat; }
+    CTableLong& Parcelles() override { return *e->tParcelles; }
+    CTableLong& Consts() override { return *e->tExploitations; }
+    CTableLong& Chantiers() override { return *e->tChantiers; }
+    void InitChantierCour(uint16_t code, int age, int32_t parcelle) override;
+    void NewChantier(const CChantier& chantier) override;
+    const char* NomTypeExplo(int type) override;
+  };
+  CTerres cTerres;
+
+  void CreerTables();
+  void DetruireTables();
+  void PayerServices(double u);
+  void BookImpot(double paye);
+  bool TypeExplo(int type, SModeleExplo& m) const;
+  bool TypeBat(int genre, SModeleBat& m) const;
+  int NbVilles() const;
+  int NbParcelles() const;
+  // Steps that belong to the land and politics modules, run from here.
+  void RunChantier();
+  void EvolutionGroupe();
+};
+
+extern CEtat* ptEtat[NB_ETATS];

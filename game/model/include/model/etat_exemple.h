@@ -1,0 +1,35 @@
+// The sample world's 31 states: population, wages, accounts, cities,
+// parcels and exploitations, with the sample laws and group shares.  Built
+// in code so that the tests, the benchmarks and the sample-data writer
+// share it (the start-state file is written from it later).
+#pragma once
+
+#include <cstdint>
+
+class CEtat;
+
+constexpr double POPULATION_MONDE_EXEMPLE = 6.0e9;
+constexpr int NB_LOIS = 88;
+
+// Sample laws: the same value in every state, within [min, max].
+struct SLoiExemple {
+  float Min, Max, Valeur, Poids;
+};
+const SLoiExemple& LoiExemple(int loi);  // a zero law outside 0-87
+
+// Group shares of a state: parties 0-2, religions 3-4, ethnic groups 5-10;
+// each kind sums to 1.
+float RepresentativiteExemple(int groupe, int etat);
+
+// Persons of a sample state (the 31 sum to about six billion).
+double PopulationExemple(int etat);
+
+// Fills a freshly reset state with its sample figures.  grille: the map's
+// 259,200 cells to place the land records on the state's own land, or null
+// to place them on a block of cells of its own.
+void RemplirEtatExemple(CEtat& etat, const uint16_t* grille = nullptr);
+
+// Creates the 31 states into ptEtat (country by country) and fills them;
+// DetruireEtatsExemple frees them and empties ptEtat.
+void CreerEtatsExemple(const uint16_t* grille = nullptr);
+void DetruireEtatsExemple();

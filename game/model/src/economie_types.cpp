@@ -1,0 +1,192 @@
+// Readers and writers of the country's type records (layout in
+// economie_types.h) and the sample tables shared by the game, the tests and
+// the sample-data writer.
+#include "model/economie_types.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+void SModeleExplo::Ecrire(compat::ByteWriter& w) const {
+  w.u32(Nappe);
+  w.u32(Regles);
+  w.u16(Code);
+  w.u16(DureeVie);
+  w.f32(Production);
+  w.f32(Pollution);
+  for (float b : tBesoin) w.f32(b);
+  w.u32(Spare);
+  for (uint32_t p : tPersonnel) w.u32(p);
+  for (float p : tPoids) w.f32(p);
+  w.u16(AgeRenovation);
+  w.u16(Cout);
+  w.u16(PersonnelChantier);
+}
+
+bool SModeleExplo::Lire(compat::ByteReader& r) {
+  SModeleExplo t;
+  t.Nappe = r.u32();
+  t.Regles = r.u32();
+  t.Code = r.u16();
+  t.DureeVie = r.u16();
+  t.Production = r.f32();
+  t.Pollution = r.f32();
+  for (float& b : t.tBesoin) b = r.f32();
+  t.Spare = r.u32();
+  for (uint32_t& p : t.tPersonnel) p = r.u32();
+  for (float& p : t.tPoids) p = r.f32();
+  t.AgeRenovation = r.u16();
+  t.Cout = r.u16();
+  t.PersonnelChantier = r.u16();
+  if (!r.ok()) return false;
+  *this = t;
+  return true;
+}
+
+void SModeleBat::Ecrire(compat::ByteWriter& w) const {
+  w.f32(Usure);
+  w.u16(PersonnelUnite);
+  w.u16(CoutNiveau);
+  for (uint32_t p : tPersonnel) w.u32(p);
+  w.u16(Service);
+}
+
+bool SModeleBat::Lire(compat::ByteReader& r) {
+  SModeleBat t;
+  t.Usure = r.f32();
+  t.PersonnelUnite = r.u16();
+  t.CoutNiveau = r.u16();
+  for (uint32_t& p : t.tPersonnel) p = r.u32();
+  t.Service = r.u16();
+  if (!r.ok()) return false;
+  *this = t;
+  return true;
+}
+
+bool SModeleExplo::De(const SOctetsTypeExplo& t) {
+  compat::ByteReader r(t.octets, TAILLE_TYPE_EXPLO);
+  return Lire(r);
+}
+void SModeleExplo::Vers(SOctetsTypeExplo& t) const {
+  compat::ByteWriter w(TAILLE_TYPE_EXPLO);
+  Ecrire(w);
+  std::memcpy(t.octets, w.data().data(), TAILLE_TYPE_EXPLO);
+}
+bool SModeleBat::De(const SOctetsTypeBat& t) {
+  compat::ByteReader r(t.octets, TAILLE_TYPE_BAT);
+  return Lire(r);
+}
+void SModeleBat::Vers(SOctetsTypeBat& t) const {
+  compat::ByteWriter w(TAILLE_TYPE_BAT);
+  Ecrire(w);
+  std::memcpy(t.octets, w.data().data(), TAILLE_TYPE_BAT);
+}
+
+void SUniteUrbaine::De(const CPays& p) {
+  std::copy(std::begin(p.tPersonnelUU), std::end(p.tPersonnelUU), tPersonnel);
+  std::copy(std::begin(p.tPoidsUU), std::end(p.tPoidsUU), tPoids);
+  std::copy(std::begin(p.tBesoinUU), std::end(p.tBesoinUU), tBesoin);
+}
+void SUniteUrbaine::Vers(CPays& p) const {
+  std::copy(std::begin(tPersonnel), std::end(tPersonnel), p.tPersonnelUU);
+  std::copy(std::begin(tPoids), std::end(tPoids), p.tPoidsUU);
+  std::copy(std::begin(tBesoin), std::end(tBesoin), p.tBesoinUU);
+}
+
+// --- sample tables ---
+//
+// 28 series of 4 levels.  Series 0-10 make the goods 0-10 (series 6 and 12
+// swapped: series 6, kinds 24-27, are the military ones and make arms
+// output 12), 11-13 the defence outputs, 14 research points, 15 pollution
+// removal, 16-27 second techniques of the goods.  A level makes half as
+// much again as the one below with a little less staff per unit.
+
+namespace {
+
+int ProduitSerie(int s) {
+  if (s == 6) return 12;
+  if (s == 12) return 6;
+  if (s <= 15) return s;
+  return (s - 16) % 11;
+}
+
+// Monthly output of level 0, per product 0-15.
+const float kSortie[16] = {2.7e5f, 1.2e5f, 1.2e5f, 7.2e5f, 3.8e5f, 2.1e5f, 2.0e4f, 4.5e6f,
+                           2.0e3f, 1.1e5f, 1.1e5f, 1.0e4f, 1.0e4f, 1.0e4f, 5.0e2f, 1.0e3f};
+const float kPollution[16] = {0.05f, 0.2f, 0.3f, 0.02f, 0.01f, 0.01f, 0.01f, 0.1f,
+                              0.4f,  0.2f, 0.2f, 0.1f,  0.1f,  0.1f,  0,     0};
+
+struct STables {
+  std::array<SModeleExplo, NB_TYPES_EXPLO> explo;
+  std::array<SModeleBat, NB_TYPES_BAT> bat;
+  SUniteUrbaine uu;
+  STables() {
+    for (int k = 0; k < NB_TYPES_EXPLO; ++k) {
+      const int s = k / 4, niveau = k % 4, p = ProduitSerie(s);
+      SModeleExplo& t = explo[k];
+      t.Code = static_cast<uint16_t>(p * 8 + niveau);
+      t.Nappe = t.Code < 24 ? static_cast<uint32_t>(p + 1) : 0;
+      t.Regles = 0xFFFF | 0x20000;
+      t.DureeVie = static_cast<uint16_t>(40 + 5 * niveau);
+      const float f = 1 + 0.5f * niveau;
+      t.Production = kSortie[p] * f;
+      t.Pollution = kPollution[p] / f;
+      // Inputs: industry takes raw materials and energy, energy a little ore.
+      if (p == 9) t.tBesoin[1] = 0.5f, t.tBesoin[2] = 0.3f, t.tBesoin[7] = 0.5f;
+      if (p == 10) t.tBesoin[0] = 0.2f, t.tBesoin[7] = 0.3f;
+      if (p == 8) t.tBesoin[2] = 0.5f, t.tBesoin[9] = 0.2f;
+      if (p == 7) t.tBesoin[3] = 0.01f;
+      if (p >= 11 && p <= 13) t.tBesoin[8] = 0.01f, t.tBesoin[7] = 1.0f;
+      const uint32_t base = static_cast<uint32_t>(2.0e6f * (1 + 0.3f * niveau));
+      const float repartition[7] = {0.70f, 0.10f, 0.08f, 0.02f, 0.0f, 0.05f, 0.05f};
+      for (int c = 0; c < 7; ++c) {
+        t.tPersonnel[c] = static_cast<uint32_t>(base * repartition[c]);
+        t.tPoids[c] = repartition[c] > 0 ? 1.0f : 0.0f;
+      }
+      if (k >= 25 && k <= 27) t.tPersonnel[4] = base / 2, t.tPoids[4] = 1.0f;
+      if (p == 14) t.tPersonnel[3] = base / 4;
+      t.AgeRenovation = static_cast<uint16_t>(20 + 5 * niveau);
+      t.Cout = static_cast<uint16_t>(500 + 250 * niveau);
+      t.PersonnelChantier = static_cast<uint16_t>(100 + 50 * niveau);
+    }
+    // Building kinds: 0 schools, 1-5 training (categories 2, 3, 4, 6, 5),
+    // 6 hospitals, 7-12 city services, 13-15 networks.
+    static const uint16_t service[NB_TYPES_BAT] = {2, 2, 2, 2, 2, 2, 0, 1, 1, 3, 3, 4, 4, 4, 4, 3};
+    for (int k = 0; k < NB_TYPES_BAT; ++k) {
+      SModeleBat& b = bat[k];
+      b.Usure = 0.02f;
+      b.PersonnelUnite = 100;
+      b.CoutNiveau = 1000;
+      b.Service = service[k];
+      const uint32_t staff = k >= 13 ? 20 : 600;
+      b.tPersonnel[0] = staff;
+      b.tPersonnel[2] = staff / 6;
+      b.tPersonnel[6] = staff / 12;
+      if (k >= 1 && k <= 5) b.tPersonnel[3] = staff / 6;
+      if (k == 6) b.tPersonnel[5] = staff / 12;
+    }
+    const uint32_t uuStaff[7] = {60, 20, 10, 0, 0, 5, 5};
+    for (int c = 0; c < 7; ++c) {
+      uu.tPersonnel[c] = uuStaff[c];
+      uu.tPoids[c] = uuStaff[c] ? 1.0f : 0.0f;
+    }
+    uu.tBesoin[2] = 2, uu.tBesoin[7] = 5, uu.tBesoin[9] = 1;
+  }
+};
+
+const STables& Tables() {
+  static const STables t;
+  return t;
+}
+
+}  // namespace
+
+const SModeleExplo* TypesExploExemple() { return Tables().explo.data(); }
+const SModeleBat* TypesBatExemple() { return Tables().bat.data(); }
+const SUniteUrbaine& UniteUrbaineExemple() { return Tables().uu; }
+
+void RemplirTypesExemple(CPays& pays) {
+  for (int k = 0; k < NB_TYPES_EXPLO; ++k) TypesExploExemple()[k].Vers(pays.tTypeExplo[k]);
+  for (int k = 0; k < NB_TYPES_BAT; ++k) TypesBatExemple()[k].Vers(pays.tTypeBat[k]);
+  UniteUrbaineExemple().Vers(pays);
+}

@@ -1,0 +1,425 @@
+// CEtat: construction, reset, the saved record and block, the steps after a
+// load, war flags and the election-programme lines.
+#include "model/etat.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "fichier.h"
+#include "model/horloge.h"
+#include "model/map.h"
+#include "model/monde.h"
+#include "model/recherche.h"
+#include "platform/files.h"
+#include "platform/tablelong.h"
+
+CEtat* ptEtat[NB_ETATS] = {};
+
+namespace {
+// Record length in longs, growth step at reset and after a load.
+struct SFormeTable {
+  int32_t longs, pasReset, pasLoad;
+};
+constexpr SFormeTable kParcelles{CParcel::NB_LONGS, 50, 10};
+constexpr SFormeTable kExplos{CConst::NB_LONGS, 20, 10};
+constexpr SFormeTable kVilles{CVille::NB_LONGS, 10, 5};
+constexpr SFormeTable kChantiers{CChantier::NB_LONGS, 10, 10};
+}  // namespace
+
+CEtat::CEtat(int32_t numEtat, int32_t numPays, CPays* pays) : NumEtat(numEtat), NumPays(numPays), pPays(pays) {
+  cTerres.e = this;
+  pCompta = new CCompta(this, nullptr);
+  pGens = new CGens(this);
+  pCompta->pGens = pGens;
+  if (!_pLastError) Reset();
+}
+
+CEtat::~CEtat() {
+  DetruireTables();
+  delete pGens;
+  delete pCompta;
+}
+
+void CEtat::DetruireTables() {
+  for (CTableLong** t : {&tVilles, &tParcelles, &tExploitations, &tChantiers}) {
+    delete *t;
+    *t = nullptr;
+  }
+}
+
+void CEtat::CreerTables() {
+  DetruireTables();
+  tVilles = new CTableLong(kVilles.longs, 0, kVilles.pasReset);
+  tExploitations = new CTableLong(kExplos.longs, 0, kExplos.pasReset);
+  tParcelles = new CTableLong(kParcelles.longs, 0, kParcelles.pasReset);
+  tChantiers = new CTableLong(kChantiers.longs, 0, kChantiers.pasReset);
+}
+
+void CEtat::Reset() {
+  CreerTables();
+  std::fill(std::begin(tFacteurBat), std::end(tFacteurBat), 1.0f);
+  std::fill(std::begin(tFacteurBatAn), std::end(tFacteurBatAn), 1.0f);
+  std::fill(std::begin(tFacteurProd), std::end(tFacteurProd), 1.0f);
+  std::fill(std::begin(tFacteurProdAn), std::end(tFacteurProdAn), 1.0f);
+  std::fill(std::begin(tPartRecherche), std::end(tPartRecherche), 0.25f);
+  std::fill(std::begin(tPartRechercheAn), std::end(tPartRechercheAn), 0.25f);
+  std::fill(std::begin(tCurseurRecherche), std::end(tCurseurRecherche), 1.0f);
+  Coef874 = 0.02f;
+  TVA = 0.2f;
+  if (pGens) pGens->Reset();
+  CalcPrixUC();
+  MeilleureVille = AUCUNE_VILLE;
+  for (SNbConst& n : tNbConst) n = SNbConst{};
+  std::fill(std::begin(tTravailleursSecteur), std::end(tTravailleursSecteur), 0);
+  std::fill(std::begin(tProductionSecteur), std::end(tProductionSecteur), 0.0f);
+  DelaiTravaux = 300;
+  Greve = Manif = Emeute = 0;
+  std::fill(std::begin(tPaieServices), std::end(tPaieServices), 0.0f);
+}
+
+// --- the record ---
+
+template <size_t N>
+static void EcrireF(compat::ByteWriter& w, const float (&t)[N]) {
+  for (float v : t) w.f32(v);
+}
+template <size_t N>
+static void LireF(compat::ByteReader& r, float (&t)[N]) {
+  for (float& v : t) v = r.f32();
+}
+
+void CEtat::EcrireRecord(compat::ByteWriter& w) const {
+  w.i32(NumEtat);                             // 0
+  w.i32(NumPays);                             // 4
+  for (int i = 0; i < 4; ++i) w.ptr();        // 8 pGens, 12 pCompta, 16 pPays, 20 best city
+  w.i32(CaseCapitale);                        // 24
+  w.u16(NoteMoyenneVilles);                   // 28
+  for (int i = 0; i < 4; ++i) w.ptr();        // 30..45 the four tables
+  for (const SEmploi& e : tEmploi) {          // 46
+    w.i32(e.Besoin);
+    w.f32(e.Part);
+  }
+  for (const SNbConst& n : tNbConst) {        // 102
+    w.f32(n.Nombre);
+    w.f32(n.Efficacite);
+  }
+  for (int32_t v : tTravailleursSecteur) w.i32(v);  // 126
+  w.f64(PrixUC);                              // 146
+  EcrireF(w, tSalaire);                       // 154
+  w.f32(TauxImpot);                           // 182
+  w.f32(TauxImpotAn);                         // 186
+  w.bytes(Octets190, 4);                      // 190
+  EcrireF(w, tPaieServices);                  // 194
+  EcrireF(w, tFourniBat);                     // 214
+  EcrireF(w, tProductionSecteur);             // 278
+  EcrireF(w, tFacteurBat);                    // 298
+  EcrireF(w, tFacteurProd);                   // 362
+  EcrireF(w, tFacteurBatAn);                  // 474
+  EcrireF(w, tFacteurBatVoulu);               // 538
+  EcrireF(w, tFacteurProdDebut);              // 602
+  EcrireF(w, tFacteurProdAn);                 // 714
+  EcrireF(w, tPartRecherche);                 // 826
+  EcrireF(w, tPartRechercheAn);               // 842
+  EcrireF(w, tCurseurRecherche);              // 858
+  w.f32(Coef874);                             // 874
+  w.f32(Coef878);                             // 878
+  w.f32(TVA);                                 // 882
+  w.f32(TVAAn);                               // 886
+  EcrireF(w, tChiffresRegion);                // 890
+  for (const SSalaireVoulu& s : tSalaireVoulu) {  // 902
+    w.f32(s.Salaire);
+    w.f32(s.Pourcent);
+  }
+  for (double v : {ValeurAn, ValeurAnPasse, Pollution, PollutionAn, PollutionOteeAn, PollutionOtee})
+    w.f64(v);                                 // 958..1005
+  w.f32(PollutionParParcelle);                // 1006
+  w.i32(PollutionVilles);                     // 1010
+  w.i32(PollutionVillesAn);                   // 1014
+  for (double v : {Production1113, PointsRecherche, PointsRechercheMois, ScoreSalaires, ScoreImport, ScoreExport})
+    w.f64(v);                                 // 1018..1065
+  w.i32(DelaiTravaux);                        // 1066
+  for (int32_t g : tGuerre) w.i32(g);         // 1070
+  w.f32(Greve);                               // 1090
+  w.f32(Manif);                               // 1094
+  w.f32(Emeute);                              // 1098
+  for (double v : tElec) w.f64(v);            // 1102
+  w.bytes(Reserve, sizeof Reserve);           // 1278
+}
+
+bool CEtat::LireRecord(compat::ByteReader& r) {
+  if (r.remaining() < static_cast<size_t>(TAILLE_ETAT)) {
+    r.fail();
+    return false;
+  }
+  NumEtat = r.i32();
+  NumPays = r.i32();
+  for (int i = 0; i < 4; ++i) r.ptr();
+  CaseCapitale = r.i32();
+  NoteMoyenneVilles = r.u16();
+  for (int i = 0; i < 4; ++i) r.ptr();
+  for (SEmploi& e : tEmploi) {
+    e.Besoin = r.i32();
+    e.Part = r.f32();
+  }
+  for (SNbConst& n : tNbConst) {
+    n.Nombre = r.f32();
+    n.Efficacite = r.f32();
+  }
+  for (int32_t& v : tTravailleursSecteur) v = r.i32();
+  PrixUC = r.f64();
+  LireF(r, tSalaire);
+  TauxImpot = r.f32();
+  TauxImpotAn = r.f32();
+  r.bytes(Octets190, 4);
+  LireF(r, tPaieServices);
+  LireF(r, tFourniBat);
+  LireF(r, tProductionSecteur);
+  LireF(r, tFacteurBat);
+  LireF(r, tFacteurProd);
+  LireF(r, tFacteurBatAn);
+  LireF(r, tFacteurBatVoulu);
+  LireF(r, tFacteurProdDebut);
+  LireF(r, tFacteurProdAn);
+  LireF(r, tPartRecherche);
+  LireF(r, tPartRechercheAn);
+  LireF(r, tCurseurRecherche);
+  Coef874 = r.f32();
+  Coef878 = r.f32();
+  TVA = r.f32();
+  TVAAn = r.f32();
+  LireF(r, tChiffresRegion);
+  for (SSalaireVoulu& s : tSalaireVoulu) {
+    s.Salaire = r.f32();
+    s.Pourcent = r.f32();
+  }
+  for (double* v : {&ValeurAn, &ValeurAnPasse, &Pollution, &PollutionAn, &PollutionOteeAn, &PollutionOtee}) *v = r.f64();
+  PollutionParParcelle = r.f32();
+  PollutionVilles = r.i32();
+  PollutionVillesAn = r.i32();
+  for (double* v : {&Production1113, &PointsRecherche, &PointsRechercheMois, &ScoreSalaires, &ScoreImport,
+                    &ScoreExport})
+    *v = r.f64();
+  DelaiTravaux = r.i32();
+  for (int32_t& g : tGuerre) g = r.i32();
+  Greve = r.f32();
+  Manif = r.f32();
+  Emeute = r.f32();
+  for (double& v : tElec) v = r.f64();
+  r.bytes(Reserve, sizeof Reserve);
+  return r.ok();
+}
+
+// --- the block: record, parcels, exploitations, cities, sites, population, accounts ---
+
+bool CEtat::Ecrire(compat::ByteWriter& w) const {
+  if (!tParcelles || !tExploitations || !tVilles || !tChantiers || !pGens || !pCompta) return false;
+  EcrireRecord(w);
+  for (CTableLong* t : {tParcelles, tExploitations, tVilles, tChantiers}) EcrireTableTerre(w, *t);
+  pGens->Ecrire(w);
+  pCompta->Ecrire(w);
+  return true;
+}
+
+namespace {
+struct STablesNeuves {
+  CTableLong* t[4] = {};
+  ~STablesNeuves() {
+    for (CTableLong* x : t) delete x;
+  }
+  bool Creer() {
+    const SFormeTable* f[4] = {&kParcelles, &kExplos, &kVilles, &kChantiers};
+    for (int i = 0; i < 4; ++i) {
+      t[i] = new CTableLong(f[i]->longs, 0, f[i]->pasLoad);
+      if (!t[i]->IsValid()) return false;
+    }
+    return true;
+  }
+};
+}  // namespace
+
+bool CEtat::Lire(compat::ByteReader& r) {
+  if (!tParcelles || !tExploitations || !tVilles || !tChantiers || !pGens || !pCompta) return false;
+  if (r.remaining() < static_cast<size_t>(TAILLE_ETAT)) {
+    r.fail();
+    return false;
+  }
+  const size_t debut = r.offset();
+  r.skip(TAILLE_ETAT);
+  STablesNeuves n;
+  if (!n.Creer()) return false;
+  for (CTableLong* t : n.t)
+    if (!LireTableTerre(r, *t)) {
+      r.fail();
+      return false;
+    }
+  if (r.remaining() < static_cast<size_t>(TAILLE_GENS + TAILLE_COMPTA)) {
+    r.fail();
+    return false;
+  }
+  if (!pGens->Lire(r) || !pCompta->Lire(r)) return false;
+  const size_t fin = r.offset();
+  r.seek(debut);
+  const int32_t meilleure = MeilleureVille;
+  LireRecord(r);
+  MeilleureVille = meilleure;
+  r.seek(fin);
+  DetruireTables();
+  tParcelles = n.t[0];
+  tExploitations = n.t[1];
+  tVilles = n.t[2];
+  tChantiers = n.t[3];
+  for (CTableLong*& t : n.t) t = nullptr;
+  InitialisationDeDataDeRb();
+  return r.ok();
+}
+
+int CEtat::Save(HANDLE hFile) {
+  if (!tParcelles || !tExploitations || !tVilles || !tChantiers || !pGens || !pCompta) return 0;
+  compat::ByteWriter w(TAILLE_ETAT);
+  EcrireRecord(w);
+  if (!model::EcrireFichier(hFile, w.data().data(), w.size())) return 0;
+  for (CTableLong* t : {tParcelles, tExploitations, tVilles, tChantiers})
+    if (!SaveTableTerre(hFile, *t)) return 0;
+  if (!pGens->Save(hFile)) return 0;
+  return pCompta->Save(hFile);
+}
+
+// The record and the tables are applied only once all four tables have
+// been read; the population and the accounts each load all or nothing.
+int CEtat::Load(HANDLE hFile) {
+  if (!tParcelles || !tExploitations || !tVilles || !tChantiers || !pGens || !pCompta) return 0;
+  std::vector<uint8_t> b(TAILLE_ETAT);
+  if (!model::LireFichier(hFile, b.data(), b.size())) return 0;
+  STablesNeuves n;
+  if (!n.Creer()) return 0;
+  for (CTableLong* t : n.t)
+    if (!LoadTableTerre(hFile, *t)) return 0;
+  compat::ByteReader r(b.data(), b.size());
+  const int32_t meilleure = MeilleureVille;
+  if (!LireRecord(r)) return 0;
+  MeilleureVille = meilleure;
+  DetruireTables();
+  tParcelles = n.t[0];
+  tExploitations = n.t[1];
+  tVilles = n.t[2];
+  tChantiers = n.t[3];
+  for (CTableLong*& t : n.t) t = nullptr;
+  if (!pGens->Load(hFile)) return 0;
+  if (!pCompta->Load(hFile)) return 0;
+  InitialisationDeDataDeRb();
+  return 1;
+}
+
+void CEtat::InitialisationDeDataDeRb() {
+  std::copy(std::begin(tFacteurProd), std::end(tFacteurProd), std::begin(tFacteurProdDebut));
+  for (int c = 0; c < NB_CATEGORIES; ++c) tSalaireVoulu[c] = SSalaireVoulu{tSalaire[c], 100.0f};
+  for (int k : {0, 6, 8, 12, 13}) tFacteurBatVoulu[k] = 1.0f;
+  TVAAn = TVA;
+  TauxImpotAn = TauxImpot;
+}
+
+// Re-marks the state's land on the map; records on cells of another state
+// are dropped (the walk stays on the record that follows).
+void CEtat::InitGeo() {
+  if (!pMap || !pMap->pGeo) return;
+  struct {
+    CTableLong* t;
+    uint16_t genre;
+  } tables[3] = {{tParcelles, 1}, {tExploitations, 2}, {tVilles, 3}};
+  for (auto& x : tables) {
+    if (!x.t) continue;
+    int32_t i = 0;
+    while (i < x.t->GetCount()) {
+      int32_t* rec = x.t->GetRecord(i);
+      int32_t cle = rec[0];
+      if (cle >= 0 && cle < MAP_CELLULES && EtatCellule(pMap->pGeo[cle]) == NumEtat) {
+        pMap->pGeo[cle] = static_cast<uint16_t>((pMap->pGeo[cle] & 0x3FFF) | (x.genre << 14));
+        ++i;
+      } else {
+        x.t->DelItem(rec);
+      }
+    }
+  }
+}
+
+bool CEtat::GetMeilleureVille(CVille& ville) const {
+  return MeilleureVille != AUCUNE_VILLE && tVilles && LireVille(*tVilles, MeilleureVille, ville);
+}
+
+// --- politics hooks ---
+
+int CEtat::GetOrientationPolitique() { return ModelMonde().OrientationPolitique(NumEtat); }
+int CEtat::GetOrientationReligieuse() { return ModelMonde().OrientationReligieuse(NumEtat); }
+void CEtat::DeclarerGuerre(int pays) {
+  if (pays >= 0 && pays < 5) tGuerre[pays] = 1;
+}
+void CEtat::CessezLeFeu(int pays) {
+  if (pays >= 0 && pays < 5) tGuerre[pays] = 0;
+}
+
+// --- election-programme lines ---
+
+namespace {
+enum : int {
+  E_PROD_START, E_PROD, E_RESNAT, E_AGR, E_INDU, E_ENER, E_TAXES, E_POLLU, E_RECH, E_DEF, E_SAL,
+  E_VILLES_START, E_VILLES, E_SANTE, E_CULTURE, E_EDUC, E_ADMIN, E_INFRA, E_DEMO, E_IMPEXP, E_BUDGET, E_DETTE,
+};
+double SommeProduitAn(const CCompta& c, int de, int a) {
+  double s = 0;
+  for (int p = de; p <= a; ++p) s += c.tProduitAn[p];
+  return s;
+}
+// Single-precision product for the production, taxes, pollution and research lines.
+double FoisF(double v, double c) { return static_cast<float>(v) * static_cast<float>(1 + c); }
+}  // namespace
+
+double CEtat::GetElecProductionStart() { return tElec[E_PROD_START] = SommeProduitAn(*pCompta, 0, 10); }
+double CEtat::GetElecProdResNat(double c) { return tElec[E_RESNAT] = FoisF(SommeProduitAn(*pCompta, 0, 3), c); }
+double CEtat::GetElecProdAgr(double c) { return tElec[E_AGR] = FoisF(SommeProduitAn(*pCompta, 4, 6), c); }
+double CEtat::GetElecProdIndu(double c) { return tElec[E_INDU] = FoisF(SommeProduitAn(*pCompta, 8, 10), c); }
+double CEtat::GetElecProdEner(double c) { return tElec[E_ENER] = FoisF(pCompta->tProduitAn[7], c); }
+double CEtat::GetElecProduction(double) {
+  return tElec[E_PROD] = tElec[E_RESNAT] + tElec[E_AGR] + tElec[E_INDU] + tElec[E_ENER];
+}
+double CEtat::GetElecTaxes(double c) { return tElec[E_TAXES] = FoisF(pCompta->ImpotsAn, c); }
+double CEtat::GetElecPollution(double c) { return tElec[E_POLLU] = FoisF(PollutionVilles, c); }
+double CEtat::GetElecRecherche(double c) { return tElec[E_RECH] = FoisF(pCompta->BudgetRecherche, c); }
+double CEtat::GetElecDefense(double c) {
+  return tElec[E_DEF] = (pCompta->tBudgetAn[0] + pCompta->tBudgetAn[1] + pCompta->tBudgetAn[2]) * (1 + c);
+}
+double CEtat::GetElecSalaires(double c) { return tElec[E_SAL] = pGens->GetSalaires() * (1 + c); }
+double CEtat::GetElecVillesStart() {
+  double s = 0;
+  for (double v : pCompta->tDepenseServices) s += v;
+  return tElec[E_VILLES_START] = s;
+}
+double CEtat::GetElecVilles(double) {
+  return tElec[E_VILLES] = tElec[E_SANTE] + tElec[E_CULTURE] + tElec[E_EDUC] + tElec[E_ADMIN] + tElec[E_INFRA];
+}
+double CEtat::GetElecSante(double c) { return tElec[E_SANTE] = pCompta->tDepenseServices[0] * (1 + c); }
+double CEtat::GetElecCulture(double c) { return tElec[E_CULTURE] = pCompta->tDepenseServices[1] * (1 + c); }
+double CEtat::GetElecEducation(double c) { return tElec[E_EDUC] = pCompta->tDepenseServices[2] * (1 + c); }
+double CEtat::GetElecAdministration(double c) { return tElec[E_ADMIN] = pCompta->tDepenseServices[3] * (1 + c); }
+double CEtat::GetElecInfrastructures(double c) { return tElec[E_INFRA] = pCompta->tDepenseServices[4] * (1 + c); }
+double CEtat::GetElecDemographie(double c) { return tElec[E_DEMO] = pGens->NbPersTot * (1 + c); }
+double CEtat::GetElecImportExport(double c) {
+  return tElec[E_IMPEXP] = (pCompta->ExportAnnee - pCompta->ImportAnnee) * (1 + c);
+}
+double CEtat::GetElecBudgetEtat(double c) { return tElec[E_BUDGET] = pCompta->DepensesAn * (1 + c); }
+double CEtat::GetElecDette(double c) { return tElec[E_DETTE] = pCompta->Dette * (1 + c); }
+
+// --- what the parcel actions ask of the state ---
+
+void CEtat::CTerres::InitChantierCour(uint16_t code, int age, int32_t parcelle) {
+  ChantierCour = CChantier{};
+  ChantierCour.Parcelle = parcelle;
+  ChantierCour.Code = code;
+  ChantierCour.But = 100.0f + 10.0f * std::max(age, 0);
+}
+
+void CEtat::CTerres::NewChantier(const CChantier& chantier) {
+  if (e->tChantiers) EcrireChantier(*e->tChantiers, chantier);
+}
+
+const char* CEtat::CTerres::NomTypeExplo(int) { return ""; }

@@ -1,0 +1,230 @@
+// The sample world's states (see etat_exemple.h).
+#include "model/etat_exemple.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "model/etat.h"
+#include "model/map.h"
+#include "model/monde.h"
+#include "platform/tablelong.h"
+
+namespace {
+
+// Laws by number: min, max, value, popularity weight.
+struct SLoisExemple {
+  SLoiExemple t[NB_LOIS + 1] = {};
+  SLoisExemple() {
+    for (auto& l : t) l = {0, 1, 0, 0};
+    t[0] = {0, 200, 100, 0};   // food ration, percent
+    t[1] = {0, 200, 100, 0};
+    t[2] = {0, 200, 100, 0};
+    t[3] = {0, 1, 0, 0};
+    t[5] = {20, 60, 40, 0};    // weekly working time
+    t[7] = {40, 80, 65, 0};    // retirement age
+    t[9] = {0, 1, 1, 0.5f};    // women may work
+    t[10] = {0, 1, 1, 0.5f};   // men may work
+    t[22] = {0, 0.5f, 0, 0};
+    t[23] = {0, 1, 0.01f, 0};  // pollution tax per unit
+  }
+};
+const SLoisExemple& Lois() {
+  static const SLoisExemple l;
+  return l;
+}
+
+uint32_t Hache(uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352d;
+  x ^= x >> 15;
+  x *= 0x846ca68b;
+  x ^= x >> 16;
+  return x;
+}
+
+const char* const kSyllabes[] = {"Val", "mont", "bru", "ne", "Cor", "lan", "sé", "ville", "Bel", "roc",
+                                 "Saint-", "Au", "ber", "gue", "Mar", "ly", "Port-", "ferre", "Ro", "dan"};
+
+void NomVille(int etat, int i, char (&nom)[CVille::TAILLE_NOM]) {
+  uint32_t h = Hache(static_cast<uint32_t>(etat * 97 + i * 13 + 1));
+  const int n = sizeof kSyllabes / sizeof *kSyllabes;
+  std::snprintf(nom, sizeof nom, "%s%s%s", kSyllabes[h % n], kSyllabes[(h >> 8) % n], kSyllabes[(h >> 16) % n]);
+}
+
+// Cells for a state's land records: its own land cells of the grid, or a
+// block of its own.
+std::vector<int32_t> Cases(int etat, const uint16_t* grille, size_t voulues) {
+  std::vector<int32_t> c;
+  if (grille) {
+    std::vector<int32_t> toutes;
+    for (int32_t p = 0; p < MAP_CELLULES; ++p)
+      if (EtatCellule(grille[p]) == etat && !EauCellule(grille[p])) toutes.push_back(p);
+    if (!toutes.empty()) {
+      size_t pas = std::max<size_t>(1, toutes.size() / voulues);
+      for (size_t i = 0; i < toutes.size() && c.size() < voulues; i += pas) c.push_back(toutes[i]);
+    }
+  }
+  const int32_t ligne0 = 40 + (etat / 8) * 70, col0 = (etat % 8) * 90 + 10;
+  for (int32_t i = 0; c.size() < voulues; ++i) {
+    int32_t p = (ligne0 + i / 40) * MAP_LARGEUR + col0 + i % 40;
+    if (std::find(c.begin(), c.end(), p) == c.end()) c.push_back(p);
+  }
+  return c;
+}
+
+const float kSalaire[NB_CATEGORIES] = {1.0f, 0.8f, 1.5f, 2.5f, 1.3f, 2.2f, 2.8f};
+const float kPrix[NB_PRODUITS] = {20, 15, 15, 10, 15, 20, 50, 2, 500, 60, 80};
+const float kBesoinProd[NB_PRODUITS] = {1.8f, 0, 0, 4.8f, 2.5f, 1.4f, 0.12f, 30, 0.001f, 0.75f, 0.7f};
+// Share of each category among the persons past its age of entry.
+const double kPartCat[NB_CATEGORIES] = {0, 0.10, 0.08, 0.02, 0.02, 0.03, 0.03};
+
+}  // namespace
+
+const SLoiExemple& LoiExemple(int loi) { return Lois().t[loi >= 0 && loi < NB_LOIS ? loi : NB_LOIS]; }
+
+float RepresentativiteExemple(int groupe, int etat) {
+  if (groupe < 0 || groupe > 10) return 0;
+  const int debut = groupe < 3 ? 0 : groupe < 5 ? 3 : 5;
+  const int fin = groupe < 3 ? 3 : groupe < 5 ? 5 : 11;
+  float poids[11], somme = 0;
+  for (int g = debut; g < fin; ++g) {
+    poids[g] = 1.0f + static_cast<float>(Hache(static_cast<uint32_t>(etat * 11 + g + 7)) % 100) / 25.0f;
+    somme += poids[g];
+  }
+  return poids[groupe] / somme;
+}
+
+double PopulationExemple(int etat) {
+  double somme = 0, mien = 0;
+  for (int e = 0; e < NB_ETATS; ++e) {
+    double w = 0.5 + static_cast<double>(Hache(static_cast<uint32_t>(e + 1000)) % 100) / 40.0;
+    somme += w;
+    if (e == etat) mien = w;
+  }
+  return POPULATION_MONDE_EXEMPLE * mien / somme;
+}
+
+void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
+  CGens& g = *e.Gens();
+  CCompta& c = *e.Compta();
+  const int s = e.NumEtat;
+  const double pop = PopulationExemple(s);
+
+  // Ages: a pyramid thinning with age, nobody past 105.
+  double poids[NB_AGES], somme = 0;
+  for (int a = 0; a < NB_AGES; ++a) {
+    poids[a] = a > 105 ? 0 : std::exp(-0.012 * a) * (1 - std::pow(a / 106.0, 4));
+    somme += poids[a];
+  }
+  for (int a = 0; a < NB_AGES; ++a) g.tCat[0].tAge[a] = static_cast<uint32_t>(pop * poids[a] / somme);
+  for (int k = 1; k < NB_CATEGORIES; ++k)
+    for (int a = g.tCat[k].AgeEntree; a < std::min(g.AgeRetraite() - 1, NB_AGES_CAT); ++a)
+      g.tCat[k].tAge[a] = static_cast<uint32_t>(g.tCat[0].tAge[a] * kPartCat[k]);
+  g.NbPersTot = g.CalcNbPersTot();
+  g.NbPersDernier = g.NbPersAvant = static_cast<uint32_t>(g.NbPersTot);
+  g.Fecondite = 2.1f;
+  g.Argent = pop * 0.5;
+  g.Epargne = pop * 2;
+  for (int i = 0; i < NB_PRODUITS; ++i) g.tBesoinProd[i] = kBesoinProd[i];
+
+  for (int k = 0; k < NB_CATEGORIES; ++k) e.tSalaire[k] = kSalaire[k];
+  e.TauxImpot = 0.15f;
+  const double k1000 = pop / 1000;
+  for (int i = 0; i < NB_PRODUITS; ++i) {
+    c.tPrix[i] = kPrix[i];
+    c.tStock[i] = (kBesoinProd[i] + 0.2) * k1000 * 2;
+    c.tCapacite[i] = (kBesoinProd[i] + 0.5) * k1000 * 12;
+  }
+  c.Tresor = pop * 1.5;
+  c.Marge = 0.1f;
+
+  // Cities of at most 45 million people each, eight urban parcels apiece.
+  const double popK = pop / 1000;
+  const int nbVilles = std::clamp(static_cast<int>(std::ceil(popK / 45000)) + 1, 3, 12);
+  const int parVille = 8;
+  const float besoinBat[13] = {0.025f, 0.004f, 0.004f, 0.004f, 0.004f, 0.004f, 0.01f,
+                               0.0119f, 0.0056f, 0.014f, 0.0077f, 0.0231f, 0.0294f};
+  // Exploitations: enough of each good for the people, plus arms output,
+  // a military base and a research centre (kinds: series x 4 + level 1).
+  struct SExplo {
+    int genre, nombre;
+  };
+  std::vector<SExplo> explos;
+  const SModeleExplo* types = TypesExploExemple();
+  for (int p = 0; p < NB_PRODUITS; ++p) {
+    const int serie = p == 6 ? 12 : p;
+    const int genre = serie * 4 + 1;
+    double voulu = std::max<double>(kBesoinProd[p], 0.3) * k1000 * 1.15;
+    int n = std::clamp(static_cast<int>(std::ceil(voulu / types[genre].Production)), 1, 12);
+    explos.push_back({genre, n});
+  }
+  explos.push_back({25, 1});
+  explos.push_back({14 * 4, 1});
+  size_t nbExplos = 0;
+  for (const SExplo& x : explos) nbExplos += static_cast<size_t>(x.nombre);
+  const size_t nbCases = static_cast<size_t>(nbVilles * (parVille + 1)) + nbExplos + 4;
+  std::vector<int32_t> cases = Cases(s, grille, nbCases);
+  size_t prochaine = 0;
+
+  for (int v = 0; v < nbVilles; ++v) {
+    CVille ville;
+    ville.Parcelle = cases[prochaine++];
+    NomVille(s, v, ville.Nom);
+    const double habitants = popK / nbVilles;
+    ville.Chiffre = static_cast<int32_t>(habitants);
+    ville.Capacite = static_cast<uint32_t>(std::min(habitants * 1.25, 65535.0));
+    for (int k = 0; k < 13; ++k) ville.tReseau[k] = static_cast<float>(habitants * besoinBat[k] * 1.1);
+    ville.tReseau[13] = ville.tReseau[14] = static_cast<float>(ville.Capacite) / 2;
+    EcrireVille(*e.Villes(), ville);
+    if (v == 0) e.CaseCapitale = ville.Parcelle;
+    for (int i = 0; i < parVille; ++i) {
+      CParcel parc;
+      parc.Parcelle = cases[prochaine++];
+      parc.Flags = 2 | 8;
+      parc.Mot2 = static_cast<uint16_t>(std::min(habitants / parVille, 65535.0));
+      EcrireParcel(*e.ParcellesT(), parc);
+    }
+  }
+  for (const SExplo& x : explos)
+    for (int i = 0; i < x.nombre; ++i) {
+      CConst ex;
+      ex.Parcelle = cases[prochaine++];
+      ex.Code = static_cast<uint16_t>(x.genre << 9);
+      ex.Etat = 1.0f;
+      ex.AnneeConstruction = static_cast<uint16_t>(1985 + Hache(static_cast<uint32_t>(ex.Parcelle)) % 15);
+      EcrireConst(*e.Exploitations(), ex);
+    }
+
+  // The figures a first year would have left.
+  e.CompteRegion();
+  e.CalcBesoinTrav();
+  g.CalcRetraite();
+  g.EvolutionProfile();
+  g.CalcTravail();
+  g.CalcBesoin();
+  e.Embauche();
+  e.CalcPrixUC();
+  e.NoteVilles();
+  e.InitialisationDeDataDeRb();
+}
+
+void CreerEtatsExemple(const uint16_t* grille) {
+  DetruireEtatsExemple();
+  IModelMonde& m = ModelMonde();
+  for (int p = 0; p < 5; ++p)
+    for (int s = m.PremierEtat(p); s <= m.DernierEtat(p) && s < NB_ETATS; ++s) {
+      ptEtat[s] = new CEtat(s, p, nullptr);
+      if (!ptEtat[s]->Villes()) ptEtat[s]->Reset();
+      RemplirEtatExemple(*ptEtat[s], grille);
+    }
+}
+
+void DetruireEtatsExemple() {
+  for (CEtat*& e : ptEtat) {
+    delete e;
+    e = nullptr;
+  }
+}

@@ -1,0 +1,320 @@
+// CGens: construction, reset, counts, hiring and the saved block.
+#include "model/gens.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "fichier.h"
+#include "model/etat.h"
+#include "platform/files.h"
+
+const char* const ttCatPop[NB_CATEGORIES] = {"Employés",  "Manoeuvres", "Techniciens",  "Scientifiques",
+                                             "Militaires", "Ingénieurs", "Gestionnaires"};
+
+namespace {
+constexpr int32_t kAgeEntree[NB_CATEGORIES] = {18, 16, 20, 27, 20, 23, 23};
+constexpr int32_t kNbAges[NB_CATEGORIES] = {NB_AGES, NB_AGES_CAT, NB_AGES_CAT, NB_AGES_CAT,
+                                            NB_AGES_CAT, NB_AGES_CAT, NB_AGES_CAT};
+}  // namespace
+
+void RemplirMortaliteStandard(uint16_t (&t)[NB_AGES]) {
+  for (int a = 0; a < NB_AGES; ++a) {
+    double r;
+    if (a == 0) r = 0.006;
+    else if (a < 15) r = 0.0003;
+    else if (a < 30) r = 0.0008;
+    else r = std::min(0.0008 * std::exp(0.085 * (a - 30)), 0.9);
+    t[a] = a >= 115 ? 0xFFFF : static_cast<uint16_t>(r * 65536);
+  }
+}
+
+CGens::CGens(CEtat* etat) : pEtat(etat) {
+  for (int c = 0; c < NB_CATEGORIES; ++c) {
+    tCat[c].AgeEntree = kAgeEntree[c];
+    tCat[c].NbAges = kNbAges[c];
+  }
+  for (int c = 0; c < NB_CATEGORIES; ++c) {
+    tCat[c].tAge = new (std::nothrow) uint32_t[kNbAges[c]]();
+    if (!tCat[c].tAge) {
+      _pLastError = "Il n'y a pas assez de mémoire!";
+      break;
+    }
+  }
+  RemplirMortaliteStandard(tMortalite);
+}
+
+CGens::~CGens() {
+  for (SCatPop& c : tCat) delete[] c.tAge;
+}
+
+bool CGens::IsValid() const {
+  for (const SCatPop& c : tCat)
+    if (!c.tAge) return false;
+  return true;
+}
+
+int CGens::NumEtat() const { return pEtat ? pEtat->NumEtat : 0; }
+
+void CGens::CalcRetraite() {
+  // Clamped above the latest age of entry (27) and to the tracked ages, so
+  // that no category index goes below 0 and no division by zero follows.
+  if (pEtat && pEtat->LoiEnVigueur(8)) {
+    Retraite = NB_AGES_CAT;
+    return;
+  }
+  float loi = pEtat ? pEtat->Loi(7) : 65.0f;
+  int r = std::isfinite(loi) ? static_cast<int>(std::clamp(loi, 0.0f, 1000.0f)) : 0;
+  Retraite = static_cast<uint32_t>(std::clamp(r, 28, NB_AGES_CAT));
+}
+
+void CGens::Reset() {
+  PartFemmes = 0.54f;
+  Fecondite = 2.0f;
+  CalcRetraite();
+  PartEtudes = 0x8000;
+  CurseurVie = 0;
+  Argent = Epargne = 0;
+  IndiceAchat = 1.0f;
+  for (float& b : tBesoinBat) b = 0.01f;
+  for (SCatPop& c : tCat) {
+    if (c.tAge) std::fill(c.tAge, c.tAge + c.NbAges, 0u);
+    c.Employes = c.Disponibles = 0;
+  }
+  NbPersTot = 0;
+  for (SMaladie& m : tMaladie) m.Statut = 0;
+}
+
+// --- counts ---
+
+uint32_t CGens::Cat0(int age) const {
+  uint64_t s = 0;
+  if (age < NB_AGES_CAT)
+    for (int c = 1; c < NB_CATEGORIES; ++c) s += tCat[c].tAge[age];
+  uint64_t tot = tCat[0].tAge[age];
+  return tot > s ? static_cast<uint32_t>(tot - s) : 0;
+}
+
+uint32_t CGens::NbAgeCat(int cat, int age) const {
+  if (cat < 0 || cat >= NB_CATEGORIES || age < 0 || age >= tCat[cat].NbAges || !tCat[cat].tAge) return 0;
+  return cat == 0 ? Cat0(age) : tCat[cat].tAge[age];
+}
+
+double CGens::CalcNbPersTot() const { return GetNbPersAge(0, NB_AGES - 1); }
+
+double CGens::GetNbPersAge(int de, int a) const {
+  de = std::max(de, 0);
+  a = std::min(a, NB_AGES - 1);
+  if (!tCat[0].tAge || a < de) return 0;
+  double s = 0;
+  for (int i = de; i <= a; ++i) s += tCat[0].tAge[i];
+  return s;
+}
+
+double CGens::GetNbPersCat(int cat, int de, int a) const {
+  if (cat < 0 || cat >= NB_CATEGORIES || !tCat[cat].tAge) return 0;
+  de = std::max(de, 0);
+  a = std::min(a, tCat[cat].NbAges - 1);
+  if (a < de) return 0;
+  double s = 0;
+  for (int i = de; i <= a; ++i) s += tCat[cat].tAge[i];
+  if (cat != 0) return s;
+  double q = 0;
+  for (int c = 1; c < NB_CATEGORIES; ++c)
+    for (int i = de; i <= std::min(a, NB_AGES_CAT - 1); ++i) q += tCat[c].tAge[i];
+  return s - q > 0 ? s - q : 0;
+}
+
+uint32_t CGens::GetNbChomeur(int cat) const {
+  if (cat < 0 || cat >= NB_CATEGORIES || cat == 1) return 0;
+  if (cat == 0) return tCat[0].Disponibles + tCat[1].Disponibles;
+  return tCat[cat].Disponibles;
+}
+
+uint32_t CGens::GetNbEmbauche(int cat) const {
+  if (cat < 0 || cat >= NB_CATEGORIES || cat == 1) return 0;
+  if (cat == 0) return tCat[0].Employes + tCat[1].Employes;
+  return tCat[cat].Employes;
+}
+
+static uint32_t VersU32(double v) {
+  if (!(v > 0)) return 0;
+  return v >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(v);
+}
+
+void CGens::Embauche(double nombre, int cat) {
+  if (cat < 0 || cat >= NB_CATEGORIES) return;
+  uint32_t n = VersU32(nombre);
+  if (cat == 0 && tCat[0].Disponibles < n) {
+    n -= tCat[0].Disponibles;
+    tCat[0].Employes += tCat[0].Disponibles;
+    tCat[0].Disponibles = 0;
+    cat = 1;
+  }
+  uint32_t pris = std::min(n, tCat[cat].Disponibles);
+  tCat[cat].Disponibles -= pris;
+  tCat[cat].Employes += pris;
+}
+
+void CGens::Assassiner(int cat, uint32_t nombre) {
+  if (cat < 0 || cat >= NB_CATEGORIES || !tCat[cat].tAge) return;
+  uint32_t part = nombre / static_cast<uint32_t>(tCat[cat].NbAges);
+  for (int i = 0; i < tCat[cat].NbAges; ++i) tCat[cat].tAge[i] -= std::min(part, tCat[cat].tAge[i]);
+}
+
+// The labour force's shares are taken in full (a 16-bit cut of them gives
+// nonsense for any real population).
+float CGens::GetFCChomage() const {
+  double dispo = 0, force = 0;
+  for (int i = 0; i < NB_CATEGORIES; ++i) {
+    dispo += tCat[i].Disponibles;
+    double x = GetNbPersCat(i, tCat[i].AgeEntree, tCat[i].NbAges);
+    if (i == 0) x = x - std::floor(x * PartInactifs / 65536) - std::floor(x * PartSurplus / 65536);
+    force += x;
+  }
+  return force > 0 ? static_cast<float>(dispo / force) : 0.0f;
+}
+
+void CGens::Remunere(double net, double brut) {
+  Argent += net;
+  SalairesAn += brut;
+  SalairesBase += brut;
+}
+
+// --- saved block ---
+
+void CGens::EcrireBloc(compat::ByteWriter& w) const {
+  w.f64(NbPersTot);
+  w.f64(Inactifs);
+  w.f64(Surplus);
+  w.ptr();
+  w.u32(Retraite);
+  w.u32(Inutilise);
+  w.u16(PartEtudes);
+  w.u16(PartInactifs);
+  w.u16(PartSurplus);
+  w.f32(PartFemmes);
+  w.f32(Fecondite);
+  for (float b : tBesoinBat) w.f32(b);
+  for (uint16_t m : tMortalite) w.u16(m);
+  w.i32(CurseurVie);
+  w.u32(NbPersAvant);
+  w.u32(NbPersDernier);
+  for (const SCatPop& c : tCat) {
+    w.i32(c.AgeEntree);
+    w.i32(c.NbAges);
+    w.u32(c.Employes);
+    w.u32(c.Disponibles);
+    w.ptr();
+  }
+  for (double v : {Argent, Epargne, SalairesAn, SalairesAnPasse, SalairesBase}) w.f64(v);
+  for (float v : tBesoinProd) w.f32(v);
+  for (float v : tEnvie) w.f32(v);
+  for (float v : tSurAchat) w.f32(v);
+  for (float v : {IndiceAchat, SurAchatMoyen, Satisfaction, Confort}) w.f32(v);
+  for (const SMaladie& m : tMaladie) {
+    w.u32(m.Statut);
+    w.f32(m.Intensite);
+    w.i32(m.Annee);
+  }
+}
+
+void CGens::Ecrire(compat::ByteWriter& w) const {
+  EcrireBloc(w);
+  for (const SCatPop& c : tCat)
+    for (int i = 0; i < c.NbAges; ++i) w.u32(c.tAge ? c.tAge[i] : 0);
+}
+
+// The whole size is checked first, so nothing changes on a short block;
+// category records whose ages differ from the fixed table are refused
+// (they size the arrays).
+bool CGens::Lire(compat::ByteReader& r) {
+  if (!IsValid() || r.remaining() < static_cast<size_t>(TAILLE_GENS)) {
+    r.fail();
+    return false;
+  }
+  size_t debut = r.offset();
+  r.skip(526);
+  for (int c = 0; c < NB_CATEGORIES; ++c) {
+    int32_t age = r.i32(), nb = r.i32();
+    r.skip(12);
+    if (age != kAgeEntree[c] || nb != kNbAges[c]) {
+      r.fail();
+      return false;
+    }
+  }
+  r.seek(debut);
+  NbPersTot = r.f64();
+  Inactifs = r.f64();
+  Surplus = r.f64();
+  r.ptr();
+  Retraite = std::clamp<uint32_t>(r.u32(), 28, NB_AGES_CAT);
+  Inutilise = r.u32();
+  PartEtudes = r.u16();
+  PartInactifs = r.u16();
+  PartSurplus = r.u16();
+  PartFemmes = r.f32();
+  Fecondite = r.f32();
+  for (float& b : tBesoinBat) b = r.f32();
+  for (uint16_t& m : tMortalite) m = r.u16();
+  CurseurVie = r.i32();
+  NbPersAvant = r.u32();
+  NbPersDernier = r.u32();
+  for (SCatPop& c : tCat) {
+    r.skip(8);
+    c.Employes = r.u32();
+    c.Disponibles = r.u32();
+    r.ptr();
+  }
+  for (double* v : {&Argent, &Epargne, &SalairesAn, &SalairesAnPasse, &SalairesBase}) *v = r.f64();
+  for (float& v : tBesoinProd) v = r.f32();
+  for (float& v : tEnvie) v = r.f32();
+  for (float& v : tSurAchat) v = r.f32();
+  for (float* v : {&IndiceAchat, &SurAchatMoyen, &Satisfaction, &Confort}) *v = r.f32();
+  for (SMaladie& m : tMaladie) {
+    m.Statut = r.u32();
+    m.Intensite = r.f32();
+    m.Annee = r.i32();
+  }
+  for (SCatPop& c : tCat)
+    for (int i = 0; i < c.NbAges; ++i) c.tAge[i] = r.u32();
+  return r.ok();
+}
+
+int CGens::Save(HANDLE hFile) const {
+  compat::ByteWriter w(TAILLE_GENS);
+  Ecrire(w);
+  const uint8_t* b = w.data().data();
+  // Block, array 0, arrays 1-6: one write each, stopping at the first failure.
+  size_t off = 0;
+  size_t tailles[NB_CATEGORIES + 1] = {TAILLE_GENS_BLOC, NB_AGES * 4};
+  for (int c = 2; c <= NB_CATEGORIES; ++c) tailles[c] = NB_AGES_CAT * 4;
+  for (size_t t : tailles) {
+    if (!model::EcrireFichier(hFile, b + off, t)) return 0;
+    off += t;
+  }
+  return 1;
+}
+
+int CGens::Load(HANDLE hFile) {
+  std::vector<uint8_t> b(TAILLE_GENS);
+  if (!model::LireFichier(hFile, b.data(), b.size())) return 0;
+  compat::ByteReader r(b.data(), b.size());
+  return Lire(r) ? 1 : 0;
+}
+
+void CGens::AllongerVie() {
+  if (tMortalite[198] != 0xFFFF) return;
+  if (CurseurVie <= 0 || CurseurVie > 198) {
+    CurseurVie = 0;
+    for (int a = 198; a >= 0; --a)
+      if (tMortalite[a] != 0xFFFF) {
+        CurseurVie = a;
+        break;
+      }
+    if (CurseurVie == 0) return;  // every age certain: nothing to lengthen
+  }
+  for (int a = 198; a > CurseurVie; --a) tMortalite[a] = tMortalite[a - 1];
+  --CurseurVie;
+}

@@ -1,0 +1,279 @@
+// The population: its saved block, counts, hiring, and the yearly steps'
+// edge cases (empty state, retirement clamp, intake scaling, births,
+// deaths, diseases, purchase with a broken morale).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "etat_fakes.h"
+#include "model/gens.h"
+#include "model/horloge.h"
+#include "model/journal.h"
+#include "platform/files.h"
+
+namespace {
+
+std::vector<uint8_t> BlocGens(const CGens& g) {
+  compat::ByteWriter w;
+  g.Ecrire(w);
+  return w.data();
+}
+
+}  // namespace
+
+TEST(Gens, BlockIs5350BytesWithFieldsAtTheirOffsets) {
+  AvecEtats f;
+  CEtat e(3, 0, nullptr);
+  CGens& g = *e.Gens();
+  g.PartFemmes = 0.5f;
+  g.IndiceAchat = 0.75f;
+  g.tCat[2].Disponibles = 77;
+  g.tCat[0].tAge[199] = 5;
+  g.tCat[6].tAge[149] = 9;
+  g.tMaladie[7].Annee = 2012;
+  auto b = BlocGens(g);
+  ASSERT_EQ(b.size(), size_t{5350});
+  EXPECT_EQ(compat::load_le32(&b[24]), 0u);  // owner slot
+  EXPECT_EQ(compat::load_le32(&b[28]), 65u);
+  EXPECT_EQ(compat::load_le16(&b[36]), 0x8000);
+  EXPECT_EQ(compat::load_lef32(&b[42]), 0.5f);
+  EXPECT_EQ(compat::load_le32(&b[526 + 2 * 20]), 20u);
+  EXPECT_EQ(compat::load_le32(&b[526 + 2 * 20 + 12]), 77u);
+  EXPECT_EQ(compat::load_le32(&b[526 + 2 * 20 + 16]), 0u);  // array slot
+  EXPECT_EQ(compat::load_lef32(&b[838]), 0.75f);
+  EXPECT_EQ(compat::load_le32(&b[854 + 7 * 12 + 8]), 2012u);
+  EXPECT_EQ(compat::load_le32(&b[950 + 199 * 4]), 5u);
+  EXPECT_EQ(compat::load_le32(&b[5350 - 4]), 9u);
+}
+
+TEST(Gens, RoundTripIsByteExactAndBadBlocksChangeNothing) {
+  AvecEtats f;
+  auto e = EtatExemple(4);
+  auto b = BlocGens(*e->Gens());
+  b[32] = 0xAB;  // the unused bytes are kept
+  CEtat autre(4, 0, nullptr);
+  compat::ByteReader r(b.data(), b.size());
+  ASSERT_TRUE(autre.Gens()->Lire(r));
+  EXPECT_EQ(BlocGens(*autre.Gens()), b);
+  EXPECT_EQ(autre.Gens()->pEtat, &autre);
+
+  const auto avant = BlocGens(*autre.Gens());
+  struct {
+    const char* quoi;
+    size_t taille;
+    size_t off;
+    uint8_t val;
+  } cas[] = {{"short", b.size() - 1, 0, 0}, {"entry age", b.size(), 526 + 20 * 3, 99}, {"ages tracked", b.size(), 526 + 4, 151}};
+  for (auto& c : cas) {
+    auto x = b;
+    if (c.val) x[c.off] = c.val;
+    x[8] ^= 0x40;  // a changed field that must not land
+    compat::ByteReader rr(x.data(), c.taille);
+    EXPECT_FALSE(autre.Gens()->Lire(rr)) << c.quoi;
+    EXPECT_EQ(BlocGens(*autre.Gens()), avant) << c.quoi;
+  }
+}
+
+TEST(Gens, CountsAndHiring) {
+  AvecEtats f;
+  CEtat e(0, 0, nullptr);
+  CGens& g = *e.Gens();
+  for (int a = 0; a < NB_AGES; ++a) g.tCat[0].tAge[a] = 10;
+  g.tCat[3].tAge[30] = 4;
+  g.tCat[1].tAge[30] = 20;  // more than the age holds: category 0 counts 0 there
+  EXPECT_EQ(g.CalcNbPersTot(), 2000);
+  EXPECT_EQ(g.GetNbPersAge(10, 5), 0);
+  EXPECT_EQ(g.GetNbPersCat(3, 0, 500), 4);
+  EXPECT_EQ(g.GetNbPersCat(0, 29, 31), 30 - 24);  // the subsets of the whole range
+  EXPECT_EQ(g.GetNbPersCat(0, 30, 30), 0);
+
+  g.tCat[0].Disponibles = 5;
+  g.tCat[1].Disponibles = 10;
+  g.Embauche(8, 0);  // 5 from category 0, the other 3 from category 1
+  EXPECT_EQ(g.tCat[0].Employes, 5u);
+  EXPECT_EQ(g.tCat[1].Employes, 3u);
+  EXPECT_EQ(g.GetNbChomeur(0), 7u);
+  EXPECT_EQ(g.GetNbEmbauche(0), 8u);
+  EXPECT_EQ(g.GetNbChomeur(1), 0u);
+  g.Embauche(-4, 2);
+  g.Embauche(1e30, 2);
+  EXPECT_EQ(g.tCat[2].Employes, 0u);
+
+  g.Assassiner(1, 300);  // 2 per tracked age, never below 0
+  EXPECT_EQ(g.tCat[1].tAge[30], 18u);
+}
+
+TEST(Gens, EmptyStateStaysAtZeroWithoutNaN) {
+  AvecEtats f;
+  CEtat e(1, 0, nullptr);
+  CGens& g = *e.Gens();
+  for (float& b : g.tBesoinBat) b = 0.5f;
+  g.RunAn();
+  g.RunAn();
+  EXPECT_EQ(g.NbPersTot, 0);
+  EXPECT_EQ(g.Inactifs, 0);
+  EXPECT_EQ(g.Surplus, 0);
+  EXPECT_EQ(g.PartFemmes, 0.54f);
+  EXPECT_EQ(g.tBesoinBat[0], 0.5f);
+  EXPECT_EQ(g.tBesoinBat[6], 0.5f);
+  EXPECT_EQ(g.GetFCChomage(), 0);
+  for (int c = 0; c < NB_CATEGORIES; ++c) EXPECT_EQ(g.tCat[c].Disponibles, 0u);
+  EXPECT_TRUE(std::isfinite(g.GetMoral()));
+}
+
+TEST(Gens, RetirementAgeIsClamped) {
+  AvecEtats f;
+  CEtat e(2, 0, nullptr);
+  CGens& g = *e.Gens();
+  struct {
+    float loi7, loi8;
+    uint32_t attendu;
+  } cas[] = {{65, 0, 65}, {0, 0, 28}, {-40, 0, 28}, {1e9f, 0, 150}, {NAN, 0, 28}, {30, 1, 150}};
+  for (auto& c : cas) {
+    f.monde.Loi(7, c.loi7);
+    f.monde.Loi(8, c.loi8);
+    g.CalcRetraite();
+    EXPECT_EQ(g.Retraite, c.attendu) << c.loi7;
+  }
+  // With law 8 every category keeps its people up to age 149.
+  g.tCat[2].tAge[140] = 7;
+  g.tCat[0].tAge[140] = 7;
+  g.Vieillir();
+  EXPECT_EQ(g.tCat[2].tAge[141], 7u);
+  // A retirement law of 0: ageing and needs stay in bounds.
+  f.monde.Loi(8, 0);
+  f.monde.Loi(7, 0);
+  for (int a = 0; a < 100; ++a) g.tCat[0].tAge[a] = 1000;
+  g.RunAn();
+  EXPECT_EQ(g.Retraite, 28u);
+  for (float b : g.tBesoinBat) EXPECT_TRUE(std::isfinite(b));
+}
+
+TEST(Gens, TrainingIntakesAreScaledDownToTheCandidates) {
+  AvecEtats f;
+  CEtat e(5, 0, nullptr);
+  CGens& g = *e.Gens();
+  for (float& s : e.tFourniBat) s = 10;  // room for thousands in every school
+  struct {
+    uint32_t age15;
+    uint32_t maxTotal;
+  } cas[] = {{1000, 500}, {0, 0}};  // B = 1000 x 19660 / 65536 = 299; B = 0
+  for (auto& c : cas) {
+    for (int k = 0; k < NB_CATEGORIES; ++k) std::fill(g.tCat[k].tAge, g.tCat[k].tAge + g.tCat[k].NbAges, 0u);
+    g.tCat[0].tAge[15] = c.age15;
+    g.Vieillir();
+    uint64_t total = 0;
+    for (int k = 2; k <= 6; ++k) total += g.tCat[k].tAge[16];
+    const uint64_t b = uint64_t{c.age15} * 19660 / 65536;
+    EXPECT_LE(total, b) << c.age15;
+    EXPECT_LE(total, c.maxTotal);
+    if (b) {
+      EXPECT_GT(total, b * 9 / 10);
+    }
+  }
+  // Schools larger than the 4-year-olds: no labourers.
+  for (int k = 0; k < NB_CATEGORIES; ++k) std::fill(g.tCat[k].tAge, g.tCat[k].tAge + g.tCat[k].NbAges, 0u);
+  g.tCat[0].tAge[3] = 100;
+  g.Vieillir();
+  EXPECT_EQ(g.tCat[1].tAge[4], 0u);
+  // Schools too small: the excess of 4-year-olds becomes labourers.
+  e.tFourniBat[0] = 0.125f;  // room for 62
+  for (int k = 0; k < NB_CATEGORIES; ++k) std::fill(g.tCat[k].tAge, g.tCat[k].tAge + g.tCat[k].NbAges, 0u);
+  g.tCat[0].tAge[3] = 100;
+  g.Vieillir();
+  EXPECT_EQ(g.tCat[1].tAge[4], 38u);
+}
+
+TEST(Gens, BirthsAndTheFemaleShare) {
+  AvecEtats f;
+  CEtat e(6, 1, nullptr);
+  CGens& g = *e.Gens();
+  for (int a = 16; a <= 40; ++a) g.tCat[0].tAge[a] = 1000;
+  g.tCat[0].tAge[199] = 1000000;  // the last age counts once, nothing past it
+  g.PartFemmes = 0.5f;
+  g.Fecondite = 2;
+  g.Naitre();
+  const double naissances = 25000 * 0.5 * 2 * 0.04;
+  EXPECT_EQ(g.tCat[0].tAge[0], static_cast<uint32_t>(naissances));
+  const double tous = 25000 + 1000000 + naissances;
+  EXPECT_NEAR(g.PartFemmes, ((tous - naissances) * 0.5 + naissances * 0.5) / tous, 1e-6);
+  // Law 67: the child tax leaves the households for the cash.
+  f.monde.Loi(67, 1);
+  g.Argent = 100;
+  const double tresor = e.Compta()->Tresor;
+  g.Naitre();
+  EXPECT_EQ(g.Argent, 0);
+  EXPECT_EQ(e.Compta()->Tresor, tresor + 100);
+}
+
+TEST(Gens, DeathsCertainAgeAndShortSupply) {
+  AvecEtats f;
+  CEtat e(7, 1, nullptr);
+  CGens& g = *e.Gens();
+  g.tCat[0].tAge[150] = 500;
+  g.tCat[0].tAge[30] = 1000;
+  g.tCat[2].tAge[30] = 400;
+  g.Satisfaction = 1;
+  g.Mourir();
+  EXPECT_EQ(g.tCat[0].tAge[150], 0u);  // 0xFFFF: certain death
+  EXPECT_GE(g.tCat[0].tAge[30], g.tCat[2].tAge[30]);
+
+  g.Satisfaction = 0.5f;
+  const int avant = cJournal.Nouveau(7);
+  g.Mourir();
+  const STelex& t = cJournal.Telex(7, cJournal.Nouveau(7));
+  EXPECT_EQ(t.type, 49);
+  (void)avant;
+}
+
+TEST(Gens, DiseaseDeclinesAndDisappears) {
+  AvecEtats f;
+  CEtat e(8, 1, nullptr);
+  CGens& g = *e.Gens();
+  f.monde.joueur[8] = true;
+  g.tMaladie[5].Statut = 2;
+  g.tMaladie[5].Intensite = 0.25f;
+  cHorloge.Annee = 2100;  // disease 5 has no risk before 2415
+  std::vector<float> vu;
+  for (int i = 0; i < 4; ++i) {
+    g.RunMaladies();
+    vu.push_back(g.tMaladie[5].Intensite);
+  }
+  EXPECT_NEAR(vu[0], 0.15f, 1e-6);
+  EXPECT_NEAR(vu[1], 0.05f, 1e-6);
+  EXPECT_EQ(vu[2], 0);
+  EXPECT_EQ(g.tMaladie[5].Statut, 0u);
+  cHorloge.Annee = 2000;
+}
+
+TEST(Gens, PurchaseSurvivesAZeroOrNegativeMorale) {
+  AvecEtats f;
+  auto e = EtatExemple(9);
+  CGens& g = *e->Gens();
+  for (SMaladie& m : g.tMaladie) {
+    m.Statut = 1;
+    m.Intensite = 500;  // morale far below 0
+  }
+  ASSERT_LT(g.GetMoral(), 0);
+  g.SalairesBase = 1e6;
+  g.Acheter(e->Compta(), e->TauxImpot);
+  for (double v : {g.Argent, g.Epargne, e->Compta()->Tresor}) EXPECT_TRUE(std::isfinite(v));
+  for (float v : {g.IndiceAchat, g.Satisfaction, g.Confort, g.SurAchatMoyen}) EXPECT_TRUE(std::isfinite(v));
+  EXPECT_GE(g.Epargne, 0);
+}
+
+TEST(Gens, LifeExtensionMovesTheRatesUp) {
+  AvecEtats f;
+  CEtat e(10, 1, nullptr);
+  CGens& g = *e.Gens();
+  const uint16_t r114 = g.tMortalite[114];
+  ASSERT_EQ(g.tMortalite[115], 0xFFFF);
+  g.AllongerVie();
+  EXPECT_EQ(g.tMortalite[114], r114);
+  EXPECT_EQ(g.tMortalite[115], r114);
+  EXPECT_EQ(g.CurseurVie, 113);
+  g.CurseurVie = 5000;  // a cursor from a broken file is searched again
+  g.AllongerVie();
+  EXPECT_EQ(g.tMortalite[116], r114);
+}
