@@ -80,8 +80,10 @@ std::string build_dir() {
   return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
 }
 
+// A desktop at start, and the screen the game should end up on.
 struct Size {
-  int w, h;
+  int w, h, bits = 16;
+  int game_w = 0, game_h = 0;  // 0: the desktop's size
 };
 
 // Writes the sample disc and the install folder under dir and records the
@@ -145,17 +147,28 @@ class KvRun : public ::testing::TestWithParam<Size> {};
 
 TEST_P(KvRun, FrameAndPanelsStandWhereTheLayoutPutsThem) {
   const Size size = GetParam();
+  const int w = size.game_w ? size.game_w : size.w, h = size.game_h ? size.game_h : size.h;
   kvtest::TempDir dir("kvrun");
   sample_disc(dir);
-  ASSERT_TRUE(compat::desktop::set_mode(size.w, size.h, 16));
+  ASSERT_TRUE(compat::desktop::set_mode(size.w, size.h, size.bits));
   EXPECT_EQ(run_in_process(dir / "desktop.bmp"), 0);
   EXPECT_TRUE(compat::testing::message_boxes().empty());
   EXPECT_EQ(hWndApp, nullptr);
-  expect_layout(dir / "desktop.bmp", size.w, size.h);
+  EXPECT_EQ(HRes, w);
+  EXPECT_EQ(VRes, h);
+  EXPECT_EQ(compat::desktop::framebuffer().bpp, 16);
+  expect_layout(dir / "desktop.bmp", w, h);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, KvRun, ::testing::Values(Size{800, 600}, Size{640, 480}),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+// 800 x 600 and 640 x 480 desktops are kept; a 32-bit desktop is switched
+// to 16 bits at its size; a 1280 x 1024 desktop goes to 800 x 600.
+INSTANTIATE_TEST_SUITE_P(Screens, KvRun,
+                         ::testing::Values(Size{800, 600}, Size{640, 480}, Size{1024, 768, 32},
+                                           Size{1280, 1024, 16, 800, 600}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "x" +
+                                  std::to_string(info.param.bits);
+                         });
 
 // Nothing of a first run is left to trip a second one in the same process.
 TEST(KvRunTwice, StartsAgainInTheSameProcess) {
