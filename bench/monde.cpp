@@ -1,12 +1,17 @@
 // The world's year (market, migrations, countries' years, birth-rate pull,
-// war counter) and a 366-day jump of the clock with the world installed.
-// The states answer through a small in-memory stand-in: real accounts per
-// state and a population by category and age.
+// war counter) and a 366-day jump of the clock with the world installed:
+// on a small in-memory stand-in of the states (real accounts, a population
+// by category and age), and on the sample world's 31 states.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include <compat/crt.h>
 
 #include "model/banque.h"
+#include "model/economie_types.h"
+#include "model/etat.h"
+#include "model/etat_exemple.h"
 #include "model/horloge.h"
 #include "model/monde_classe.h"
 #include "model/pays.h"
@@ -100,3 +105,54 @@ static void BM_HorlogeAnMonde(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HorlogeAnMonde);
+
+namespace {
+// The sample world: its states in ptEtat, the countries with the sample
+// type records, the world.
+struct MondeExemple {
+  CMonde monde;
+  MondeExemple() {
+    CreerEtatsExemple();
+    for (int p = 0; p < NB_PAYS; ++p) {
+      ptPays[p] = new CPays(p, NumEtatPays(p));
+      RemplirTypesExemple(*ptPays[p]);
+    }
+    pMonde = &monde;
+    compat::rt_srand(1);
+  }
+  ~MondeExemple() {
+    for (CPays*& p : ptPays) {
+      delete p;
+      p = nullptr;
+    }
+    pMonde = nullptr;
+    DetruireEtatsExemple();
+  }
+};
+}  // namespace
+
+static void BM_MondeRunAnExemple(benchmark::State& state) {
+  MondeExemple m;
+  cHorloge.Annee = 2010;
+  for (auto _ : state) {
+    m.monde.RunAn();
+    benchmark::DoNotOptimize(m.monde.Population);
+  }
+}
+BENCHMARK(BM_MondeRunAnExemple);
+
+// 366 days of the clock on a fresh sample world each time.
+static void BM_HorlogeAnExemple(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto m = std::make_unique<MondeExemple>();
+    CHorloge h;
+    state.ResumeTiming();
+    h.Run(MINUTES_JOUR * 366);
+    benchmark::DoNotOptimize(h.Annee);
+    state.PauseTiming();
+    m.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HorlogeAnExemple)->Unit(benchmark::kMillisecond);
