@@ -64,6 +64,17 @@ struct IModelHost {
   // with the last error text set.
   virtual bool ChargerAtlas(const char* nom) { (void)nom; return true; }
 
+  // The election window and the selection (the shell's globals Niveau and
+  // NumHWinTrans): EffaceJournal; the election entry of PaysStatSelect set
+  // and CreateElecWin; the selection level set; the overlay closed
+  // (ExitDialog); NumHWinTrans set to a page and the overlay opened on it
+  // (Updatetransparance1).
+  virtual void EffaceJournal() {}
+  virtual void CreateElecWin() {}
+  virtual void SetNiveau(int niveau) { (void)niveau; }
+  virtual void ExitDialog(int n) { (void)n; }
+  virtual void OuvrirTransparence(int page) { (void)page; }
+
   // A message box with the error icon (caption, text), as the model shows
   // its few immediate errors.
   virtual void MessageErreur(const char* titre, const char* texte) { (void)titre; (void)texte; }

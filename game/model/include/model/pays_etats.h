@@ -63,14 +63,15 @@ struct IPaysEtats {
   virtual void DeplacerAge(int /*de*/, int /*vers*/, int /*categorie*/, int /*age*/, uint32_t /*n*/) {}
 
   // --- elections (CElection of an actor: states 0-30, countries 31-35) ---
-  virtual void ElectionRunMois(int /*acteur*/) {}
-  virtual void ElectionRunAn(int /*acteur*/) {}
-  virtual int ElectionSave(int /*acteur*/, HANDLE) { return 0; }
-  virtual int ElectionLoad(int /*acteur*/, HANDLE) { return 0; }
+  // (forwarded to ptElection by default: election_monde.cpp)
+  virtual void ElectionRunMois(int acteur);
+  virtual void ElectionRunAn(int acteur);
+  virtual int ElectionSave(int acteur, HANDLE h);
+  virtual int ElectionLoad(int acteur, HANDLE h);
   // Sets countdown 0 (first) or 1 (second) of an election.
-  virtual void ElectionDecompte(int /*acteur*/, int /*quel*/, int /*valeur*/) {}
+  virtual void ElectionDecompte(int acteur, int quel, int valeur);
   // EvalRepresentativite, then the political (0) or religious (1) leaning.
-  virtual float ElectionOrientation(int /*acteur*/, int /*quelle*/) { return 0; }
+  virtual float ElectionOrientation(int acteur, int quelle);
 
   // --- research objects (ptRecherche) ---
   virtual int RechercheSave(int etat, HANDLE h);

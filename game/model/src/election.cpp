@@ -1,0 +1,213 @@
+// CElection: the record, its saved form, the yearly and monthly runs and
+// the opposing candidate.
+#include "model/election.h"
+
+#include <compat/crt.h>
+
+#include <vector>
+
+#include "fichier.h"
+#include "model/horloge.h"
+#include "model/host.h"
+#include "model/journal.h"
+
+CElection* ptElection[NB_ELECTIONS] = {};
+
+CElection::CElection(int acteur) : NumActeur(acteur) {}
+
+void CreerElections() {
+  DetruireElections();
+  for (int a = 0; a < NB_ELECTIONS; ++a) ptElection[a] = new CElection(a);
+}
+
+void DetruireElections() {
+  for (CElection*& e : ptElection) {
+    delete e;
+    e = nullptr;
+  }
+}
+
+// --- the saved record ---
+
+void CElection::Ecrire(compat::ByteWriter& w) const {
+  w.i32(NumActeur);
+  w.u8(PremierMandat);
+  w.u8(Externe);
+  w.i32(Duree);
+  w.i32(Blocage);
+  w.bytes(tPoids, sizeof tPoids);
+  for (float f : tPenchant) w.f32(f);
+  w.i32(PartiAuPouvoir);
+  w.i32(PartiProgramme);
+  w.i32(ReligionProgramme);
+  w.f32(AxePolitique);
+  w.f32(AxeReligieux);
+  w.f32(Score);
+  w.f32(ScoreObjectifs);
+  w.f32(ScoreCampagne);
+  w.i32(PartiCandidat);
+  w.i32(ObjectifDefense);
+  w.i32(DefensePlus);
+  for (double d : tSauve1) w.f64(d);
+  w.i32(SauvePollution);
+  for (double d : tSauve2) w.f64(d);
+  for (double d : tSauve3) w.f64(d);
+  for (double d : tSauve4) w.f64(d);
+}
+
+bool CElection::Lire(compat::ByteReader& r) {
+  CElection e(0);
+  e.NumActeur = r.i32();
+  e.PremierMandat = r.u8();
+  e.Externe = r.u8();
+  e.Duree = r.i32();
+  e.Blocage = r.i32();
+  r.bytes(e.tPoids, sizeof e.tPoids);
+  for (float& f : e.tPenchant) f = r.f32();
+  e.PartiAuPouvoir = r.i32();
+  e.PartiProgramme = r.i32();
+  e.ReligionProgramme = r.i32();
+  e.AxePolitique = r.f32();
+  e.AxeReligieux = r.f32();
+  e.Score = r.f32();
+  e.ScoreObjectifs = r.f32();
+  e.ScoreCampagne = r.f32();
+  e.PartiCandidat = r.i32();
+  e.ObjectifDefense = r.i32();
+  e.DefensePlus = r.i32();
+  for (double& d : e.tSauve1) d = r.f64();
+  e.SauvePollution = r.i32();
+  for (double& d : e.tSauve2) d = r.f64();
+  for (double& d : e.tSauve3) d = r.f64();
+  for (double& d : e.tSauve4) d = r.f64();
+  if (!r.ok()) return false;
+  *this = e;
+  return true;
+}
+
+int CElection::Save(HANDLE hFile) const {
+  compat::ByteWriter w(TAILLE_ELECTION);
+  Ecrire(w);
+  return model::EcrireFichier(hFile, w.data().data(), w.size()) ? 1 : 0;
+}
+
+int CElection::Load(HANDLE hFile) {
+  std::vector<uint8_t> b(TAILLE_ELECTION);
+  if (!model::LireFichier(hFile, b.data(), b.size())) return 0;
+  compat::ByteReader r(b.data(), b.size());
+  return Lire(r) ? 1 : 0;
+}
+
+// --- the runs ---
+
+namespace {
+
+// The player faces this actor's elections: a state held while not
+// president, or a country held while president.
+bool ElectionDuJoueur(int acteur) {
+  if (acteur >= 0 && acteur < NB_ETATS) return tEtatJoueur[acteur] && !bPresident;
+  int pays = acteur - ACTEUR_PAYS;
+  return pays >= 0 && pays < NB_PAYS && tPaysJoueur[pays] && bPresident;
+}
+
+}  // namespace
+
+void CElection::RunAn() {
+  if (Duree) --Duree;
+  if (Blocage) --Blocage;
+  const bool joueur = ElectionDuJoueur(NumActeur);
+  if (Duree == 0 && !Election_On && joueur) {
+    IModelHost& h = ModelHost();
+    h.EffaceJournal();
+    if (EstPays()) BackupOldElecPaysData();
+    else BackupOldElecData();
+    Duree = GetNewDuree();
+    if (EstPays()) {
+      OldSelection = NumPaysSelect;
+      NumPaysSelect = NumActeur - ACTEUR_PAYS;
+      NiveauElec = 1;
+    } else {
+      OldSelection = NumEtatSelect;
+      NumEtatSelect = NumActeur;
+      NiveauElec = 2;
+    }
+    Election_On = 1;
+    h.CreateElecWin();
+    return;
+  }
+  if ((Duree == 2 || Duree == 3) && joueur) {
+    if (EstPays()) {
+      const int p = NumActeur - ACTEUR_PAYS;
+      for (int s = tNumEtat[p][0]; s <= tNumEtat[p][1]; ++s)
+        cJournal.AddNewTelex(TELEX_COMPTE_A_REBOURS, s, Duree, PlayerName, s == tNumEtat[p][2] ? -1 : 0);
+    } else {
+      cJournal.AddNewTelex(TELEX_COMPTE_A_REBOURS, NumActeur, Duree, PlayerName, -1);
+    }
+  }
+}
+
+void CElection::RunMois() {
+  if (ElectionDuJoueur(NumActeur)) Candidat();
+}
+
+void CElection::Candidat() {
+  if (Duree != 2 || (cHorloge.Mois != 6 && cHorloge.Mois != 9)) return;
+  ChooseCandidat();
+  int type;
+  if (PartiCandidat == 0) type = 121 + compat::rt_rand() % 6;
+  else if (PartiCandidat == 1) type = 127 + compat::rt_rand() % 7;
+  else type = 134 + compat::rt_rand() % 7;
+  const char* nom = GetCandidat();
+  if (!EstPays()) {
+    cJournal.AddNewTelex(type, NumActeur, nom, -1);
+    return;
+  }
+  const int p = NumActeur - ACTEUR_PAYS;
+  for (int s = tNumEtat[p][0]; s <= tNumEtat[p][1]; ++s)
+    cJournal.AddNewTelex(type, s, nom, s == tNumEtat[p][2] ? -1 : 0);
+}
+
+void CElection::ChooseCandidat() {
+  IElectionMonde& m = ElectionMonde();
+  PartiAuPouvoir = m.Politique(NumActeur);
+  int meilleur = -1;
+  float rep = 0;
+  for (int p = 0; p < 3; ++p) {
+    if (p == PartiAuPouvoir) continue;
+    const float r = m.Representativite(NumActeur, p);
+    if (meilleur < 0 || r >= rep) {  // the later party wins a tie
+      meilleur = p;
+      rep = r;
+    }
+  }
+  PartiCandidat = meilleur;
+}
+
+const char* CElection::GetCandidat() const {
+  int etat = NumActeur;
+  if (EstPays()) {
+    const int p = NumActeur - ACTEUR_PAYS;
+    if (p >= NB_PAYS) return "";
+    etat = tNumEtat[p][2];
+  }
+  if (etat < 0 || etat >= NB_ETATS || PartiCandidat < 0 || PartiCandidat > 2) return "";
+  const char* nom = ElectionMonde().NomCandidat(etat, PartiCandidat);
+  return nom ? nom : "";
+}
+
+int CElection::GetNewDuree() const {
+  const int debut = EstPays() ? ACTEUR_PAYS : 0;
+  const int fin = EstPays() ? NB_ELECTIONS : NB_ETATS;
+  for (int j = DUREE_MANDAT;; ++j) {
+    bool pris = false;
+    for (int a = debut; a < fin && !pris; ++a)
+      pris = a != NumActeur && ptElection[a] && ptElection[a]->Duree == j;
+    if (!pris) return j;
+  }
+}
+
+// Records 0 to 34: the last country's record keeps its own period.
+void CElection::ResetPeriodeElectoral() {
+  for (int a = 0; a < NB_ELECTIONS - 1; ++a)
+    if (ptElection[a]) ptElection[a]->Blocage = DUREE_MANDAT;
+}
