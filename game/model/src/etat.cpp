@@ -412,14 +412,9 @@ double CEtat::GetElecDette(double c) { return tElec[E_DETTE] = pCompta->Dette * 
 // --- what the parcel actions ask of the state ---
 
 void CEtat::CTerres::InitChantierCour(uint16_t code, int age, int32_t parcelle) {
-  ChantierCour = CChantier{};
-  ChantierCour.Parcelle = parcelle;
-  ChantierCour.Code = code;
-  ChantierCour.But = 100.0f + 10.0f * std::max(age, 0);
+  e->InitChantierCour(code, age, parcelle);
 }
 
-void CEtat::CTerres::NewChantier(const CChantier& chantier) {
-  if (e->tChantiers) EcrireChantier(*e->tChantiers, chantier);
-}
+void CEtat::CTerres::NewChantier(const CChantier& chantier) { e->NewChantier(chantier); }
 
-const char* CEtat::CTerres::NomTypeExplo(int) { return ""; }
+const char* CEtat::CTerres::NomTypeExplo(int type) { return NomModeleExplo(type); }

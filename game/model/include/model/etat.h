@@ -17,6 +17,7 @@
 
 #include "model/compta.h"
 #include "model/economie_types.h"
+#include "model/etat_terres.h"
 #include "model/gens.h"
 #include "model/journal.h"
 #include "model/parcelle.h"
@@ -137,6 +138,44 @@ class CEtat {
   float Loi(int n) const;            // this state's value of law n
   bool LoiEnVigueur(int n) const { return Loi(n) != 0; }
   bool Joueur() const;
+
+  // --- land (etat_terres.cpp) ---
+  int32_t GetNbHabitParc(int32_t parcelle);
+  uint16_t IsChantier(int32_t parcelle);
+  int IsAmenage(int32_t parcelle);
+  int GetNbChantierExplo(int k);
+  // Copies of records; false when none.
+  bool GetChantierBat(int code, CChantier& out);
+  bool GetConstProx(int32_t parcelle, CConst& out, uint32_t* distance = nullptr);
+  bool GetVilleProx(int32_t parcelle, CVille& out, uint32_t* distance = nullptr);
+  bool GetExploRegion(int groupe, int32_t parcVille, CConst& out);
+  bool GetExploHasard(int bas, int haut, CConst& out);
+  CParcel NewParcel(int32_t parcelle);
+  CConst NewExplo(int32_t parcelle);
+  CVille NewVille(int32_t parcelle);
+  void NewChantier(const CChantier& site);
+  void DelChantier(const CChantier& site);
+  // Hires for the site record at that index of tChantiers.
+  void EmbaucheChantier(int32_t index, int n);
+  void InitChantierCour(uint16_t code, int age, int32_t parcelle);
+  int32_t GetNbUCUrban(int32_t parcelle);
+  int GrandChantier(const CVille* ville, int32_t parcelle, const uint16_t* types, int reutiliser);
+  void ActionsSousTraitance(const CVille& ville, CEtat& modele);
+  void MigrerVilles();
+  void MigrerParcelles();
+  int IsExploitPossible(int type, int32_t parcelle, uint32_t masque);
+  int GetListeConst();
+  STache* GetListeTache(STache* out, int type);
+  int GetImgWinParc();
+  const char* GetTitreParc();
+
+  // --- unrest and computer management (etat_troubles.cpp, etat_ordinateur.cpp) ---
+  void NewGreve(float niveau);
+  void NewManif(float niveau);
+  void NewEmeute(float niveau);
+  void GererScience();
+  void GererDechets();
+  void GererMiseAJourExploit();
 
   CGens* Gens() const { return pGens; }
   CCompta* Compta() const { return pCompta; }
