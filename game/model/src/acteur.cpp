@@ -23,7 +23,7 @@ int ConseillerDeType(uint8_t type) {
 }
 
 int EtatDeRequete(const SRequete& requete) {
-  const CPerso* p = CPerso::DeId(requete.Perso);
+  const CPerso* p = CPerso::DeId(requete.Perso());
   return p ? p->Etat : -1;
 }
 

@@ -139,7 +139,7 @@ void CEspionnage::RunMois(uint8_t a) {
     SRequete r;
     r.Sujet = e.Sujet;
     r.Flags = REQ_CONSEILLER;
-    r.Perso = Chefs[p].GetId();
+    r.SetPerso(Chefs[p].GetId());
     r.Type = REQ_ESPIONNAGE;
     AjouterRequete(&r, static_cast<uint8_t>(p), e.Priorite);
     OuvrirSiUrgent(r, e.Priorite);

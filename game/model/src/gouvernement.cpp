@@ -109,7 +109,7 @@ void CGouvernement::RunMois(uint8_t a) {
       SRequete r;
       r.Sujet = e.Sujet;
       r.Flags = REQ_CONSEILLER;
-      r.Perso = Ministres[categorie != 0 ? 1 : 0][s].GetId();
+      r.SetPerso(Ministres[categorie != 0 ? 1 : 0][s].GetId());
       r.Type = REQ_GOUVERNEMENT;
       AjouterRequete(&r, lp, e.Priorite);
       OuvrirSiUrgent(r, e.Priorite);

@@ -41,7 +41,7 @@ void CPresidence::Assassiner(CPerso* perso) {
 }
 
 int CPresidence::RecevoirRequete(SRequete* requete, uint8_t liste, int priorite) {
-  const CPerso* p = CPerso::DeId(requete->Perso);
+  const CPerso* p = CPerso::DeId(requete->Perso());
   bool joueur = false;
   if (p) {
     switch (p->Type) {
@@ -92,7 +92,7 @@ void CPresidence::RunMois(int) {
     SRequete r = it->Requete;
     // Every answer field the adviser reads: no answer of an earlier
     // dialogue may be applied to an expired request.
-    const CPerso* p = CPerso::DeId(r.Perso);
+    const CPerso* p = CPerso::DeId(r.Perso());
     VavaEcrire8(VAVA_RESULTAT, RES_EXPIRE);
     VavaEcrire8(VAVA_SCORE, p ? p->Score : 0);
     VavaEcrire16(VAVA_FLAGS, r.Flags);
@@ -130,7 +130,7 @@ void CPresidence::RecevoirReponse() {
 }
 
 int CPresidence::StartDialogue() {
-  const CPerso* p = CPerso::DeId(RequeteCourante.Perso);
+  const CPerso* p = CPerso::DeId(RequeteCourante.Perso());
   if (!p) return 0;
   int pays = ActeurMonde().PaysDeEtat(p->Etat);
   for (int k = 0; k < 5; ++k)
@@ -200,7 +200,7 @@ int CPresidence::ReponseTraite(int pays, int genre, int flag) {
   Traite = pays;
   Reponse = genre;
   const CPerso& president = Presidents[pays];
-  RequeteCourante.Perso = president.GetId();
+  RequeteCourante.SetPerso(president.GetId());
   uint8_t bas = flag == 0 ? 7 : static_cast<uint8_t>(6 - (genre & 1));
   RequeteCourante.Sujet = static_cast<uint16_t>((RequeteCourante.Sujet & 0xFF00) | bas);
   RequeteCourante.Type = REQ_TRAITE;

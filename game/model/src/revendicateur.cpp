@@ -267,7 +267,7 @@ void CRevendicateur::RunMois(uint8_t a) {
     SRequete req;
     req.Sujet = e.Sujet;
     req.Flags = REQ_CONSEILLER;
-    req.Perso = Claimants[s][w].GetId();
+    req.SetPerso(Claimants[s][w].GetId());
     req.Type = static_cast<uint8_t>(w);
     AjouterRequete(&req, lp, e.Priorite[w]);
     OuvrirSiUrgent(req, e.Priorite[w]);

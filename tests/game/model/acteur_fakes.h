@@ -125,7 +125,7 @@ struct FakeDialogue : FakeHost {
     occupe = false;
     pPresidence->RecevoirReponse();
     pPresidence->DelRequete(courante);
-    if (pEspionnage) pEspionnage->AnalyserPerso(CPerso::DeId(courante.Perso));
+    if (pEspionnage) pEspionnage->AnalyserPerso(CPerso::DeId(courante.Perso()));
   }
 };
 
@@ -177,7 +177,7 @@ inline SRequete Requete(uint16_t sujet, const CPerso& p, uint8_t type, uint16_t 
   SRequete r;
   r.Sujet = sujet;
   r.Flags = flags;
-  r.Perso = p.GetId();
+  r.SetPerso(p.GetId());
   r.Type = type;
   return r;
 }

@@ -24,7 +24,7 @@ TEST(ActeurRequetes, RecordAndScriptBlockKeepTheirBytes) {
   r.Numero = 0x0102;
   r.Sujet = 0x2A05;
   r.Flags = 0x4100;
-  r.Perso = 0xAABBCCDD;
+  r.SetPerso(0xAABBCCDD);
   r.Type = 6;
   r.Priorite = 9;
   uint8_t b[16];

@@ -39,7 +39,7 @@ TEST(EspionnageOperations, SubjectsOfTheHeldCountryAreRaised) {
   std::vector<uint16_t> sujets;
   for (const auto& n : c.espionnage->Liste(1)) sujets.push_back(n.Requete.Sujet);
   EXPECT_EQ(sujets, (std::vector<uint16_t>{0x1602, 0x1607, 0x1602}));
-  EXPECT_EQ(c.espionnage->Liste(1).front().Requete.Perso, c.espionnage->Chefs[1].GetId());
+  EXPECT_EQ(c.espionnage->Liste(1).front().Requete.Perso(), c.espionnage->Chefs[1].GetId());
   c.espionnage->RunMois(33);  // country 2 is not the player's
   EXPECT_TRUE(c.espionnage->Liste(2).empty());
   c.espionnage->RunMois(5);   // states have no espionage step

@@ -27,13 +27,13 @@ TEST(GouvernementSujets, StateSubjectsByMonthWithTheRightMinister) {
   c.gouvernement->RunMois(2);
   EXPECT_EQ(c.Sujets(), std::vector<uint16_t>{0x4E03});
   const SRequete& r = c.gouvernement->Liste(0).front().Requete;
-  EXPECT_EQ(r.Perso, c.gouvernement->Ministres[1][2].GetId());
+  EXPECT_EQ(r.Perso(), c.gouvernement->Ministres[1][2].GetId());
   EXPECT_EQ(r.Type, REQ_GOUVERNEMENT);
   EXPECT_EQ(r.Flags, REQ_CONSEILLER);
   cHorloge.Mois = 11;
   c.gouvernement->RunMois(2);
   EXPECT_EQ(c.Sujets(), (std::vector<uint16_t>{0x4E03, 0x2209}));  // followed: not twice
-  EXPECT_EQ(c.gouvernement->Liste(0).back().Requete.Perso, c.gouvernement->Ministres[0][2].GetId());
+  EXPECT_EQ(c.gouvernement->Liste(0).back().Requete.Perso(), c.gouvernement->Ministres[0][2].GetId());
   // The second minister's subject is queued (priority 3: never opened at
   // once); the first minister speaks for the country, which the player
   // does not hold: answered at once.
@@ -63,7 +63,7 @@ TEST(GouvernementSujets, CountrySubjectsOnTheCountrysDay) {
   c.acteurs.valeurs[{0x0218, 32}] = 1.0f;  // a state subject: not on a country day
   c.gouvernement->RunMois(32);
   ASSERT_EQ(c.Sujets(1), std::vector<uint16_t>{0x0115});
-  EXPECT_EQ(c.gouvernement->Liste(1).front().Requete.Perso, c.gouvernement->Ministres[0][7].GetId());
+  EXPECT_EQ(c.gouvernement->Liste(1).front().Requete.Perso(), c.gouvernement->Ministres[0][7].GetId());
 }
 
 TEST(GouvernementSujets, ComputerManagesUnheldStatesOnTheirOwnDay) {

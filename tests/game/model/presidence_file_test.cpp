@@ -143,7 +143,7 @@ TEST(PresidenceFile, TreatyDialogueAndItsAnswer) {
   const SRequete& r = c.dialogue.debuts[0];
   EXPECT_EQ(r.Type, REQ_TRAITE);
   EXPECT_EQ(r.Sujet & 0xFF, 5);  // 6 - (3 & 1)
-  EXPECT_EQ(r.Perso, c.presidence->Presidents[2].GetId());
+  EXPECT_EQ(r.Perso(), c.presidence->Presidents[2].GetId());
   const auto& v = c.dialogue.vavaAuDebut;
   EXPECT_EQ(v[VAVA_TRAITE], 1);
   EXPECT_EQ(v[VAVA_SCORE], 61);

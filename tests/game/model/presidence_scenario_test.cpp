@@ -18,7 +18,7 @@ TEST(PresidenceScenario, RaiseTalkFollowUpAndExpire) {
   SRequete r = *c.presidence->GetRequete(1);
   EXPECT_EQ(r.Sujet, 0x2A01);
   EXPECT_EQ(r.Type, 0);
-  EXPECT_EQ(r.Perso, c.revendicateur->Claimants[4][0].GetId());
+  EXPECT_EQ(r.Perso(), c.revendicateur->Claimants[4][0].GetId());
   // Priority 8 above 10 - 5: its dialogue opened at once, with _vava filled.
   ASSERT_EQ(c.dialogue.debuts.size(), 1u);
   EXPECT_EQ(c.acteurs.appels, std::vector<std::string>{"SelectionnerDialogue"});

@@ -39,7 +39,7 @@ TEST(RevendicateurSujets, TheHighestScoreWinsAboveTwenty) {
     ASSERT_EQ(c.revendicateur->Liste(1).size(), 1u);
     const SRequete& r = c.revendicateur->Liste(1).front().Requete;
     EXPECT_EQ(r.Type, k.gagnant);
-    EXPECT_EQ(r.Perso, c.revendicateur->Claimants[10][k.gagnant].GetId());
+    EXPECT_EQ(r.Perso(), c.revendicateur->Claimants[10][k.gagnant].GetId());
   }
 }
 

@@ -8,22 +8,28 @@
 #include <cstdint>
 #include <list>
 
-// A request, 16 bytes as the dialogue scripts address it.  The person at
-// offset 10 is the handle of a CPerso (CPerso::DeId), not an address.
-#pragma pack(push, 1)
+// A request, 16 bytes as the dialogue scripts address it (little-endian).
+// The person at offset 10 is the handle of a CPerso (CPerso::DeId), not an
+// address; it is kept as 4 bytes so that the record needs no packing.
 struct SRequete {
-  uint16_t Numero = 0;    // 0: given by the adviser's counter
-  uint16_t Sujet = 0;     // 2: UIdSujet
-  uint16_t Flags = 0;     // 4
-  uint8_t Zero[4] = {};   // 6
-  uint32_t Perso = 0;     // 10: person handle
-  uint8_t Type = 0;       // 14: who answers: 0-4 claimants, 5 government, 6 espionage, 255 treaty
-  uint8_t Priorite = 0;   // 15: priority place (left 0)
+  uint16_t Numero = 0;     // 0: given by the adviser's counter
+  uint16_t Sujet = 0;      // 2: UIdSujet
+  uint16_t Flags = 0;      // 4
+  uint8_t Zero[4] = {};    // 6
+  uint8_t IdPerso[4] = {}; // 10: person handle
+  uint8_t Type = 0;        // 14: who answers: 0-4 claimants, 5 government, 6 espionage, 255 treaty
+  uint8_t Priorite = 0;    // 15: priority place (left 0)
+
+  uint32_t Perso() const {
+    return IdPerso[0] | (IdPerso[1] << 8) | (IdPerso[2] << 16) | (static_cast<uint32_t>(IdPerso[3]) << 24);
+  }
+  void SetPerso(uint32_t id) {
+    for (int k = 0; k < 4; ++k) IdPerso[k] = static_cast<uint8_t>(id >> (8 * k));
+  }
 };
-#pragma pack(pop)
 static_assert(sizeof(SRequete) == 16);
 static_assert(offsetof(SRequete, Sujet) == 2 && offsetof(SRequete, Flags) == 4 &&
-              offsetof(SRequete, Perso) == 10 && offsetof(SRequete, Type) == 14 &&
+              offsetof(SRequete, IdPerso) == 10 && offsetof(SRequete, Type) == 14 &&
               offsetof(SRequete, Priorite) == 15);
 
 using UIdSujet = uint16_t;
