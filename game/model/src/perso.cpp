@@ -18,18 +18,19 @@ namespace {
 constexpr int TELEX_ASSASSINAT = 51;
 constexpr int TELEX_DEUIL = 52;
 
-// Register of live persons: handle = generation << 16 | (slot + 1).
+// Register of live persons: handle = generation << 16 | (slot + 1).  Never
+// freed, so that persons destroyed at exit still find it.
 struct SPlace {
   CPerso* Perso = nullptr;
   uint16_t Generation = 0;
 };
 std::vector<SPlace>& Places() {
-  static std::vector<SPlace> places;
-  return places;
+  static auto* places = new std::vector<SPlace>;
+  return *places;
 }
 std::vector<uint32_t>& Libres() {
-  static std::vector<uint32_t> libres;
-  return libres;
+  static auto* libres = new std::vector<uint32_t>;
+  return *libres;
 }
 
 uint32_t Inscrire(CPerso* p) {
@@ -40,6 +41,7 @@ uint32_t Inscrire(CPerso* p) {
     Libres().pop_back();
   } else {
     i = static_cast<uint32_t>(places.size());
+    if (i >= 0xFFFF) return 0;  // no handle left: requests cannot name it
     places.emplace_back();
   }
   places[i].Perso = p;
@@ -48,6 +50,7 @@ uint32_t Inscrire(CPerso* p) {
 }
 
 void Radier(uint32_t id) {
+  if (id == 0) return;
   uint32_t i = (id & 0xFFFF) - 1;
   auto& places = Places();
   if (i < places.size()) {
