@@ -25,7 +25,7 @@ if [ "$what" = all ]; then
   run_suite asan-ubsan
   echo "== fuzz: build and run"
   cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$jobs"
+  cmake --build --preset fuzz -j "$jobs" --target fuzzers
   scripts/fuzz.sh
 fi
 echo "== all tests passed"
