@@ -1,16 +1,19 @@
 // The game's IActeurMonde: holdings, countries, names and war from the
 // world tables, subjects and shares from pMonde, relations, conflicts and
-// espionage force from ptPays.  The states' unrest and computer management
-// and the research's head are neutral until the states are wired here;
-// the shell overrides the availability and the dialogue window's side.
+// espionage force from ptPays, unrest and the computer's management from
+// ptEtat.  A killed head of research changes nothing (research objects
+// hold no person); the shell overrides the availability and the dialogue
+// window's side.
 #include "model/acteur_monde.h"
 
+#include "model/etat.h"
 #include "model/monde_classe.h"
 #include "model/monde_tables.h"
 #include "model/pays.h"
 
 namespace {
 bool Pays(int pays) { return pays >= 0 && pays < NB_PAYS; }
+CEtat* Etat(int etat) { return etat >= 0 && etat < NB_ETATS ? ptEtat[etat] : nullptr; }
 
 IActeurMonde g_defaut;
 IActeurMonde* g_installe = &g_defaut;
@@ -43,12 +46,24 @@ float IActeurMonde::GetRepresentativite(int acteur, int groupe) {
              : 0.0f;
 }
 
-void IActeurMonde::NewGreve(int, float) {}
-void IActeurMonde::NewManif(int, float) {}
-void IActeurMonde::NewEmeute(int, float) {}
-void IActeurMonde::GererScience(int) {}
-void IActeurMonde::GererDechets(int) {}
-void IActeurMonde::GererMiseAJourExploit(int) {}
+void IActeurMonde::NewGreve(int etat, float v) {
+  if (CEtat* e = Etat(etat)) e->NewGreve(v);
+}
+void IActeurMonde::NewManif(int etat, float v) {
+  if (CEtat* e = Etat(etat)) e->NewManif(v);
+}
+void IActeurMonde::NewEmeute(int etat, float v) {
+  if (CEtat* e = Etat(etat)) e->NewEmeute(v);
+}
+void IActeurMonde::GererScience(int etat) {
+  if (CEtat* e = Etat(etat)) e->GererScience();
+}
+void IActeurMonde::GererDechets(int etat) {
+  if (CEtat* e = Etat(etat)) e->GererDechets();
+}
+void IActeurMonde::GererMiseAJourExploit(int etat) {
+  if (CEtat* e = Etat(etat)) e->GererMiseAJourExploit();
+}
 
 uint8_t IActeurMonde::GetRelation(int pays, int autre) {
   return Pays(pays) && ptPays[pays] && autre >= 0 && autre < NB_PAYS ? ptPays[pays]->tRelation[autre] : 0;

@@ -47,6 +47,9 @@ class CModelMonde final : public IModelMonde {
   void EspionnageRunMois(int acteur) override {
     if (pEspionnage && acteur >= 0 && acteur <= 35) pEspionnage->RunMois(static_cast<uint8_t>(acteur));
   }
+  int PolitiqueRevendicateur(int etat) override {
+    return pRevendicateur && etat >= 0 && etat < NB_ETATS ? pRevendicateur->GetPolitique(etat) : 0;
+  }
   void MondeRunAn() override {
     if (pMonde) pMonde->RunAn();
   }

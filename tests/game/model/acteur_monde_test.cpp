@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes.h"
+#include "model/etat.h"
+#include "model/etat_exemple.h"
 #include "model/monde_tables.h"
 
 TEST(ActeurMonde, HoldingsCountriesAndWarComeFromTheWorldTables) {
@@ -36,4 +39,19 @@ TEST(ActeurMonde, HoldingsCountriesAndWarComeFromTheWorldTables) {
   EXPECT_EQ(GuerreEnCours, 0);
   EXPECT_EQ(DureeGuerre, 0);
   ResetTablesMonde();
+}
+
+TEST(ActeurMonde, UnrestReachesTheStates) {
+  AvecFakes f;  // no law in force
+  CreerEtatsExemple();
+  IActeurMonde& m = ActeurMonde();
+  m.NewGreve(4, 0.3f);
+  m.NewManif(4, 0.2f);
+  m.NewEmeute(4, 0.1f);
+  m.NewEmeute(31, 0.9f);  // no such state
+  EXPECT_FLOAT_EQ(ptEtat[4]->Greve, 0.3f);
+  EXPECT_FLOAT_EQ(ptEtat[4]->Manif, 0.2f);
+  EXPECT_FLOAT_EQ(ptEtat[4]->Emeute, 0.1f);
+  EXPECT_EQ(ptEtat[5]->Greve, 0.0f);
+  DetruireEtatsExemple();
 }
