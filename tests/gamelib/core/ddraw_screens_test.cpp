@@ -129,3 +129,37 @@ TEST_F(DdrawScreens, ScreenNumbersOutsideTheThreeAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Full screen: the display takes the screens' mode, screens 1 and 2 are the
+// chain's back buffer, and a flip shows it.
+LRESULT CALLBACK plain(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
+
+TEST(DdrawFullScreen, FlipChainShowsTheBackBuffer) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = plain;
+  wc.lpszClassName = "DdrawFullScreen";
+  RegisterClassA(&wc);
+  HWND hwnd = CreateWindowExA(0, "DdrawFullScreen", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                              nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  ASSERT_EQ(GL_OpenDdraw(hwnd, 640, 480, 16, 1), 15);
+  EXPECT_TRUE(vorn::ddraw::full_screen());
+  EXPECT_EQ(compat::desktop::framebuffer().width, 640);
+  auto* p = static_cast<uint16_t*>(GL_LockLogicalScreen());
+  ASSERT_NE(p, nullptr);
+  p[0] = 0x7C00;
+  GL_UnlockLogicalScreen();
+  EXPECT_EQ(GL_CopyEcran(1, 2), 1);  // one surface: nothing to copy
+  GL_FlipScreen();
+  EXPECT_EQ(desktop_pixel(0, 0), 0x7C00);
+  // Back to a window of the same size and depth.
+  EXPECT_EQ(GL_ToggleWinFullScreen(), 15);
+  EXPECT_FALSE(vorn::ddraw::full_screen());
+  EXPECT_EQ(GL_GetNumLogicalScreen(), 2);
+  GL_CloseDdraw();
+  DestroyWindow(hwnd);
+}
+
+}  // namespace
