@@ -1,0 +1,1 @@
+kv_add_fuzzer(etat_blocs etat_blocs.cpp LIBS kvmodel)
