@@ -158,6 +158,7 @@ class CEtat {
   // Hires for the site record at that index of tChantiers.
   void EmbaucheChantier(int32_t index, int n);
   void InitChantierCour(uint16_t code, int age, int32_t parcelle);
+  void RunChantier();  // the monthly progress of all sites (from RunMois)
   int32_t GetNbUCUrban(int32_t parcelle);
   int GrandChantier(const CVille* ville, int32_t parcelle, const uint16_t* types, int reutiliser);
   void ActionsSousTraitance(const CVille& ville, CEtat& modele);
@@ -269,8 +270,7 @@ class CEtat {
   bool TypeBat(int genre, SModeleBat& m) const;
   int NbVilles() const;
   int NbParcelles() const;
-  // Steps that belong to the land and politics modules, run from here.
-  void RunChantier();
+  // Steps that belong to the politics module, run from here.
   void EvolutionGroupe();
 };
 
