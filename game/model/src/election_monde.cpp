@@ -19,6 +19,12 @@ int32_t NumPaysSelect = 0;
 int32_t OldSelection = 0;
 
 namespace {
+const char* const txtPartis[3] = {"l'Union conservatrice", "l'Alliance du centre", "la Gauche unie"};
+}  // namespace
+
+const char* IElectionMonde::NomParti(int parti) { return parti >= 0 && parti < 3 ? txtPartis[parti] : ""; }
+
+namespace {
 
 bool Acteur(int a) { return a >= 0 && a < NB_ELECTIONS && ptElection[a]; }
 

@@ -70,7 +70,16 @@ class CModelMonde final : public IModelMonde {
   void AllongerVie(int etat) override {
     if (CEtat* e = Etat(etat); e && e->Gens()) e->Gens()->AllongerVie();
   }
-  void EtatMonteeDesEaux(int) override {}
+  void EtatMonteeDesEaux(int etat) override {
+    if (CEtat* e = Etat(etat)) e->MonteeDesEaux();
+  }
+  void ElectionRunMois(int etat) override { PaysEtats().ElectionRunMois(etat); }
+  int OrientationPolitique(int etat) override {
+    return static_cast<int>(PaysEtats().ElectionOrientation(etat, 0));
+  }
+  int OrientationReligieuse(int etat) override {
+    return static_cast<int>(PaysEtats().ElectionOrientation(etat, 1));
+  }
   int PosteExploitation(int) override { return 19; }
   int PosteGrandTravail(int) override { return 19; }
   bool VilleProche(int, int32_t, CVille&) override { return false; }

@@ -74,6 +74,11 @@ struct IElectionMonde {
   virtual float FigurePays(int pays) = 0;
   // tRelation[vers] of a country.
   virtual uint8_t RelationPays(int pays, int vers) = 0;
+  // A party's name in the result telexes (ttParti).
+  virtual const char* NomParti(int parti);
+  // The won programme's laws take effect in the selected state
+  // (AppliquerLois of the laws' module; nothing until it comes).
+  virtual void AppliquerLois() {}
 };
 IElectionMonde& ElectionMonde();
 IElectionMonde* SetElectionMonde(IElectionMonde* monde);  // null: the game's

@@ -80,6 +80,20 @@ class CEtat {
   void DeclarerGuerre(int pays);
   void CessezLeFeu(int pays);
 
+  // --- politics, war and the sea level (etat_politique.cpp) ---
+  // The damage of a strike (kind 0-2) of a force on a branch (0 land,
+  // 1 sea, 2 air); returns the part of the force the defence absorbed.
+  float Attaque(int frappe, float force, int arme);
+  void GagneEtat() {}
+  // The open election's result, and the two answers to a lost
+  // re-election: they act on the election globals, not on this state.
+  void Election();
+  void CoupEtatOui();
+  void CoupEtatNon();
+  // Drops the land the flooded map puts under water.  When the last city
+  // drowns the state has no capital (CaseCapitale = AUCUNE_VILLE).
+  void MonteeDesEaux();
+
   // Election-programme lines (offsets 1102-1270).
   double GetElecProductionStart();
   double GetElecProduction(double c);

@@ -17,6 +17,7 @@ class CPaysEtatsEtats : public IPaysEtats {
   void EtatInitGeo(int etat) override;
   void EtatDeclarerGuerre(int etat, int attaquant) override;
   void EtatCessezLeFeu(int etat, int attaquant) override;
+  float EtatAttaque(int etat, int frappe, float force, int arme) override;  // etat_politique.cpp
   bool EtatIsDesequilibre(int etat) override;
   float EtatValeurSujet(int etat, UIdSujet sujet) override;
   int32_t EtatPollutionVilles(int etat) override;
