@@ -7,6 +7,9 @@
 #include "model/monde.h"
 
 #include "model/espionnage.h"
+#include "model/ethnie.h"
+#include "model/parti.h"
+#include "model/religion.h"
 #include "model/gouvernement.h"
 #include "model/economie_types.h"
 #include "model/etat.h"
@@ -66,7 +69,11 @@ class CModelMonde final : public IModelMonde {
   void SetPointsRecherche(int etat, double points) override {
     if (CEtat* e = Etat(etat)) e->PointsRecherche = points;
   }
-  void RendreTypeDisponible(int, int) override {}
+  void RendreTypeDisponible(int pays, int type) override {
+    if (pays < 0 || pays >= NB_PAYS || !ptPays[pays] || type < 0 || type >= NB_TYPES_EXPLO) return;
+    SOctetsTypeExplo& t = ptPays[pays]->tTypeExplo[type];
+    t.SetRegle(t.Regle() | REGLE_DISPONIBLE);
+  }
   void AllongerVie(int etat) override {
     if (CEtat* e = Etat(etat); e && e->Gens()) e->Gens()->AllongerVie();
   }
@@ -92,6 +99,23 @@ class CModelMonde final : public IModelMonde {
   }
   const char* NomEtat(int etat) override { return etat >= 0 && etat < NB_ETATS ? ttEtat[etat] : ""; }
   const char* NomPays(int pays) override { return pays >= 0 && pays < NB_PAYS ? ttPays[pays] : ""; }
+  // The groups once the game has built them; the sample shares before.
+  float CoefBesoin(int etat, int produit) override {
+    return pEthnie ? pEthnie->GetCoefBesoin(etat, produit) : IModelMonde::CoefBesoin(etat, produit);
+  }
+  float Envie(int etat, int produit) override {
+    return pEthnie ? pEthnie->GetEnvie(etat, produit) : IModelMonde::Envie(etat, produit);
+  }
+  float Representativite(int groupe, int etat) override {
+    if (etat < 0 || etat >= NB_ETATS) return 0;
+    const auto e = static_cast<unsigned char>(etat);
+    if (groupe >= 0 && groupe <= 2 && pParti) return pParti->GetRepresentativite(e, static_cast<unsigned char>(groupe));
+    if (groupe >= 3 && groupe <= 4 && pReligion)
+      return pReligion->GetRepresentativite(e, static_cast<unsigned char>(groupe - 3));
+    if (groupe >= 5 && groupe <= 10 && pEthnie)
+      return pEthnie->GetRepresentativite(e, static_cast<unsigned char>(groupe - 5));
+    return IModelMonde::Representativite(groupe, etat);
+  }
   // The countries' type records, read with the layout of economie_types.h.
   bool ModeleExplo(int pays, int type, SModeleExplo& m) override {
     if (pays < 0 || pays >= NB_PAYS || !ptPays[pays]) return IModelMonde::ModeleExplo(pays, type, m);

@@ -264,3 +264,29 @@ TEST(Monde, HeadlessYearsStaySound) {
   EXPECT_EQ(GuerreEnCours || OrdiPassif, true);  // the unbalanced state drew an attack
   cHorloge.Annee = 2000;
 }
+
+// The game's answers to the model's questions come from the countries and
+// the groups once they exist.
+TEST(Monde, TheGamesAnswersComeFromCountriesAndGroups) {
+  MondeDeTest m;
+  IModelMonde& jeu = ModelMonde();
+  jeu.RendreTypeDisponible(1, 30);
+  EXPECT_TRUE(m.pays[1]->tTypeExplo[30].Regle() & REGLE_DISPONIBLE);
+  jeu.RendreTypeDisponible(1, 112);  // off range: nothing
+  const float avant = jeu.Representativite(1, 4);
+  CParti par;
+  CEthnie eth;
+  par.tPart[4][1] = 0.625f;
+  eth.tBesoin[3][0] = 6.0f;
+  pParti = &par;
+  pEthnie = &eth;
+  EXPECT_EQ(jeu.Representativite(1, 4), 0.625f);
+  EXPECT_FLOAT_EQ(jeu.CoefBesoin(4, 3), 1.0f);
+  EXPECT_FLOAT_EQ(jeu.Representativite(10, 4), 1.0f / 6);
+  pParti = nullptr;
+  pEthnie = nullptr;
+  EXPECT_EQ(jeu.Representativite(1, 4), avant);
+  tEtatJoueur[9] = 1;
+  EXPECT_TRUE(jeu.EtatJoueur(9));
+  EXPECT_STREQ(jeu.NomPays(4), ttPays[4]);
+}
