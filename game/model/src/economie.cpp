@@ -28,15 +28,15 @@
 #include "platform/tablelong.h"
 
 const uint8_t tNoteBatiment[13] = {20, 2, 2, 2, 2, 2, 10, 5, 5, 5, 5, 5, 5};
-const uint8_t tTelexProduit[12][2] = {{255, 7}, {255, 8}, {14, 255}, {2, 9},  {11, 255}, {1, 4},
-                                      {6, 12},  {255, 13}, {10, 5}, {14, 255}, {255, 3},  {255, 255}};
+const uint8_t tTelexProduit[12][2] = {{255, 7}, {255, 8},  {14, 255}, {2, 9},    {11, 255}, {1, 4},
+                                      {6, 12},  {255, 13}, {10, 5},   {14, 255}, {255, 3},  {255, 255}};
 
 namespace {
 constexpr uint16_t CONST_DEMOLITION = 2, CONST_DETRUITE = 8;
 constexpr uint16_t PARC_URBANISEE = 2;
 constexpr uint16_t VILLE_NOTE_DEMI = 4;
 
-uint16_t VersU16(double v) { return static_cast<uint16_t>(std::clamp(v, 0.0, 65535.0)); }
+uint16_t VersU16(double v) { return v > 0 ? static_cast<uint16_t>(std::min(v, 65535.0)) : 0; }
 int32_t VersI32(double v) {
   if (!(v > 0)) return 0;
   return v >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(v);
@@ -114,10 +114,12 @@ void CEtat::RunMois() {
 
   const double u = std::min(1.0f, Greve + Emeute);
   if (1 - u != 0)
-    for (int i = 0; i < 5; ++i) BookImpot(pCompta->Remunerer(pGens, 15 + i, tPaieServices[i] * (1 - u), TauxImpot));
+    for (int i = 0; i < 5; ++i)
+      BookImpot(pCompta->Remunerer(pGens, 15 + i, tPaieServices[i] * (1 - u), TauxImpot));
   if (LoiEnVigueur(6)) {
     double chomage = 0;
-    for (int c = 0; c < NB_CATEGORIES; ++c) chomage += static_cast<double>(pGens->tCat[c].Disponibles) * tSalaire[c];
+    for (int c = 0; c < NB_CATEGORIES; ++c)
+      chomage += static_cast<double>(pGens->tCat[c].Disponibles) * tSalaire[c];
     if (chomage != 0) BookImpot(pCompta->Remunerer(pGens, 18, chomage, TauxImpot));
   }
   pGens->Acheter(pCompta, TauxImpot);
@@ -125,8 +127,10 @@ void CEtat::RunMois() {
   const int mois = std::clamp(cHorloge.Mois, 0, 11);
   for (uint8_t p : tTelexProduit[mois]) {
     if (p >= NB_PRODUITS) continue;
-    if (pCompta->tFlagProduit[p] & CCompta::FP_PENURIE) cJournal.AddNewTelex(p + 1, NumEtat, "", 0);
-    else if (pCompta->tFlagProduit[p] & CCompta::FP_EXCES) cJournal.AddNewTelex(p + 12, NumEtat, "", 0);
+    if (pCompta->tFlagProduit[p] & CCompta::FP_PENURIE)
+      cJournal.AddNewTelex(p + 1, NumEtat, "", 0);
+    else if (pCompta->tFlagProduit[p] & CCompta::FP_EXCES)
+      cJournal.AddNewTelex(p + 12, NumEtat, "", 0);
   }
 
   if (LoiEnVigueur(53)) {
@@ -242,7 +246,8 @@ void CEtat::RunAn() {
     tFacteurBat[k] = std::min(tFacteurBat[k] * tFacteurBatAn[k], 1.5f);
     tFacteurBatAn[k] = 1.0f;
   }
-  const int32_t changements = static_cast<int32_t>(std::clamp(sommeChangements, -1e9, 1e9));
+  const int32_t changements =
+      std::isfinite(sommeChangements) ? static_cast<int32_t>(std::clamp(sommeChangements, -1e9, 1e9)) : 0;
   std::copy(std::begin(tPartRechercheAn), std::end(tPartRechercheAn), std::begin(tPartRecherche));
 
   CompteRegion();
@@ -274,7 +279,8 @@ void CEtat::RunAn() {
   PollutionOtee = 0;
   Pollution = Pollution > PollutionOteeAn ? Pollution - PollutionOteeAn : 0;
   const double pop = pGens->NbPersTot;
-  PollutionParParcelle = pop > 0 ? static_cast<float>(Pollution / pop * 8 / std::max(1, NbParcelles())) : 0.0f;
+  PollutionParParcelle =
+      pop > 0 ? static_cast<float>(Pollution / pop * 8 / std::max(1, NbParcelles())) : 0.0f;
 
   DelaiTravaux = 300;
   if (Joueur()) EvolutionGroupe();
@@ -310,8 +316,10 @@ void CEtat::MiseAJourBudget() {
     s.Pourcent = 100.0f;
   }
   for (int i = 0; i < NB_SECTEURS_RECHERCHE; ++i) {
-    if (tPartRechercheAn[i] == 0) tPartRechercheAn[i] = tCurseurRecherche[i];
-    else tPartRechercheAn[i] *= tCurseurRecherche[i];
+    if (tPartRechercheAn[i] == 0)
+      tPartRechercheAn[i] = tCurseurRecherche[i];
+    else
+      tPartRechercheAn[i] *= tCurseurRecherche[i];
     tCurseurRecherche[i] = 1.0f;
   }
   for (int k : {0, 6, 8, 12, 13}) {
@@ -327,22 +335,25 @@ float CEtat::CalcBesoinTrav() {
   SModeleBat b;
   for (int k = 0; k < NB_TYPES_BAT; ++k)
     if (TypeBat(k, b))
-      for (int c = 0; c < NB_CATEGORIES; ++c) besoin[c] += static_cast<double>(tFourniBat[k]) * b.tPersonnel[c] * f;
+      for (int c = 0; c < NB_CATEGORIES; ++c)
+        besoin[c] += static_cast<double>(tFourniBat[k]) * b.tPersonnel[c] * f;
   const bool loi26 = LoiEnVigueur(26);
   if (tExploitations)
     for (int32_t i = 0; i < tExploitations->GetCount(); ++i) {
       CConst rec = CConst::FromLongs(tExploitations->GetRecord(i));
       if (rec.Code & CONST_DETRUITE) continue;
       SModeleExplo type;
-      if (!TypeExplo(rec.Type(), type) || (loi26 && rec.GetPollution(cHorloge.Annee, type.Pollution) > 30)) continue;
+      if (!TypeExplo(rec.Type(), type) || (loi26 && rec.GetPollution(cHorloge.Annee, type.Pollution) > 30))
+        continue;
       for (int c = 0; c < NB_CATEGORIES; ++c) besoin[c] += static_cast<double>(type.tPersonnel[c]) * f;
     }
   SUniteUrbaine unite;
   if (tChantiers && ModelMonde().UniteUrbaine(NumPays, unite))
-      for (int32_t i = 0; i < tChantiers->GetCount(); ++i) {
-        CChantier ch = CChantier::FromLongs(tChantiers->GetRecord(i));
-        for (int c = 0; c < NB_CATEGORIES; ++c) besoin[c] += static_cast<double>(ch.Ouvriers) * unite.tPersonnel[c] * f;
-      }
+    for (int32_t i = 0; i < tChantiers->GetCount(); ++i) {
+      CChantier ch = CChantier::FromLongs(tChantiers->GetRecord(i));
+      for (int c = 0; c < NB_CATEGORIES; ++c)
+        besoin[c] += static_cast<double>(ch.Ouvriers) * unite.tPersonnel[c] * f;
+    }
   for (int c = 0; c < NB_CATEGORIES; ++c) tEmploi[c].Besoin = VersI32(besoin[c]);
   return f;
 }
@@ -483,7 +494,7 @@ void CEtat::CompteRegion() {
       int32_t* l = tVilles->GetRecord(i);
       CVille v = CVille::FromLongs(l);
       const uint16_t place = static_cast<uint16_t>(v.Capacite);
-      if (v.Chiffre < place) {
+      if (v.Chiffre >= 0 && v.Chiffre < place) {
         int32_t moitie = (place - v.Chiffre) / 2;
         v.Capacite = static_cast<uint32_t>(place - moitie);
         v.Chiffre += moitie;
@@ -591,7 +602,8 @@ float CEtat::GetTVA(int item) const {
 
 int32_t CEtat::GetSalaireMoyen() const {
   int64_t s = 0;
-  for (float w : tSalaire) s += static_cast<int64_t>(w);
+  for (float w : tSalaire)
+    if (std::isfinite(w)) s += static_cast<int64_t>(std::clamp(w, -1e12f, 1e12f));
   return static_cast<int32_t>(s / 7);
 }
 
@@ -620,8 +632,10 @@ int CEtat::IsDesequilibre() const {
 }
 
 float CEtat::GetNbNatal(float taux) const {
-  if (taux < 3 && LoiEnVigueur(66)) taux *= 1.2f;
-  else if (taux > 2 && LoiEnVigueur(67)) taux *= 0.8f;
+  if (taux < 3 && LoiEnVigueur(66))
+    taux *= 1.2f;
+  else if (taux > 2 && LoiEnVigueur(67))
+    taux *= 0.8f;
   if (LoiEnVigueur(68)) taux *= 1.1f;
   if (LoiEnVigueur(69)) taux *= 1.1f;
   return taux;

@@ -147,8 +147,16 @@ void CEtat::EcrireRecord(compat::ByteWriter& w) const {
   w.bytes(Reserve, sizeof Reserve);           // 1278
 }
 
+// The state and country numbers drive every table indexed by them: a
+// record whose numbers are out of range is refused and changes nothing.
 bool CEtat::LireRecord(compat::ByteReader& r) {
   if (r.remaining() < static_cast<size_t>(TAILLE_ETAT)) {
+    r.fail();
+    return false;
+  }
+  const int32_t etat = static_cast<int32_t>(compat::load_le32(r.here()));
+  const int32_t pays = static_cast<int32_t>(compat::load_le32(r.here() + 4));
+  if (etat < 0 || etat >= NB_ETATS || pays < 0 || pays >= 5) {
     r.fail();
     return false;
   }
@@ -245,6 +253,14 @@ bool CEtat::Lire(compat::ByteReader& r) {
     return false;
   }
   const size_t debut = r.offset();
+  {
+    const int32_t etat = static_cast<int32_t>(compat::load_le32(r.here()));
+    const int32_t pays = static_cast<int32_t>(compat::load_le32(r.here() + 4));
+    if (etat < 0 || etat >= NB_ETATS || pays < 0 || pays >= 5) {
+      r.fail();
+      return false;
+    }
+  }
   r.skip(TAILLE_ETAT);
   STablesNeuves n;
   if (!n.Creer()) return false;
@@ -291,6 +307,9 @@ int CEtat::Load(HANDLE hFile) {
   if (!tParcelles || !tExploitations || !tVilles || !tChantiers || !pGens || !pCompta) return 0;
   std::vector<uint8_t> b(TAILLE_ETAT);
   if (!model::LireFichier(hFile, b.data(), b.size())) return 0;
+  const int32_t etat = static_cast<int32_t>(compat::load_le32(b.data()));
+  const int32_t pays = static_cast<int32_t>(compat::load_le32(b.data() + 4));
+  if (etat < 0 || etat >= NB_ETATS || pays < 0 || pays >= 5) return 0;
   STablesNeuves n;
   if (!n.Creer()) return 0;
   for (CTableLong* t : n.t)

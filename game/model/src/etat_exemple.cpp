@@ -49,7 +49,7 @@ const char* const kSyllabes[] = {"Val", "mont", "bru", "ne", "Cor", "lan", "sé"
                                  "Saint-", "Au", "ber", "gue", "Mar", "ly", "Port-", "ferre", "Ro", "dan"};
 
 void NomVille(int etat, int i, char (&nom)[CVille::TAILLE_NOM]) {
-  uint32_t h = Hache(static_cast<uint32_t>(etat * 97 + i * 13 + 1));
+  uint32_t h = Hache(static_cast<uint32_t>(etat) * 97u + static_cast<uint32_t>(i) * 13u + 1u);
   const int n = sizeof kSyllabes / sizeof *kSyllabes;
   std::snprintf(nom, sizeof nom, "%s%s%s", kSyllabes[h % n], kSyllabes[(h >> 8) % n], kSyllabes[(h >> 16) % n]);
 }
@@ -91,7 +91,7 @@ float RepresentativiteExemple(int groupe, int etat) {
   const int fin = groupe < 3 ? 3 : groupe < 5 ? 5 : 11;
   float poids[11], somme = 0;
   for (int g = debut; g < fin; ++g) {
-    poids[g] = 1.0f + static_cast<float>(Hache(static_cast<uint32_t>(etat * 11 + g + 7)) % 100) / 25.0f;
+    poids[g] = 1.0f + static_cast<float>(Hache(static_cast<uint32_t>(etat) * 11u + static_cast<uint32_t>(g) + 7u) % 100) / 25.0f;
     somme += poids[g];
   }
   return poids[groupe] / somme;

@@ -113,8 +113,11 @@ void CGens::EvolutionProfile() {
     f = std::min(f, g);
     e = g - f;
   }
-  PartInactifs = static_cast<uint16_t>(std::clamp(f * 65536 / b, 0.0, 65535.0));
-  PartSurplus = static_cast<uint16_t>(std::clamp(e * 65536 / b, 0.0, 65535.0));
+  auto part = [&](double x) {
+    return x > 0 ? static_cast<uint16_t>(std::min(x * 65536 / b, 65535.0)) : uint16_t{0};
+  };
+  PartInactifs = part(f);
+  PartSurplus = part(e);
 }
 
 void CGens::CalcBesoin() {
@@ -323,8 +326,7 @@ void CGens::Naitre() {
   double n = pEtat ? pEtat->GetNbNatal(Fecondite) : Fecondite;
   if (inv36) n *= 0.95;
   double m = GetNbPersAge(16, 40) * PartFemmes;
-  if (pEtat && pEtat->LoiEnVigueur(50))
-    m -= m * ModelMonde().Representativite(5 + 3, pEtat->NumEtat) / 6;
+  if (pEtat && pEtat->LoiEnVigueur(50)) m -= m * ModelMonde().Representativite(5 + 3, pEtat->NumEtat) / 6;
   double naissances = std::max(m * n * 0.04, 0.0);
   if (!std::isfinite(naissances)) naissances = 0;
   tCat[0].tAge[0] = Tronque(naissances);
@@ -353,7 +355,8 @@ void CGens::Naitre() {
   }
   // Ages 1-199 hold the people of last year; an empty state keeps its share.
   double tous = GetNbPersAge(0, NB_AGES - 1);
-  if (tous > 0) PartFemmes = static_cast<float>((GetNbPersAge(1, NB_AGES - 1) * PartFemmes + naissances * g) / tous);
+  if (tous > 0)
+    PartFemmes = static_cast<float>((GetNbPersAge(1, NB_AGES - 1) * PartFemmes + naissances * g) / tous);
 }
 
 void CGens::Mourir() {
@@ -385,7 +388,8 @@ void CGens::Mourir() {
   for (int j = 0; j < NB_AGES_CAT; ++j) {
     uint64_t somme = 0;
     for (int c = 1; c < NB_CATEGORIES; ++c) somme += tCat[c].tAge[j];
-    if (tCat[0].tAge[j] < somme) tCat[0].tAge[j] = static_cast<uint32_t>(std::min<uint64_t>(somme, 0xFFFFFFFFu));
+    if (tCat[0].tAge[j] < somme)
+      tCat[0].tAge[j] = static_cast<uint32_t>(std::min<uint64_t>(somme, 0xFFFFFFFFu));
   }
 }
 

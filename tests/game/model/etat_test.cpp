@@ -71,6 +71,8 @@ TEST(Etat, RecordIs1318BytesAtTheStatedOffsets) {
   auto motif = MotifOctets(TAILLE_ETAT, 3);
   for (size_t slot : {8, 12, 16, 20, 30, 34, 38, 42})
     for (int k = 0; k < 4; ++k) motif[slot + k] = 0;
+  compat::store_le32(&motif[0], 30);
+  compat::store_le32(&motif[4], 4);
   CEtat autre(0, 0, nullptr);
   compat::ByteReader r(motif.data(), motif.size());
   ASSERT_TRUE(autre.LireRecord(r));
@@ -155,6 +157,14 @@ TEST(Etat, BrokenBlocksFailAndChangeNothing) {
     compat::ByteReader r(x.data(), c.taille);
     EXPECT_FALSE(autre.Lire(r)) << c.quoi;
     EXPECT_EQ(Bloc(autre), lu) << c.quoi;
+  }
+  // State and country numbers out of range.
+  for (auto [off, val] : {std::pair<size_t, uint32_t>{0, 31}, {0, 0xFFFFFFFFu}, {4, 5}}) {
+    auto x = b;
+    compat::store_le32(&x[off], val);
+    compat::ByteReader r(x.data(), x.size());
+    EXPECT_FALSE(autre.Lire(r)) << off << " " << val;
+    EXPECT_EQ(Bloc(autre), lu);
   }
 }
 
