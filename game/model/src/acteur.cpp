@@ -11,6 +11,7 @@
 
 #include "model/acteur_monde.h"
 #include "model/horloge.h"
+#include "model/host.h"
 #include "model/perso.h"
 #include "model/presidence.h"
 
@@ -145,9 +146,9 @@ void CActeur::Vider() {
 
 void CActeur::OuvrirSiUrgent(const SRequete& requete, int priorite) {
   if (!pPresidence) return;
-  if (priorite <= 4 || priorite <= 10 - ActeurMonde().DispoJoueur()) return;
+  if (priorite <= 4 || priorite <= 10 - ModelHost().DispoJoueur()) return;
   if (!pPresidence->EnFile(requete.Numero, requete.Type)) return;
   pPresidence->RequeteCourante = requete;
-  ActeurMonde().SelectionnerDialogue();
+  ModelHost().SelectionnerDialogue();
   pPresidence->StartDialogue();
 }

@@ -2,8 +2,7 @@
 // world tables, subjects and shares from pMonde, relations, conflicts and
 // espionage force from ptPays, unrest and the computer's management from
 // ptEtat.  A killed head of research changes nothing (research objects
-// hold no person); the shell overrides the availability and the dialogue
-// window's side.
+// hold no person).
 #include "model/acteur_monde.h"
 
 #include "model/etat.h"
@@ -22,7 +21,6 @@ IActeurMonde* g_installe = &g_defaut;
 bool IActeurMonde::PaysJoueur(int pays) { return pays >= 0 && pays < NB_PAYS && tPaysJoueur[pays] != 0; }
 bool IActeurMonde::EtatJoueur(int etat) { return etat >= 0 && etat < NB_ETATS && tEtatJoueur[etat] != 0; }
 bool IActeurMonde::President() { return bPresident != 0; }
-int IActeurMonde::DispoJoueur() { return 5; }
 
 int IActeurMonde::PaysDeEtat(int etat) {
   if (etat < 0 || etat >= NB_ETATS) return -1;
@@ -92,11 +90,6 @@ int IActeurMonde::PaysAttaquant() { return Pays_Attaquant; }
 int IActeurMonde::PaysCible() { return Pays_Cible; }
 
 void IActeurMonde::RechercheAssassiner(int) {}
-
-void IActeurMonde::SelectionnerDialogue() {}
-void IActeurMonde::AvisUrgent() {}
-void IActeurMonde::OuvrirDialogueTraite() {}
-void IActeurMonde::ReponseTraiteDia(int, int, int) {}
 
 IActeurMonde& ActeurMonde() { return *g_installe; }
 IActeurMonde* SetActeurMonde(IActeurMonde* monde) {

@@ -60,14 +60,14 @@ int CPresidence::RecevoirRequete(SRequete* requete, uint8_t liste, int priorite)
         break;
     }
   }
-  if (joueur && ActeurMonde().DispoJoueur() >= 10 - priorite) {
+  if (joueur && ModelHost().DispoJoueur() >= 10 - priorite) {
     SNoeudRequete n;
     n.Echeance = cHorloge.NbJours + DUREE_FILE;
     n.Requete = *requete;
     File.push_back(n);
     if (priorite == 10) {
       RequeteCourante = *requete;
-      ActeurMonde().AvisUrgent();
+      ModelHost().AvisUrgent();
     }
     return priorite;
   }
@@ -109,7 +109,7 @@ void CPresidence::RunMois(int) {
 int CPresidence::SendReponse(SRequete* requete) {
   if (requete->Type == REQ_TRAITE) {
     int f = (requete->Sujet & 0xFF) != 7 && VavaLire8(VAVA_RESULTAT) == RES_IMMEDIAT ? 1 : 0;
-    ActeurMonde().ReponseTraiteDia(Traite, Reponse, f);
+    ModelHost().ReponseTraiteDia(Traite, Reponse, f);
     return 1;
   }
   int etat = EtatDeRequete(*requete);
@@ -210,6 +210,6 @@ int CPresidence::ReponseTraite(int pays, int genre, int flag) {
   VavaEcrire16(VAVA_DELAI, 0);
   VavaEcrire16(VAVA_FLAGS, 0);
   VavaEcrire8(VAVA_RELANCE, 0);
-  ActeurMonde().OuvrirDialogueTraite();
+  ModelHost().OuvrirDialogueTraite();
   return ModelHost().StartDialogue(&RequeteCourante);
 }

@@ -28,7 +28,7 @@ struct FakeActeurMonde : IActeurMonde {
   bool paysJoueur[5] = {};
   bool etatJoueur[31] = {};
   bool president = false;
-  int dispo = 5;
+  int dispo = 5;  // answered by the dialogue host (DispoJoueur)
   std::map<std::pair<int, int>, float> valeurs;  // (subject, actor)
   float repr[31][11] = {};
   uint8_t relations[5][5] = {};
@@ -41,7 +41,6 @@ struct FakeActeurMonde : IActeurMonde {
   bool PaysJoueur(int p) override { return p >= 0 && p < 5 && paysJoueur[p]; }
   bool EtatJoueur(int e) override { return e >= 0 && e < 31 && etatJoueur[e]; }
   bool President() override { return president; }
-  int DispoJoueur() override { return dispo; }
   int PaysDeEtat(int e) override {
     static const int premier[5] = {0, 6, 15, 20, 28};
     if (e < 0 || e >= 31) return -1;
@@ -91,18 +90,21 @@ struct FakeActeurMonde : IActeurMonde {
   int PaysAttaquant() override { return attaquant; }
   int PaysCible() override { return cible; }
   void RechercheAssassiner(int e) override { note("RechercheAssassiner" + std::to_string(e)); }
-  void SelectionnerDialogue() override { note("SelectionnerDialogue"); }
-  void AvisUrgent() override { note("AvisUrgent"); }
-  void OuvrirDialogueTraite() override { note("OuvrirDialogueTraite"); }
-  void ReponseTraiteDia(int p, int g, int f) override {
-    note("ReponseTraiteDia" + std::to_string(p) + "," + std::to_string(g) + "," + std::to_string(f));
-  }
 };
 
 // The dialogue driver as the model sees it: one dialogue at a time; the
 // test plays the script's part by writing the answer into _vava and
 // ending it in the driver's order.
 struct FakeDialogue : FakeHost {
+  FakeActeurMonde* acteurs = nullptr;  // its availability and call record
+  int DispoJoueur() override { return acteurs->dispo; }
+  void SelectionnerDialogue() override { acteurs->note("SelectionnerDialogue"); }
+  void AvisUrgent() override { acteurs->note("AvisUrgent"); }
+  void OuvrirDialogueTraite() override { acteurs->note("OuvrirDialogueTraite"); }
+  void ReponseTraiteDia(int p, int g, int f) override {
+    acteurs->note("ReponseTraiteDia" + std::to_string(p) + "," + std::to_string(g) + "," + std::to_string(f));
+  }
+
   bool occupe = false;
   bool refuserScript = false;
   SRequete courante;
@@ -145,6 +147,7 @@ struct AvecConseillers {
 
   AvecConseillers()
       : ancienMonde(SetModelMonde(&monde)), ancienHost(SetModelHost(&dialogue)), ancienActeurs(SetActeurMonde(&acteurs)) {
+    dialogue.acteurs = &acteurs;
     pPresidence = presidence.get();
     pGouvernement = gouvernement.get();
     pRevendicateur = revendicateur.get();

@@ -1,7 +1,7 @@
 // What the persons and the advisers ask of the rest of the game.
 //
-// The states, countries, world and the shell's dialogue window live in
-// other files; the advisers reach them through this one interface.  The
+// The states, countries and world live in other files; the advisers reach
+// them through this one interface (and the shell through IModelHost).  The
 // game's implementation (acteur_monde.cpp) answers from IModelMonde and
 // IModelHost where they already know the answer and neutrally otherwise
 // (no share, no subject applies, no relation, no war); it forwards to the
@@ -14,12 +14,10 @@
 struct IActeurMonde {
   virtual ~IActeurMonde() = default;
 
-  // Player holdings (tPaysJoueur, tEtatJoueur, bPresident) and the player's
-  // availability DispoJoueur (0..10).
+  // Player holdings (tPaysJoueur, tEtatJoueur, bPresident).
   virtual bool PaysJoueur(int pays);
   virtual bool EtatJoueur(int etat);
   virtual bool President();
-  virtual int DispoJoueur();
 
   // Countries: the country of a state (0-4, -1 off range), its capital
   // state, first and last states, names.
@@ -60,21 +58,6 @@ struct IActeurMonde {
 
   // The head of research of a state was killed (CRecherche::Assassiner).
   virtual void RechercheAssassiner(int etat);
-
-  // The shell's side of the adviser dialogues.
-  // An urgent subject: the dialogue window is selected (NumHWinTrans = 31,
-  // adviser selection and icon) before its dialogue starts.
-  virtual void SelectionnerDialogue();
-  // A request of priority 10 arrived in the queue.
-  virtual void AvisUrgent();
-  // A treaty dialogue opens: NumHWinTrans saved and set to 31, the
-  // transparency updated, the adviser selection and icon and
-  // DialogueTraites set.
-  virtual void OuvrirDialogueTraite();
-  // A treaty dialogue ended: ReponseTraiteDia (country, kind, f), then the
-  // information flag, the information window, dial_ouvert = 1, the saved
-  // NumHWinTrans back and the transparency updated.
-  virtual void ReponseTraiteDia(int pays, int genre, int f);
 };
 
 // The installed implementation (never null).

@@ -24,6 +24,23 @@ struct IModelHost {
   // already running or the script cannot start.
   virtual int StartDialogue(SRequete* requete) { (void)requete; return 0; }
 
+  // The shell's side of the adviser dialogues.
+  // DispoJoueur: the player's availability (1-10).
+  virtual int DispoJoueur() { return 5; }
+  // An urgent subject: the dialogue window is selected (NumHWinTrans = 31,
+  // adviser selection and icon) before its dialogue starts.
+  virtual void SelectionnerDialogue() {}
+  // A request of priority 10 arrived in the queue (the urgent notice).
+  virtual void AvisUrgent() {}
+  // A treaty dialogue opens: NumHWinTrans saved and set to 31, the
+  // transparency updated, the adviser selection and icon and
+  // DialogueTraites set.
+  virtual void OuvrirDialogueTraite() {}
+  // A treaty dialogue ended: ReponseTraiteDia (country, kind, f), then the
+  // information flag, the information window, dial_ouvert = 1, the saved
+  // NumHWinTrans back and the transparency updated.
+  virtual void ReponseTraiteDia(int pays, int genre, int f) { (void)pays; (void)genre; (void)f; }
+
   // Selection state of the interface, read by the map's status text.
   virtual bool CurseurCarteNormal() { return true; }  // the map cursor is the plain one
   virtual int Niveau() { return 0; }                   // selection level
