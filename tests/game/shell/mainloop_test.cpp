@@ -1,8 +1,13 @@
-// Run-flag rules, tick arithmetic and the auto-repeat timing of the loop.
+// Run-flag rules, tick arithmetic, the auto-repeat timing of the loop and
+// game time on the manual clock.
 #include <gtest/gtest.h>
+
+#include <compat/testing.h>
 
 #include <cstdint>
 
+#include "model/horloge.h"
+#include "shell/kvapp.h"
 #include "shell/mainloop.h"
 
 namespace {
@@ -73,6 +78,55 @@ TEST(AutoRepeat, TickCountWrapIsHarmless) {
   ClicTime = 0xFFFFFFF0u;
   EXPECT_EQ(ClicPas(0x00000004u), ClicAction::Rien);  // 20 ms later across the wrap: not yet > 20
   EXPECT_EQ(ClicPas(0x00000005u), ClicAction::Repete);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uint64_t kTickNs = 62'500'000;  // 1/16 s
+
+// Game time on the platform's manual clock: 24 s of running time make one
+// game day; time with the clock stopped is not caught up.
+TEST(GameTime, TwentyFourSecondsOfRunningTimeMakeOneDay) {
+  compat::testing::use_manual_clock(true);
+  RunFlags = 0;
+  SetRunFlags(0xFF);
+  InitTime();
+  Timer16 = TimerHeures = 0;
+  GlobeCount = 0;
+  const int32_t jours = cHorloge.NbJours;
+  const int32_t chrono = cHorloge.Chrono;
+
+  compat::testing::advance_clock_ns(kTickNs / 2);
+  EXPECT_FALSE(TempsPasse());  // half a tick: nothing, the lap start stays
+  compat::testing::advance_clock_ns(kTickNs / 2);
+  EXPECT_TRUE(TempsPasse());
+  EXPECT_EQ(Timer16, 1u);
+
+  for (int i = 1; i < 24 * 16 - 1; ++i) {
+    compat::testing::advance_clock_ns(kTickNs);
+    TempsPasse();
+  }
+  EXPECT_EQ(GlobeCount, 23);
+  EXPECT_EQ(cHorloge.NbJours, jours);
+  compat::testing::advance_clock_ns(kTickNs);
+  TempsPasse();
+  EXPECT_EQ(GlobeCount, 0);
+  EXPECT_EQ(cHorloge.NbJours, jours + 1);
+  EXPECT_EQ(cHorloge.Chrono, chrono + MINUTES_JOUR);
+
+  // Newspaper shown (0xDF): a minute passes, no tick counts, and none is
+  // caught up when time runs again.
+  SetRunFlags(0xDF);
+  compat::testing::advance_clock_ns(60'000'000'000ull);
+  EXPECT_FALSE(TempsPasse());
+  SetRunFlags(0xFF);
+  const uint32_t before = Timer16;
+  compat::testing::advance_clock_ns(kTickNs);
+  EXPECT_TRUE(TempsPasse());
+  EXPECT_EQ(Timer16, before + 1);
+  compat::testing::use_manual_clock(false);
 }
 
 }  // namespace
