@@ -1,0 +1,55 @@
+// A whole game: the blocks of the shell and of the player's situation that
+// the saved game carries, the hooks the load needs from the shell, the
+// saved-game list, and the building of the model's objects.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// --- saved globals of the interface (the shell reads and writes them) ---
+constexpr int TAILLE_FLI_JOUE = 172;
+constexpr int NB_LAST_FLI = 10;
+constexpr int TAILLE_LAST_FLI = 48;
+extern int32_t Popup_On;
+extern uint8_t FliJoue[TAILLE_FLI_JOUE];              // clips played
+extern uint8_t LastFli[NB_LAST_FLI][TAILLE_LAST_FLI];  // archive list, kept as bytes
+
+// --- land management globals (saved) ---
+extern uint8_t tGrandChantier[8];
+extern int32_t SousTraitanceOn;
+extern int32_t LastExploSelect;
+
+// What a load asks of the shell.  Without a host: no sound, nothing shown.
+struct IPartieHote {
+  virtual ~IPartieHote() = default;
+  virtual bool SonActif() { return false; }  // SoundOn
+  virtual void JouerMusique() {}             // the music table's current track
+  virtual void ArreterMusique() {}           // C_StopMusic
+  virtual void DetruireFenetreParcelle() {}  // DestroyWinParc
+};
+IPartieHote& PartieHote();
+IPartieHote* SetPartieHote(IPartieHote* hote);  // null restores the default
+
+// Resets the map's geography and every state.
+void ResetGame();
+
+// The saved-game list of the save and load panel.
+struct STableSave {
+  std::vector<std::string> Noms;  // without ".sav", ascending byte order
+  int Courant = 0;                // the entry written last
+  bool Vide = true;               // no saved game: one entry " "
+};
+extern STableSave TableSave;
+// Lists "D1saves\*.sav"; copies the current name into the two name buffers.
+void InitTableSave();
+extern char txtNomSave[256];
+extern char txtNomLoad[256];
+// The path of a saved game of that name ("D1saves\<nom>.sav" expanded).
+std::string CheminSave(const char* nom);
+
+// Builds the model's global objects (map, groups, persons, countries,
+// world, research; the states when their class is present) and frees them.
+// CreerModele(nullptr) builds a map without grids (no data disc needed).
+void CreerModele(bool avecCartes = false);
+void DetruireModele();

@@ -1,0 +1,31 @@
+// Saving and loading a whole game: two text lines, then the model's blocks
+// in a fixed order (the table in sauvegarde.cpp).  The same format holds
+// the start state "Cinit.dat".
+//
+// A save writes "<path>.tmp" and puts it in place of the old file only when
+// every block was written: a failed save leaves the earlier file as it was.
+// A load first keeps a copy of the running game; when a block fails, the
+// developer box names the block and the copy is read back, so the game is
+// as it was before the load (ResetGame only when no copy could be kept).
+#pragma once
+
+#include <compat/wintypes.h>
+
+constexpr const char* TF_MARQUE = "Fichier de données Kalvenor.";
+constexpr const char* TF_VERSION = "Version 1.00 16/11/97";
+constexpr const char* TXT_BUG_CAPTION = "BUG dans kvapp";
+
+// Paths after the prefix expansion.  TRUE when the whole file was written
+// (read).
+BOOL SaveGame(const char* path);
+BOOL LoadGame(const char* path);
+
+// The saved blocks in file order, for tools and tests: number (3-42, as
+// in the format's table), name and size (0 when variable).
+struct SBlocSauve {
+  int Numero;
+  const char* Nom;
+  int Taille;
+};
+extern const SBlocSauve tBlocsSauve[];
+extern const int NbBlocsSauve;

@@ -1,0 +1,159 @@
+// A whole game: saved interface globals, the load's shell hooks, ResetGame,
+// the saved-game list, and the building of the model's objects.
+#include "model/partie.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <compat/win32.h>
+
+#include "model/banque.h"
+#include "model/espionnage.h"
+#include "model/ethnie.h"
+#include "model/gouvernement.h"
+#include "model/horloge.h"
+#include "model/lois.h"
+#include "model/map.h"
+#include "model/monde_classe.h"
+#include "model/monde_tables.h"
+#include "model/parti.h"
+#include "model/pays.h"
+#include "model/pays_etats.h"
+#include "model/presidence.h"
+#include "model/recherche.h"
+#include "model/religion.h"
+#include "model/revendicateur.h"
+#include "model/textes.h"
+#include "platform/files.h"
+
+int32_t Popup_On = 0;
+uint8_t FliJoue[TAILLE_FLI_JOUE] = {};
+uint8_t LastFli[NB_LAST_FLI][TAILLE_LAST_FLI] = {};
+
+STableSave TableSave;
+char txtNomSave[256] = {};
+char txtNomLoad[256] = {};
+
+namespace {
+IPartieHote g_hoteVide;
+IPartieHote* g_hote = &g_hoteVide;
+}  // namespace
+
+IPartieHote& PartieHote() { return *g_hote; }
+IPartieHote* SetPartieHote(IPartieHote* hote) {
+  IPartieHote* ancien = g_hote;
+  g_hote = hote ? hote : &g_hoteVide;
+  return ancien == &g_hoteVide ? nullptr : ancien;
+}
+
+void ResetGame() {
+  if (pMap) pMap->ResetGeo();
+  for (int e = 0; e < NB_ETATS; ++e) PaysEtats().EtatReset(e);
+}
+
+std::string CheminSave(const char* nom) {
+  std::string code = std::string("D1saves\\") + (nom ? nom : "") + ".sav";
+  return GetExtNameFile(code.c_str());
+}
+
+void InitTableSave() {
+  TableSave = STableSave{};
+  std::string motif = GetExtNameFile("D1saves\\*.sav");
+  uint64_t recent = 0;
+  std::string courant;
+  WIN32_FIND_DATAA d;
+  HANDLE f = motif.empty() ? INVALID_HANDLE_VALUE : FindFirstFileA(motif.c_str(), &d);
+  if (f != INVALID_HANDLE_VALUE) {
+    do {
+      if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+      d.cFileName[sizeof d.cFileName - 1] = 0;
+      std::string nom = d.cFileName;
+      // Cut at the last '.', so that "a.b.sav" is listed as "a.b".
+      size_t point = nom.rfind('.');
+      if (point != std::string::npos) nom.resize(point);
+      auto pos = std::lower_bound(TableSave.Noms.begin(), TableSave.Noms.end(), nom);
+      TableSave.Noms.insert(pos, nom);
+      uint64_t t = (static_cast<uint64_t>(d.ftLastWriteTime.dwHighDateTime) << 32) | d.ftLastWriteTime.dwLowDateTime;
+      if (courant.empty() || t > recent) {
+        recent = t;
+        courant = nom;
+      }
+    } while (FindNextFileA(f, &d));
+    FindClose(f);
+  }
+  if (TableSave.Noms.empty()) {
+    TableSave.Noms.push_back(" ");
+    TableSave.Vide = true;
+    TableSave.Courant = 0;
+    return;
+  }
+  TableSave.Vide = false;
+  TableSave.Courant = static_cast<int>(
+      std::find(TableSave.Noms.begin(), TableSave.Noms.end(), courant) - TableSave.Noms.begin());
+  std::snprintf(txtNomSave, sizeof txtNomSave, "%s", courant.c_str());
+  std::snprintf(txtNomLoad, sizeof txtNomLoad, "%s", courant.c_str());
+}
+
+// --- the model's objects ---
+
+namespace {
+CMonde* g_monde = nullptr;
+}
+
+// The states' creation, present once their class is in (weak: replaced by
+// the states' own code).
+__attribute__((weak)) void CreerEtatsModele() {}
+__attribute__((weak)) void DetruireEtatsModele() {}
+
+void CreerModele(bool avecCartes) {
+  DetruireModele();
+  const char* txt = TexteInventionsExemple();
+  pMap = new CMap(800, 600);
+  if (!avecCartes) {
+    _pLastError = nullptr;
+    _pLastFile = nullptr;
+  }
+  pEthnie = new CEthnie();
+  pReligion = new CReligion();
+  pParti = new CParti();
+  pPresidence = new CPresidence();
+  pGouvernement = new CGouvernement();
+  pRevendicateur = new CRevendicateur();
+  pEspionnage = new CEspionnage();
+  for (int e = 0; e < NB_ETATS; ++e) ptRecherche[e] = new CRecherche(e, txt, std::strlen(txt));
+  for (int p = 0; p < NB_PAYS; ++p) ptPays[p] = new CPays(p, NumEtatPays(p));
+  g_monde = new CMonde();
+  pMonde = g_monde;
+  CreerEtatsModele();
+}
+
+void DetruireModele() {
+  DetruireEtatsModele();
+  if (pMonde == g_monde) pMonde = nullptr;
+  delete g_monde;
+  g_monde = nullptr;
+  for (CPays*& p : ptPays) {
+    delete p;
+    p = nullptr;
+  }
+  for (CRecherche*& r : ptRecherche) {
+    delete r;
+    r = nullptr;
+  }
+  delete pEspionnage;
+  pEspionnage = nullptr;
+  delete pRevendicateur;
+  pRevendicateur = nullptr;
+  delete pGouvernement;
+  pGouvernement = nullptr;
+  delete pPresidence;
+  pPresidence = nullptr;
+  delete pParti;
+  pParti = nullptr;
+  delete pReligion;
+  pReligion = nullptr;
+  delete pEthnie;
+  pEthnie = nullptr;
+  delete pMap;
+  pMap = nullptr;
+}
