@@ -9,6 +9,8 @@
 
 #include "model/banque.h"
 #include "model/espionnage.h"
+#include "model/etat.h"
+#include "model/etat_exemple.h"
 #include "model/ethnie.h"
 #include "model/gouvernement.h"
 #include "model/horloge.h"
@@ -25,6 +27,7 @@
 #include "model/revendicateur.h"
 #include "model/textes.h"
 #include "platform/files.h"
+#include "platform/tablelong.h"
 
 int32_t Popup_On = 0;
 uint8_t FliJoue[TAILLE_FLI_JOUE] = {};
@@ -100,10 +103,23 @@ namespace {
 CMonde* g_monde = nullptr;
 }
 
-// The states' creation, present once their class is in (weak: replaced by
-// the states' own code).
-__attribute__((weak)) void CreerEtatsModele() {}
-__attribute__((weak)) void DetruireEtatsModele() {}
+// Without the map files, the grid gets the states' own parcels (land of
+// kind 4 owned by the state) so that their land records stay on a load.
+static void PeindreCarte() {
+  if (!pMap || !pMap->pGeo) return;
+  for (int e = 0; e < NB_ETATS; ++e) {
+    CEtat* etat = ptEtat[e];
+    if (!etat) continue;
+    for (CTableLong* t : {etat->ParcellesT(), etat->Exploitations(), etat->Villes()}) {
+      if (!t) continue;
+      for (int32_t i = 0; i < t->GetCount(); ++i) {
+        int32_t p = t->GetRecord(i)[0];
+        if (p >= 0 && p < MAP_CELLULES) pMap->pGeo[p] = static_cast<uint16_t>((e << 8) | (4 << 3));
+      }
+    }
+    etat->InitGeo();
+  }
+}
 
 void CreerModele(bool avecCartes) {
   DetruireModele();
@@ -124,11 +140,13 @@ void CreerModele(bool avecCartes) {
   for (int p = 0; p < NB_PAYS; ++p) ptPays[p] = new CPays(p, NumEtatPays(p));
   g_monde = new CMonde();
   pMonde = g_monde;
-  CreerEtatsModele();
+  const bool cartes = pMap->IsValid();
+  CreerEtatsExemple(cartes ? pMap->pGeo : nullptr);
+  if (!cartes) PeindreCarte();
 }
 
 void DetruireModele() {
-  DetruireEtatsModele();
+  DetruireEtatsExemple();
   if (pMonde == g_monde) pMonde = nullptr;
   delete g_monde;
   g_monde = nullptr;

@@ -53,3 +53,8 @@ std::string CheminSave(const char* nom);
 // CreerModele(nullptr) builds a map without grids (no data disc needed).
 void CreerModele(bool avecCartes = false);
 void DetruireModele();
+
+// The sample world's start state: CreerModele, then the sample laws, group
+// shares, persons (drawn from the runtime's generator seeded with 1), the
+// holdings and career of a new game and the clock on 1 January 2000.
+void CreerPartieExemple(bool avecCartes = false);

@@ -1,0 +1,388 @@
+// Whole games saved and loaded: the sample world round trip byte for byte,
+// an independent reader (Python struct) walking every block, cut and
+// corrupted files refused with the game left as it was, a failed save
+// keeping the earlier file, and the state a load clears.  Elections are
+// kept by a stand-in of 254 bytes per actor until their class is in.
+#include <gtest/gtest.h>
+
+#include <compat/testing.h>
+#include <compat/winbase.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/espionnage.h"
+#include "model/etat.h"
+#include "model/etat_pays.h"
+#include "model/gouvernement.h"
+#include "model/host.h"
+#include "model/horloge.h"
+#include "model/lois.h"
+#include "model/map.h"
+#include "model/monde_tables.h"
+#include "model/partie.h"
+#include "model/pays.h"
+#include "model/presidence.h"
+#include "model/sauvegarde.h"
+#include "platform/files.h"
+#include "platform/music.h"
+#include "testutil.h"
+
+namespace {
+
+constexpr int TAILLE_ELECTION = 254;
+
+struct EtatsElections : CPaysEtatsEtats {
+  uint8_t elec[36][TAILLE_ELECTION];
+  EtatsElections() {
+    for (int a = 0; a < 36; ++a)
+      for (int i = 0; i < TAILLE_ELECTION; ++i) elec[a][i] = static_cast<uint8_t>(a * 7 + i);
+  }
+  int ElectionSave(int a, HANDLE h) override {
+    return a >= 0 && a < 36 && SaveInFile(h, elec[a], TAILLE_ELECTION);
+  }
+  int ElectionLoad(int a, HANDLE h) override {
+    uint8_t b[TAILLE_ELECTION];
+    if (a < 0 || a >= 36 || !LoadInFile(h, b, TAILLE_ELECTION)) return 0;
+    std::memcpy(elec[a], b, sizeof b);
+    return 1;
+  }
+};
+
+struct HoteBoites : IModelHost {
+  std::vector<std::string> bugs;
+  void MessageErreur(const char* titre, const char* texte) override {
+    bugs.push_back(std::string(titre) + "|" + texte);
+  }
+};
+
+// The reader of the format, written apart from the game's code.
+const char* const kLecteur = R"PY(# -*- coding: cp1252 -*-
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+pos = 0
+out = []
+def bloc(nom, n):
+    global pos
+    if n < 0 or pos + n > len(d):
+        sys.exit('court: %s a %d' % (nom, pos))
+    out.append((nom, pos, n))
+    pos += n
+def ligne(nom, attendu=None):
+    global pos
+    i = d.find(b'\r\n', pos)
+    if i < 0:
+        sys.exit('pas de fin de ligne: %s' % nom)
+    if attendu is not None and d[pos:i] != attendu.encode('cp1252'):
+        sys.exit('ligne differente: %s' % nom)
+    out.append((nom, pos, i + 2 - pos))
+    pos = i + 2
+ligne('marque', 'Fichier de données Kalvenor.')
+ligne('version', 'Version 1.00 16/11/97')
+for n, t in [('lois', 88 * 124), ('tPaysTraite', 4), ('tTraiteStatus', 40), ('tAnneeTraite', 80),
+             ('FirstPaysJoueur', 4), ('NumEtatSuivant', 4), ('tEtatSuivant', 10), ('tPaysJoueur', 20),
+             ('tEtatJoueur', 33), ('tThemesJoueur', 16), ('tEspions', 80)]:
+    bloc(n, t)
+ligne('horloge1', 'Chrono\tJour semaine\tJour\tMois\tAnnée')
+ligne('horloge2')
+champs = d[out[-1][1]:out[-1][1] + out[-1][2] - 2].split(b'\t')
+if len(champs) != 6:
+    sys.exit('horloge')
+for n, t in [('map', 4360), ('banque', 1108), ('tdDemande', 440), ('tdOffre', 440), ('dMaxDemandeOffre', 8),
+             ('ethnie', 1296), ('religion', 256), ('parti', 384), ('presidence', 5 * 11),
+             ('gouvernement', 62 * 11), ('revendicateurs', 155 * 11), ('espionnage', 5 * 11)]:
+    bloc(n, t)
+for p, (a, b) in enumerate([(0, 5), (6, 14), (15, 19), (20, 27), (28, 30)]):
+    if pos + 16 > len(d):
+        sys.exit('court: pays%d' % p)
+    num, _, premier, dernier = struct.unpack_from('<iiii', d, pos)
+    if (num, premier, dernier) != (p, a, b):
+        sys.exit('pays %d: %r' % (p, (num, premier, dernier)))
+    bloc('pays%d' % p, 15202)
+    bloc('election%d' % (31 + p), 254)
+    for e in range(a, b + 1):
+        bloc('etat%d' % e, 1318)
+        for k, taille in enumerate((8, 16, 104, 24)):
+            if pos + 4 > len(d):
+                sys.exit('court: compte')
+            n, = struct.unpack_from('<I', d, pos)
+            bloc('compte%d_%d' % (e, k), 4)
+            if n:
+                bloc('terres%d_%d' % (e, k), n * taille)
+        bloc('gens%d' % e, 5350)
+        bloc('compta%d' % e, 1566)
+        bloc('recherche%d' % e, 964)
+        bloc('election%d' % e, 254)
+for n, t in [('tGrandChantier', 8), ('Musique_On', 4), ('Popup_On', 4), ('PlayerName', 256), ('bGouverneur', 4),
+             ('bPresident', 4), ('SousTraitanceOn', 4), ('LastExploSelect', 4), ('FliJoue', 172),
+             ('LastFli', 480), ('OrdiPassif', 4), ('GuerreEnCours', 4), ('DureeGuerre', 4),
+             ('Pays_Attaquant', 4), ('Pays_Cible', 4)]:
+    bloc(n, t)
+if pos != len(d):
+    sys.exit('octets en trop: %d' % (len(d) - pos))
+for nom, o, n in out:
+    print(nom, o, n)
+)PY";
+
+struct SBlocLu {
+  std::string nom;
+  size_t offset, taille;
+};
+
+class Sauvegarde : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ancienEtats = SetPaysEtats(&etats);
+    ancienHote = SetModelHost(&hote);
+    std::snprintf(_txtExtDUR, sizeof _txtExtDUR, "%s/", dir.path().c_str());
+    std::filesystem::create_directories(dir / "saves");
+    CreerPartieExemple();
+    compat::testing::clear_message_boxes();
+  }
+  void TearDown() override {
+    DetruireModele();
+    SetPaysEtats(ancienEtats);
+    SetModelHost(ancienHote);
+  }
+
+  std::vector<uint8_t> Sauver(const std::string& nom) {
+    const std::string p = dir / nom;
+    EXPECT_TRUE(SaveGame(p.c_str()));
+    return kvtest::read_file(p);
+  }
+
+  // Runs the independent reader; empty on its failure.
+  std::vector<SBlocLu> Parcourir(const std::string& chemin, std::string* erreur = nullptr) {
+    const std::string script = dir / "lecteur.py";
+    kvtest::write_file(script, std::string(kLecteur));
+    const std::string sortie = dir / "blocs.txt";
+    std::string cmd = "python3 '" + script + "' '" + chemin + "' > '" + sortie + "' 2> '" + sortie + ".err'";
+    int rc = std::system(cmd.c_str());
+    if (erreur) *erreur = kvtest::read_text(sortie + ".err");
+    std::vector<SBlocLu> blocs;
+    if (rc != 0) return blocs;
+    std::istringstream in(kvtest::read_text(sortie));
+    SBlocLu b;
+    while (in >> b.nom >> b.offset >> b.taille) blocs.push_back(b);
+    return blocs;
+  }
+
+  kvtest::TempDir dir;
+  EtatsElections etats;
+  HoteBoites hote;
+  IPaysEtats* ancienEtats = nullptr;
+  IModelHost* ancienHote = nullptr;
+};
+
+TEST_F(Sauvegarde, SaveLoadSaveIsByteIdenticalAndRestoresTheGame) {
+  cHorloge.Run(40 * MINUTES_JOUR);
+  std::snprintf(PlayerName, sizeof PlayerName, "Joueur Éprouvé");
+  sLois[5].Valeur[7] = 35;
+  const std::vector<uint8_t> a = Sauver("a.sav");
+  const int32_t annee = cHorloge.Annee, jour = cHorloge.Jour;
+
+  cHorloge.Run(200 * MINUTES_JOUR);
+  sLois[5].Valeur[7] = 50;
+  PlayerName[0] = 'X';
+  ptEtat[3]->Compta()->Tresor += 1e6;
+  ASSERT_TRUE(LoadGame((dir / "a.sav").c_str()));
+  EXPECT_EQ(cHorloge.Annee, annee);
+  EXPECT_EQ(cHorloge.Jour, jour);
+  EXPECT_EQ(sLois[5].Valeur[7], 35);
+  EXPECT_STREQ(PlayerName, "Joueur Éprouvé");
+  const std::vector<uint8_t> b = Sauver("b.sav");
+  ASSERT_EQ(b.size(), a.size());
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) {
+      std::string ou;
+      for (const SBlocLu& x : Parcourir(dir / "a.sav"))
+        if (x.offset <= i && i < x.offset + x.taille) ou = x.nom + " +" + std::to_string(i - x.offset);
+      FAIL() << "first difference at " << i << " (" << ou << "): " << int(a[i]) << " vs " << int(b[i]);
+    }
+  EXPECT_TRUE(hote.bugs.empty());
+}
+
+TEST_F(Sauvegarde, IndependentReaderWalksEveryBlock) {
+  Sauver("a.sav");
+  std::string erreur;
+  std::vector<SBlocLu> blocs = Parcourir(dir / "a.sav", &erreur);
+  ASSERT_FALSE(blocs.empty()) << erreur;
+  EXPECT_EQ(blocs.front().nom, "marque");
+  EXPECT_EQ(blocs.back().nom, "Pays_Cible");
+  EXPECT_EQ(blocs.back().offset + blocs.back().taille, kvtest::read_file(dir / "a.sav").size());
+  // The game's own table of fixed blocks agrees with the reader's sizes.
+  int trouves = 0;
+  for (int i = 0; i < NbBlocsSauve; ++i)
+    for (const SBlocLu& b : blocs)
+      if (b.nom == tBlocsSauve[i].Nom) {
+        EXPECT_EQ(static_cast<int>(b.taille), tBlocsSauve[i].Taille) << b.nom;
+        ++trouves;
+      }
+  EXPECT_GE(trouves, 30);
+}
+
+// Every cut at a block boundary (and one byte into the block) is refused;
+// the running game is as it was, and the box names a block.
+TEST_F(Sauvegarde, CutFilesFailAndLeaveTheGameUnchanged) {
+  const std::vector<uint8_t> ref = Sauver("ref.sav");
+  std::vector<SBlocLu> blocs = Parcourir(dir / "ref.sav");
+  ASSERT_FALSE(blocs.empty());
+  std::vector<size_t> coupes;
+  for (size_t i = 0; i < blocs.size(); i += blocs.size() > 120 ? 3 : 1) {
+    coupes.push_back(blocs[i].offset);
+    coupes.push_back(blocs[i].offset + 1);
+  }
+  coupes.push_back(ref.size() - 1);
+  const std::string coupe = dir / "coupe.sav";
+  for (size_t n : coupes) {
+    SCOPED_TRACE("cut at " + std::to_string(n));
+    kvtest::write_file(coupe, std::vector<uint8_t>(ref.begin(), ref.begin() + static_cast<long>(n)));
+    hote.bugs.clear();
+    EXPECT_FALSE(LoadGame(coupe.c_str()));
+    if (n > 60) {
+      ASSERT_EQ(hote.bugs.size(), 1u);
+      EXPECT_EQ(hote.bugs[0].rfind("BUG dans kvapp|Voir fonction ", 0), 0u) << hote.bugs[0];
+    }
+    ASSERT_EQ(Sauver("apres.sav"), ref);
+  }
+}
+
+// Counts, indices and ranges read from the file are checked.
+TEST_F(Sauvegarde, CorruptCountsAndIndicesFailCleanly) {
+  const std::vector<uint8_t> ref = Sauver("ref.sav");
+  std::vector<SBlocLu> blocs = Parcourir(dir / "ref.sav");
+  ASSERT_FALSE(blocs.empty());
+  auto offset = [&](const std::string& nom) {
+    for (const SBlocLu& b : blocs)
+      if (b.nom == nom) return b.offset;
+    ADD_FAILURE() << nom;
+    return size_t{0};
+  };
+  struct SCas {
+    const char* bloc;
+    size_t decalage;
+    std::vector<uint8_t> octets;
+    const char* texte;  // the second line of the box
+  };
+  const SCas cas[] = {
+      {"tPaysTraite", 0, {9}, "Le chargement de tPaysTraite plante"},
+      {"FirstPaysJoueur", 0, {7, 0, 0, 0}, "Le chargement de &FirstPaysJoeur plante"},
+      {"NumEtatSuivant", 0, {0xFF, 0xFF, 0xFF, 0x7F}, "Le Chargement de &NumEtatSuivant plante"},
+      {"horloge2", 0, {'x'}, "Voir cHorloge.Load(hFile)"},
+      {"presidence", 0, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+       "Voir pPresidence->LoadPerso(hFile)"},
+      {"pays2", 0, {3}, "Voir ptPays[P]->Load(hFile)"},
+      {"pays1", 12, {40}, "Voir ptPays[P]->Load(hFile)"},
+      {"compte3_2", 0, {0xFF, 0xFF, 0xFF, 0xFF}, "Voir ptPays[P]->Load(hFile)"},
+      {"compte29_0", 0, {0, 0, 0, 0x40}, "Voir ptPays[P]->Load(hFile)"},
+      {"compte8_1", 0, {0x10, 0x27, 0, 0}, "Voir ptPays[P]->Load(hFile)"},
+      {"Pays_Cible", 0, {5}, "Le Chargement de Pays_Cible plante"},
+  };
+  const std::string mauvais = dir / "mauvais.sav";
+  for (const SCas& c : cas) {
+    SCOPED_TRACE(c.bloc);
+    std::vector<uint8_t> b = ref;
+    size_t o = offset(c.bloc) + c.decalage;
+    ASSERT_LE(o + c.octets.size(), b.size());
+    std::memcpy(&b[o], c.octets.data(), c.octets.size());
+    kvtest::write_file(mauvais, b);
+    hote.bugs.clear();
+    EXPECT_FALSE(LoadGame(mauvais.c_str()));
+    ASSERT_EQ(hote.bugs.size(), 1u);
+    const std::string attendu = std::strchr(c.texte, '\n') ? c.texte : std::string("Voir fonction LoadGame\n") + c.texte;
+    EXPECT_EQ(hote.bugs[0], std::string("BUG dans kvapp|") + attendu);
+    ASSERT_EQ(Sauver("apres.sav"), ref);
+  }
+}
+
+TEST_F(Sauvegarde, HeaderOfAnotherKindIsRefusedWithoutChange) {
+  const std::vector<uint8_t> ref = Sauver("ref.sav");
+  const std::string f = dir / "autre.sav";
+  for (std::string debut : {std::string("Fichier de données Kalvenor!\r\n"), std::string("Fichier de données Kalvenor.\r\n"),
+                            std::string(9000, 'a')}) {
+    std::string contenu = debut;
+    if (debut.size() < 100) contenu += std::string(reinterpret_cast<const char*>(ref.data()) + 52, 200);
+    kvtest::write_file(f, contenu);
+    compat::testing::clear_message_boxes();
+    EXPECT_FALSE(LoadGame(f.c_str()));
+    bool vu = false;
+    for (const auto& m : compat::testing::message_boxes())
+      if (m.text == "Ce n'est pas un fichier de données Kalvenor") vu = true;
+    EXPECT_TRUE(vu) << debut.substr(0, 30);
+    EXPECT_TRUE(hote.bugs.empty());
+    ASSERT_EQ(Sauver("apres.sav"), ref);
+  }
+}
+
+TEST_F(Sauvegarde, FailedSaveKeepsTheEarlierFile) {
+  const std::vector<uint8_t> avant = Sauver("x.sav");
+  cHorloge.Run(400 * MINUTES_JOUR);
+  CPays* p = ptPays[2];
+  ptPays[2] = nullptr;
+  EXPECT_FALSE(SaveGame((dir / "x.sav").c_str()));
+  ptPays[2] = p;
+  EXPECT_EQ(kvtest::read_file(dir / "x.sav"), avant);
+  EXPECT_FALSE(kvtest::file_exists(dir / "x.sav.tmp"));
+  ASSERT_EQ(hote.bugs.size(), 1u);
+  EXPECT_EQ(hote.bugs[0], "BUG dans kvapp|Voir fonction SaveGame\nVoir ptPays[P]->Save(hFile)");
+  // A folder that does not exist: refused, nothing written.
+  EXPECT_FALSE(SaveGame((dir / "nulle/part.sav").c_str()));
+  // The next save replaces the file.
+  EXPECT_NE(Sauver("x.sav"), avant);
+}
+
+TEST_F(Sauvegarde, LoadClearsTheRequestsOperationsAndMusicWithoutSound) {
+  Musique_On = 1;
+  Sauver("a.sav");
+  SRequete r;
+  r.Sujet = 0x1234;
+  r.Perso = pGouvernement->Ministres[0][3].GetId();
+  pGouvernement->AjouterRequete(&r, 3, 1);
+  pEspionnage->Operations[1][2].Statut = 1;
+  ASSERT_FALSE(pGouvernement->Liste(3).empty());
+  ASSERT_TRUE(LoadGame((dir / "a.sav").c_str()));
+  for (int l = 0; l < NB_LISTES; ++l) EXPECT_TRUE(pGouvernement->Liste(l).empty());
+  EXPECT_EQ(pPresidence->GetNbRequete(), 0);
+  EXPECT_EQ(pEspionnage->Operations[1][2].Statut, 0);
+  EXPECT_EQ(Musique_On, 0);  // no sound device
+}
+
+TEST_F(Sauvegarde, SaveListIsSortedAndKeepsDottedNames) {
+  InitTableSave();
+  ASSERT_EQ(TableSave.Noms, std::vector<std::string>{" "});
+  EXPECT_TRUE(TableSave.Vide);
+  const auto t0 = std::filesystem::file_time_type::clock::now();
+  int i = 0;
+  for (const char* nom : {"b", "a.b", "c", "a"}) {
+    ASSERT_TRUE(SaveGame(CheminSave(nom).c_str()));
+    std::filesystem::last_write_time(dir / (std::string("saves/") + nom + ".sav"),
+                                     t0 - std::chrono::hours(10) + std::chrono::hours(i++ == 1 ? 20 : i));
+  }
+  kvtest::write_file(dir / "saves/notes.txt", std::string("x"));
+  InitTableSave();
+  EXPECT_EQ(TableSave.Noms, (std::vector<std::string>{"a", "a.b", "b", "c"}));
+  EXPECT_FALSE(TableSave.Vide);
+  EXPECT_EQ(TableSave.Noms[TableSave.Courant], "a.b");
+  EXPECT_STREQ(txtNomLoad, "a.b");
+  EXPECT_STREQ(txtNomSave, "a.b");
+  EXPECT_TRUE(LoadGame(CheminSave(txtNomLoad).c_str()));
+}
+
+TEST_F(Sauvegarde, PlayerNameIsAlwaysTerminated) {
+  const std::vector<uint8_t> ref = Sauver("ref.sav");
+  std::vector<SBlocLu> blocs = Parcourir(dir / "ref.sav");
+  ASSERT_FALSE(blocs.empty());
+  std::vector<uint8_t> b = ref;
+  for (const SBlocLu& x : blocs)
+    if (x.nom == "PlayerName") std::memset(&b[x.offset], 'Z', x.taille);
+  kvtest::write_file(dir / "nom.sav", b);
+  ASSERT_TRUE(LoadGame((dir / "nom.sav").c_str()));
+  EXPECT_EQ(std::strlen(PlayerName), sizeof PlayerName - 1);
+}
+
+}  // namespace
