@@ -2,6 +2,5 @@
 // them (its definitions replace these).
 #include <cstdint>
 
-__attribute__((weak)) uint8_t tGrandChantier[8] = {};
 __attribute__((weak)) int32_t SousTraitanceOn = 0;
 __attribute__((weak)) int32_t LastExploSelect = 0;

@@ -28,6 +28,7 @@
 #include "fichier.h"
 #include "model/banque.h"
 #include "model/espionnage.h"
+#include "model/etat_terres.h"
 #include "model/ethnie.h"
 #include "model/gouvernement.h"
 #include "model/horloge.h"
@@ -260,8 +261,17 @@ bool LirePays(HANDLE h, SLecture&) {
 }
 
 // --- blocks 28 to 42 ---
-bool EcrireGrandChantier(HANDLE h) { return EcrireOctets(h, tGrandChantier, sizeof tGrandChantier); }
-bool LireGrandChantier(HANDLE h, SLecture&) { return LireOctets(h, tGrandChantier, sizeof tGrandChantier); }
+bool EcrireGrandChantier(HANDLE h) {
+  compat::ByteWriter w(8);
+  for (uint16_t v : tGrandChantier) w.u16(v);
+  return Ecrire(h, w);
+}
+bool LireGrandChantier(HANDLE h, SLecture&) {
+  return Lire(h, sizeof tGrandChantier, [](compat::ByteReader& r) {
+    for (uint16_t& v : tGrandChantier) v = r.u16();
+    return true;
+  });
+}
 bool EcrireMusique(HANDLE h) { return EcrireI32(h, Musique_On); }
 bool LireMusique(HANDLE h, SLecture& l) { return LireI32(h, l.Musique, IMIN, IMAX); }
 bool EcrirePopup(HANDLE h) { return EcrireI32(h, Popup_On); }

@@ -15,8 +15,7 @@ extern int32_t Popup_On;
 extern uint8_t FliJoue[TAILLE_FLI_JOUE];              // clips played
 extern uint8_t LastFli[NB_LAST_FLI][TAILLE_LAST_FLI];  // archive list, kept as bytes
 
-// --- land management globals (saved) ---
-extern uint8_t tGrandChantier[8];
+// --- land management globals (saved; tGrandChantier in etat_terres.h) ---
 extern int32_t SousTraitanceOn;
 extern int32_t LastExploSelect;
 

@@ -1,0 +1,46 @@
+// The start state "Cinit.dat": the sample world built with the model's own
+// classes and written with SaveGame, so that it always matches the code.
+// It runs after the world map, so the states sit on the map's land.  While
+// a block's class is missing the save fails with that block's message and
+// no file is written.
+#include <cstdio>
+#include <string>
+
+#include <compat/cp1252.h>
+
+#include "mkdata/mkdata.h"
+#include "model/host.h"
+#include "model/partie.h"
+#include "model/sauvegarde.h"
+#include "platform/files.h"
+
+namespace {
+
+struct HoteMkdata : IModelHost {
+  void MessageErreur(const char* titre, const char* texte) override {
+    std::fprintf(stderr, "mkdata: %s: %s\n", compat::cp1252_to_utf8(titre).c_str(),
+                 compat::cp1252_to_utf8(texte).c_str());
+  }
+};
+
+}  // namespace
+
+static mkdata::Step start_state("60-start-state", [](const mkdata::Context& c) {
+  HoteMkdata hote;
+  IModelHost* ancien = SetModelHost(&hote);
+  char ancienCD[sizeof _txtExtCD];
+  std::snprintf(ancienCD, sizeof ancienCD, "%s", _txtExtCD);
+  std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s/", c.disc.c_str());
+  CreerPartieExemple(true);
+  const std::string chemin = c.disc + "/init.dat";
+  const bool ok = SaveGame(chemin.c_str());
+  DetruireModele();
+  std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s", ancienCD);
+  SetModelHost(ancien);
+  if (ok) {
+    c.wrote(chemin, 0);
+  } else {
+    std::fprintf(stderr, "mkdata: start state not written (a saved block of the model is missing)\n");
+  }
+  return true;
+});
