@@ -341,7 +341,7 @@ TEST_F(Sauvegarde, LoadClearsTheRequestsOperationsAndMusicWithoutSound) {
   Sauver("a.sav");
   SRequete r;
   r.Sujet = 0x1234;
-  r.Perso = pGouvernement->Ministres[0][3].GetId();
+  r.SetPerso(pGouvernement->Ministres[0][3].GetId());
   pGouvernement->AjouterRequete(&r, 3, 1);
   pEspionnage->Operations[1][2].Statut = 1;
   ASSERT_FALSE(pGouvernement->Liste(3).empty());

@@ -1,0 +1,59 @@
+// The headless runner: the sample world from 2000 to 2100 with a sound
+// line every year (no NaN, no negative population, no crash), and its
+// refusal of bad arguments.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "testutil.h"
+
+namespace {
+
+std::string Kvrun() { return std::string(std::getenv("KV_BINARY_DIR")) + "/tools/kvrun/kvrun"; }
+
+int Lancer(const std::string& args, const std::string& sortie) {
+  int rc = std::system((Kvrun() + " " + args + " > '" + sortie + "' 2>&1").c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+TEST(Kvrun, SampleWorldRunsACentury) {
+  kvtest::TempDir dir;
+  const std::string sortie = dir / "sortie.txt";
+  ASSERT_EQ(Lancer("--exemple --annees 100 --verifier", sortie), 0) << kvtest::read_text(sortie);
+  std::istringstream in(kvtest::read_text(sortie));
+  std::string ligne;
+  std::vector<std::string> lignes;
+  while (std::getline(in, ligne)) lignes.push_back(ligne);
+  ASSERT_EQ(lignes.size(), 101u);
+  EXPECT_EQ(lignes.front().rfind("01/01/2000  monde ", 0), 0u) << lignes.front();
+  EXPECT_EQ(lignes.back().rfind("01/01/2100  monde ", 0), 0u) << lignes.back();
+  for (const std::string& l : lignes) {
+    EXPECT_EQ(l.find("nan"), std::string::npos) << l;
+    EXPECT_EQ(l.find("inf"), std::string::npos) << l;
+    std::istringstream champs(l);
+    std::string date, mot;
+    double monde = -1;
+    champs >> date >> mot >> monde;
+    EXPECT_GT(monde, 0) << l;
+    for (int p = 0; p < 5; ++p) {
+      double tresor;
+      ASSERT_TRUE(champs >> mot >> tresor) << l;
+      EXPECT_EQ(mot, "pays" + std::to_string(p));
+    }
+  }
+}
+
+TEST(Kvrun, RefusesBadArgumentsAndMissingFiles) {
+  kvtest::TempDir dir;
+  const std::string sortie = dir / "sortie.txt";
+  for (const char* args : {"", "--exemple --charger x.sav", "--annees", "--inconnu", "--exemple --annees -3"})
+    EXPECT_EQ(Lancer(args, sortie), 1) << args;
+  EXPECT_EQ(Lancer("--charger '" + (dir / "absent.sav") + "'", sortie), 1);
+}
+
+}  // namespace
