@@ -1,0 +1,1 @@
+kv_add_fuzzer(loadgame loadgame.cpp LIBS kvmodel)
