@@ -46,6 +46,15 @@ TEST(MondeAnExemple, TwentyYearsOfTheWorldStaySound) {
   MondeExemple w;
   compat::rt_srand(3);
   w.monde.GagnePays(0);  // a president: the computer may attack
+  // A war of country 1 on the player's state 2, as the computer starts
+  // it: battles each month, ended by the war counter.
+  for (int e = 6; e <= 14; ++e)
+    for (SNbConst& c : ptEtat[e]->tNbConst) c = {4.0f, 0.8f};
+  Pays_Attaquant = 1;
+  Pays_Cible = 0;
+  ptPays[1]->AddConflit(2);
+  GuerreEnCours = 1;
+  OrdiPassif = 38;
   const int32_t annee0 = cHorloge.Annee;
   double echanges = 0;
   for (int an = 1; an <= 20; ++an) {
@@ -80,10 +89,19 @@ TEST(MondeAnExemple, TwentyYearsOfTheWorldStaySound) {
       for (int g = 0; g < NB_PRODUITS; ++g) ASSERT_GE(c.tStock[g], -1e-6) << e->NumEtat << " " << g;
       echanges += c.ExportAnnee;
     }
+    if (an == 4) {
+      ASSERT_EQ(GuerreEnCours, 1);
+    }
+    if (an == 5) {
+      ASSERT_EQ(GuerreEnCours, 0);
+      ASSERT_EQ(ptPays[1]->tConflit[0].Flags, 0);
+      ASSERT_EQ(ptPays[0]->tGuerre[1], 0);
+    }
     ASSERT_GE(DureeGuerre, 0);
     ASSERT_LT(DureeGuerre, 5);
   }
   EXPECT_GT(echanges, 0);  // goods were sold
+  EXPECT_EQ(OrdiPassif, 18);
   cHorloge.Annee = annee0;
   cHorloge.Mois = 0;
 }
