@@ -749,7 +749,68 @@ STache* CEtat::GetListeTache(STache* out, int type) {
   return out;
 }
 
-// --- the parcel window's picture and title ---
+// --- the parcel window ---
+
+void CEtat::GetInfoParc(SFenetreParc& f) {
+  f = SFenetreParc();
+  const int32_t p = NumParcCour;
+  const bool ville = ParcVilleCour >= 0 && ParcVilleCour == p;
+  if (!Joueur()) {
+    if (ville) f.Page = 43;
+    return;
+  }
+  GetListeConst();
+  CChantier site;
+  const bool aSite = tChantiers && LireChantier(*tChantiers, p, site);
+  CConst c;
+  const bool aExplo = tExploitations && LireConst(*tExploitations, p, c);
+  if (aSite) {
+    f.TypeAffiche = TYPE_AFFICHE_CHANTIER;
+    f.ExploSelect = 1;
+  } else if (aExplo) {
+    f.TypeAffiche = c.Type();
+  }
+  if (f.TypeAffiche >= 0 && f.TypeAffiche < NB_TYPES_EXPLO) {
+    const int cat = GetEmploiManquant(f.TypeAffiche);
+    if (cat >= 0 && cat < NB_CATEGORIES)
+      std::snprintf(f.txtExpEmpManque, sizeof f.txtExpEmpManque, "%s", ttCatPop[cat]);
+    const int prod = GetProdManquant(f.TypeAffiche);
+    if (prod >= 0 && prod < NB_NOMS_PRODUITS)
+      std::snprintf(f.txtExpProdManque, sizeof f.txtExpProdManque, "%s", ttProduit[prod]);
+  }
+  CParcel parc;
+  if (ville) {
+    f.VilleSelect = 1;
+    f.Page = 32;
+  } else if (aExplo) {
+    f.ExploSelect = 1;
+    f.Page = 31;
+    SFaitsExplo faits;
+    SModeleExplo m;
+    if (TypeExplo(c.Type(), m)) {
+      if (m.Produit() >= 0 && m.Produit() < NB_NOMS_PRODUITS) faits.Produit = ttProduit[m.Produit()];
+      faits.Quantite = Tronque(m.Production);
+      faits.AgeRenovation = m.AgeRenovation;
+    }
+    c.GetInfoExplo(f.Info, faits, cHorloge.Annee, aSite ? &site : nullptr);
+  } else if (tParcelles && LireParcel(*tParcelles, p, parc)) {
+    const uint32_t nappe = (parc.Flags & 0x10) && pMap ? pMap->IsNappe(p) : 0;
+    const char* ressource = nappe && nappe < NB_NOMS_PRODUITS ? ttProduit[nappe] : nullptr;
+    char nom[48] = {};
+    if (aSite) std::snprintf(nom, sizeof nom, "%s", NomModeleExplo(site.Code & 0xFF));
+    parc.GetInfoParcel(f.Info, ressource, aSite ? &site : nullptr, nom);
+  } else {
+    auto ligne = [](SLigneParc& l, const char* texte, const char* action, int code) {
+      std::snprintf(l.Texte, sizeof l.Texte, "%s", texte);
+      l.Action = action;
+      l.Code = action ? code : AP_AUCUNE;
+    };
+    ligne(f.Info.Ligne[0], " Vierge", "Urbaniser", AP_URBANISER);
+    ligne(f.Info.Ligne[1], " Inconnu", "Explorer", AP_EXPLORER);
+    if (NbListeConst > 0) ligne(f.Info.Ligne[2], " Aucune.", "Construire", AP_CONSTRUIRE);
+    else ligne(f.Info.Ligne[2], " Terrain inconstructible", nullptr, AP_AUCUNE);
+  }
+}
 
 int CEtat::GetImgWinParc() {
   const int32_t p = NumParcCour;

@@ -181,6 +181,7 @@ class CEtat {
   int IsExploitPossible(int type, int32_t parcelle, uint32_t masque);
   int GetListeConst();
   STache* GetListeTache(STache* out, int type);
+  void GetInfoParc(SFenetreParc& fenetre);
   int GetImgWinParc();
   const char* GetTitreParc();
 

@@ -20,6 +20,21 @@ struct STache {
   float Intensite = 0;
 };
 
+// The parcel window of the current parcel, as the shell shows it: its
+// lines, its page (30 parcel, 31 exploitation, 32 the player's city, 43
+// another state's city), the selection flags, the kind shown (112: a site,
+// -1: none) and what that kind misses (empty texts: nothing).
+constexpr int TYPE_AFFICHE_CHANTIER = 112;
+struct SFenetreParc {
+  SInfoParc Info;
+  int Page = 30;
+  int VilleSelect = 0;
+  int ExploSelect = 0;
+  int TypeAffiche = -1;
+  char txtExpEmpManque[32] = {};
+  char txtExpProdManque[32] = {};
+};
+
 // Cost factor of urbanising per ground type.
 extern const float tCoutUrban[NB_TERRAINS];
 // Names: ground types, public-building kinds, products.

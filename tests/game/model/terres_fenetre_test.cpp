@@ -1,0 +1,112 @@
+// The parcel window's content for the shell: lines, page, picture, title.
+#include <string>
+
+#include "terres_fixture.h"
+
+namespace {
+constexpr int32_t P = 30 * MAP_LARGEUR + 30;
+constexpr uint32_t DISPONIBLE = 0x20000;
+}  // namespace
+
+TEST_F(TerresTest, ParcelWindowByWhatStandsOnTheParcel) {
+  monde.joueur[S] = true;
+  NumParcCour = P;
+  ParcVilleCour = -1;
+  SFenetreParc f;
+
+  etat->GetInfoParc(f);  // virgin land, no kind available
+  EXPECT_EQ(f.Page, 30);
+  EXPECT_EQ(std::string(f.Info.Ligne[0].Texte), " Vierge");
+  EXPECT_EQ(f.Info.Ligne[0].Code, AP_URBANISER);
+  EXPECT_EQ(std::string(f.Info.Ligne[2].Texte), " Terrain inconstructible");
+  EXPECT_EQ(f.Info.Ligne[2].Action, nullptr);
+  EXPECT_EQ(etat->GetImgWinParc(), SOL_PRAIRIE);
+  EXPECT_EQ(std::string(etat->GetTitreParc()), "Prairie");
+
+  monde.explo[17].Regles |= DISPONIBLE;
+  monde.explo[18].Regles = DISPONIBLE | 0x10000;  // needs a coast
+  etat->GetInfoParc(f);
+  EXPECT_EQ(NbListeConst, 1);
+  EXPECT_EQ(ListeConst[0], 17);
+  EXPECT_EQ(f.Info.Ligne[2].Code, AP_CONSTRUIRE);
+
+  CParcel parc;
+  parc.Parcelle = P;
+  parc.Flags = 2;
+  EcrireParcel(*etat->ParcellesT(), parc);
+  carte->pGeo[P] |= 0x4000;
+  etat->GetInfoParc(f);
+  EXPECT_EQ(std::string(f.Info.Ligne[0].Texte), " Urbanisé");
+  EXPECT_EQ(f.Info.Ligne[0].Code, AP_DESURBANISER);
+  EXPECT_EQ(etat->GetImgWinParc(), 17);
+
+  EffacerRecord(*etat->ParcellesT(), P);
+  CConst c;
+  c.Parcelle = P;
+  c.Code = 17 << 9;
+  EcrireConst(*etat->Exploitations(), c);
+  carte->pGeo[P] = static_cast<uint16_t>((carte->pGeo[P] & 0x3FFF) | 0x8000);
+  etat->GetInfoParc(f);
+  EXPECT_EQ(f.Page, 31);
+  EXPECT_EQ(f.ExploSelect, 1);
+  EXPECT_EQ(f.TypeAffiche, 17);
+  EXPECT_STREQ(f.Info.Titre, "Etat");
+  EXPECT_EQ(etat->GetImgWinParc(), 16);
+  EXPECT_EQ(std::string(etat->GetTitreParc()), NomModeleExplo(17));
+
+  ParcVilleCour = P;
+  etat->GetInfoParc(f);
+  EXPECT_EQ(f.Page, 32);
+  EXPECT_EQ(f.VilleSelect, 1);
+  EXPECT_EQ(etat->GetImgWinParc(), 18 + (P & 3));
+
+  monde.joueur[S] = false;
+  etat->GetInfoParc(f);
+  EXPECT_EQ(f.Page, 43);
+  EXPECT_EQ(f.Info.Ligne[0].Action, nullptr);
+  ParcVilleCour = -1;
+  EXPECT_EQ(etat->GetImgWinParc(), SOL_PRAIRIE);  // another state's exploitation
+}
+
+TEST_F(TerresTest, QueriesOfTheMapView) {
+  etat->Gens()->NbPersTot = 131072;
+  CParcel parc;
+  parc.Parcelle = P;
+  parc.Mot2 = 32768;
+  parc.Flags = 2;
+  EcrireParcel(*etat->ParcellesT(), parc);
+  Ville(P + 10, 10, 16384);
+  EXPECT_EQ(etat->GetNbHabitParc(P), 65536);
+  EXPECT_EQ(etat->GetNbHabitParc(P + 10), 32768);
+  EXPECT_EQ(etat->GetNbHabitParc(P + 20), 0);
+  EXPECT_EQ(etat->IsAmenage(P), 1);
+  EXPECT_EQ(etat->IsAmenage(P + 10), 1);
+  EXPECT_EQ(etat->IsAmenage(P + 20), 0);
+  CVille v;
+  uint32_t d = 99;
+  ASSERT_TRUE(etat->GetVilleProx(P, v, &d));
+  EXPECT_EQ(v.Parcelle, P + 10);
+  EXPECT_EQ(d, 100u);
+  ASSERT_TRUE(etat->GetVilleProx(P + 10, v, &d));
+  EXPECT_EQ(d, 0u);
+  CConst c;
+  EXPECT_FALSE(etat->GetConstProx(P, c));
+  EXPECT_FALSE(etat->GetExploHasard(0, 13, c));
+  for (int32_t q : {P + 1, P + 3}) {
+    c = CConst();
+    c.Parcelle = q;
+    c.Code = static_cast<uint16_t>(8 << 9);  // group 2
+    EcrireConst(*etat->Exploitations(), c);
+  }
+  ASSERT_TRUE(etat->GetConstProx(P + 2, c, &d));
+  EXPECT_EQ(c.Parcelle, P + 1);  // the first of equal distances
+  ASSERT_TRUE(etat->GetExploRegion(2, P + 10, c));
+  EXPECT_EQ(c.Parcelle, P + 1);
+  EXPECT_FALSE(etat->GetExploRegion(3, P + 10, c));
+  bool vus[2] = {};
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_TRUE(etat->GetExploHasard(2, 2, c));
+    vus[c.Parcelle == P + 3] = true;
+  }
+  EXPECT_TRUE(vus[0] && vus[1]);  // every match can be drawn
+}
