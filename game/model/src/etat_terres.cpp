@@ -16,6 +16,8 @@
 // - A city's population share is its second figure (tChiffres[1]); the
 //   task figures at record offsets 10, 12 and 14 are tChiffres[3], the low
 //   and the high half of Chiffre.
+// - Distances are GetDist's squared grid distances; GetConstProx finds
+//   nothing at 65000 or more.
 // - Without a city the hiring rate is the hiring ratio alone and
 //   MigrerParcelles gives no city score; without an exploitation, no
 //   distance score.
@@ -163,8 +165,7 @@ bool CEtat::GetConstProx(int32_t p, CConst& out, uint32_t* distance) {
   for (int32_t i = 0; i < tExploitations->GetCount(); ++i) {
     const int32_t* r = tExploitations->GetRecord(i);
     const uint32_t d = Distance(p, r[0]);
-    if (d < dmin || !trouve) {
-      if (trouve && d >= dmin) continue;
+    if (d < dmin) {
       dmin = d;
       out = CConst::FromLongs(r);
       trouve = true;
@@ -473,13 +474,12 @@ void CEtat::RunChantier() {
       default:
         break;
     }
-    // The completed site: found again by its parcel and code.
-    const int32_t j = IndexChantier(tChantiers, p, s.Code);
-    if (j >= 0) tChantiers->DelItem(tChantiers->GetRecord(j));
+    // Completion touches no site: the record is still at i, and what
+    // moves into its place is walked next.
+    tChantiers->DelItem(tChantiers->GetRecord(i));
     if (p == NumParcCour) ModelHost().UpdateParcelle();
     Chantier_On = 0;
     ModelHost().Update_Dispo_info();
-    if (j > i || j < 0) ++i;  // what moved into place is walked next
   }
 }
 

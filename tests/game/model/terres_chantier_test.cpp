@@ -175,3 +175,21 @@ TEST_F(TerresTest, PublicBuildingCompletionClearsOnlyItsFlag) {
   EXPECT_EQ(v.tChiffres[0], 0x25);
   EXPECT_FLOAT_EQ(v.tReseau[2], 3.0f);
 }
+
+TEST_F(TerresTest, SitesCompletingTheSameMonthAreAllWalked) {
+  for (int32_t p : {P, P + 1, P + 2}) {
+    Explorer(etat->Terres(), p);
+    LancerChantier(etat->Terres(), pMap);
+  }
+  Amenager(etat->Terres(), P + 3);
+  LancerChantier(etat->Terres(), pMap);
+  ASSERT_EQ(Chantiers().GetCount(), 4);
+  for (int m = 0; m < 10; ++m) etat->RunChantier();  // 4 workers, goal 40
+  ASSERT_EQ(Chantiers().GetCount(), 1);
+  EXPECT_EQ(CChantier::FromLongs(Chantiers().GetRecord(0)).Parcelle, P + 3);
+  for (int32_t p : {P, P + 1, P + 2}) {
+    CParcel parc;
+    ASSERT_TRUE(LireParcel(*etat->ParcellesT(), p, parc));
+    EXPECT_EQ(parc.Flags & 0xC, 8);
+  }
+}
