@@ -489,7 +489,8 @@ int CEtat::GrandChantier(const CVille* ville, int32_t parcelle, const uint16_t* 
   const int32_t p0 = ville ? ville->Parcelle : parcelle;
   if (p0 < 0 || p0 >= MAP_CELLULES || !types) return 0;
   const int s = EtatDeCellule(p0);
-  CEtat* e = s >= 0 && s < NB_ETATS && ptEtat[s] ? ptEtat[s] : this;
+  if (s < 0 || s >= NB_ETATS) return 0;  // no map, or no state owns the centre
+  CEtat* e = ptEtat[s] ? ptEtat[s] : this;
   if (!e->tParcelles || !e->tChantiers || !e->tVilles || !e->tExploitations) return 0;
   int32_t anneaux[8 * 8 * 9];
   const int n = AnneauxAutour(p0, anneaux, static_cast<int>(std::size(anneaux)));

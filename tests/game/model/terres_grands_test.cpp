@@ -72,6 +72,13 @@ TEST_F(TerresTest, GreatWorkPlacesNothingWhenOneKindFitsNowhere) {
   EXPECT_EQ(etat->GrandChantier(&v, 0, types, 0), 0);
   EXPECT_EQ(Chantiers().GetCount(), 0);
   EXPECT_EQ(etat->ParcellesT()->GetCount(), 0);
+  // A centre that no state owns, or no map at all: nothing either.
+  const uint16_t un[4] = {5, 0xFFFF, 0xFFFF, 0xFFFF};
+  carte->pGeo[v.Parcelle] = static_cast<uint16_t>(0xC000 | (ETAT_AUCUN << 8) | (SOL_PRAIRIE << 3));
+  EXPECT_EQ(etat->GrandChantier(&v, 0, un, 0), 0);
+  pMap = nullptr;
+  EXPECT_EQ(etat->GrandChantier(nullptr, v.Parcelle, un, 0), 0);
+  EXPECT_EQ(Chantiers().GetCount(), 0);
 }
 
 TEST_F(TerresTest, GreatWorkSecondPassWidensTheGroundAndSkipsTakenCells) {
