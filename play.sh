@@ -12,7 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
 scripts/deps.sh --runtime
-cmake --preset release >/dev/null
+# A player's compiler may warn where ours does not: warnings do not stop
+# this build (the test builds keep them as errors).
+cmake --preset release -DKV_WERROR=OFF >/dev/null
 cmake --build --preset release -j "$(nproc)"
 bin=$root/build/release
 if [ ! -x "$bin/tools/mkdata/mkdata" ] || [ ! -x "$bin/game/shell/kv" ]; then
