@@ -12,7 +12,10 @@
 // - Income tax withheld from a wage goes into the cash and the year's
 //   income-tax total; the pollution tax into the cash and other taxes.
 // - The payroll of the public services is recomputed by each hiring.
-// - A city's load is its inhabitants per unit of room, in percent.
+// - A city's inhabitants are its population share and the shares of the
+//   parcels counted for it (second figure) of the state's persons; its load
+//   is its inhabitants (thousands) per unit of room, in percent.
+// - The rating is halved for a city damaged by an attack (0x200).
 // - Exploitation efficiency uses the nearest city's network factor of
 //   levels 13 and 14 (GetFCReseau(-1)).
 #include <algorithm>
@@ -34,7 +37,17 @@ const uint8_t tTelexProduit[12][2] = {{255, 7}, {255, 8},  {14, 255}, {2, 9},   
 namespace {
 constexpr uint16_t CONST_DEMOLITION = 2, CONST_DETRUITE = 8;
 constexpr uint16_t PARC_URBANISEE = 2;
-constexpr uint16_t VILLE_NOTE_DEMI = 4;
+constexpr uint16_t VILLE_NOTE_DEMI = 0x200;  // the city was damaged by an attack
+
+// City figures of the regional count: parcels counted at record offset 12
+// (low half of Chiffre), pollution level at 14 (high half).
+uint16_t ParcellesVille(const CVille& v) { return static_cast<uint16_t>(static_cast<uint32_t>(v.Chiffre)); }
+uint16_t PollutionVille(const CVille& v) {
+  return static_cast<uint16_t>(static_cast<uint32_t>(v.Chiffre) >> 16);
+}
+void SetChiffresVille(CVille& v, uint16_t parcelles, uint16_t pollution) {
+  v.Chiffre = static_cast<int32_t>(static_cast<uint32_t>(pollution) << 16 | parcelles);
+}
 
 uint16_t VersU16(double v) { return v > 0 ? static_cast<uint16_t>(std::min(v, 65535.0)) : 0; }
 int32_t VersI32(double v) {
@@ -84,12 +97,18 @@ bool CEtat::TypeBat(int genre, SModeleBat& m) const {
 int CEtat::NbVilles() const { return tVilles ? tVilles->GetCount() : 0; }
 int CEtat::NbParcelles() const { return tParcelles ? tParcelles->GetCount() : 0; }
 
+// Inhabitants of a city with the parcels counted for it, in thousands.
+double CEtat::HabitantsVille(const CVille& v) const {
+  const double pers = pGens ? pGens->NbPersTot : 0;
+  return std::trunc((static_cast<double>(v.tChiffres[1]) + v.tChiffres[2]) * pers / 65536 / 1000);
+}
+
 float CEtat::ChargeVilles() const {
   if (!tVilles) return 0;
   double habitants = 0, place = 0;
   for (int32_t i = 0; i < tVilles->GetCount(); ++i) {
     CVille v = CVille::FromLongs(tVilles->GetRecord(i));
-    habitants += std::max(v.Chiffre, 0);
+    habitants += HabitantsVille(v);
     place += static_cast<uint16_t>(v.Capacite);
   }
   return place > 0 ? static_cast<float>(habitants / place * 100) : 0.0f;
@@ -257,11 +276,11 @@ void CEtat::RunAn() {
   for (int32_t i = 0; i < nv; ++i) {
     int32_t* l = tVilles->GetRecord(i);
     CVille v = CVille::FromLongs(l);
-    double pop = std::max(v.Chiffre, 0);
-    double parcelles = std::max<double>(1, v.tChiffres[1]);
-    double niveau = v.tChiffres[2] + (pop / d * 8) / parcelles + pop / parcelles;
-    v.tChiffres[2] = VersU16(niveau);
-    sommeVilles += v.tChiffres[2];
+    double pop = HabitantsVille(v);
+    double parcelles = std::max<double>(1, ParcellesVille(v));
+    uint16_t niveau = VersU16(PollutionVille(v) + (pop / d * 8) / parcelles + pop / parcelles);
+    SetChiffresVille(v, ParcellesVille(v), niveau);
+    sommeVilles += niveau;
     v.ToLongs(l);
   }
   PollutionVilles = nv ? VersI32(sommeVilles / nv) : 0;
@@ -474,7 +493,7 @@ void CEtat::CompteRegion() {
   for (int32_t i = 0; i < nv; ++i) {
     int32_t* l = tVilles->GetRecord(i);
     CVille v = CVille::FromLongs(l);
-    v.tChiffres[1] = v.tChiffres[2] = 0;
+    v.tChiffres[2] = v.tChiffres[3] = 0;
     v.Chiffre = 0;
     for (int k = 0; k < NB_TYPES_BAT; ++k) tFourniBat[k] += v.tReseau[k] * tFacteurBat[k];
     v.ToLongs(l);
@@ -485,19 +504,20 @@ void CEtat::CompteRegion() {
       if (!(p.Flags & PARC_URBANISEE)) continue;
       int32_t* l = tVilles->GetRecord(IndexVilleProche(tVilles, p.Parcelle));
       CVille v = CVille::FromLongs(l);
-      v.Chiffre = VersI32(static_cast<double>(v.Chiffre) + p.Mot2);
-      v.tChiffres[1] = VersU16(v.tChiffres[1] + 1.0);
+      v.tChiffres[2] = VersU16(static_cast<double>(v.tChiffres[2]) + p.Mot2);
+      SetChiffresVille(v, VersU16(ParcellesVille(v) + 1.0), PollutionVille(v));
       v.ToLongs(l);
     }
+  // Law 25: a city with fewer inhabitants than room gives up half the
+  // difference of its room.
   if (LoiEnVigueur(25))
     for (int32_t i = 0; i < nv; ++i) {
       int32_t* l = tVilles->GetRecord(i);
       CVille v = CVille::FromLongs(l);
       const uint16_t place = static_cast<uint16_t>(v.Capacite);
-      if (v.Chiffre >= 0 && v.Chiffre < place) {
-        int32_t moitie = (place - v.Chiffre) / 2;
-        v.Capacite = static_cast<uint32_t>(place - moitie);
-        v.Chiffre += moitie;
+      const double habitants = HabitantsVille(v);
+      if (habitants < place) {
+        v.Capacite = static_cast<uint32_t>(place - static_cast<uint16_t>((place - habitants) / 2));
         v.ToLongs(l);
       }
     }
@@ -512,7 +532,8 @@ void CEtat::CompteRegion() {
       if (inv0) pollution *= 0.5f;
       int32_t* l = tVilles->GetRecord(IndexVilleProche(tVilles, rec.Parcelle));
       CVille v = CVille::FromLongs(l);
-      v.tChiffres[2] = VersU16(v.tChiffres[2] + static_cast<double>(pollution));
+      v.tChiffres[3] = VersU16(v.tChiffres[3] + 1.0);
+      SetChiffresVille(v, ParcellesVille(v), VersU16(PollutionVille(v) + static_cast<double>(pollution)));
       v.ToLongs(l);
     }
   for (int32_t i = 0; i < nv; ++i) {
@@ -531,11 +552,11 @@ void CEtat::NoteVilles() {
   for (int32_t i = 0; i < nv; ++i) {
     int32_t* l = tVilles->GetRecord(i);
     CVille v = CVille::FromLongs(l);
-    double pop = std::max(v.Chiffre, 0);
+    double pop = HabitantsVille(v);
     int n = 0;
     for (int k = 0; k < 13; ++k)
       if (v.tReseau[k] * tFacteurBat[k] >= pop * pGens->GetBesoinBat(k)) n += tNoteBatiment[k];
-    if (v.tChiffres[3] & VILLE_NOTE_DEMI) n /= 2;
+    if (v.tChiffres[0] & VILLE_NOTE_DEMI) n /= 2;
     v.tChiffres[0] = static_cast<uint16_t>((v.tChiffres[0] & 0xFF00) | (n & 0xFF));
     v.ToLongs(l);
     somme += n;

@@ -19,14 +19,14 @@ struct SLoisExemple {
   SLoiExemple t[NB_LOIS + 1] = {};
   SLoisExemple() {
     for (auto& l : t) l = {0, 1, 0, 0};
-    t[0] = {0, 200, 100, 0};   // food ration, percent
+    t[0] = {0, 200, 100, 0};  // food ration, percent
     t[1] = {0, 200, 100, 0};
     t[2] = {0, 200, 100, 0};
     t[3] = {0, 1, 0, 0};
-    t[5] = {20, 60, 40, 0};    // weekly working time
-    t[7] = {40, 80, 65, 0};    // retirement age
-    t[9] = {0, 1, 1, 0.5f};    // women may work
-    t[10] = {0, 1, 1, 0.5f};   // men may work
+    t[5] = {20, 60, 40, 0};   // weekly working time
+    t[7] = {40, 80, 65, 0};   // retirement age
+    t[9] = {0, 1, 1, 0.5f};   // women may work
+    t[10] = {0, 1, 1, 0.5f};  // men may work
     t[22] = {0, 0.5f, 0, 0};
     t[23] = {0, 1, 0.01f, 0};  // pollution tax per unit
   }
@@ -45,13 +45,15 @@ uint32_t Hache(uint32_t x) {
   return x;
 }
 
-const char* const kSyllabes[] = {"Val", "mont", "bru", "ne", "Cor", "lan", "sé", "ville", "Bel", "roc",
-                                 "Saint-", "Au", "ber", "gue", "Mar", "ly", "Port-", "ferre", "Ro", "dan"};
+const char* const kSyllabes[] = {"Val",   "mont", "bru",   "ne",     "Cor", "lan", "sé",
+                                 "ville", "Bel",  "roc",   "Saint-", "Au",  "ber", "gue",
+                                 "Mar",   "ly",   "Port-", "ferre",  "Ro",  "dan"};
 
 void NomVille(int etat, int i, char (&nom)[CVille::TAILLE_NOM]) {
   uint32_t h = Hache(static_cast<uint32_t>(etat) * 97u + static_cast<uint32_t>(i) * 13u + 1u);
   const int n = sizeof kSyllabes / sizeof *kSyllabes;
-  std::snprintf(nom, sizeof nom, "%s%s%s", kSyllabes[h % n], kSyllabes[(h >> 8) % n], kSyllabes[(h >> 16) % n]);
+  std::snprintf(nom, sizeof nom, "%s%s%s", kSyllabes[h % n], kSyllabes[(h >> 8) % n],
+                kSyllabes[(h >> 16) % n]);
 }
 
 // Cells for a state's land records: its own land cells of the grid, or a
@@ -91,7 +93,9 @@ float RepresentativiteExemple(int groupe, int etat) {
   const int fin = groupe < 3 ? 3 : groupe < 5 ? 5 : 11;
   float poids[11], somme = 0;
   for (int g = debut; g < fin; ++g) {
-    poids[g] = 1.0f + static_cast<float>(Hache(static_cast<uint32_t>(etat) * 11u + static_cast<uint32_t>(g) + 7u) % 100) / 25.0f;
+    poids[g] = 1.0f + static_cast<float>(
+                          Hache(static_cast<uint32_t>(etat) * 11u + static_cast<uint32_t>(g) + 7u) % 100) /
+                          25.0f;
     somme += poids[g];
   }
   return poids[groupe] / somme;
@@ -145,7 +149,7 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
   const double popK = pop / 1000;
   const int nbVilles = std::clamp(static_cast<int>(std::ceil(popK / 45000)) + 1, 3, 12);
   const int parVille = 8;
-  const float besoinBat[13] = {0.025f, 0.004f, 0.004f, 0.004f, 0.004f, 0.004f, 0.01f,
+  const float besoinBat[13] = {0.025f,  0.004f,  0.004f, 0.004f,  0.004f,  0.004f, 0.01f,
                                0.0119f, 0.0056f, 0.014f, 0.0077f, 0.0231f, 0.0294f};
   // Exploitations: enough of each good for the people, plus arms output,
   // a military base and a research centre (kinds: series x 4 + level 1).
@@ -169,12 +173,16 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
   std::vector<int32_t> cases = Cases(s, grille, nbCases);
   size_t prochaine = 0;
 
+  // Shares of the state's persons: 60 % in the cities themselves, 40 % on
+  // their urban parcels.
+  const uint32_t partVille = static_cast<uint32_t>(65536 * 0.6 / nbVilles);
+  const uint32_t partParcelle = static_cast<uint32_t>(65536 * 0.4 / (nbVilles * parVille));
   for (int v = 0; v < nbVilles; ++v) {
     CVille ville;
     ville.Parcelle = cases[prochaine++];
     NomVille(s, v, ville.Nom);
     const double habitants = popK / nbVilles;
-    ville.Chiffre = static_cast<int32_t>(habitants);
+    ville.tChiffres[1] = static_cast<uint16_t>(partVille);
     ville.Capacite = static_cast<uint32_t>(std::min(habitants * 1.25, 65535.0));
     for (int k = 0; k < 13; ++k) ville.tReseau[k] = static_cast<float>(habitants * besoinBat[k] * 1.1);
     ville.tReseau[13] = ville.tReseau[14] = static_cast<float>(ville.Capacite) / 2;
@@ -184,7 +192,7 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
       CParcel parc;
       parc.Parcelle = cases[prochaine++];
       parc.Flags = 2 | 8;
-      parc.Mot2 = static_cast<uint16_t>(std::min(habitants / parVille, 65535.0));
+      parc.Mot2 = static_cast<uint16_t>(partParcelle);
       EcrireParcel(*e.ParcellesT(), parc);
     }
   }

@@ -127,11 +127,12 @@ TEST(Economie, EachStateFoldsItsOwnPendingBudgetChanges) {
 TEST(Economie, BestCityIsKeptByKeyAcrossTableChanges) {
   AvecEtats f;
   auto e = std::make_unique<CEtat>(5, 0, nullptr);
+  e->Gens()->NbPersTot = 1e9;
   f.monde.Loi(25, 0);
   for (int32_t p : {3000, 4000}) {
     CVille v;
     v.Parcelle = p;
-    v.Chiffre = p == 4000 ? 0 : 1000000;  // the empty city meets every need
+    v.tChiffres[1] = p == 4000 ? 0 : 60000;  // the empty city meets every need
     std::snprintf(v.Nom, sizeof v.Nom, "Ville%d", p);
     EcrireVille(*e->Villes(), v);
   }
@@ -147,6 +148,16 @@ TEST(Economie, BestCityIsKeptByKeyAcrossTableChanges) {
   ASSERT_TRUE(e->GetMeilleureVille(meilleure));
   EXPECT_STREQ(meilleure.Nom, "Ville4000");
   EXPECT_GT(moyenne, 0);
+  // A damaged city's rating is halved.
+  CVille v;
+  ASSERT_TRUE(LireVille(*e->Villes(), 4000, v));
+  const int note = v.tChiffres[0] & 0xFF;
+  v.tChiffres[0] |= 0x200;
+  EcrireVille(*e->Villes(), v);
+  e->NoteVilles();
+  ASSERT_TRUE(LireVille(*e->Villes(), 4000, v));
+  EXPECT_EQ(v.tChiffres[0] & 0xFF, note / 2);
+  EXPECT_EQ(v.tChiffres[0] & 0x200, 0x200);
 
   // No city at all: best city and mean rating stay as they were.
   CEtat vide(6, 1, nullptr);

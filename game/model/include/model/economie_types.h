@@ -35,13 +35,15 @@
 // worker of each category (7 u32), weight of each category (7 f32), need
 // per urban unit of the 10 input products (10 f32).
 //
-// City figures read by the economy (CVille): tChiffres[0] the rating word
-// (rating in the low byte), tChiffres[1] the number of parcels counted by
-// the regional count, tChiffres[2] the pollution level, tChiffres[3] flags
-// (value 4: the rating is halved); Chiffre the inhabitants; Capacite the
-// room; tReseau[k] the building level of kind k.  A parcel's inhabitants
-// are its second word (CParcel::Mot2); it belongs to a city when urbanised
-// (flag value 2).
+// City figures (CVille): tChiffres[0] the rating in its low byte, flags
+// 0x100 (sub-contracting site) and 0x200 (damaged: the rating is halved);
+// tChiffres[1] the city's share of the state's persons in 1/65536;
+// tChiffres[2] (second figure) the shares of the urbanised parcels the
+// regional count gives the city; tChiffres[3] (offset 10) the exploitations
+// counted for it; Chiffre: low half (offset 12) the parcels counted, high
+// half (offset 14) the pollution level; Capacite the room, in thousands of
+// inhabitants; tReseau[k] the building level of kind k.  A parcel's second
+// word (CParcel::Mot2) is its share of the state's persons in 1/65536.
 #pragma once
 
 #include <cstdint>

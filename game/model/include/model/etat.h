@@ -147,6 +147,7 @@ class CEtat {
 
   // Figures the population reads.
   float ChargeVilles() const;        // mean city load
+  double HabitantsVille(const CVille& v) const;  // thousands
   float GetValeurSujet(int sujet);   // adviser subject figures (unrest module)
   bool Invention(int n) const;       // invention n applied in this state
   float Loi(int n) const;            // this state's value of law n
