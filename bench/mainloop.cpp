@@ -1,9 +1,10 @@
 // One turn of the game's main loop with nothing to do: no message waiting,
 // game time running but less than a tick passed.
+#include "shell/mainloop.h"
+
 #include <benchmark/benchmark.h>
 
 #include "shell/kvapp.h"
-#include "shell/mainloop.h"
 
 static void BM_TourBoucleAVide(benchmark::State& state) {
   bRun = 1;

@@ -15,8 +15,8 @@ bool ModeASwitcher(int32_t bits, int32_t width, int32_t height) {
 }
 
 bool ModeAccepte(int32_t width, int32_t height, int32_t bits) {
-  return quatre_tiers(width, height) && width >= 640 && width <= 1279 && height >= 480 &&
-         height <= 1023 && bits >= 15 && bits <= 16;
+  return quatre_tiers(width, height) && width >= 640 && width <= 1279 && height >= 480 && height <= 1023 &&
+         bits >= 15 && bits <= 16;
 }
 
 bool ChoisirMode(const MODEVIDEO* modes, int32_t count, int32_t width, int32_t height, MODEVIDEO* chosen) {

@@ -10,7 +10,8 @@ HRESULT EnumModesCallback(LPDDSURFACEDESC desc, LPVOID) {
   const int32_t h = static_cast<int32_t>(desc->dwHeight);
   const int32_t bits = static_cast<int32_t>(desc->ddpfPixelFormat.dwRGBBitCount);
   if (ModeAccepte(w, h, bits)) {
-    ModeVideo[NbMode] = MODEVIDEO{static_cast<uint16_t>(w), static_cast<uint16_t>(h), static_cast<uint8_t>(bits)};
+    ModeVideo[NbMode] =
+        MODEVIDEO{static_cast<uint16_t>(w), static_cast<uint16_t>(h), static_cast<uint8_t>(bits)};
     if (++NbMode >= kMaxModes) return DDENUMRET_CANCEL;
   }
   return DDENUMRET_OK;

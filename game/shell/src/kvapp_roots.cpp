@@ -7,12 +7,12 @@
 // is in the install folder ("Musiques\Music1.apc"), else 1.  Disc: the
 // first drive from D: to Z: whose root holds the sprite-bank list, else the
 // first mapped drive from D: on.
+#include <compat/paths.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include <compat/paths.h>
 
 #include "platform/files.h"
 #include "shell/kvapp.h"
@@ -74,7 +74,7 @@ int InitRacines() {
   const std::string cd = racine_disque();
   if (dur.size() >= sizeof _txtExtDUR || cd.empty()) {
     _pLastError = dur.size() >= sizeof _txtExtDUR ? "Le nom du dossier du jeu est trop long."
-                                                   : "Le CD de Kalvenor est introuvable!";
+                                                  : "Le CD de Kalvenor est introuvable!";
     _pLastFile = nullptr;
     return 0;
   }
@@ -86,10 +86,19 @@ int InitRacines() {
 
 void GetTexteErreur(int code) {
   switch (code) {
-    case 1: _pLastError = "%s est introuvable!"; break;
-    case 2: _pLastError = "%s a un problème de lecture!"; break;
-    case 3: _pLastError = "%s n'est pas un fichier de sprites"; break;
-    case 4: _pLastError = "Il n'y a pas assez de mémoire!"; break;
-    default: break;
+    case 1:
+      _pLastError = "%s est introuvable!";
+      break;
+    case 2:
+      _pLastError = "%s a un problème de lecture!";
+      break;
+    case 3:
+      _pLastError = "%s n'est pas un fichier de sprites";
+      break;
+    case 4:
+      _pLastError = "Il n'y a pas assez de mémoire!";
+      break;
+    default:
+      break;
   }
 }

@@ -2,10 +2,10 @@
 // "CkvF1024.bmp", "CkvF800.bmp" or "CkvF640.bmp" of the disc by screen
 // width, stretched over the whole screen.  A missing or unreadable picture
 // leaves the splash black; start-up goes on.
+#include <compat/bytes.h>
+
 #include <cstring>
 #include <vector>
-
-#include <compat/bytes.h>
 
 #include "platform/files.h"
 #include "shell/kvapp.h"
@@ -120,7 +120,8 @@ void AffInit() {
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.lpszClassName = "NRInit";
   if (!RegisterClassA(&wc)) return;  // the game starts without a splash
-  hWndInit = CreateWindowExA(0, "NRInit", "NRInit", WS_POPUP, 0, 0, HRes, VRes, nullptr, nullptr, hInst, nullptr);
+  hWndInit =
+      CreateWindowExA(0, "NRInit", "NRInit", WS_POPUP, 0, 0, HRes, VRes, nullptr, nullptr, hInst, nullptr);
   ShowWindow(hWndInit, SW_SHOW);
   UpdateWindow(hWndInit);
 }

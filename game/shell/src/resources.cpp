@@ -1,18 +1,19 @@
 // The program's resource tables.
 #include "shell/resources.h"
 
-#include <cstdint>
-#include <vector>
-
 #include <compat/bytes.h>
 #include <compat/resources.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 
 // Keys of the keyboard shortcuts, in their order of testing.
 constexpr WORD kRaccourcis[] = {
-    VK_ESCAPE, VK_DELETE, 'J', 'N', 'U', 'E', VK_INSERT, 'S', VK_F1, VK_F5, VK_F6, VK_F7, VK_F8,
-    VK_F9, VK_F10, VK_F11, VK_F12, VK_RETURN, VK_TAB, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT,
+    VK_ESCAPE, VK_DELETE, 'J',    'N',   'U',     'E',      VK_INSERT, 'S',
+    VK_F1,     VK_F5,     VK_F6,  VK_F7, VK_F8,   VK_F9,    VK_F10,    VK_F11,
+    VK_F12,    VK_RETURN, VK_TAB, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT,
 };
 
 std::vector<ACCEL> clav() {
@@ -58,12 +59,15 @@ void EnregistrerRessources() {
   namespace r = compat::resources;
   r::add_accelerators("Clav", clav());
   using Item = r::MenuItem;
-  r::add_menu("Menu", {
-      Item{0, "&Jeu", MF_POPUP, {Item{1001, "&Quitter", 0, {}}}},
-      Item{0, "&Débogage", MF_POPUP,
-           {Item{1101, "Avancer d'un &jour", 0, {}}, Item{1102, "Avancer d'un &mois", 0, {}},
-            Item{1103, "Avancer d'une &année", 0, {}}}},
-  });
+  r::add_menu("Menu",
+              {
+                  Item{0, "&Jeu", MF_POPUP, {Item{1001, "&Quitter", 0, {}}}},
+                  Item{0,
+                       "&Débogage",
+                       MF_POPUP,
+                       {Item{1101, "Avancer d'un &jour", 0, {}}, Item{1102, "Avancer d'un &mois", 0, {}},
+                        Item{1103, "Avancer d'une &année", 0, {}}}},
+              });
   r::add_bitmap("Init", r::Bitmap{bmp_init()});
   r::add_icon(MAKEINTRESOURCEA(1), icone());
 }

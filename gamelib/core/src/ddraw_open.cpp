@@ -11,7 +11,9 @@ State& state() {
 }
 
 bool open() { return state().dd2 != nullptr; }
-bool valid_screen(int screen) { return open() && screen >= 0 && screen < kScreens && state().surface[screen]; }
+bool valid_screen(int screen) {
+  return open() && screen >= 0 && screen < kScreens && state().surface[screen];
+}
 
 int fail(const char* text) { return GL_QuitWithError("DDRAW ERROR", text); }
 
@@ -100,7 +102,8 @@ GL_EXPORT int GL_OpenDdraw(HWND hwnd, int width, int height, int depth, int full
   s.full_screen = full_screen != 0;
   s.current = 2;
   vorn::frame::video_open() = 0;
-  if (width <= 0 || height <= 0 || s.bytes_per_pixel <= 0) return open_failed("Erreur create Primary Surface");
+  if (width <= 0 || height <= 0 || s.bytes_per_pixel <= 0)
+    return open_failed("Erreur create Primary Surface");
 
   if (DirectDrawCreate(nullptr, &s.dd, nullptr) != DD_OK || !s.dd) return open_failed("DirectCreate");
   if (s.dd->QueryInterface(IID_IDirectDraw2, reinterpret_cast<void**>(&s.dd2)) != DD_OK || !s.dd2)
@@ -115,9 +118,11 @@ GL_EXPORT int GL_OpenDdraw(HWND hwnd, int width, int height, int depth, int full
   if (s.full_screen) {
     if (s.dd2->SetCooperativeLevel(hwnd, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN) != DD_OK)
       return open_failed("Erreur Cooperative level Exclusif");
-    if (s.dd2->SetDisplayMode(width, height, depth, 0, 0) != DD_OK) return open_failed("Erreur Set Display Mode");
-    s.surface[0] = create_surface(DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
-                                  DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX, 0, 0, kScreens - 1);
+    if (s.dd2->SetDisplayMode(width, height, depth, 0, 0) != DD_OK)
+      return open_failed("Erreur Set Display Mode");
+    s.surface[0] =
+        create_surface(DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
+                       DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX, 0, 0, kScreens - 1);
     if (!s.surface[0]) return open_failed("Erreur create Primary Surface");
     DDSCAPS back{DDSCAPS_BACKBUFFER};
     LPDIRECTDRAWSURFACE attached = nullptr;
@@ -160,7 +165,8 @@ GL_EXPORT int GL_ToggleWinFullScreen() {
 
 GL_EXPORT int GL_SetDdrawCooperativeLevel(DWORD flags) {
   if (!open()) return 0;
-  if (state().dd2->SetCooperativeLevel(state().hwnd, flags) != DD_OK) fail("Erreur Set Ddraw Cooperative level");
+  if (state().dd2->SetCooperativeLevel(state().hwnd, flags) != DD_OK)
+    fail("Erreur Set Ddraw Cooperative level");
   return 0;
 }
 

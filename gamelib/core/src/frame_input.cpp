@@ -20,9 +20,7 @@ void mouse_move(WPARAM keys, LPARAM lparam) {
   g_mouse_y = static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFF);
 }
 
-void mouse_buttons(int set_bits, int clear_bits) {
-  g_mouse_k = (g_mouse_k | set_bits) & ~clear_bits;
-}
+void mouse_buttons(int set_bits, int clear_bits) { g_mouse_k = (g_mouse_k | set_bits) & ~clear_bits; }
 
 int key_repeat(int code) { return code >= 0 && code < 256 ? g_repeat[code] : 0; }
 

@@ -55,12 +55,24 @@ GL_EXPORT LRESULT GL_WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     case WM_MOUSEMOVE:
       mouse_move(wparam, lparam);
       break;
-    case WM_LBUTTONDOWN: mouse_buttons(1, 0); break;
-    case WM_LBUTTONUP: mouse_buttons(0, 1); break;
-    case WM_RBUTTONDOWN: mouse_buttons(2, 0); break;
-    case WM_RBUTTONUP: mouse_buttons(0, 2); break;
-    case WM_MBUTTONDOWN: mouse_buttons(4, 0); break;
-    case WM_MBUTTONUP: mouse_buttons(0, 4); break;
+    case WM_LBUTTONDOWN:
+      mouse_buttons(1, 0);
+      break;
+    case WM_LBUTTONUP:
+      mouse_buttons(0, 1);
+      break;
+    case WM_RBUTTONDOWN:
+      mouse_buttons(2, 0);
+      break;
+    case WM_RBUTTONUP:
+      mouse_buttons(0, 2);
+      break;
+    case WM_MBUTTONDOWN:
+      mouse_buttons(4, 0);
+      break;
+    case WM_MBUTTONUP:
+      mouse_buttons(0, 4);
+      break;
     default:
       break;
   }

@@ -135,7 +135,8 @@ GL_EXPORT void* GL_GetScreen(int slot, int width, int height, int depth, const u
   info.header = s.header;
   std::memcpy(info.colours, g_colours, sizeof g_colours);
   void* bits = nullptr;
-  s.bitmap = CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+  s.bitmap =
+      CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
   if (s.palette) SelectPalette(dc, old, FALSE);
   ReleaseDC(nullptr, dc);
   if (!s.bitmap || !bits) {
@@ -172,7 +173,8 @@ BOOL stretch(HDC dc, int slot, int x, int y, int width, int height) {
     SetStretchBltMode(dc, COLORONCOLOR);
     SetDIBColorTable(mem, 0, 256, g_colours);
   }
-  const BOOL ok = StretchBlt(dc, x, y, width, height, mem, 0, 0, s.header.biWidth, -s.header.biHeight, SRCCOPY);
+  const BOOL ok =
+      StretchBlt(dc, x, y, width, height, mem, 0, 0, s.header.biWidth, -s.header.biHeight, SRCCOPY);
   SelectObject(mem, old_bitmap);
   if (s.palette) {
     SelectPalette(mem, old_mem, FALSE);

@@ -2,13 +2,11 @@
 // runs its main loop for a while, the desktop is saved as a picture, the
 // frame is closed and the program ends without an error.  The panels sit
 // where the layout puts them, for an 800 x 600 and a 640 x 480 desktop.
-#include <gtest/gtest.h>
-
 #include <compat/bytes.h>
 #include <compat/detail/desktop.h>
 #include <compat/detail/host.h>
 #include <compat/testing.h>
-
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -71,7 +69,9 @@ bool read_bmp(const std::string& path, Picture* out) {
 }
 
 // Colours compared at the desktop's 5 bits per component.
-uint32_t to555(uint32_t rgb) { return ((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 | ((rgb >> 3) & 0x1F); }
+uint32_t to555(uint32_t rgb) {
+  return ((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 | ((rgb >> 3) & 0x1F);
+}
 uint32_t colorref555(COLORREF c) { return to555((c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF)); }
 
 // The build folder: KV_BINARY_DIR, else the parent of this test's folder.
@@ -126,8 +126,12 @@ void expect_layout(const std::string& shot, int w, int h) {
     KvRect r;
   };
   const Panel panels[] = {
-      {"map", l.map},                   {"zoom2", l.zoom2},               {"theme3", l.theme3},
-      {"statistique4", l.statistique4}, {"thermometre5", l.thermometre5}, {"info6", l.info6},
+      {"map", l.map},
+      {"zoom2", l.zoom2},
+      {"theme3", l.theme3},
+      {"statistique4", l.statistique4},
+      {"thermometre5", l.thermometre5},
+      {"info6", l.info6},
   };
   std::vector<uint32_t> colours;
   for (const auto& p : panels) {

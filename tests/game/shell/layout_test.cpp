@@ -1,7 +1,7 @@
 // Panel rectangles scaled from the 800 x 600 design screen.
-#include <gtest/gtest.h>
-
 #include "shell/layout.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

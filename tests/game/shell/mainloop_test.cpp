@@ -1,14 +1,14 @@
 // Run-flag rules, tick arithmetic, the auto-repeat timing of the loop and
 // game time on the manual clock.
-#include <gtest/gtest.h>
+#include "shell/mainloop.h"
 
 #include <compat/testing.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "model/horloge.h"
 #include "shell/kvapp.h"
-#include "shell/mainloop.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(Ticks, WholeSixteenthsOfASecondIn64Bits) {
     uint32_t ticks;
   };
   const Case cases[] = {
-      {0, tick - 1, f, 0},                     // a fraction carries over
+      {0, tick - 1, f, 0},  // a fraction carries over
       {0, tick, f, 1},
       {5, 5 + 16 * tick, f, 16},               // one second
       {0, 24 * 16 * tick + tick - 1, f, 384},  // one game day and a bit
@@ -61,10 +61,10 @@ TEST(AutoRepeat, FirstRepeatAfterArmingAndWaitingThenEveryTwentyMs) {
     uint8_t first;
   };
   const Step steps[] = {
-      {1010, ClicAction::Rien, 0},    {1021, ClicAction::Arme, 1},    // 20 ms to arm
-      {1300, ClicAction::Rien, 1},    {1521, ClicAction::Rien, 1},    // 500 ms not yet passed
-      {1522, ClicAction::Repete, 2},                                  // ~520 ms after the press
-      {1542, ClicAction::Rien, 2},    {1543, ClicAction::Repete, 2},  // then every 20 ms
+      {1010, ClicAction::Rien, 0},   {1021, ClicAction::Arme, 1},    // 20 ms to arm
+      {1300, ClicAction::Rien, 1},   {1521, ClicAction::Rien, 1},    // 500 ms not yet passed
+      {1522, ClicAction::Repete, 2},                                 // ~520 ms after the press
+      {1542, ClicAction::Rien, 2},   {1543, ClicAction::Repete, 2},  // then every 20 ms
       {1564, ClicAction::Repete, 2},
   };
   for (const auto& s : steps) {

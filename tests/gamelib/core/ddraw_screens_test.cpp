@@ -1,9 +1,8 @@
 // DirectDraw screens in a window on the headless desktop: the pixel format,
 // the logical-screen cycle, locks, clear and copy with the surfaces' own
 // pitch, presentation, and safety once DirectDraw is closed.
-#include <gtest/gtest.h>
-
 #include <compat/detail/desktop.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>

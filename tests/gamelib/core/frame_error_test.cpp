@@ -1,9 +1,9 @@
 // Error modes and the quit path of the library frame (death tests: these
 // calls end the process).
+#include <compat/testing.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <compat/testing.h>
 #include <cstdio>
 #include <string>
 
@@ -80,9 +80,9 @@ TEST_F(FrameError, ErrorCodeNamesTheResult) {
   for (const auto& c : cases) {
     for (int mode : {0, 3}) {  // whatever the mode
       GL_SetErrorMode(mode);
-      EXPECT_EXIT(with_stdout_on_stderr(
-                      [&] { GL_QuitWithErrorCode("DDRAW ERROR", "erreur lock Ecran", c.result); }),
-                  ::testing::ExitedWithCode(1), c.expected);
+      EXPECT_EXIT(
+          with_stdout_on_stderr([&] { GL_QuitWithErrorCode("DDRAW ERROR", "erreur lock Ecran", c.result); }),
+          ::testing::ExitedWithCode(1), c.expected);
     }
   }
 }

@@ -1,7 +1,6 @@
 // Messages routed into the library's input state: keys with their repeat
 // counts, the mouse word, the close flag; and the command-line tokeniser.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -59,7 +58,8 @@ TEST_F(FrameInput, RepeatCountIsVisibleThroughSetKeybTable) {
 }
 
 TEST_F(FrameInput, LastKeyTakesTheLowestCodeFromThirtyTwoOn) {
-  for (WPARAM k : {WPARAM{VK_F1}, WPARAM{'Z'}, WPARAM{VK_SHIFT}, WPARAM{VK_SPACE}, WPARAM{'0'}}) send(WM_KEYDOWN, k);
+  for (WPARAM k : {WPARAM{VK_F1}, WPARAM{'Z'}, WPARAM{VK_SHIFT}, WPARAM{VK_SPACE}, WPARAM{'0'}})
+    send(WM_KEYDOWN, k);
   std::vector<int> taken;
   for (int k; (k = GL_GetLastKey()) != -1;) taken.push_back(k);
   EXPECT_EQ(taken, (std::vector<int>{VK_SPACE, '0', 'Z', VK_F1}));
@@ -106,8 +106,8 @@ TEST_F(FrameInput, MouseWordFollowsButtonsAndMoves) {
       {WM_LBUTTONDOWN, MK_LBUTTON, point(99, 99), 10, 20, 1},  // buttons keep the position
       {WM_RBUTTONDOWN, MK_RBUTTON, 0, 10, 20, 3},
       {WM_LBUTTONUP, 0, 0, 10, 20, 2},
-      {WM_MBUTTONDOWN, MK_MBUTTON, 0, 10, 20, 6},  // middle press sets 4
-      {WM_LBUTTONDBLCLK, 0, 0, 10, 20, 6},         // double clicks do nothing
+      {WM_MBUTTONDOWN, MK_MBUTTON, 0, 10, 20, 6},                            // middle press sets 4
+      {WM_LBUTTONDBLCLK, 0, 0, 10, 20, 6},                                   // double clicks do nothing
       {WM_MOUSEMOVE, MK_SHIFT | MK_MBUTTON, point(-5, 700), -5, 700, 0x14},  // a move replaces the word
       {WM_MBUTTONUP, 0, 0, -5, 700, 0x10},
       {WM_MOUSEMOVE, 0, point(0x7FFF, -32768), 0x7FFF, -32768, 0},

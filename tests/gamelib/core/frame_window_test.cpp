@@ -2,10 +2,9 @@
 // the client rectangle from moves, sizes and activation; the box mode of the
 // fatal-error path on the host window; a host painting a GDI screen; the
 // pump waiting for activity.
-#include <gtest/gtest.h>
-
 #include <compat/detail/desktop.h>
 #include <compat/testing.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +25,8 @@ class FrameWindow : public ::testing::Test {
     RegisterClassA(&wc);
     top_ = CreateWindowExA(0, "FrameWindowTest", nullptr, WS_POPUP | WS_VISIBLE, 30, 40, 200, 100, nullptr,
                            nullptr, nullptr, nullptr);
-    child_ = CreateWindowExA(0, "FrameWindowTest", nullptr, WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, top_, nullptr,
-                             nullptr, nullptr);
+    child_ = CreateWindowExA(0, "FrameWindowTest", nullptr, WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, top_,
+                             nullptr, nullptr, nullptr);
     ASSERT_NE(top_, nullptr);
     ASSERT_NE(child_, nullptr);
   }
@@ -110,8 +109,8 @@ class HostWindow : public ::testing::Test {
     wc.lpfnWndProc = host_proc;
     wc.lpszClassName = "HostWindowTest";
     RegisterClassA(&wc);
-    hwnd_ = CreateWindowExA(0, "HostWindowTest", nullptr, WS_POPUP | WS_VISIBLE, 100, 50, 16, 8, nullptr, nullptr,
-                            nullptr, nullptr);
+    hwnd_ = CreateWindowExA(0, "HostWindowTest", nullptr, WS_POPUP | WS_VISIBLE, 100, 50, 16, 8, nullptr,
+                            nullptr, nullptr, nullptr);
     ASSERT_NE(hwnd_, nullptr);
     GL_SetHwnd(hwnd_);
   }

@@ -117,7 +117,7 @@ TEST_F(ScreensDraw, SixteenBitSlotBlitsItsPixels) {
   auto* p = static_cast<uint16_t*>(GL_GetScreen(4, 2, 2, 16, nullptr));
   ASSERT_NE(p, nullptr);
   p[0] = kRed, p[1] = kGreen, p[2] = kBlue, p[3] = 0x7FFF;  // top-down rows of 2
-  EXPECT_TRUE(GL_BlitDdrawScreen(4, 0, 0, 4, 4));  // stretched twice
+  EXPECT_TRUE(GL_BlitDdrawScreen(4, 0, 0, 4, 4));           // stretched twice
   auto px = pixels(GL_GetNumLogicalScreen());
   EXPECT_EQ(px[0], kRed);
   EXPECT_EQ(px[1 * W + 1], kRed);

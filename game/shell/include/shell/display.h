@@ -2,9 +2,9 @@
 // 1279 x 1023 pixels and switches the display when it has another.
 #pragma once
 
-#include <cstdint>
-
 #include <compat/win32.h>
+
+#include <cstdint>
 
 struct MODEVIDEO {
   uint16_t width = 0;

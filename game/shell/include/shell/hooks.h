@@ -11,31 +11,31 @@
 namespace kvhooks {
 
 // Start-up and shut-down.
-bool InitGame();          // builds the game objects; false with _pLastError set
-void FreeGame();          // frees them; accepts a partly built game
-void InitTableSave();     // the saved-game list
-void AdresseAnim();       // the isometric view's colour table from sprite bank 7
-void ReadClavierOption(); // first key snapshot into Option, then cleared
-void SelectNumHWin();     // current page of the main panel
-void CreateElecWin();     // the game-start screen
-void DemarrerMusique();   // track IndexMusiques of TableMusiques
-void ArreterMusique();    // stops the music and its timer
-void RefreshPanneaux();   // the five lower panels' refreshers, in order
-void UpdateMap();         // draws the map
-void DestroyWinParc();    // parcel window, on the frame's WM_CLOSE
+bool InitGame();           // builds the game objects; false with _pLastError set
+void FreeGame();           // frees them; accepts a partly built game
+void InitTableSave();      // the saved-game list
+void AdresseAnim();        // the isometric view's colour table from sprite bank 7
+void ReadClavierOption();  // first key snapshot into Option, then cleared
+void SelectNumHWin();      // current page of the main panel
+void CreateElecWin();      // the game-start screen
+void DemarrerMusique();    // track IndexMusiques of TableMusiques
+void ArreterMusique();     // stops the music and its timer
+void RefreshPanneaux();    // the five lower panels' refreshers, in order
+void UpdateMap();          // draws the map
+void DestroyWinParc();     // parcel window, on the frame's WM_CLOSE
 
 // Main loop.
-void Raccourcis();        // keyboard shortcuts
-bool AideTerminee();      // the help viewer has ended
-void EntretienMusique();  // next track when one ended, else feed the stream
-void NourrirMusique();    // feed the stream until it has enough
+void Raccourcis();                      // keyboard shortcuts
+bool AideTerminee();                    // the help viewer has ended
+void EntretienMusique();                // next track when one ended, else feed the stream
+void NourrirMusique();                  // feed the stream until it has enough
 void RepeteClic(int32_t x, int32_t y);  // press again in the dialogue control
-void PopupScroll();       // popup scroll under the mouse
-void TimersDialogue();    // dialogue control's timers
-void StatusCarte();       // map status popup under the mouse
-void AnimCarte();         // map scrolling and isometric animation
-void TimersPanneaux();    // statistics and visio controls' timers
-void JourSuivant();       // one game day: the clock and the refreshers after it
+void PopupScroll();                     // popup scroll under the mouse
+void TimersDialogue();                  // dialogue control's timers
+void StatusCarte();                     // map status popup under the mouse
+void AnimCarte();                       // map scrolling and isometric animation
+void TimersPanneaux();                  // statistics and visio controls' timers
+void JourSuivant();                     // one game day: the clock and the refreshers after it
 void DrawGlobe();
 void Updateinfo6();
 

@@ -7,21 +7,21 @@
 // (PrintLastError) and unwind; each undo step accepts a half-built state.
 #pragma once
 
-#include <cstdint>
-
 #include <compat/win32.h>
+
+#include <cstdint>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
 
 // Start-up and shut-down steps.
-int InitSystem();      // display test and switch, frame window, layout, cursors, fonts
-int InitRacines();     // data roots: install folder, install level, disc
-void AffInit();        // splash window
-void EffInit();        // removes it
-void InitTime();       // time base
-void InitZoom();       // remembered map positions
-void RestoreWindows(); // destroys the frame window
-void RestoreSystem();  // fonts
+int InitSystem();               // display test and switch, frame window, layout, cursors, fonts
+int InitRacines();              // data roots: install folder, install level, disc
+void AffInit();                 // splash window
+void EffInit();                 // removes it
+void InitTime();                // time base
+void InitZoom();                // remembered map positions
+void RestoreWindows();          // destroys the frame window
+void RestoreSystem();           // fonts
 void GetTexteErreur(int code);  // sprite-bank loader code -> stored error
 
 // Globals.

@@ -16,15 +16,15 @@ struct KvLayout {
   int32_t YBas = 0;   // bottom of the map area (design 396)
   int32_t YBas1 = 0;  // top of the lower panels (design 434)
   KvRect map;
-  KvRect zoom2;         // zoom button bar
-  KvRect theme3;        // theme button bar
-  KvRect statistique4;  // statistics panel
-  KvRect thermometre5;  // gauge column
-  KvRect info6;         // information panel
-  KvRect visio;         // face panel: a square, side the statistics panel's height
-  KvRect transparance1; // overlay / dialogue
-  KvRect gc;            // major-project window
-  KvRect elec;          // election window
+  KvRect zoom2;                // zoom button bar
+  KvRect theme3;               // theme button bar
+  KvRect statistique4;         // statistics panel
+  KvRect thermometre5;         // gauge column
+  KvRect info6;                // information panel
+  KvRect visio;                // face panel: a square, side the statistics panel's height
+  KvRect transparance1;        // overlay / dialogue
+  KvRect gc;                   // major-project window
+  KvRect elec;                 // election window
   int32_t xRvf = 0, yRvf = 0;  // video window's corner
 };
 

@@ -8,9 +8,9 @@
 // uptime make a step jump or hang.
 #pragma once
 
-#include <cstdint>
-
 #include <compat/win32.h>
+
+#include <cstdint>
 
 // Run flags.
 constexpr int32_t RF_BOUTONS = 0x01;     // frame buttons react
@@ -50,7 +50,7 @@ void GererMessages();  // one pass of the message pump
 bool TempsPasse();     // one time step; true when a tick passed
 // One turn of the main loop; true when it did something (a message, a tick).
 bool TourBoucle();
-void BoucleJeu();      // while bRun
+void BoucleJeu();  // while bRun
 
 // Called after every turn of BoucleJeu when set (tests that run the whole
 // program watch it from here: screenshots, closing the frame).

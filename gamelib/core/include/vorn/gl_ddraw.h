@@ -7,9 +7,9 @@
 // (it does nothing and returns 0).
 #pragma once
 
-#include <cstdint>
-
 #include <compat/win32.h>
+
+#include <cstdint>
 
 #ifndef GL_EXPORT
 #define GL_EXPORT extern "C" __attribute__((visibility("default")))

@@ -10,9 +10,9 @@
 //   other (default 0)  caption and text on standard output, exit code 1
 #pragma once
 
-#include <cstdint>
-
 #include <compat/win32.h>
+
+#include <cstdint>
 
 #ifndef GL_EXPORT
 #define GL_EXPORT extern "C" __attribute__((visibility("default")))
@@ -49,7 +49,7 @@ GL_EXPORT int GL_MouseY();
 GL_EXPORT int GL_MouseK();
 GL_EXPORT int GL_SetKeybTable(WPARAM code, LPARAM lparam);  // key down
 GL_EXPORT int GL_ClrKeybTable(WPARAM code, LPARAM lparam);  // key up
-GL_EXPORT int GL_WaitKey();  // until a key is down, then until none is
+GL_EXPORT int GL_WaitKey();                                 // until a key is down, then until none is
 
 // Debugger output: the text, then the value in decimal and " \n".
 GL_EXPORT void GL_OutVal(const char* text, uint32_t value);
@@ -61,8 +61,8 @@ GL_EXPORT int GL_SetErrorMode(int mode);
 // DirectDraw result's name and always ends the process.  GL_QuitWithoutError
 // ends the process (code 0) in mode 2 only.
 GL_EXPORT int GL_QuitWithError(const char* caption, const char* text);
-GL_EXPORT __attribute__((noreturn)) void GL_QuitWithErrorCode(const char* caption,
-                                                             const char* text, int32_t result);
+GL_EXPORT __attribute__((noreturn)) void GL_QuitWithErrorCode(const char* caption, const char* text,
+                                                              int32_t result);
 GL_EXPORT int GL_QuitWithoutError();
 
 // State shared inside the library (the screens and the video player read

@@ -9,9 +9,9 @@
 // Slot numbers outside 0..31 are refused (0 / null).
 #pragma once
 
-#include <cstdint>
-
 #include <compat/win32.h>
+
+#include <cstdint>
 
 #ifndef GL_EXPORT
 #define GL_EXPORT extern "C" __attribute__((visibility("default")))
