@@ -15,6 +15,7 @@
 #include "model/etat.h"
 #include "model/etat_pays.h"
 #include "model/host.h"
+#include "model/lois.h"
 #include "model/monde_classe.h"
 #include "model/monde_tables.h"
 #include "model/pays.h"
@@ -57,6 +58,9 @@ class CModelMonde final : public IModelMonde {
     if (pMonde) pMonde->RunAn();
   }
   bool LoiEnVigueur(int loi, int etat) override { return ValeurLoi(loi, etat) != 0; }
+  // The laws in force are the game's table (saved with the game).
+  float ValeurLoi(int loi, int etat) override { return ValeurLoiEtat(loi, etat); }
+  float PoidsLoi(int loi) override { return loi >= 0 && loi < NB_LOIS_TABLE ? sLois[loi].Poids : 0; }
   bool EtatJoueur(int etat) override { return etat >= 0 && etat < NB_ETATS && tEtatJoueur[etat]; }
   int PaysDeEtat(int etat) override {
     for (int p = 0; p < 5; ++p)
