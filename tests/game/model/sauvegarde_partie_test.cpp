@@ -352,6 +352,38 @@ TEST_F(Sauvegarde, LoadClearsTheRequestsOperationsAndMusicWithoutSound) {
   EXPECT_EQ(Musique_On, 0);  // no sound device
 }
 
+struct HotePartie : IPartieHote {
+  bool son = true;
+  int jouer = 0, arreter = 0, parcelle = 0;
+  bool SonActif() override { return son; }
+  void JouerMusique() override { ++jouer; }
+  void ArreterMusique() override { ++arreter; }
+  void DetruireFenetreParcelle() override { ++parcelle; }
+};
+
+TEST_F(Sauvegarde, MusicFollowsTheLoadedFlagOnAMachineWithSound) {
+  HotePartie partie;
+  SetPartieHote(&partie);
+  Musique_On = 1;
+  Sauver("avec.sav");
+  Musique_On = 0;
+  Sauver("sans.sav");
+  ASSERT_TRUE(LoadGame((dir / "avec.sav").c_str()));
+  EXPECT_EQ(Musique_On, 1);
+  EXPECT_EQ(partie.jouer, 1);
+  ASSERT_TRUE(LoadGame((dir / "avec.sav").c_str()));  // already on: not started again
+  EXPECT_EQ(partie.jouer, 1);
+  ASSERT_TRUE(LoadGame((dir / "sans.sav").c_str()));
+  EXPECT_EQ(Musique_On, 0);
+  EXPECT_EQ(partie.arreter, 1);
+  EXPECT_EQ(partie.parcelle, 3);
+  partie.son = false;
+  ASSERT_TRUE(LoadGame((dir / "avec.sav").c_str()));
+  EXPECT_EQ(Musique_On, 0);
+  EXPECT_EQ(partie.jouer, 1);
+  SetPartieHote(nullptr);
+}
+
 TEST_F(Sauvegarde, SaveListIsSortedAndKeepsDottedNames) {
   InitTableSave();
   ASSERT_EQ(TableSave.Noms, std::vector<std::string>{" "});
