@@ -1,6 +1,6 @@
 // Whole games: save and load of the sample world, one game year of the
 // sample world through the clock, and a century as the headless runner
-// does it.  Elections are kept by a 254-byte stand-in per actor.
+// does it.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,7 +9,6 @@
 
 #include <compat/winbase.h>
 
-#include "model/etat_pays.h"
 #include "model/horloge.h"
 #include "model/partie.h"
 #include "model/sauvegarde.h"
@@ -17,29 +16,15 @@
 
 namespace {
 
-struct Elections : CPaysEtatsEtats {
-  uint8_t elec[36][254] = {};
-  int ElectionSave(int a, HANDLE h) override { return a >= 0 && a < 36 && SaveInFile(h, elec[a], 254); }
-  int ElectionLoad(int a, HANDLE h) override {
-    uint8_t b[254];
-    if (a < 0 || a >= 36 || !LoadInFile(h, b, 254)) return 0;
-    std::memcpy(elec[a], b, sizeof b);
-    return 1;
-  }
-};
-
 struct Monde {
-  Elections elections;
-  IPaysEtats* ancien;
   std::string fichier;
-  Monde() : ancien(SetPaysEtats(&elections)) {
+  Monde() {
     CreerPartieExemple();
     fichier = (std::filesystem::temp_directory_path() /
                ("kv-bench-" + std::to_string(GetCurrentProcessId()) + ".sav")).string();
   }
   ~Monde() {
     DetruireModele();
-    SetPaysEtats(ancien);
     std::filesystem::remove(fichier);
   }
 };

@@ -2,7 +2,7 @@
 // a reference image; an input whose first byte is odd patches that image
 // (4-byte offset, 1-byte value pairs, after a 4-byte cut length) so that
 // the deep blocks are reached; an even first byte gives a file of the
-// input's bytes.  Elections are kept by a 254-byte stand-in per actor.
+// input's bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +15,6 @@
 #include <compat/bytes.h>
 #include <compat/winbase.h>
 
-#include "model/etat_pays.h"
 #include "model/host.h"
 #include "model/partie.h"
 #include "model/sauvegarde.h"
@@ -23,18 +22,6 @@
 
 namespace {
 
-struct Elections : CPaysEtatsEtats {
-  uint8_t elec[36][254] = {};
-  int ElectionSave(int a, HANDLE h) override { return a >= 0 && a < 36 && SaveInFile(h, elec[a], 254); }
-  int ElectionLoad(int a, HANDLE h) override {
-    uint8_t b[254];
-    if (a < 0 || a >= 36 || !LoadInFile(h, b, 254)) return 0;
-    std::memcpy(elec[a], b, sizeof b);
-    return 1;
-  }
-};
-
-Elections g_elections;
 IModelHost g_hote;  // the developer boxes go nowhere
 std::string g_fichier;
 std::vector<uint8_t> g_image;
@@ -49,7 +36,6 @@ void Ecrire(const uint8_t* p, size_t n) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("COMPAT_HOST", "headless", 0);
   setenv("COMPAT_MSGBOX", "log", 0);
-  SetPaysEtats(&g_elections);
   SetModelHost(&g_hote);
   CreerPartieExemple();
   g_fichier = (std::filesystem::temp_directory_path() / ("kv-fuzz-loadgame-" + std::to_string(GetCurrentProcessId()))).string();

@@ -48,6 +48,26 @@ TEST(Kvrun, SampleWorldRunsACentury) {
   }
 }
 
+// The start state the sample-data writer makes loads, runs and saves again.
+TEST(Kvrun, StartStateOfTheSampleDiscLoadsAndRuns) {
+  kvtest::TempDir dir;
+  const std::string sortie = dir / "sortie.txt";
+  const std::string mkdata = std::string(std::getenv("KV_BINARY_DIR")) + "/tools/mkdata/mkdata";
+  const std::string disque = dir / "disc";
+  ASSERT_EQ(std::system((mkdata + " --quiet --disc '" + disque + "' --install '" + (dir / "inst") +
+                         "' --only 20-world-map --only 60-start-state > '" + sortie + "' 2>&1")
+                            .c_str()),
+            0);
+  ASSERT_TRUE(kvtest::file_exists(disque + "/init.dat")) << kvtest::read_text(sortie);
+  const std::string fin = dir / "fin.sav";
+  ASSERT_EQ(Lancer("--disque '" + disque + "' --charger '" + disque + "/init.dat' --annees 2 --verifier --sauver '" + fin + "'",
+                   sortie),
+            0)
+      << kvtest::read_text(sortie);
+  EXPECT_EQ(Lancer("--disque '" + disque + "' --charger '" + fin + "' --silence", sortie), 0)
+      << kvtest::read_text(sortie);
+}
+
 TEST(Kvrun, RefusesBadArgumentsAndMissingFiles) {
   kvtest::TempDir dir;
   const std::string sortie = dir / "sortie.txt";

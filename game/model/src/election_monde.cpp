@@ -1,6 +1,7 @@
 // The election window's globals, the game's answers to the elections
 // (IElectionMonde) and the elections' side of IPaysEtats.
 #include "model/election.h"
+#include "model/lois.h"
 
 #include "model/groupe.h"
 #include "model/pays.h"
@@ -53,6 +54,7 @@ class CElectionMondeJeu final : public IElectionMonde {
     if (pays < 0 || pays >= NB_PAYS || vers < 0 || vers >= NB_PAYS || !ptPays[pays]) return 0;
     return ptPays[pays]->tRelation[vers];
   }
+  void AppliquerLois() override { ::AppliquerLois(NumEtatSelect); }
 };
 
 CElectionMondeJeu g_jeu;

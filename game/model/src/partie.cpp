@@ -8,6 +8,7 @@
 #include <compat/win32.h>
 
 #include "model/banque.h"
+#include "model/election.h"
 #include "model/espionnage.h"
 #include "model/etat.h"
 #include "model/etat_exemple.h"
@@ -138,6 +139,7 @@ void CreerModele(bool avecCartes) {
   pEspionnage = new CEspionnage();
   for (int e = 0; e < NB_ETATS; ++e) ptRecherche[e] = new CRecherche(e, txt, std::strlen(txt));
   for (int p = 0; p < NB_PAYS; ++p) ptPays[p] = new CPays(p, NumEtatPays(p));
+  CreerElections();
   g_monde = new CMonde();
   pMonde = g_monde;
   const bool cartes = pMap->IsValid();
@@ -147,6 +149,7 @@ void CreerModele(bool avecCartes) {
 
 void DetruireModele() {
   DetruireEtatsExemple();
+  DetruireElections();
   if (pMonde == g_monde) pMonde = nullptr;
   delete g_monde;
   g_monde = nullptr;

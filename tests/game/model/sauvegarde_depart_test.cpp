@@ -1,6 +1,5 @@
-// The start state with the game's own classes only: either the whole game
-// saves and reads back byte for byte, or the save names the one block
-// whose class is still missing and writes nothing.
+// The start state with the game's own classes only saves whole and reads
+// back byte for byte.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,22 +19,17 @@ struct Hote : IModelHost {
 
 }  // namespace
 
-TEST(SauvegardeDepart, StartStateSavesWholeOrNamesTheMissingBlock) {
+TEST(SauvegardeDepart, StartStateSavesWholeAndReadsBack) {
   Hote hote;
   IModelHost* ancien = SetModelHost(&hote);
   kvtest::TempDir dir;
   CreerPartieExemple();
   const std::string a = dir / "init.dat", b = dir / "encore.dat";
-  if (SaveGame(a.c_str())) {
-    ASSERT_TRUE(LoadGame(a.c_str()));
-    ASSERT_TRUE(SaveGame(b.c_str()));
-    EXPECT_EQ(kvtest::read_file(a), kvtest::read_file(b));
-  } else {
-    ASSERT_EQ(hote.bugs.size(), 1u);
-    EXPECT_EQ(hote.bugs[0], "BUG dans kvapp|Voir fonction SaveGame\nVoir ptPays[P]->Save(hFile)");
-    EXPECT_FALSE(kvtest::file_exists(a));
-    EXPECT_FALSE(kvtest::file_exists(a + ".tmp"));
-  }
+  ASSERT_TRUE(SaveGame(a.c_str()));
+  ASSERT_TRUE(LoadGame(a.c_str()));
+  ASSERT_TRUE(SaveGame(b.c_str()));
+  EXPECT_EQ(kvtest::read_file(a), kvtest::read_file(b));
+  EXPECT_TRUE(hote.bugs.empty());
   DetruireModele();
   SetModelHost(ancien);
 }

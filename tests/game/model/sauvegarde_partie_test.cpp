@@ -1,8 +1,8 @@
 // Whole games saved and loaded: the sample world round trip byte for byte,
 // an independent reader (Python struct) walking every block, cut and
 // corrupted files refused with the game left as it was, a failed save
-// keeping the earlier file, and the state a load clears.  Elections are
-// kept by a stand-in of 254 bytes per actor until their class is in.
+// keeping the earlier file, and the state a load clears.  Every block is
+// the game's own class.
 #include <gtest/gtest.h>
 
 #include <compat/testing.h>
@@ -18,7 +18,6 @@
 
 #include "model/espionnage.h"
 #include "model/etat.h"
-#include "model/etat_pays.h"
 #include "model/gouvernement.h"
 #include "model/host.h"
 #include "model/horloge.h"
@@ -34,25 +33,6 @@
 #include "testutil.h"
 
 namespace {
-
-constexpr int TAILLE_ELECTION = 254;
-
-struct EtatsElections : CPaysEtatsEtats {
-  uint8_t elec[36][TAILLE_ELECTION];
-  EtatsElections() {
-    for (int a = 0; a < 36; ++a)
-      for (int i = 0; i < TAILLE_ELECTION; ++i) elec[a][i] = static_cast<uint8_t>(a * 7 + i);
-  }
-  int ElectionSave(int a, HANDLE h) override {
-    return a >= 0 && a < 36 && SaveInFile(h, elec[a], TAILLE_ELECTION);
-  }
-  int ElectionLoad(int a, HANDLE h) override {
-    uint8_t b[TAILLE_ELECTION];
-    if (a < 0 || a >= 36 || !LoadInFile(h, b, TAILLE_ELECTION)) return 0;
-    std::memcpy(elec[a], b, sizeof b);
-    return 1;
-  }
-};
 
 struct HoteBoites : IModelHost {
   std::vector<std::string> bugs;
@@ -137,7 +117,6 @@ struct SBlocLu {
 class Sauvegarde : public ::testing::Test {
  protected:
   void SetUp() override {
-    ancienEtats = SetPaysEtats(&etats);
     ancienHote = SetModelHost(&hote);
     std::snprintf(_txtExtDUR, sizeof _txtExtDUR, "%s/", dir.path().c_str());
     std::filesystem::create_directories(dir / "saves");
@@ -146,7 +125,6 @@ class Sauvegarde : public ::testing::Test {
   }
   void TearDown() override {
     DetruireModele();
-    SetPaysEtats(ancienEtats);
     SetModelHost(ancienHote);
   }
 
@@ -173,9 +151,7 @@ class Sauvegarde : public ::testing::Test {
   }
 
   kvtest::TempDir dir;
-  EtatsElections etats;
   HoteBoites hote;
-  IPaysEtats* ancienEtats = nullptr;
   IModelHost* ancienHote = nullptr;
 };
 
@@ -281,6 +257,8 @@ TEST_F(Sauvegarde, CorruptCountsAndIndicesFailCleanly) {
       {"compte3_2", 0, {0xFF, 0xFF, 0xFF, 0xFF}, "Voir ptPays[P]->Load(hFile)"},
       {"compte29_0", 0, {0, 0, 0, 0x40}, "Voir ptPays[P]->Load(hFile)"},
       {"compte8_1", 0, {0x10, 0x27, 0, 0}, "Voir ptPays[P]->Load(hFile)"},
+      {"election3", 0, {9}, "Voir ptPays[P]->Load(hFile)"},
+      {"election33", 0, {0xFF, 0xFF, 0xFF, 0xFF}, "Voir ptPays[P]->Load(hFile)"},
       {"Pays_Cible", 0, {5}, "Le Chargement de Pays_Cible plante"},
   };
   const std::string mauvais = dir / "mauvais.sav";

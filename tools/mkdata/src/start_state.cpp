@@ -4,6 +4,7 @@
 // a block's class is missing the save fails with that block's message and
 // no file is written.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <compat/cp1252.h>
@@ -38,7 +39,8 @@ static mkdata::Step start_state("60-start-state", [](const mkdata::Context& c) {
   std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s", ancienCD);
   SetModelHost(ancien);
   if (ok) {
-    c.wrote(chemin, 0);
+    std::error_code ec;
+    c.wrote(chemin, static_cast<size_t>(std::filesystem::file_size(chemin, ec)));
   } else {
     std::fprintf(stderr, "mkdata: start state not written (a saved block of the model is missing)\n");
   }
