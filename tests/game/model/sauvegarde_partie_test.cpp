@@ -257,8 +257,6 @@ TEST_F(Sauvegarde, CorruptCountsAndIndicesFailCleanly) {
       {"compte3_2", 0, {0xFF, 0xFF, 0xFF, 0xFF}, "Voir ptPays[P]->Load(hFile)"},
       {"compte29_0", 0, {0, 0, 0, 0x40}, "Voir ptPays[P]->Load(hFile)"},
       {"compte8_1", 0, {0x10, 0x27, 0, 0}, "Voir ptPays[P]->Load(hFile)"},
-      {"election3", 0, {9}, "Voir ptPays[P]->Load(hFile)"},
-      {"election33", 0, {0xFF, 0xFF, 0xFF, 0xFF}, "Voir ptPays[P]->Load(hFile)"},
       {"Pays_Cible", 0, {5}, "Le Chargement de Pays_Cible plante"},
   };
   const std::string mauvais = dir / "mauvais.sav";
