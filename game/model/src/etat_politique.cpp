@@ -6,12 +6,8 @@
 // parcel key (the best city too), never through a pointer kept across a
 // change of the tables.  When the flood takes the last city the state has
 // no capital: CaseCapitale = AUCUNE_VILLE, which no city record carries, so
-// every look-up of the capital answers "none".  A drowned building site is
-// removed like the other records.
+// every look-up of the capital answers "none".
 #include <cmath>
-#include <vector>
-
-#include <compat/crt.h>
 
 #include "model/election.h"
 #include "model/etat.h"
@@ -32,47 +28,6 @@ constexpr int TELEX_VILLES = 48;
 constexpr uint16_t CONST_TOUCHEE = 0x0008;
 constexpr uint16_t VILLE_ENDOMMAGEE = 0x0200;
 
-int CategorieExplo(uint16_t code) { return code >> 11; }
-
-// Squared distance between two parcels, columns wrapping round the world.
-int64_t Distance2(int32_t a, int32_t b) {
-  const int32_t la = a / 720, ca = a % 720, lb = b / 720, cb = b % 720;
-  int32_t dc = std::abs(ca - cb);
-  if (dc > 360) dc = 720 - dc;
-  const int64_t dl = la - lb;
-  return dl * dl + static_cast<int64_t>(dc) * dc;
-}
-
-// The city nearest to a parcel (its key), or AUCUNE_VILLE.
-int32_t VilleProche(CTableLong* villes, int32_t parcelle) {
-  if (!villes) return AUCUNE_VILLE;
-  int32_t meilleure = AUCUNE_VILLE;
-  int64_t d = 0;
-  for (int32_t i = 0; i < villes->GetCount(); ++i) {
-    const int32_t p = villes->GetRecord(i)[0];
-    const int64_t di = Distance2(p, parcelle);
-    if (meilleure == AUCUNE_VILLE || di < d) {
-      meilleure = p;
-      d = di;
-    }
-  }
-  return meilleure;
-}
-
-// An exploitation of categories de..a chosen at random; false when none.
-bool ExploHasard(CTableLong* consts, int de, int a, CConst& out) {
-  if (!consts) return false;
-  std::vector<int32_t> cibles;
-  for (int32_t i = 0; i < consts->GetCount(); ++i) {
-    const CConst c = CConst::FromLongs(consts->GetRecord(i));
-    const int cat = CategorieExplo(c.Code);
-    if (cat >= de && cat <= a) cibles.push_back(i);
-  }
-  if (cibles.empty()) return false;
-  out = CConst::FromLongs(consts->GetRecord(cibles[compat::rt_rand() % static_cast<int>(cibles.size())]));
-  return true;
-}
-
 }  // namespace
 
 // --- war ---
@@ -91,9 +46,9 @@ float CEtat::Attaque(int frappe, float force, int arme) {
   bool touchee = false;
   int32_t ville = AUCUNE_VILLE;
   if (frappe == 0) {
-    touchee = ExploHasard(tExploitations, 25, 27, cible);
+    touchee = GetExploHasard(25, 27, cible);
   } else if (frappe == 2) {
-    touchee = ExploHasard(tExploitations, 1, 24, cible);
+    touchee = GetExploHasard(1, 24, cible);
     if (touchee) cJournal.AddNewTelex(TELEX_EXPLOITATIONS, NumEtat, cTerres.NomTypeExplo(cible.Type()), 0);
   } else if (frappe == 1) {
     const double morts = std::trunc(static_cast<double>(exces) * 1000.0);
@@ -112,7 +67,8 @@ float CEtat::Attaque(int frappe, float force, int arme) {
       for (int j = 0; j < NB_CATEGORIES; ++j) pGens->Assassiner(j, m.tPersonnel[j] / 5);
     cible.Code |= CONST_TOUCHEE;
     EcrireConst(*tExploitations, cible);
-    ville = VilleProche(tVilles, cible.Parcelle);
+    CVille proche;
+    if (GetVilleProx(cible.Parcelle, proche)) ville = proche.Parcelle;
   }
   CVille v;
   if (ville != AUCUNE_VILLE && tVilles && LireVille(*tVilles, ville, v)) {
@@ -132,25 +88,38 @@ float CPaysEtatsEtats::EtatAttaque(int etat, int frappe, float force, int arme) 
 void CEtat::MonteeDesEaux() {
   if (!pMap || !pMap->pGeo) return;
   auto noyee = [](int32_t parcelle) { return EauCellule(pMap->GetCellule(parcelle)); };
-  auto vider = [&](CTableLong* t, bool villes) {
-    if (!t) return;
-    for (int32_t i = 0; i < t->GetCount();) {
-      const int32_t* rec = t->GetRecord(i);
+  // Each table is walked by index: a removed record's place is taken by
+  // the next one, which is looked at in its turn.
+  if (tVilles)
+    for (int32_t i = 0; i < tVilles->GetCount();) {
+      const int32_t* rec = tVilles->GetRecord(i);
       const int32_t parcelle = rec[0];
       if (!noyee(parcelle)) {
         ++i;
         continue;
       }
-      t->DelItem(rec);  // the next record takes its place
-      if (!villes) continue;
+      tVilles->DelItem(rec);
       if (parcelle == MeilleureVille) MeilleureVille = AUCUNE_VILLE;
-      if (parcelle == CaseCapitale) CaseCapitale = VilleProche(t, parcelle);
+      if (parcelle == CaseCapitale) {
+        CVille proche;
+        CaseCapitale = GetVilleProx(parcelle, proche) ? proche.Parcelle : AUCUNE_VILLE;
+      }
     }
-  };
-  vider(tVilles, true);
-  vider(tParcelles, false);
-  vider(tExploitations, false);
-  vider(tChantiers, false);
+  for (CTableLong* t : {tParcelles, tExploitations}) {
+    if (!t) continue;
+    for (int32_t i = 0; i < t->GetCount();) {
+      const int32_t* rec = t->GetRecord(i);
+      if (noyee(rec[0])) t->DelItem(rec);
+      else ++i;
+    }
+  }
+  if (tChantiers)
+    for (int32_t i = 0; i < tChantiers->GetCount();) {
+      const CChantier site = CChantier::FromLongs(tChantiers->GetRecord(i));
+      const int32_t avant = tChantiers->GetCount();
+      if (noyee(site.Parcelle)) DelChantier(site);
+      if (tChantiers->GetCount() == avant) ++i;
+    }
   InitGeo();
 }
 
