@@ -17,36 +17,8 @@
 #pragma once
 
 #include "compat/mmsystem.h"
+#include "compat/objbase.h"
 #include "compat/wintypes.h"
-
-using HRESULT = LONG;
-
-#ifndef COMPAT_GUID_DEFINED
-#define COMPAT_GUID_DEFINED
-struct GUID {
-  DWORD Data1;
-  WORD Data2;
-  WORD Data3;
-  BYTE Data4[8];
-};
-using LPGUID = GUID*;
-using LPCGUID = const GUID*;
-#endif
-#ifndef COMPAT_IUNKNOWN_DEFINED
-#define COMPAT_IUNKNOWN_DEFINED
-struct IUnknown {
-  virtual ULONG AddRef() = 0;
-  virtual ULONG Release() = 0;
-
- protected:
-  ~IUnknown() = default;
-};
-using LPUNKNOWN = IUnknown*;
-#endif
-#ifndef SUCCEEDED
-#define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
-#define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
-#endif
 
 #define DS_OK 0
 #define DSERR_GENERIC static_cast<HRESULT>(0x80004005u)

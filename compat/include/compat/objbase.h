@@ -2,10 +2,8 @@
 // dsound.h): result codes, interface ids and IUnknown.  Objects are plain C++
 // classes with virtual methods named as the original interfaces' methods;
 // nothing here is binary compatible with a real COM object.
-//
-// dsound.h defines GUID and IUnknown under the same guards, identically, so
-// the headers can be included in any order.  IUnknown holds AddRef and
-// Release; each interface that answers QueryInterface declares it itself.
+// IUnknown holds AddRef and Release; each interface that answers
+// QueryInterface declares it itself.
 #pragma once
 
 #include <cstring>
@@ -19,8 +17,6 @@ using HRESULT = LONG;
 #define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
 #endif
 
-#ifndef COMPAT_GUID_DEFINED
-#define COMPAT_GUID_DEFINED
 struct GUID {
   DWORD Data1;
   WORD Data2;
@@ -29,10 +25,7 @@ struct GUID {
 };
 using LPGUID = GUID*;
 using LPCGUID = const GUID*;
-#endif
 
-#ifndef COMPAT_IUNKNOWN_DEFINED
-#define COMPAT_IUNKNOWN_DEFINED
 struct IUnknown {
   virtual ULONG AddRef() = 0;
   virtual ULONG Release() = 0;
@@ -41,7 +34,6 @@ struct IUnknown {
   ~IUnknown() = default;
 };
 using LPUNKNOWN = IUnknown*;
-#endif
 
 #ifndef COMPAT_OBJBASE_DEFINED
 #define COMPAT_OBJBASE_DEFINED
