@@ -93,6 +93,8 @@ class CEtat {
   // Drops the land the flooded map puts under water.  When the last city
   // drowns the state has no capital (CaseCapitale = AUCUNE_VILLE).
   void MonteeDesEaux();
+  // The yearly drift of the party and religion shares (a held state).
+  void EvolutionGroupe();
 
   // Election-programme lines (offsets 1102-1270).
   double GetElecProductionStart();
@@ -287,7 +289,6 @@ class CEtat {
   int NbVilles() const;
   int NbParcelles() const;
   // Steps that belong to the politics module, run from here.
-  void EvolutionGroupe();
 };
 
 extern CEtat* ptEtat[NB_ETATS];
