@@ -5,6 +5,7 @@
 // the game's own class.
 #include <gtest/gtest.h>
 
+#include <compat/bytes.h>
 #include <compat/testing.h>
 #include <compat/winbase.h>
 
@@ -358,6 +359,42 @@ TEST_F(Sauvegarde, MusicFollowsTheLoadedFlagOnAMachineWithSound) {
   EXPECT_EQ(Musique_On, 0);
   EXPECT_EQ(partie.jouer, 1);
   SetPartieHote(nullptr);
+}
+
+// The sea follows the loaded year across 2250; two games on the same side
+// leave the map as it is.
+TEST_F(Sauvegarde, SeaLevelFollowsTheLoadedYear) {
+  DetruireModele();
+  std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s/", dir.path().c_str());
+  for (int niveau = 0; niveau < 2; ++niveau) {
+    std::vector<uint8_t> cellules(MAP_CELLULES * 2), couche(MAP_CELLULES, 1);
+    for (int32_t p = 0; p < MAP_CELLULES; ++p) {
+      const int ligne = p / MAP_LARGEUR;
+      uint16_t c = static_cast<uint16_t>(((ligne % 31) << 8) | (4 << 3));
+      if (niveau == 1 && ligne == 0) c = static_cast<uint16_t>((0x3F << 8) | (1 << 3));
+      compat::store_le16(&cellules[2 * p], c);
+    }
+    kvtest::write_file(dir / (niveau ? "map2.dat" : "map.dat"), cellules);
+    kvtest::write_file(dir / (niveau ? "couche2_2.dat" : "couche2.dat"), couche);
+  }
+  CreerPartieExemple(true);
+  ASSERT_TRUE(pMap->IsValid());
+  Sauver("2000.sav");
+  cHorloge.Annee = 2100;
+  Sauver("2100.sav");
+  cHorloge.Annee = 2260;
+  Sauver("2260.sav");
+  ASSERT_TRUE(LoadGame((dir / "2000.sav").c_str()));
+  EXPECT_EQ(pMap->NiveauEaux, 0);
+  ASSERT_TRUE(LoadGame((dir / "2260.sav").c_str()));
+  EXPECT_EQ(pMap->NiveauEaux, 1);
+  EXPECT_EQ(EtatCellule(pMap->pGeo[0]), 0x3F);
+  ASSERT_TRUE(LoadGame((dir / "2260.sav").c_str()));
+  EXPECT_EQ(pMap->NiveauEaux, 1);
+  ASSERT_TRUE(LoadGame((dir / "2100.sav").c_str()));
+  EXPECT_EQ(pMap->NiveauEaux, 0);
+  ASSERT_TRUE(LoadGame((dir / "2000.sav").c_str()));
+  EXPECT_EQ(pMap->NiveauEaux, 0);
 }
 
 TEST_F(Sauvegarde, SaveListIsSortedAndKeepsDottedNames) {
