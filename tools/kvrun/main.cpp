@@ -97,7 +97,6 @@ int main(int argc, char** argv) {
     else if (a == "--disque") disque = valeur();
     else if (a == "--jours") jours = std::strtol(valeur(), nullptr, 10);
     else if (a == "--annees") annees = std::strtol(valeur(), nullptr, 10);
-    else if (a == "--de") (void)valeur();  // the sample world starts in 2000
     else if (a == "--verifier") verifier = true;
     else if (a == "--silence") silence = true;
     else {
