@@ -11,9 +11,11 @@
 
 #include "mkdata/mkdata.h"
 #include "model/host.h"
+#include "model/map.h"
 #include "model/partie.h"
 #include "model/sauvegarde.h"
 #include "platform/files.h"
+#include "world_map.h"
 
 namespace {
 
@@ -33,6 +35,11 @@ static mkdata::Step start_state("60-start-state", [](const mkdata::Context& c) {
   std::snprintf(ancienCD, sizeof ancienCD, "%s", _txtExtCD);
   std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s/", c.disc.c_str());
   CreerPartieExemple(true);
+  if (pMap) {  // the sample deposits, on the same continents as the map
+    const auto nappes = mkdata::monde::Nappes();
+    for (size_t i = 0; i < nappes.size() && i < NB_NAPPES; ++i)
+      pMap->tNappe[i] = SNappe{nappes[i].type, nappes[i].premiere, nappes[i].derniere, nappes[i].quantite};
+  }
   const std::string chemin = c.disc + "/init.dat";
   const bool ok = SaveGame(chemin.c_str());
   DetruireModele();
