@@ -1,14 +1,14 @@
 // The game's IActeurMonde: holdings, countries, names and war from the
 // world tables, subjects and shares from pMonde, relations, conflicts and
 // espionage force from ptPays, unrest and the computer's management from
-// ptEtat.  A killed head of research changes nothing (research objects
-// hold no person).
+// ptEtat; a killed head of research is reported to the state's research.
 #include "model/acteur_monde.h"
 
 #include "model/etat.h"
 #include "model/monde_classe.h"
 #include "model/monde_tables.h"
 #include "model/pays.h"
+#include "model/recherche.h"
 
 namespace {
 bool Pays(int pays) { return pays >= 0 && pays < NB_PAYS; }
@@ -89,7 +89,9 @@ void IActeurMonde::TerminerGuerre() {
 int IActeurMonde::PaysAttaquant() { return Pays_Attaquant; }
 int IActeurMonde::PaysCible() { return Pays_Cible; }
 
-void IActeurMonde::RechercheAssassiner(int) {}
+void IActeurMonde::RechercheAssassiner(int etat, CPerso* perso) {
+  if (etat >= 0 && etat < NB_ETATS && ptRecherche[etat]) ptRecherche[etat]->Assassiner(perso);
+}
 
 IActeurMonde& ActeurMonde() { return *g_installe; }
 IActeurMonde* SetActeurMonde(IActeurMonde* monde) {

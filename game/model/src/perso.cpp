@@ -177,7 +177,7 @@ void CPerso::Assassiner() {
       if (pRevendicateur) pRevendicateur->Assassiner(this);
       break;
     case PERSO_RECHERCHE:
-      ActeurMonde().RechercheAssassiner(Etat);
+      ActeurMonde().RechercheAssassiner(Etat, this);
       break;
     case PERSO_ESPION:
       if (pEspionnage) pEspionnage->Assassiner(this);

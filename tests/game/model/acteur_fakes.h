@@ -89,7 +89,7 @@ struct FakeActeurMonde : IActeurMonde {
   void TerminerGuerre() override { guerre = false; }
   int PaysAttaquant() override { return attaquant; }
   int PaysCible() override { return cible; }
-  void RechercheAssassiner(int e) override { note("RechercheAssassiner" + std::to_string(e)); }
+  void RechercheAssassiner(int e, CPerso*) override { note("RechercheAssassiner" + std::to_string(e)); }
 };
 
 // The dialogue driver as the model sees it: one dialogue at a time; the

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class CPerso;
+
 struct IActeurMonde {
   virtual ~IActeurMonde() = default;
 
@@ -56,8 +58,9 @@ struct IActeurMonde {
   virtual int PaysAttaquant();
   virtual int PaysCible();
 
-  // The head of research of a state was killed (CRecherche::Assassiner).
-  virtual void RechercheAssassiner(int etat);
+  // The head of research of a state was killed: the game's answer is
+  // CRecherche::Assassiner of the state's research object.
+  virtual void RechercheAssassiner(int etat, CPerso* perso);
 };
 
 // The installed implementation (never null).

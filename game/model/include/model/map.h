@@ -79,6 +79,9 @@ class CMap {
   // The name shown for a point of the map (a nearby city, else the state
   // or country by selection level); null for nothing.
   const char* GetStatus(int x, int y);
+  // Wood of a state's land: over its parcels, the wood figure of each
+  // parcel's ground kind (map_bois.cpp).  Not called by the game.
+  double CompterBois(int etat) const;
 
   uint16_t* pGeo = nullptr;       // 259,200 cells
   uint8_t* pCouche2 = nullptr;    // 259,200 bytes

@@ -13,6 +13,8 @@
 #include "model/journal.h"
 #include "model/textes.h"
 
+class CPerso;
+
 constexpr int TAILLE_INVENTION = 20;
 constexpr int TAILLE_RECHERCHE = NB_INVENTIONS * TAILLE_INVENTION + 4;  // 964
 constexpr uint8_t INV_AUCUNE = 255;
@@ -77,6 +79,10 @@ class CRecherche {
   static const char* GetNom(int a);
   static const char* GetObjectif(int a);
   static const char* GetDescription(int a);
+  // The state's head of research was killed: the person's score byte
+  // becomes 10 (recherche_perso.cpp).  The person is not part of the
+  // research object nor of its 964-byte block.
+  void Assassiner(CPerso* perso);
 
   SInvention tInvention[NB_INVENTIONS];
   int32_t NumEtat = 0;

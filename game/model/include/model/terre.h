@@ -139,6 +139,12 @@ struct CChantier {  // 24 bytes
   int Inverse();
   const char* GetTxtInverse() const;
   int GetPoste() const;
+  // The site's title (the kind's title with the name of what is built,
+  // demolished, renovated or enlarged) in a buffer shared by all sites, and
+  // the description of its kind (of the public building for great works);
+  // "" for a kind without texts (chantier_textes.cpp).
+  const char* GetTitre() const;
+  const char* GetDescription() const;
 };
 
 extern CChantier ChantierCour;
