@@ -94,6 +94,8 @@ int CElection::Save(HANDLE hFile) const {
 int CElection::Load(HANDLE hFile) {
   std::vector<uint8_t> b(TAILLE_ELECTION);
   if (!model::LireFichier(hFile, b.data(), b.size())) return 0;
+  // A record saved for another actor is refused.
+  if (static_cast<int32_t>(compat::load_le32(b.data())) != NumActeur) return 0;
   compat::ByteReader r(b.data(), b.size());
   return Lire(r) ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include "model/lois.h"
 
 #include "model/groupe.h"
+#include "model/lois.h"
 #include "model/pays.h"
 #include "model/pays_etats.h"
 #include "model/parti.h"
@@ -22,6 +23,8 @@ int32_t OldSelection = 0;
 namespace {
 const char* const txtPartis[3] = {"l'Union conservatrice", "l'Alliance du centre", "la Gauche unie"};
 }  // namespace
+
+void IElectionMonde::AppliquerLois() { ::AppliquerLois(NumEtatSelect); }
 
 const char* IElectionMonde::NomParti(int parti) { return parti >= 0 && parti < 3 ? txtPartis[parti] : ""; }
 

@@ -76,7 +76,7 @@ TEST_F(ElectionTest, SaveLoadThroughAFile) {
   EXPECT_EQ(read_file(chemin).size(), static_cast<size_t>(TAILLE_ELECTION));
 
   f = CreateFileA(chemin.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  CElection l(0);
+  CElection l(12);
   ASSERT_EQ(l.Load(f), 1);
   CloseHandle(f);
   EXPECT_EQ(l.NumActeur, 12);
@@ -84,6 +84,13 @@ TEST_F(ElectionTest, SaveLoadThroughAFile) {
   EXPECT_EQ(l.Blocage, 3);
   EXPECT_EQ(l.Score, 0.37f);
   EXPECT_EQ(l.tSauve3[2], 1234.5);
+
+  // Another actor's record is refused.
+  f = CreateFileA(chemin.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  CElection autre(13);
+  EXPECT_EQ(autre.Load(f), 0);
+  EXPECT_EQ(autre.NumActeur, 13);
+  EXPECT_EQ(autre.Duree, 10);
 
   // A cut file fails and leaves the record as it was.
   std::vector<uint8_t> octets = read_file(chemin);

@@ -77,8 +77,8 @@ struct IElectionMonde {
   // A party's name in the result telexes (ttParti).
   virtual const char* NomParti(int parti);
   // The won programme's laws take effect in the selected state
-  // (AppliquerLois of the laws' module; nothing until it comes).
-  virtual void AppliquerLois() {}
+  // (AppliquerLois (NumEtatSelect)).
+  virtual void AppliquerLois();
 };
 IElectionMonde& ElectionMonde();
 IElectionMonde* SetElectionMonde(IElectionMonde* monde);  // null: the game's
@@ -90,7 +90,7 @@ class CElection {
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);  // all or nothing
   int Save(HANDLE hFile) const;
-  int Load(HANDLE hFile);
+  int Load(HANDLE hFile);  // refuses a record of another actor
 
   void RunAn();
   void RunMois();

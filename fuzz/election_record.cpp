@@ -1,0 +1,38 @@
+// An election record on broken bytes: read, then run through its year,
+// month, evaluations and the outside-election test with the 36 records in
+// place, and written again.
+#include <compat/bytes.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "model/election.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const uint8_t choix = data[0];
+  ++data, --size;
+  CreerElections();
+  for (int i = 0; i < NB_PROGRAMME && size >= 1 + 2 * size_t(i); ++i)
+    BoutonsElectionsOnOff[i].Changement = static_cast<int8_t>(data[i]);
+  CElection& e = *ptElection[choix % NB_ELECTIONS];
+  compat::ByteReader r(data, size);
+  if (e.Lire(r)) {
+    tEtatJoueur[choix % NB_ETATS] = choix & 0x40 ? 1 : 0;
+    bPresident = choix & 0x80 ? 1 : 0;
+    e.RunAn();
+    e.RunMois();
+    (void)e.IsElectionPossible();
+    (void)e.GetNewDuree();
+    if (choix & 0x20) e.ElectionExterne();
+    else e.ElectionInterne();
+    (void)e.GetCandidat();
+    compat::ByteWriter w;
+    e.Ecrire(w);
+  }
+  DetruireElections();
+  tEtatJoueur[choix % NB_ETATS] = 0;
+  bPresident = 0;
+  Election_On = 0;
+  return 0;
+}
