@@ -1,48 +1,40 @@
 // The election-programme lines of states and countries at their present
-// value.  A state's lines follow its accounts: last year's production by
-// group, taxes, research, defence and public-service spending, the trade
-// balance, the year's spending and the debt; wages and persons come from
-// its population and the pollution from its cities.
+// value, through the states' and countries' own GetElec... (the values the
+// election charts show), all parts before the two total lines.
 #include "model/programme.h"
 
 #include "model/compta.h"
+#include "model/etat.h"
 #include "model/pays.h"
 #include "model/pays_etats.h"
 
-namespace {
-double Produits(const CCompta& c, int de, int a) {
-  double s = 0;
-  for (int g = de; g <= a; ++g) s += c.tProduitAn[g];
-  return s;
-}
-}  // namespace
-
 bool ProgrammeEtat(int etat, double (&l)[NB_LIGNES_PROG]) {
   for (double& v : l) v = 0;
-  if (etat < 0 || etat >= NB_ETATS) return false;
-  IPaysEtats& etats = PaysEtats();
-  const CCompta* c = etats.Compta(etat);
-  if (!c) return false;
-  l[0] = Produits(*c, 0, 10);
-  l[2] = Produits(*c, 0, 3);
-  l[3] = Produits(*c, 4, 6);
-  l[4] = Produits(*c, 8, 10);
-  l[5] = Produits(*c, 7, 7);
-  l[1] = l[2] + l[3] + l[4] + l[5];
-  l[6] = c->ImpotsAn;
-  l[7] = etats.EtatPollutionVilles(etat);
-  l[8] = c->BudgetRecherche;
-  l[9] = c->tBudgetAn[0] + c->tBudgetAn[1] + c->tBudgetAn[2];
-  l[10] = etats.SalairesAn(etat);
-  for (int i = 0; i < 5; ++i) {
-    l[11] += c->tDepenseServices[i];
-    l[13 + i] = c->tDepenseServices[i];
-  }
-  l[12] = l[13] + l[15] + l[14] + l[16] + l[17];
-  l[18] = etats.Personnes(etat);
-  l[19] = c->ExportAnnee - c->ImportAnnee;
-  l[20] = c->DepensesAn;
-  l[21] = c->Dette;
+  CEtat* e = etat >= 0 && etat < NB_ETATS ? ptEtat[etat] : nullptr;
+  if (!e || !e->Compta() || !e->Gens()) return false;
+  // The two total lines add the slots as they stand: their parts first.
+  l[0] = e->GetElecProductionStart();
+  l[2] = e->GetElecProdResNat(0);
+  l[3] = e->GetElecProdAgr(0);
+  l[4] = e->GetElecProdIndu(0);
+  l[5] = e->GetElecProdEner(0);
+  l[1] = e->GetElecProduction(0);
+  l[6] = e->GetElecTaxes(0);
+  l[7] = e->GetElecPollution(0);
+  l[8] = e->GetElecRecherche(0);
+  l[9] = e->GetElecDefense(0);
+  l[10] = e->GetElecSalaires(0);
+  l[11] = e->GetElecVillesStart();
+  l[13] = e->GetElecSante(0);
+  l[14] = e->GetElecCulture(0);
+  l[15] = e->GetElecEducation(0);
+  l[16] = e->GetElecAdministration(0);
+  l[17] = e->GetElecInfrastructures(0);
+  l[12] = e->GetElecVilles(0);
+  l[18] = e->GetElecDemographie(0);
+  l[19] = e->GetElecImportExport(0);
+  l[20] = e->GetElecBudgetEtat(0);
+  l[21] = e->GetElecDette(0);
   return true;
 }
 

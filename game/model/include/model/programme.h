@@ -1,13 +1,12 @@
 // The election-programme lines of a state or a country at their present
 // value (the 22 lines GetElec... of the election charts, see election.h
-// for their numbers), computed from the accounts, the population and the
-// country records.
+// for their numbers).
 #pragma once
 
 #include "model/election.h"
 
-// A state's 22 lines from its accounts (PaysEtats().Compta), population and
-// city pollution; false (all 0) without accounts.
+// A state's 22 lines through CEtat::GetElec...(0); false (all 0) without
+// the state.
 bool ProgrammeEtat(int etat, double (&lignes)[NB_LIGNES_PROG]);
 // A country's 22 lines through CPays::GetElec...(0); false without it.
 bool ProgrammePays(int pays, double (&lignes)[NB_LIGNES_PROG]);
