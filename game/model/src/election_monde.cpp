@@ -57,7 +57,6 @@ class CElectionMondeJeu final : public IElectionMonde {
     if (pays < 0 || pays >= NB_PAYS || vers < 0 || vers >= NB_PAYS || !ptPays[pays]) return 0;
     return ptPays[pays]->tRelation[vers];
   }
-  void AppliquerLois() override { ::AppliquerLois(NumEtatSelect); }
 };
 
 CElectionMondeJeu g_jeu;
