@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "election_fake.h"
+#include "model/textes.h"
 
 namespace {
 
@@ -144,6 +145,13 @@ TEST_F(ElectionTest, StateCampaignFromCountdownToVote) {
   EXPECT_LE(Dernier(3).type, 140);
   EXPECT_STREQ(Dernier(3).txt[0], "Cand3-2");
   EXPECT_STREQ(e.GetCandidat(), "Cand3-2");
+  // Every campaign telex names the candidate.
+  for (int type = 121; type <= 140; ++type) {
+    const char* txt[4] = {"Cand3-2", "", "", ""};
+    char out[256];
+    FormaterTelex(out, sizeof out, tInfoJournal[type].corps, txt);
+    EXPECT_NE(std::strstr(out, "Cand3-2"), nullptr) << type;
+  }
 
   e.RunAn();  // 1
   hote.appels.clear();
