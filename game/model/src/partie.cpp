@@ -8,6 +8,7 @@
 #include <compat/win32.h>
 
 #include "model/banque.h"
+#include "model/economie_types.h"
 #include "model/election.h"
 #include "model/espionnage.h"
 #include "model/etat.h"
@@ -131,6 +132,13 @@ void CreerModele(bool avecCartes) {
     _pLastFile = nullptr;
   }
   pEthnie = new CEthnie();
+  // Neutral need and wish coefficients (a wish of 2 % of the free money for
+  // every good but 7); the states' purchases read them from their first year.
+  for (int b = 0; b < NB_BIENS; ++b)
+    for (int j = 0; j < NB_ETHNIES; ++j) {
+      pEthnie->tBesoin[b][j] = 1.0f;
+      pEthnie->tEnvie[b][j] = b == 7 ? 0.0f : 0.02f;
+    }
   pReligion = new CReligion();
   pParti = new CParti();
   pPresidence = new CPresidence();
@@ -138,7 +146,12 @@ void CreerModele(bool avecCartes) {
   pRevendicateur = new CRevendicateur();
   pEspionnage = new CEspionnage();
   for (int e = 0; e < NB_ETATS; ++e) ptRecherche[e] = new CRecherche(e, txt, std::strlen(txt));
-  for (int p = 0; p < NB_PAYS; ++p) ptPays[p] = new CPays(p, NumEtatPays(p));
+  // The countries carry the sample type records: the states' hiring, wages
+  // and output read them (the start state saves them with each country).
+  for (int p = 0; p < NB_PAYS; ++p) {
+    ptPays[p] = new CPays(p, NumEtatPays(p));
+    RemplirTypesExemple(*ptPays[p]);
+  }
   CreerElections();
   g_monde = new CMonde();
   pMonde = g_monde;
