@@ -112,6 +112,8 @@ double PopulationExemple(int etat) {
 }
 
 void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
+  // A state built while a file error was pending has no tables yet.
+  if (!e.Villes()) e.Reset();
   CGens& g = *e.Gens();
   CCompta& c = *e.Compta();
   const int s = e.NumEtat;
