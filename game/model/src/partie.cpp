@@ -32,6 +32,8 @@
 #include "platform/tablelong.h"
 
 int32_t Popup_On = 0;
+int32_t SousTraitanceOn = 0;
+int32_t LastExploSelect = 0;
 uint8_t FliJoue[TAILLE_FLI_JOUE] = {};
 uint8_t LastFli[NB_LAST_FLI][TAILLE_LAST_FLI] = {};
 
