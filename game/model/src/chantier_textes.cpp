@@ -24,8 +24,7 @@ const char* const ttTitreChantier[NB_GENRES_CHANTIER] = {
 const char* const ttDescriptionChantier[NB_GENRES_CHANTIER] = {
     "",
     "Les ouvriers bâtissent une nouvelle exploitation sur la parcelle. Elle produira dès la fin du chantier.",
-    "Les bulldozers rasent l'exploitation. La parcelle restera urbanisée et pourra accueillir une autre "
-    "construction.",
+    "Les bulldozers rasent l'exploitation. La parcelle restera urbanisée et pourra accueillir une autre construction.",
     "L'exploitation est remise à neuf: elle retrouve son plein rendement et pollue moins.",
     "La parcelle est viabilisée: routes, réseaux et terrassements la préparent à recevoir une exploitation.",
     "Les aménagements sont démontés et la parcelle est rendue à la nature.",
