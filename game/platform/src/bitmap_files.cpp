@@ -52,6 +52,27 @@ Load Fetch(const char* path, std::vector<uint8_t>* bytes) {
 // Surface-side load results, kept for the constructor's message.
 Load g_lastLoad = Load::kOk;
 
+// Reads a picture file and decodes it with `decode`; false, with the reason
+// in g_lastLoad, when the file is missing or broken.
+template <class Picture, class Decode>
+bool FetchPicture(const char* path, Decode decode, Picture* pic) {
+  std::vector<uint8_t> file;
+  g_lastLoad = Fetch(path, &file);
+  if (g_lastLoad != Load::kOk) return false;
+  if (decode(file.data(), file.size(), pic) != images::Error::kNone) {
+    g_lastLoad = Load::kBroken;
+    return false;
+  }
+  return true;
+}
+
+void CopyColours(const images::Picture8& pic, RGBQUAD* colours) {
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t* q = pic.palette.data() + 4 * i;
+    colours[i] = RGBQUAD{q[0], q[1], q[2], 0};
+  }
+}
+
 }  // namespace
 
 // ---- constructors -------------------------------------------------------------
@@ -109,19 +130,10 @@ CBitmap::CBitmap(const char* path, uint32_t usage) {
 
 int32_t CBitmap::LoadDIB(const char* path) {
   ReleasePixels();
-  std::vector<uint8_t> file;
   images::Picture8 pic;
-  g_lastLoad = Fetch(path, &file);
-  if (g_lastLoad != Load::kOk) return 0;
-  if (images::DecodeBMP(file.data(), file.size(), &pic) != images::Error::kNone) {
-    g_lastLoad = Load::kBroken;
-    return 0;
-  }
+  if (!FetchPicture(path, images::DecodeBMP, &pic)) return 0;
   InitHeader(static_cast<uint32_t>(pic.width), static_cast<uint32_t>(pic.height), 8);
-  for (int i = 0; i < 256; ++i) {
-    const uint8_t* q = pic.palette.data() + 4 * i;
-    bmi.bmiColors[i] = RGBQUAD{q[0], q[1], q[2], 0};
-  }
+  CopyColours(pic, bmi.bmiColors);
   if (!AllocGlobal(static_cast<size_t>(ImageSize) + 256)) {
     g_lastLoad = Load::kMemory;
     return 0;
@@ -165,19 +177,10 @@ int32_t CBitmap::SaveDIB(const char* path) {
 
 int32_t CBitmap::LoadPCX(const char* path) {
   ReleasePixels();
-  std::vector<uint8_t> file;
   images::Picture8 pic;
-  g_lastLoad = Fetch(path, &file);
-  if (g_lastLoad != Load::kOk) return 0;
-  if (images::DecodePCX(file.data(), file.size(), &pic) != images::Error::kNone) {
-    g_lastLoad = Load::kBroken;
-    return 0;
-  }
+  if (!FetchPicture(path, images::DecodePCX, &pic)) return 0;
   InitHeader(static_cast<uint32_t>(pic.width), static_cast<uint32_t>(pic.height), 8);
-  for (int i = 0; i < 256; ++i) {
-    const uint8_t* q = pic.palette.data() + 4 * i;
-    bmi.bmiColors[i] = RGBQUAD{q[0], q[1], q[2], 0};
-  }
+  CopyColours(pic, bmi.bmiColors);
   if (!AllocSection(DIB_RGB_COLORS)) {
     g_lastLoad = Load::kMemory;
     return 0;
@@ -191,14 +194,8 @@ int32_t CBitmap::LoadPCX(const char* path) {
 
 int32_t CBitmap::LoadTGA(const char* path) {
   ReleasePixels();
-  std::vector<uint8_t> file;
   images::Picture16 pic;
-  g_lastLoad = Fetch(path, &file);
-  if (g_lastLoad != Load::kOk) return 0;
-  if (images::DecodeTGA(file.data(), file.size(), &pic) != images::Error::kNone) {
-    g_lastLoad = Load::kBroken;
-    return 0;
-  }
+  if (!FetchPicture(path, images::DecodeTGA, &pic)) return 0;
   InitHeader(static_cast<uint32_t>(pic.width), static_cast<uint32_t>(pic.height), 16);
   if (!AllocGlobal(static_cast<size_t>(ImageSize) + Width * 2)) {
     g_lastLoad = Load::kMemory;
