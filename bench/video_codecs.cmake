@@ -1,0 +1,5 @@
+kv_add_bench(video_codecs LIBS vorn_video rvfenc)
+if(TARGET bench_video_codecs)
+  find_package(JPEG REQUIRED)
+  target_link_libraries(bench_video_codecs PRIVATE JPEG::JPEG)
+endif()
