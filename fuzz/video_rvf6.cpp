@@ -1,5 +1,6 @@
 // The RVF6 frame decoder on arbitrary payloads, into pictures of exactly
 // the decoder's size, with and without a second output.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,6 +1,7 @@
 // The UBB2 frame decoder on arbitrary payloads: the first byte picks the
 // width and the height, the rest is the payload.  The buffers are exactly
 // as large as the player makes them, so any access outside is caught.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
