@@ -6,6 +6,7 @@
 #include "model/horloge.h"
 #include "platform/files.h"
 #include "platform/music.h"
+#include "shell/aide.h"
 #include "shell/kvapp.h"
 
 namespace {
@@ -31,7 +32,7 @@ void UpdateMap() {}
 void DestroyWinParc() {}
 
 void Raccourcis() {}
-bool AideTerminee() { return true; }
+bool AideTerminee() { return ::AideTerminee(); }
 void EntretienMusique() {
   if (C_IsMusicFinished()) {
     C_StopMusic();
@@ -54,5 +55,13 @@ void TimersPanneaux() {}
 void JourSuivant() { cHorloge.Run(MINUTES_JOUR); }
 void DrawGlobe() {}
 void Updateinfo6() {}
+
+void Rejouer() {}
+void ExitDialog(int) {}
+void gotozoom2(int) {}
+void Updatetransparance1() {}
+void Updatethermometre5() {}
+void Updatezoom2() {}
+void Updatetheme3() {}
 
 }  // namespace kvhooks

@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "shell/fin_partie.h"
 #include "shell/hooks.h"
 #include "shell/kvapp.h"
 #include "shell/windows.h"
@@ -113,6 +114,7 @@ bool TempsPasse() {
 
 bool TourBoucle() {
   kvhooks::Raccourcis();
+  DeroulerFinEnAttente();
   if (HelpProcessEnCours == 1 && kvhooks::AideTerminee()) {
     SetRunFlags(0xFF);
     HelpProcessEnCours = 0;

@@ -15,6 +15,8 @@
 #include "model/partie.h"
 #include "model/sauvegarde.h"
 #include "platform/files.h"
+#include "shell/cinema.h"
+#include "shell/evenements.h"
 #include "world_map.h"
 
 namespace {
@@ -40,6 +42,9 @@ static mkdata::Step start_state("60-start-state", [](const mkdata::Context& c) {
     for (size_t i = 0; i < nappes.size() && i < NB_NAPPES; ++i)
       pMap->tNappe[i] = SNappe{nappes[i].type, nappes[i].premiere, nappes[i].derniere, nappes[i].quantite};
   }
+  // A new game: no clip played yet, the story's kinds not yet available.
+  ViderArchiveFli();
+  RetirerTypesDates();
   const std::string chemin = c.disc + "/init.dat";
   const bool ok = SaveGame(chemin.c_str());
   DetruireModele();

@@ -39,4 +39,13 @@ void JourSuivant();                     // one game day: the clock and the refre
 void DrawGlobe();
 void Updateinfo6();
 
+// Actions and refreshers that the endings, the clips and the credits call.
+void Rejouer();             // a new game on the start screen
+void ExitDialog(int launch);  // closes the dialogue overlay
+void gotozoom2(int level);
+void Updatetransparance1();
+void Updatethermometre5();
+void Updatezoom2();
+void Updatetheme3();
+
 }  // namespace kvhooks

@@ -1,0 +1,220 @@
+// The dated script of the game, the yearly ruin and tax tests and the
+// election chart scales.
+#include "shell/evenements.h"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include "model/compta.h"
+#include "model/etat.h"
+#include "model/gens.h"
+#include "model/horloge.h"
+#include "model/journal.h"
+#include "model/map.h"
+#include "model/monde_classe.h"
+#include "model/monde_tables.h"
+#include "model/election.h"
+#include "model/pays.h"
+#include "shell/fin_partie.h"
+#include "shell/mainloop.h"
+
+double Elec_Bilan_Max, Elec_Bilan_Prod_Max, Elec_Bilan_Pollu_Max, Elec_Bilan_Villes_Max, Elec_Bilan_Demo_Max;
+double Elec_Prog_Max, Elec_Prog_Prod_Max, Elec_Prog_Pollu_Max, Elec_Prog_Villes_Max, Elec_Prog_Demo_Max;
+
+namespace {
+
+// Years that make a kind of exploitation available everywhere.
+struct SDisponible {
+  int32_t annee;
+  int type;
+};
+constexpr SDisponible kDisponibles[] = {
+    {2010, 45},  // Centrale Marémotrice
+    {2020, 1},   // Ville idéale
+    {2031, 17},  // Centre biomasse
+    {2036, 69},  // Ferme piscicole
+    {2042, 9},   // Carbo-ressources
+    {2045, 5},   // Ressources hydro-carburant
+    {2057, 85},  // Manufacture d'armes
+    {2063, 101}, // Régiment de Terre
+    {2095, 97},  // Laboratoire de recherche
+    {2198, 98},  // Centre de recherche
+    {2221, 99},  // Université de recherche
+    {2246, 2},   // cité Nomadis (after telex 145)
+    {2247, 2},
+    {2289, 86},  // Industrie Armement
+    {2310, 42},  // Bio générateur
+    {2344, 55},  // Collecteur forestier
+    {2358, 87},  // Spatio-Armement
+    {2364, 66},  // Exploitation Aquacole
+};
+
+bool Joueur(int etat) { return etat >= 0 && etat < NB_ETATS && tEtatJoueur[etat] != 0; }
+
+int EtatDefaut(int pays) { return tNumEtat[pays][2]; }
+
+// The state a whole-game telex is filed under: the default state of the
+// player's first country when held, else the lowest held state, else the
+// first country's default state.
+int EtatDuTelexFinal() {
+  const int pays = FirstPaysJoueur >= 0 && FirstPaysJoueur < NB_PAYS ? FirstPaysJoueur : 0;
+  if (Joueur(EtatDefaut(pays))) return EtatDefaut(pays);
+  for (int e = 0; e < NB_ETATS; ++e)
+    if (Joueur(e)) return e;
+  return EtatDefaut(pays);
+}
+
+bool TousLesPays() {
+  for (int32_t p : tPaysJoueur)
+    if (!p) return false;
+  return true;
+}
+
+// Steps 3 to 6 of the end of the year.
+int TestsFinAnnee() {
+  int ruines = 0, premierRuine = -1;
+  bool impots = false;
+  for (int e = 0; e < NB_ETATS; ++e) {
+    if (!Joueur(e) || !ptEtat[e]) continue;
+    if (EtatRuine(e)) {
+      if (premierRuine < 0) premierRuine = e;
+      ++ruines;
+    }
+    if (ptEtat[e]->TauxImpot > TAUX_IMPOT_MAX) impots = true;
+  }
+  if (ruines >= 2) {
+    cJournal.AddNewTelex(TELEX_RUINE, premierRuine, ttEtat[premierRuine], -1);
+    SetRunFlags(RF_GAME_OVER);
+    return 0;
+  }
+  if (impots) DemanderFin(FinDemandee::Impots);
+  return 0;
+}
+
+// The largest of the values, the first one as start, times 2.
+double Max2(std::initializer_list<double> valeurs) {
+  double m = *valeurs.begin();
+  for (double v : valeurs)
+    if (v > m) m = v;
+  return m * 2.0;
+}
+
+}  // namespace
+
+void SetPaysExploValide(int kind) {
+  if (kind < 0 || kind >= PAYS_NB_TYPES_EXPLO) return;
+  for (CPays* p : ptPays)
+    if (p) p->tTypeExplo[kind].SetRegle(p->tTypeExplo[kind].Regle() | REGLE_DISPONIBLE);
+}
+
+void RetirerTypesDates() {
+  for (const SDisponible& d : kDisponibles)
+    for (CPays* p : ptPays)
+      if (p) p->tTypeExplo[d.type].SetRegle(p->tTypeExplo[d.type].Regle() & ~REGLE_DISPONIBLE);
+}
+
+void TelexEtatsJoueur(int kind) {
+  for (int e = 0; e < NB_ETATS; ++e) {
+    if (!Joueur(e)) continue;
+    const int pays = tPaysEtat[e];
+    const bool defaut = pays < NB_PAYS && EtatDefaut(pays) == e;
+    cJournal.AddNewTelex(kind, e, "", defaut ? -1 : 0);
+  }
+}
+
+bool EtatRuine(int etat) {
+  if (etat < 0 || etat >= NB_ETATS || !ptEtat[etat]) return false;
+  const CCompta* c = ptEtat[etat]->Compta();
+  const CGens* g = ptEtat[etat]->Gens();
+  if (!c || !g) return false;
+  const int32_t f = CCompta::F_IMPORT | CCompta::F_SALAIRES;
+  return (c->Flags & f) == f && c->Tresor < 10 && g->Epargne < 10;
+}
+
+int RunEventAn() {
+  const int32_t annee = cHorloge.Annee;
+  if (annee == 2246) TelexEtatsJoueur(TELEX_EAU_1);
+  for (const SDisponible& d : kDisponibles)
+    if (d.annee == annee) {
+      SetPaysExploValide(d.type);
+      return 1;
+    }
+  switch (annee) {
+    case 2248:
+      TelexEtatsJoueur(TELEX_EAU_2);
+      return TestsFinAnnee();
+    case 2249:
+      TelexEtatsJoueur(TELEX_EAU_3);
+      return TestsFinAnnee();
+    case ANNEE_CRUE:
+      TelexEtatsJoueur(TELEX_RAZ_DE_MAREE);
+      if (pMap) pMap->MonteeDesEaux();
+      return TestsFinAnnee();
+    case ANNEE_FIN:
+      if (TousLesPays()) {
+        DemanderFin(FinDemandee::Victoire);
+      } else {
+        cJournal.AddNewTelex(TELEX_PEUT_MIEUX, EtatDuTelexFinal(), "", -1);
+        SetRunFlags(RF_GAME_OVER);
+      }
+      return 1;
+    default:
+      return TestsFinAnnee();
+  }
+}
+
+int RunEventMois() {
+  if ((cHorloge.GetLongDate() & 0x1FFFFF) == PackDate(0, 4, 0, ANNEE_CRUE)) TelexEtatsJoueur(TELEX_PERTES);
+  return FinEnAttente() != FinDemandee::Aucune ? 1 : 0;
+}
+
+void Calc_Elec_Bilan_Max() {
+  if (!pMonde) return;
+  const CMonde& m = *pMonde;
+  Elec_Bilan_Max = Max2({std::fabs(m.GetProductionTotJoueur()), m.GetTaxesTotJoueur(), m.GetRechercheTotJoueur(),
+                         m.GetDefenseTotJoueur(), m.GetSalairesTotJoueur(), m.GetVillesTotJoueur(),
+                         std::fabs(m.GetImportExportTotJoueur()), std::fabs(m.GetBudgetEtatTotJoueur()),
+                         m.GetDetteTotJoueur()});
+  Elec_Bilan_Prod_Max = Max2({std::fabs(m.GetProdResNatTotJoueur()), std::fabs(m.GetProdAgrTotJoueur()),
+                              std::fabs(m.GetProdInduTotJoueur()), std::fabs(m.GetProdEnerTotJoueur())});
+  Elec_Bilan_Pollu_Max = 60000.0;
+  Elec_Bilan_Villes_Max = Max2({m.GetSanteTotJoueur(), m.GetEducationTotJoueur(), m.GetCultureTotJoueur(),
+                                m.GetAdministrationTotJoueur(), m.GetInfrastructuresTotJoueur()});
+  if (bPresident) {
+    Elec_Bilan_Demo_Max = m.Population * 2.0;
+  } else if (NumPaysSelect >= 0 && NumPaysSelect < NB_PAYS && ptPays[NumPaysSelect]) {
+    Elec_Bilan_Demo_Max = static_cast<float>(ptPays[NumPaysSelect]->Population) * 2.0;
+  }
+}
+
+namespace {
+
+// The programme lines of a country or a state, with no proposed change.
+template <class T>
+void ProgMax(T& o) {
+  Elec_Prog_Max = Max2({std::fabs(o.GetElecProductionStart()), o.GetElecTaxes(0), o.GetElecRecherche(0),
+                        o.GetElecDefense(0), o.GetElecSalaires(0), o.GetElecVillesStart(),
+                        std::fabs(o.GetElecImportExport(0)), std::fabs(o.GetElecBudgetEtat(0)),
+                        o.GetElecDette(0)});
+  Elec_Prog_Prod_Max = Max2({std::fabs(o.GetElecProdResNat(0)), std::fabs(o.GetElecProdAgr(0)),
+                             std::fabs(o.GetElecProdIndu(0)), std::fabs(o.GetElecProdEner(0))});
+  Elec_Prog_Pollu_Max = 60000.0;
+  Elec_Prog_Villes_Max = Max2({o.GetElecSante(0), o.GetElecEducation(0), o.GetElecCulture(0),
+                               o.GetElecAdministration(0), o.GetElecInfrastructures(0)});
+}
+
+}  // namespace
+
+void Calc_Elec_Prog_Max() {
+  if (bPresident) {
+    if (NumPaysSelect < 0 || NumPaysSelect >= NB_PAYS || !ptPays[NumPaysSelect]) return;
+    ProgMax(*ptPays[NumPaysSelect]);
+    if (pMonde) Elec_Prog_Demo_Max = pMonde->GetMustPopulation() * 2.0;
+  } else {
+    if (NumEtatSelect < 0 || NumEtatSelect >= NB_ETATS || !ptEtat[NumEtatSelect]) return;
+    ProgMax(*ptEtat[NumEtatSelect]);
+    if (NumPaysSelect >= 0 && NumPaysSelect < NB_PAYS && ptPays[NumPaysSelect])
+      Elec_Prog_Demo_Max = static_cast<double>(ptPays[NumPaysSelect]->GetMustPopulation()) * 2.0;
+  }
+}
