@@ -114,17 +114,25 @@ void Repeindre(HWND h) {
 }
 
 // Plays the clip file; returns when it ends.
-void JouerRvf(const std::string& chemin) {
+void JouerRvf(const char* chemin) {
 #if __has_include("vorn/gl_video.h")
   char tampon[1024];
-  std::snprintf(tampon, sizeof tampon, "%s", chemin.c_str());
+  std::snprintf(tampon, sizeof tampon, "%s", chemin);
   GL_PlayRvfGDI(tampon, 1, 15);
 #else
   (void)chemin;  // no video player in this build: the clip ends at once
 #endif
 }
 
+LecteurRvf g_lecteur = JouerRvf;
+
 }  // namespace
+
+LecteurRvf SetLecteurRvf(LecteurRvf lecteur) {
+  LecteurRvf ancien = g_lecteur;
+  g_lecteur = lecteur ? lecteur : JouerRvf;
+  return ancien;
+}
 
 bool FliDeFin(const char* nom) {
   return nom && (!std::strcmp(nom, "SKE25") || !std::strcmp(nom, "SKE26") || !std::strcmp(nom, "SKE27"));
@@ -349,7 +357,7 @@ void GoRvfPlayer(const char* nom) {
     }
     Musique_On = 0;
     CadreRvf();
-    JouerRvf(chemin);
+    g_lecteur(chemin.c_str());
     Musique_On = musique;
     if (Musique_On)
       C_PlayMusic(hWndApp, GetExtNameFile(TableMusiques[IndexMusiques]), 0x2000, 80, 40);

@@ -33,8 +33,10 @@ CBitmap* ChargerFond() {
   return b;
 }
 
-void Fermer() {
-  if (hWndCredits) {
+}  // namespace
+
+void FermerCredits() {
+  if (hWndCredits && IsWindow(hWndCredits)) {
     KillTimer(hWndCredits, TIMER_CREDITS);
     ShowWindow(hWndCredits, SW_HIDE);
     DestroyWindow(hWndCredits);
@@ -42,8 +44,6 @@ void Fermer() {
   hWndCredits = nullptr;
   LibererImages();
 }
-
-}  // namespace
 
 void GoCredits() {
   Niveau = 2;
@@ -54,7 +54,7 @@ void GoCredits() {
   ligne = 0;
   decal = 0;
   Pas_Increment = 2;
-  if (hWndCredits) Fermer();
+  FermerCredits();
   hWndCredits = CreateWindowExA(0, "NRCre", nullptr, WS_CHILD, (HRes - 640) / 2, (VRes - 480) / 2, 640, 480,
                                 hWndApp, nullptr, hInst, nullptr);
   LibererImages();
@@ -71,7 +71,7 @@ void GoCredits() {
 
 void CALLBACK RunCredits(HWND, UINT, UINT_PTR, DWORD) {
   if (FinDeCredits == 1) {
-    Fermer();
+    FermerCredits();
     if (!DepartJeuEnCours) {
       SetRunFlags(0xFF);
       kvhooks::ExitDialog(0);

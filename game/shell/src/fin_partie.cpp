@@ -37,11 +37,14 @@ bool FinEnCours() { return g_enCours; }
 void GameOverSequence() { DemanderFin(FinDemandee::GameOver); }
 
 bool AttendreFinCredits() {
-  while (!FinDeCredits && bRun && hWndCredits && IsWindow(hWndCredits)) {
+  // The credits' own timer closes their window once they have ended.
+  while (bRun && hWndCredits && IsWindow(hWndCredits)) {
     GererMessages();
-    if (!FinDeCredits && bRun) Sleep(1);
+    if (bRun && hWndCredits) Sleep(1);
   }
-  return FinDeCredits && bRun;
+  const bool fini = FinDeCredits && bRun && !hWndCredits;
+  FermerCredits();  // cut short: whatever is left of them
+  return fini;
 }
 
 void DeroulerFinEnAttente() {

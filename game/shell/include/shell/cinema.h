@@ -76,5 +76,10 @@ extern int32_t FlagOnRvf;  // a clip plays
 // and starts again afterwards.  A missing file plays nothing.
 void GoRvfPlayer(const char* nom);
 void CadreRvf();
+// What plays a clip file to its end: the library's video player (none in a
+// build without it: the clip ends at once).  Tests put a recorder in its
+// place; null restores the player.  Returns the previous one.
+using LecteurRvf = void (*)(const char* chemin);
+LecteurRvf SetLecteurRvf(LecteurRvf lecteur);
 // The path of a clip's file through the disc's location code.
 std::string CheminFli(const char* nom);

@@ -41,5 +41,8 @@ extern int32_t Pas_Increment;  // pixels per tick: 2, 4 once sped up
 void GoCredits();
 // The credits window's timer routine.
 void CALLBACK RunCredits(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
+// Kills the timer, destroys the window (when it still exists) and frees
+// the pictures; the credits' timer calls it once they have ended.
+void FermerCredits();
 // A click into the credits: the first speeds them up, the second ends them.
 void ClicCredits();

@@ -26,7 +26,7 @@ bool FinEnCours();
 // Credits, then a new game (Rejouer): asked for, run by the main loop.
 void GameOverSequence();
 
-// Pumps messages until the credits have ended, their window is gone or the
-// program stops; true when the credits ended by themselves (or by the
-// player), false when the program is stopping.
+// Pumps messages until the credits window is gone (the credits close it
+// once they have ended) or the program stops; true when the credits ended,
+// false when they were cut short (window destroyed, program stopping).
 bool AttendreFinCredits();

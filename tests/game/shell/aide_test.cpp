@@ -1,0 +1,191 @@
+// Help: the topic of each screen as one table, a page for every topic, and
+// the viewer process watched through a fake viewer program.
+#include "shell/aide.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/files.h"
+#include "shell/aide_pages.h"
+#include "shell/mainloop.h"
+#include "testutil.h"
+
+namespace {
+
+using F = FenetreAide;
+
+TEST(Aide, TheTopicOfEachScreen) {
+  struct Cas {
+    bool dialogue, plein;
+    int trans, stat;
+    F souris;
+    int sujet;
+  };
+  const Cas cas[] = {
+      // The election window over the whole screen, the start pages.
+      {true, true, 0, 0, F::Carte, 27},
+      {true, true, 1, 0, F::Autre, 27},
+      {true, true, 2, 0, F::Autre, 1},
+      {true, true, 6, 0, F::Autre, 1},
+      {true, true, 7, 0, F::Statistiques, 0},
+      // Overlay pages.
+      {true, false, 0, 0, F::Autre, 29},
+      {true, false, 4, 0, F::Autre, 29},
+      {true, false, 49, 0, F::Autre, 29},
+      {true, false, 5, 0, F::Autre, 0},
+      {true, false, 7, 0, F::Autre, 32},
+      {true, false, 10, 0, F::Autre, 32},
+      {true, false, 11, 0, F::Autre, 34},
+      {true, false, 14, 0, F::Autre, 34},
+      {true, false, 15, 0, F::Autre, 31},
+      {true, false, 18, 0, F::Autre, 31},
+      {true, false, 19, 0, F::Autre, 26},
+      {true, false, 22, 0, F::Autre, 26},
+      {true, false, 23, 0, F::Autre, 30},
+      {true, false, 26, 0, F::Autre, 30},
+      {true, false, 27, 0, F::Autre, 33},
+      {true, false, 30, 0, F::Autre, 33},
+      {true, false, 31, 0, F::Autre, 28},
+      {true, false, 32, 39, F::Carte, 0},
+      {true, false, 36, 0, F::Autre, 25},
+      {true, false, 37, 0, F::Autre, 12},
+      {true, false, 38, 0, F::Autre, 0},
+      // No dialogue: the newspaper, else the window under the mouse.
+      {false, false, 31, 39, F::Carte, 10},
+      {false, false, 0, 12, F::Statistiques, 2},
+      {false, false, 0, 12, F::Jauges, 11},
+      {false, false, 0, 12, F::Carte, 16},
+      {false, false, 0, 12, F::Zoom, 16},
+      {false, false, 0, 12, F::Autre, 0},  // the theme bar
+      {false, true, 2, 12, F::Autre, 0},
+  };
+  for (const Cas& c : cas) {
+    SEtatAide e;
+    e.dialogue = c.dialogue;
+    e.pleinEcran = c.plein;
+    e.pageTrans = c.trans;
+    e.pageStat = c.stat;
+    e.souris = c.souris;
+    EXPECT_EQ(SujetAide(e), c.sujet) << c.dialogue << c.plein << " " << c.trans << " " << c.stat;
+    // Every topic the game can open has its page.
+    EXPECT_NE(TitreAide(SujetAide(e)), nullptr) << SujetAide(e);
+  }
+}
+
+TEST(Aide, EveryPageIsWholeHtmlWithLinksToTheOthers) {
+  ASSERT_GT(NbSujetsAide, 10);
+  for (int i = 0; i < NbSujetsAide; ++i) {
+    const int n = tSujetsAide[i].numero;
+    if (i > 0) {
+      EXPECT_GT(n, tSujetsAide[i - 1].numero);
+    }
+    const char* const* p = nullptr;
+    EXPECT_GE(ParagraphesAide(n, &p), 2) << n;
+    const std::string h = HtmlAide(n);
+    EXPECT_NE(h.find("<h1>"), std::string::npos) << n;
+    EXPECT_NE(h.find(tSujetsAide[i].titre), std::string::npos) << n;
+    EXPECT_NE(h.find("<b>" + std::string(tSujetsAide[i].titre) + "</b>"), std::string::npos) << n;
+    for (int j = 0; j < NbSujetsAide; ++j) {
+      char lien[32];
+      std::snprintf(lien, sizeof lien, "href=\"kv%02d.html\"", tSujetsAide[j].numero);
+      EXPECT_EQ(h.find(lien) != std::string::npos, i != j) << n << " " << lien;
+    }
+  }
+  EXPECT_TRUE(HtmlAide(3).empty());
+  EXPECT_EQ(PageAide(7), "D1Aide\\kv07.html");
+}
+
+// A fake viewer: a script that writes its process id and the page it was
+// given, then waits (or ends at once).
+struct Visionneuse : ::testing::Test {
+  kvtest::TempDir dir{"kvaide"};
+  std::string pid, page;
+  void SetUp() override {
+    std::snprintf(_txtExtDUR, sizeof _txtExtDUR, "%s/", dir.path().c_str());
+    std::filesystem::create_directories(dir / "Aide");
+    kvtest::write_file(dir / "Aide/kv26.html", HtmlAide(26));
+    pid = dir / "pid";
+    page = dir / "page";
+    RunFlags = 0;
+    SetRunFlags(0xFF);
+    HelpProcessEnCours = 0;
+  }
+  void TearDown() override { unsetenv("COMPAT_OPENER"); }
+  void Programme(const char* fin) {
+    const std::string script = dir / "voir.sh";
+    std::ofstream(script) << "#!/bin/sh\necho \"$1\" > '" << page << "'\necho $$ > '" << pid << ".tmp'\nmv '"
+                          << pid << ".tmp' '" << pid << "'\n"
+                          << fin << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    setenv("COMPAT_OPENER", script.c_str(), 1);
+  }
+  // Waits (real time, bounded) for a condition.
+  template <class F>
+  static bool Attendre(F f) {
+    for (int i = 0; i < 400; ++i) {
+      if (f()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return f();
+  }
+  static char Etat(const std::string& p) {
+    std::ifstream f("/proc/" + p + "/stat");
+    std::string a, b;
+    char c = 0;
+    if (!(f >> a >> b >> c)) return 0;
+    return c;
+  }
+};
+
+TEST_F(Visionneuse, ABusyViewerRunsUntilAClickEndsItAndIsReaped) {
+  Programme("exec sleep 30");
+  LancerAide(26);
+  EXPECT_EQ(HelpProcessEnCours, 1);
+  EXPECT_EQ(RunFlags, RF_MODAL);
+  ASSERT_TRUE(Attendre([&] { return kvtest::file_exists(pid); }));
+  const std::string p = kvtest::read_text(pid).substr(0, kvtest::read_text(pid).find('\n'));
+  EXPECT_EQ(kvtest::read_text(page), dir / "Aide/kv26.html\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(AideTerminee());  // busy is not ended
+  EXPECT_EQ(HelpProcessEnCours, 1);
+  TermineHelpProcess();  // a click into the game
+  EXPECT_EQ(HelpProcessEnCours, 0);
+  EXPECT_EQ(RunFlags, 0xFF);
+  EXPECT_TRUE(Attendre([&] { return Etat(p) == 0; })) << "state " << Etat(p);
+}
+
+TEST_F(Visionneuse, AViewerThatEndsGivesPlayBackThroughTheWatch) {
+  Programme("exit 0");
+  LancerAide(26);
+  EXPECT_TRUE(Attendre([] { return AideTerminee(); }));
+  const std::string p = kvtest::read_text(pid).substr(0, kvtest::read_text(pid).find('\n'));
+  EXPECT_TRUE(Attendre([&] { return Etat(p) == 0; })) << "state " << Etat(p);
+  // The main loop's watch then gives play back.
+  HelpProcessEnCours = 1;
+  SetRunFlags(RF_MODAL);
+  TourBoucle();
+  EXPECT_EQ(HelpProcessEnCours, 0);
+  EXPECT_EQ(RunFlags, 0xFF);
+}
+
+TEST_F(Visionneuse, NoViewerOrNoPageEndsTheHelpAtOnce) {
+  setenv("COMPAT_OPENER", (dir / "absent").c_str(), 1);
+  LancerAide(26);
+  EXPECT_EQ(HelpProcessEnCours, 1);
+  EXPECT_TRUE(AideTerminee());
+  Programme("exec sleep 30");
+  LancerAide(3);  // a topic without a page
+  EXPECT_TRUE(AideTerminee());
+  TermineHelpProcess();
+  EXPECT_EQ(RunFlags, 0xFF);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The credits on the manual clock: the window, the scroll by its 100 ms
+// timer, the two clicks that end them; and the endings' nested loop, which
+// ends with the credits, when their window goes or when the program stops.
+#include "shell/credits.h"
+
+#include <compat/testing.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "fenetres_fixture.h"
+#include "model/monde_tables.h"
+#include "shell/fin_partie.h"
+#include "shell/mainloop.h"
+
+namespace {
+
+struct Credits : ::testing::Test {
+  AvecFenetres fenetres;
+  void SetUp() override {
+    compat::testing::use_manual_clock(true);
+    bRun = 1;
+    DepartJeuEnCours = 0;
+    RunFlags = 0;
+    SetRunFlags(0xFF);
+    OublierFin();
+  }
+  void TearDown() override { compat::testing::use_manual_clock(false); }
+  // Lets ms of the manual clock pass, pumping the messages (timers fire).
+  static void Attendre(int ms) {
+    for (int i = 0; i < ms; i += 10) {
+      compat::testing::advance_clock_ns(10'000'000);
+      GererMessages();
+    }
+  }
+};
+
+TEST_F(Credits, OpenOverTheWholeScreenAndRunFromGameOver) {
+  SetRunFlags(RF_GAME_OVER);
+  GoCredits();
+  ASSERT_NE(hWndCredits, nullptr);
+  EXPECT_TRUE(IsWindowVisible(hWndCredits));
+  RECT r;
+  GetWindowRect(hWndCredits, &r);
+  EXPECT_EQ(r.right - r.left, HRes);
+  EXPECT_EQ(r.bottom - r.top, VRes);
+  EXPECT_EQ(RunFlags, RF_CREDITS);
+  EXPECT_EQ(FinDeCredits, 0);
+  EXPECT_EQ(ligne, 0);
+  EXPECT_EQ(Pas_Increment, 2);
+  EXPECT_EQ(CreditsFond[0].top, -1);
+  EXPECT_EQ(Niveau, 2);
+}
+
+TEST_F(Credits, ScrollTwoPixelsATickAndALineEveryFifteenTicks) {
+  GoCredits();
+  Attendre(100);
+  EXPECT_EQ(decal, 2);
+  Attendre(1400);  // 15 ticks: 30 pixels, a line
+  EXPECT_EQ(ligne, 1);
+  EXPECT_EQ(decal, 0);
+  EXPECT_TRUE(IsWindow(hWndCredits));
+  // The first click speeds them up.
+  ClicCredits();
+  EXPECT_EQ(Pas_Increment, 4);
+  EXPECT_EQ(FinDeCredits, 0);
+  Attendre(800);  // 8 ticks of 4: 32 pixels
+  EXPECT_EQ(ligne, 2);
+  // After line 198 the scroll starts again.
+  ligne = NB_LIGNES_CREDITS - 1;
+  decal = 28;
+  Attendre(100);
+  EXPECT_EQ(ligne, 0);
+  // The second click ends them at the next tick.
+  ClicCredits();
+  EXPECT_EQ(FinDeCredits, 1);
+  HWND fenetre = hWndCredits;
+  Attendre(100);
+  EXPECT_FALSE(IsWindow(fenetre));
+  EXPECT_EQ(hWndCredits, nullptr);
+  EXPECT_EQ(RunFlags, 0xFF);
+}
+
+TEST_F(Credits, OnTheStartPagesTheFlagsAreLeftAlone) {
+  GoCredits();
+  DepartJeuEnCours = 1;
+  ClicCredits();
+  ClicCredits();
+  Attendre(100);
+  EXPECT_EQ(hWndCredits, nullptr);
+  EXPECT_EQ(RunFlags, RF_CREDITS);
+}
+
+TEST_F(Credits, LinesAreReadRound) {
+  EXPECT_STREQ(LigneCredits(NB_LIGNES_CREDITS), LigneCredits(0));
+  EXPECT_STREQ(LigneCredits(198 + 16), LigneCredits(15));
+  EXPECT_STREQ(LigneCredits(-1), LigneCredits(198));
+  int texte = 0;
+  for (int j = 0; j < NB_LIGNES_CREDITS; ++j) {
+    ASSERT_NE(LigneCredits(j), nullptr);
+    texte += *LigneCredits(j) != 0;
+  }
+  EXPECT_GT(texte, 80);
+}
+
+// The endings' nested loop, with the player's clicks from a timer.
+int g_clics = 0;
+void CALLBACK Clics(HWND, UINT, UINT_PTR, DWORD) {
+  if (hWndCredits && g_clics < 2) ++g_clics, ClicCredits();
+}
+void CALLBACK FermerCadre(HWND, UINT, UINT_PTR, DWORD) {
+  if (hWndApp) DestroyWindow(hWndApp);
+  hWndApp = nullptr;
+}
+void CALLBACK Arreter(HWND, UINT, UINT_PTR, DWORD) { bRun = 0; }
+
+TEST_F(Credits, GameOverRunsFromTheMainLoopAndEndsWithTheCredits) {
+  GameOverSequence();  // from a window procedure or the clock: only asked
+  EXPECT_EQ(hWndCredits, nullptr);
+  EXPECT_EQ(FinEnAttente(), FinDemandee::GameOver);
+  g_clics = 0;
+  SetTimer(hWndApp, 77, 300, Clics);
+  DeroulerFinEnAttente();
+  EXPECT_EQ(g_clics, 2);
+  EXPECT_EQ(hWndCredits, nullptr);
+  EXPECT_EQ(DepartJeuEnCours, 0);
+  EXPECT_EQ(FinEnAttente(), FinDemandee::Aucune);
+  EXPECT_FALSE(FinEnCours());
+  EXPECT_EQ(bRun, 1);
+}
+
+TEST_F(Credits, TheWinningEndStopsTheProgramAfterTheCredits) {
+  std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
+  DemanderFin(FinDemandee::GameOver);
+  DemanderFin(FinDemandee::Victoire);
+  DemanderFin(FinDemandee::Impots);  // weaker: the win stays
+  EXPECT_EQ(FinEnAttente(), FinDemandee::Victoire);
+  g_clics = 0;
+  SetTimer(hWndApp, 77, 200, Clics);
+  DeroulerFinEnAttente();
+  EXPECT_EQ(bRun, 0);
+  for (int e = 0; e < 33; ++e) EXPECT_EQ(tEtatJoueur[e], 1) << e;
+  EXPECT_EQ(RunFlags, 0xFF);
+}
+
+TEST_F(Credits, ClosingTheGameDuringTheCreditsEndsTheLoop) {
+  GameOverSequence();
+  SetTimer(hWndApp, 77, 100, FermerCadre);
+  DeroulerFinEnAttente();
+  EXPECT_FALSE(FinEnCours());
+  EXPECT_EQ(FinEnAttente(), FinDemandee::Aucune);
+  EXPECT_EQ(hWndCredits, nullptr);
+}
+
+TEST_F(Credits, AStoppingProgramEndsTheLoop) {
+  GameOverSequence();
+  SetTimer(hWndApp, 77, 100, Arreter);
+  DeroulerFinEnAttente();
+  EXPECT_EQ(bRun, 0);
+  EXPECT_FALSE(FinEnCours());
+}
+
+}  // namespace
