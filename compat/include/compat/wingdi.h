@@ -432,6 +432,24 @@ UINT SetSystemPaletteUse(HDC dc, UINT use);
 UINT GetSystemPaletteUse(HDC dc);
 UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF colour);
 
+// ---- clipping --------------------------------------------------------------
+// Rectangular regions only: a DC's clip is one rectangle (DC coordinates)
+// that every drawing call of the DC keeps to, on top of its own limits.
+#define ERROR 0
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define COMPLEXREGION 3
+#define RGN_AND 1
+#define RGN_COPY 5
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HRGN CreateRectRgnIndirect(const RECT* rect);
+// Copies the region as the DC's clip; a null region removes the clip.
+int SelectClipRgn(HDC dc, HRGN region);
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+// The clip (or, without one, the whole drawing surface) in DC coordinates.
+int GetClipBox(HDC dc, LPRECT rect);
+int GetRgnBox(HRGN region, LPRECT rect);
+
 // ---- pens, brushes, lines, shapes ------------------------------------------
 HPEN CreatePen(int style, int width, COLORREF colour);
 HBRUSH CreateSolidBrush(COLORREF colour);

@@ -56,6 +56,20 @@ HDC make_window_dc(HWND hwnd, bool client) {
 HDC create_screen_dc() { return make_window_dc(nullptr, true); }
 
 Target::Target(Dc& d) : dc(d) {
+  build();
+  // The DC's own clip keeps every drawing call inside it.
+  if (dc.clip) {
+    const RECT c = offset(*dc.clip, origin.x, origin.y);
+    std::vector<RECT> kept;
+    for (const RECT& r : clips) {
+      RECT k;
+      if (intersect(r, c, &k)) kept.push_back(k);
+    }
+    clips = std::move(kept);
+  }
+}
+
+void Target::build() {
   if (dc.kind == DcKind::Memory) {
     if (Bitmap* b = find<Bitmap>(dc.bitmap)) {
       surface = b->view();
@@ -271,4 +285,72 @@ int SetStretchBltMode(HDC handle, int mode) {
 int GetStretchBltMode(HDC handle) {
   Dc* dc = find_dc(handle);
   return dc ? dc->stretch_mode : 0;
+}
+
+// ---- clipping ----------------------------------------------------------------
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+  std::lock_guard lock(mutex());
+  auto r = std::make_unique<Region>();
+  r->rect = RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+  return static_cast<HRGN>(add_object(std::move(r)));
+}
+
+HRGN CreateRectRgnIndirect(const RECT* rect) {
+  if (!rect) return nullptr;
+  return CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom);
+}
+
+namespace {
+int region_kind(const RECT& r) { return empty(r) ? NULLREGION : SIMPLEREGION; }
+}  // namespace
+
+int SelectClipRgn(HDC handle, HRGN region) {
+  std::lock_guard lock(mutex());
+  Dc* dc = find_dc(handle);
+  if (!dc) return ERROR;
+  if (!region) {
+    dc->clip.reset();
+    return SIMPLEREGION;
+  }
+  Region* r = find<Region>(region);
+  if (!r) return ERROR;
+  dc->clip = r->rect;
+  return region_kind(r->rect);
+}
+
+int IntersectClipRect(HDC handle, int left, int top, int right, int bottom) {
+  std::lock_guard lock(mutex());
+  Dc* dc = find_dc(handle);
+  if (!dc) return ERROR;
+  const RECT asked{left, top, right, bottom};
+  RECT now = asked;
+  if (dc->clip && !intersect(*dc->clip, asked, &now)) now = RECT{0, 0, 0, 0};
+  if (empty(now)) now = RECT{0, 0, 0, 0};
+  dc->clip = now;
+  return region_kind(now);
+}
+
+int GetClipBox(HDC handle, LPRECT rect) {
+  std::lock_guard lock(mutex());
+  Dc* dc = find_dc(handle);
+  if (!dc || !rect) return ERROR;
+  Target t(*dc);
+  if (!t.surface.valid()) return ERROR;
+  RECT box{0, 0, 0, 0};
+  bool first = true;
+  for (const RECT& c : t.clips) {
+    box = first ? c : unite(box, c);
+    first = false;
+  }
+  *rect = offset(box, -t.origin.x, -t.origin.y);
+  return t.clips.empty() ? NULLREGION : t.clips.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+int GetRgnBox(HRGN region, LPRECT rect) {
+  std::lock_guard lock(mutex());
+  Region* r = find<Region>(region);
+  if (!r || !rect) return ERROR;
+  *rect = r->rect;
+  return region_kind(r->rect);
 }

@@ -112,6 +112,11 @@ struct Palette : Object {
   std::vector<PALETTEENTRY> entries;
 };
 
+struct Region : Object {
+  DWORD type() const override { return OBJ_REGION; }
+  RECT rect{0, 0, 0, 0};
+};
+
 struct Pen : Object {
   DWORD type() const override { return OBJ_PEN; }
   int style = PS_SOLID;
@@ -159,6 +164,8 @@ struct Dc {
   POINT position{0, 0};
   int rop2 = R2_COPYPEN;
   int stretch_mode = BLACKONWHITE;
+  // SelectClipRgn / IntersectClipRect, in DC coordinates.
+  std::optional<RECT> clip;
 };
 
 HDC add_dc(std::unique_ptr<Dc> dc);
@@ -190,6 +197,7 @@ class Target {
   Dc& dc;
 
  private:
+  void build();
   std::unique_lock<std::recursive_mutex> lock_;
   bool desktop_ = false;
   std::optional<RECT> dirty_;

@@ -284,7 +284,8 @@ void fill(const Surface& dst, const RECT& rect, uint32_t pixel, int rop2) {
   RECT r;
   if (!intersect(rect, RECT{0, 0, dst.width, dst.height}, &r)) return;
   const int bytes = dst.bpp / 8;
-  const uint32_t mask = mask_of(dst.bpp);
+  // RGB555 has no 16th bit: a negating operation leaves it clear.
+  const uint32_t mask = dst.bpp == 16 && !dst.rgb565 ? 0x7FFFu : mask_of(dst.bpp);
   for (int y = r.top; y < r.bottom; ++y) {
     uint8_t* row = dst.row(y);
     if (rop2 == R2_COPYPEN && dst.bpp == 8) {

@@ -1,0 +1,1 @@
+kv_add_fuzzer(panneau_layout panneau_layout.cpp LIBS kvshell)
