@@ -1,5 +1,6 @@
-# Writes OUT: the panel layout sources IN (a ;-list of files) as C++ raw
-# string literals, for mkdata/panneaux.h's Sources().
+# Writes OUT: the panel layout sources IN (files separated by '|') as C++
+# raw string literals, for mkdata/panneaux.h's Sources().
+string(REPLACE "|" ";" IN "${IN}")
 set(code "// Generated from data/panneaux by embed_panneaux.cmake.\n#include \"mkdata/panneaux.h\"\n\n")
 string(APPEND code "namespace mkdata::panneaux {\nconst std::vector<Source>& Sources() {\n  static const std::vector<Source> sources = {\n")
 foreach(f IN LISTS IN)

@@ -119,7 +119,15 @@ struct CHyperControl::Dessin {
   // Copies for CBitmap, which limits a clip in place: sprites take right and
   // bottom inclusive, boxes and frames exclusive.
   RECT ClipSprite() const { return RECT{clip.left, clip.top, clip.right - 1, clip.bottom - 1}; }
-  RECT ClipBoite() const { return clip; }
+  // For boxes and frames: null over the whole panel, since a clip given to
+  // them stops one pixel short of the surface's last column and row.
+  RECT* Boite() {
+    if (clip.left <= 0 && clip.top <= 0 && clip.right >= hc.FullRect.right && clip.bottom >= hc.FullRect.bottom)
+      return nullptr;
+    boite = clip;
+    return &boite;
+  }
+  RECT boite{0, 0, 0, 0};
 
   // RGB of a palette entry of the surface's current bank.
   COLORREF Couleur(int32_t index) const {
@@ -331,8 +339,8 @@ void CHyperControl::Update(RECT* clip) {
     const ZONE& z = Zones[i];
     const bool survol = Hover == &z && (z.hc->Flags2 & HC2_SURVOL);
     if ((z.hc->Flags & HC_SELECT) || survol) {
-      RECT c = d.ClipBoite();
-      Surface->AffCadre(z.rc.left, z.rc.top, z.rc.right - z.rc.left, z.rc.bottom - z.rc.top, kCouleurCoche, &c);
+      Surface->AffCadre(z.rc.left, z.rc.top, z.rc.right - z.rc.left, z.rc.bottom - z.rc.top, kCouleurCoche,
+                        d.Boite());
     }
   }
 }
@@ -377,8 +385,7 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
   }
 
   auto cadre = [&](int32_t l_, int32_t t_, int32_t r_, int32_t b_, int32_t couleur) {
-    RECT c = d.ClipBoite();
-    s.AffCadre(l_, t_, r_ - l_, b_ - t_, couleur, &c);
+    s.AffCadre(l_, t_, r_ - l_, b_ - t_, couleur, d.Boite());
   };
   auto sprite = [&](int32_t x, int32_t y, int32_t index, float echelle, int32_t mode, const RECT* limite) {
     RECT c = d.ClipSprite();
@@ -419,15 +426,13 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
       }
       break;
     }
-    case HT_FOND: {
-      RECT c = d.ClipBoite();
-      s.AffBox(&FullRect, hc->Item2, &c);
+    case HT_FOND:
+      s.AffBox(&FullRect, hc->Item2, d.Boite());
       break;
-    }
     case HT_BOITE: {
-      RECT r{x1, top, x2, bottom}, c = d.ClipBoite();
-      if (hc->Item2) s.AffBox(&r, hc->Item2, &c);
-      else s.RopBox(&r, &c, 255, 0, 32);
+      RECT r{x1, top, x2, bottom};
+      if (hc->Item2) s.AffBox(&r, hc->Item2, d.Boite());
+      else s.RopBox(&r, d.Boite(), 255, 0, 32);
       if (coche) cadre(x1, top, x2, bottom, kCouleurCoche);
       break;
     }
@@ -481,8 +486,8 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
         g.t = compact ? SizeThumbCompact.w : SizeThumb.w;
         g.track = x2 - x1 - 2 * g.a - g.t;
       }
-      RECT piste{x1 + g.a, top, x2 - g.a, bottom}, c = d.ClipBoite();
-      if (hc->Type != HT_BARRE) s.RopBox(&piste, &c, 255, 0, 32);
+      RECT piste{x1 + g.a, top, x2 - g.a, bottom};
+      if (hc->Type != HT_BARRE) s.RopBox(&piste, d.Boite(), 255, 0, 32);
       const int32_t pos = g.PosPouce(x1, g.valeur);
       RECT barre;
       int32_t couleur;
@@ -496,8 +501,7 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
         barre = RECT{std::min(pr, pv), top + 1, std::max(pr, pv), bottom - 1};
         couleur = ref > g.valeur ? l.GetColor(hc->Item2) : l.GetColor(hc->Item3);
       }
-      c = d.ClipBoite();
-      s.AffBox(&barre, couleur, &c);
+      s.AffBox(&barre, couleur, d.Boite());
       if (hc->Type == HT_BARRE) {
         if (coche) cadre(x1, top, x2, bottom, kCouleurCoche);
         break;
@@ -534,12 +538,11 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
       Glissiere g;
       g.haut = std::max(1.0f, l.GetRange(hc->Item3));
       g.valeur = std::min(std::fabs(l.GetValeur(hc->Item4)), g.haut);
-      RECT boite{x1, top, x2, bottom}, c = d.ClipBoite();
-      s.RopBox(&boite, &c, 255, 0, 32);
+      RECT boite{x1, top, x2, bottom};
+      s.RopBox(&boite, d.Boite(), 255, 0, 32);
       const int32_t largeur = static_cast<int32_t>((x2 - x1 - 2) * g.valeur / g.haut);
       RECT barre{x1 + 1, top + 1, x1 + 1 + largeur, bottom - 1};
-      c = d.ClipBoite();
-      s.AffBox(&barre, l.GetColor(hc->Item2), &c);
+      s.AffBox(&barre, l.GetColor(hc->Item2), d.Boite());
       if (coche) cadre(x1, top, x2, bottom, kCouleurCoche);
       break;
     }
@@ -565,10 +568,8 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
       const int32_t sombre = enfonce ? kCouleurBoutonClair : kCouleurBoutonSombre;
       // A raised bevel reads light on top and left: AffCreux puts its dark
       // argument there.
-      RECT c = d.ClipBoite();
-      s.AffCreux(x1, top, x2 - x1, b - top, sombre, clair, &c);
-      c = d.ClipBoite();
-      s.AffCreux(x1 + 1, top + 1, x2 - x1 - 2, b - top - 2, sombre, clair, &c);
+      s.AffCreux(x1, top, x2 - x1, b - top, sombre, clair, d.Boite());
+      s.AffCreux(x1 + 1, top + 1, x2 - x1 - 2, b - top - 2, sombre, clair, d.Boite());
       const char* t = texte(hc->Item2);
       if (!t) break;
       d.Police(hc->Item3);

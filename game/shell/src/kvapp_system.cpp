@@ -70,13 +70,17 @@ int InitSystem() {
 
   bFontLoaded = 1;
   if (!AddFontResourceA(kFontFile)) bFontLoaded = 0;
+  CreerPolices();
+  return 1;
+}
+
+void CreerPolices() {
   for (int i = 0; i < 10; ++i) {
     const char* face = kStyles[i].face == 2 ? NameFont2 : bFontLoaded ? NameFont1 : kFontSecours;
     tFont[i] = TFONT{static_cast<int32_t>(int64_t{kStyles[i].height} * HRes / 800), 400, 1, face};
     hFont[i] = CreateFontA(tFont[i].height, 0, 0, 0, tFont[i].weight, 0, 0, 0, 0, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 32, face);
   }
-  return 1;
 }
 
 void RestoreSystem() {

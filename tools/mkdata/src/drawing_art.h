@@ -52,7 +52,7 @@ struct BankSpec {
   SpriteKind kind;
   int count, w, h;
 };
-// The fixed banks of the panels and the map.
+// The fixed banks of the world map (the panels' are panneaux_art.h's).
 const std::vector<BankSpec>& FixedBanks();
 // The isometric banks of "Cbanque.txt" in slot order (without extension);
 // each has its ".P16" table, the palette at half intensity.

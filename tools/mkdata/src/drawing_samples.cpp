@@ -1,5 +1,6 @@
 // The sample disc's sprites and pictures: which banks exist, what each
-// sprite and picture looks like.  banks.cpp and pictures.cpp write them.
+// sprite and picture looks like.  banks.cpp and pictures.cpp write them;
+// the panels' banks are panneaux_art.cpp's.
 #include <algorithm>
 
 #include "drawing_art.h"
@@ -12,19 +13,6 @@ const std::vector<BankSpec>& FixedBanks() {
   static const std::vector<BankSpec> banks = {
       {"atlas.hif", SpriteKind::kPanel, 16, 32, 32},
       {"points.hif", SpriteKind::kSpot, 40, 9, 9},
-      {"zoom2.hif", SpriteKind::kPanel, 24, 40, 32},
-      {"theme3.hif", SpriteKind::kPanel, 24, 40, 32},
-      {"thermometre5.hif", SpriteKind::kPanel, 16, 12, 60},
-      {"info6.hif", SpriteKind::kPanel, 24, 40, 32},
-      {"prodnrj1.hif", SpriteKind::kPanel, 32, 48, 48},
-      {"rechdef1.hif", SpriteKind::kPanel, 32, 48, 48},
-      {"infra1.hif", SpriteKind::kPanel, 32, 48, 48},
-      {"resnat1.hif", SpriteKind::kPanel, 32, 48, 48},
-      {"invent1.hif", SpriteKind::kPanel, 48, 48, 48},
-      {"transparence1.hif", SpriteKind::kPanel, 32, 48, 32},
-      {"statistique4.hif", SpriteKind::kPanel, 32, 40, 32},
-      {"Interco.hif", SpriteKind::kPanel, 16, 32, 32},
-      {"journal41.hif", SpriteKind::kPanel, 16, 40, 32},
   };
   return banks;
 }

@@ -155,7 +155,8 @@ uint16_t Valeur(const Role& r, const std::string& v) {
     const std::string mot = v.substr(1, v.size() - 2);
     const int n = ChercherMotInterface(mot);
     if (n < 0) throw Erreur{"mot d'interface inconnu \"" + mot + "\" (ajoutez-le à ttInterface)"};
-    return ItemId(T_INTERFACE, static_cast<uint8_t>(n));
+    if (n >= 512) throw Erreur{"plus de 512 mots d'interface"};
+    return ItemId(n < 256 ? T_INTERFACE : T_INTERFACE2, static_cast<uint8_t>(n & 0xFF));
   }
   const size_t deux = v.find(':');
   if (deux != std::string::npos || (!v.empty() && std::isupper(static_cast<unsigned char>(v[0])) &&
@@ -170,11 +171,15 @@ uint16_t Valeur(const Role& r, const std::string& v) {
     return ItemId(code, static_cast<uint8_t>(index));
   }
   if (v.rfind("COUL_", 0) == 0) {
+    // A colour name, and an offset after it ("COUL_PAYS0+{i}").
+    const size_t op = v.find_first_of("+-");
     uint8_t c;
-    if (!ChercherCouleur(v, &c)) throw Erreur{"couleur inconnue: " + v};
+    if (!ChercherCouleur(v.substr(0, op), &c)) throw Erreur{"couleur inconnue: " + v};
     if (r.genre == Genre::Texte || r.genre == Genre::Litteral)
       throw Erreur{"la clé " + std::string(r.cle) + " ne prend pas de couleur"};
-    return c;
+    const int n = c + (op == std::string::npos ? 0 : Calculer("0" + v.substr(op)));
+    if (n < 0 || n > 255) throw Erreur{"couleur hors de 0..255: " + v};
+    return static_cast<uint16_t>(n);
   }
   if (r.genre == Genre::Texte) throw Erreur{"texte attendu (\"mot\" ou T_CODE:index): " + v};
   const int n = Calculer(v);

@@ -204,6 +204,7 @@
   X(T_DEVISE, 0x93)         /* "%s #" of an amount */                                 \
   X(T_QUANTITE, 0x94)       /* quantity of product i with its unit */                 \
   X(T_PAYS_FLOTTANT, 0x95)  /* V_PAYS_FLOTTANT i with Mille */                        \
+  X(T_INTERFACE2, 0x96)     /* interface word 256 + i */                              \
   X(T_TONNES, 0x98)         /* "%s T" */                                              \
   X(T_ETHNIE, 0x99)         /* ethnic group i */                                      \
   X(T_KM, 0x9A)             /* "%s Km" */                                             \
@@ -284,7 +285,8 @@ constexpr uint8_t IndexDe(int32_t id) { return static_cast<uint8_t>(id & 0xFF); 
 // ---- colour numbers of the panels -------------------------------------------------
 // Entries of the panels' palette (the colour table of their sprite banks).
 // The callbacks and the control use 2, 9, 11, 13, 16-19; the others are the
-// layouts' own.
+// layouts' own.  Entries 32-63 are the same colours lightened: the shading
+// of gauge and slider tracks adds 32 to an index.
 enum CouleurPanneau : uint8_t {
   COUL_NOIR = 0,          // black; transparent in sprites
   COUL_BLANC = 1,
@@ -308,15 +310,13 @@ enum CouleurPanneau : uint8_t {
   COUL_SELECTION = 19,    // frame of a selected or checked zone
   COUL_CADRE = 20,        // panel frame lines
   COUL_GRILLE = 21,       // chart grid
-  COUL_AGRICULTURE = 22,
+  COUL_AGRICULTURE = 22,  // sector and chart colours
   COUL_INDUSTRIE = 23,
   COUL_SERVICES = 24,
   COUL_RESSOURCES = 25,
   COUL_SOCIAL = 26,
-  COUL_SCIENCE = 27,
-  COUL_ENVIRONNEMENT = 28,
-  COUL_PAYS0 = 29,        // the countries' colours, 29-33
-  NB_COULEURS_PANNEAU = 34,
+  COUL_PAYS0 = 27,        // the countries' colours, 27-31
+  NB_COULEURS_PANNEAU = 32,
 };
 
 // ---- names for the layout sources --------------------------------------------------

@@ -22,6 +22,7 @@ void InitTime();                // time base
 void InitZoom();                // remembered map positions
 void RestoreWindows();          // destroys the frame window
 void RestoreSystem();           // fonts
+void CreerPolices();            // the ten text fonts for HRes (InitSystem's last step)
 void GetTexteErreur(int code);  // sprite-bank loader code -> stored error
 
 // Globals.
