@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "shell/clavier.h"
 #include "shell/kvapp.h"
 #include "shell/mainloop.h"
 
@@ -61,6 +62,17 @@ std::string PageAide(int sujet) {
   char nom[32];
   std::snprintf(nom, sizeof nom, "D1Aide\\kv%02d.html", sujet);
   return nom;
+}
+
+void AfficheHelp() {
+  IClavierJeu& j = ClavierJeu();
+  SEtatAide e;
+  e.dialogue = j.DialogueOuvert();
+  e.pleinEcran = j.PleinEcran();
+  e.pageTrans = NumHWinTrans;
+  e.pageStat = j.PageStat();
+  e.souris = j.FenetreSouris();
+  LancerAide(SujetAide(e));
 }
 
 void LancerAide(int sujet) {

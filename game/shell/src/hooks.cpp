@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/music.h"
 #include "shell/aide.h"
+#include "shell/clavier.h"
 #include "shell/kvapp.h"
 
 namespace {
@@ -19,7 +20,7 @@ bool InitGame() { return true; }
 void FreeGame() {}
 void InitTableSave() {}
 void AdresseAnim() {}
-void ReadClavierOption() {}
+void ReadClavierOption() { ::ReadClavierOption(); }
 void SelectNumHWin() {}
 void CreateElecWin() {}
 void DemarrerMusique() {
@@ -31,7 +32,7 @@ void RefreshPanneaux() {}
 void UpdateMap() {}
 void DestroyWinParc() {}
 
-void Raccourcis() {}
+void Raccourcis() { ::Raccourcis(); }
 bool AideTerminee() { return ::AideTerminee(); }
 void EntretienMusique() {
   if (C_IsMusicFinished()) {
