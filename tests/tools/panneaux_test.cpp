@@ -8,12 +8,14 @@
 #include <map>
 #include <string>
 
+#include <compat/bytes.h>
 #include <compat/cp1252.h>
 
 #include "../../tools/mkdata/src/panneaux_art.h"
 #include "mkdata/panneaux.h"
 #include "platform/bitmap.h"
 #include "platform/sprites.h"
+#include "shell/actions.h"
 #include "shell/codes_liaison.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
@@ -46,7 +48,8 @@ TEST(Panneaux, EverySourceCompilesAndEveryOpenedPageExists) {
   ASSERT_TRUE(mkdata::panneaux::ToutCompiler(&l, &e)) << e;
   // Pages the game opens, by panel.
   const std::map<std::string, int> minimum = {
-      {"zoom2", 1}, {"theme3", 1}, {"thermometre5", 1}, {"info6", 1}, {"statistique4", 50},
+      {"zoom2", 1},         {"theme3", 1},   {"thermometre5", 1}, {"info6", 1}, {"statistique4", 50},
+      {"transparence1", 38}, {"HCGChant", 1}, {"HCElec", 7},        {"hcvisio", 1}, {"hcregla", 1},
   };
   for (const auto& [nom, pages] : minimum) {
     const Panneau* p = Trouver(l, nom);
@@ -93,33 +96,89 @@ TEST(Panneaux, CompilerRefusesWhatItCannotPlace) {
   ASSERT_TRUE(mkdata::panneaux::Compiler("essai", tete + "bouton rect=1,1,40,12 texte=\"Retour\" action=GotoHWin:3\n",
                                          &p, &e))
       << e;
-  EXPECT_EQ(p.pages[0][0].Item2, ItemId(T_INTERFACE, static_cast<uint8_t>(ChercherMotInterface("Retour"))));
-  EXPECT_EQ(p.pages[0][0].Action, 0x0003);
-  EXPECT_TRUE(p.pages[0][0].Flags & HC_ACTIF);
+  // A text button comes after its face.
+  ASSERT_EQ(p.pages[0].size(), 2u);
+  EXPECT_EQ(p.pages[0][0].Type, HT_BOITE);
+  EXPECT_EQ(p.pages[0][0].Item2, COUL_BOUTON);
+  EXPECT_FALSE(p.pages[0][0].Flags & HC_ACTIF);
+  EXPECT_EQ(p.pages[0][1].Item2, ItemId(T_INTERFACE, static_cast<uint8_t>(ChercherMotInterface("Retour"))));
+  EXPECT_EQ(p.pages[0][1].Action, 0x0003);
+  EXPECT_TRUE(p.pages[0][1].Flags & HC_ACTIF);
 }
 
 namespace {
 
-// How the game builds each panel: its surface, depth and banks.
+// How the game builds each panel: its surface, depth and banks, and the
+// bank each page selects.
 struct Surface {
   const char* nom;
   int largeur, hauteur, design_l, design_h, bits;
   std::vector<std::pair<int, const char*>> banques;  // slot, file
+  int (*banque_page)(int page);
 };
 
+// A 24-bit picture of a surface (8-bit through its colour table, 16-bit
+// from RGB555), for the previews.
+void Ecrire24(CBitmap& b, int w, int h, const std::string& f) {
+  const int ligne = (w * 3 + 3) & ~3;
+  std::vector<uint8_t> o(54 + static_cast<size_t>(ligne) * h, 0);
+  o[0] = 'B', o[1] = 'M';
+  compat::store_le32(&o[2], static_cast<uint32_t>(o.size()));
+  compat::store_le32(&o[10], 54);
+  compat::store_le32(&o[14], 40);
+  compat::store_le32(&o[18], static_cast<uint32_t>(w));
+  compat::store_le32(&o[22], static_cast<uint32_t>(h));
+  compat::store_le16(&o[26], 1);
+  compat::store_le16(&o[28], 24);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t r, g, bl;
+      if (b.BitCount() == 8) {
+        const RGBQUAD q = b.bmi.bmiColors[*b.Pixel8(x, y)];
+        r = q.rgbRed, g = q.rgbGreen, bl = q.rgbBlue;
+      } else {
+        const uint16_t c = *b.Pixel16(x, y);
+        r = static_cast<uint8_t>(((c >> 10) & 31) << 3), g = static_cast<uint8_t>(((c >> 5) & 31) << 3);
+        bl = static_cast<uint8_t>((c & 31) << 3);
+      }
+      uint8_t* p = &o[54 + static_cast<size_t>(h - 1 - y) * ligne + x * 3];
+      p[0] = bl, p[1] = g, p[2] = r;
+    }
+  kvtest::write_file(f, o);
+}
+
+int Zero(int) { return 0; }
+int BanqueStat(int page) { return page == 39 ? 7 : 0; }
+int BanqueTrans(int page) {
+  switch (page) {
+    case 15: case 19: return 2;
+    case 16: case 20: return 1;
+    case 17: case 21: return 4;
+    case 18: case 22: return 3;
+    case 23: case 24: case 25: case 26: return 5;
+    default: return 0;
+  }
+}
+int BanqueGC(int) { return 2; }
+
 std::vector<Surface> Surfaces(const KvLayout& l) {
+  const std::vector<std::pair<int, const char*>> exploitations = {
+      {0, "prodnrj1.hif"}, {1, "rechdef1.hif"}, {2, "infra1.hif"}, {3, "resnat1.hif"}};
   return {
-      {"zoom2", l.zoom2.w, l.zoom2.h, 527, 40, 8, {{0, "zoom2.hif"}}},
-      {"theme3", l.theme3.w, l.theme3.h, 273, 40, 8, {{0, "theme3.hif"}}},
-      {"thermometre5", l.thermometre5.w, l.thermometre5.h, 60, 167, 8, {{0, "thermometre5.hif"}}},
-      {"info6", l.info6.w, l.info6.h, 273, 167, 8, {{0, "info6.hif"}}},
-      {"statistique4",
-       l.statistique4.w,
-       l.statistique4.h,
-       469,
-       167,
-       8,
-       {{0, "statistique4.hif"}, {5, "Interco.hif"}, {7, "journal41.hif"}}},
+      {"zoom2", l.zoom2.w, l.zoom2.h, 527, 40, 8, {{0, "zoom2.hif"}}, Zero},
+      {"theme3", l.theme3.w, l.theme3.h, 273, 40, 8, {{0, "theme3.hif"}}, Zero},
+      {"thermometre5", l.thermometre5.w, l.thermometre5.h, 60, 167, 8, {{0, "thermometre5.hif"}}, Zero},
+      {"info6", l.info6.w, l.info6.h, 273, 167, 8, {{0, "info6.hif"}}, Zero},
+      {"statistique4", l.statistique4.w, l.statistique4.h, 469, 167, 8,
+       {{0, "statistique4.hif"}, {5, "Interco.hif"}, {7, "journal41.hif"}}, BanqueStat},
+      {"transparence1", l.transparance1.w, l.transparance1.h, 479, 393, 16,
+       {{2, "prodnrj1.hif"}, {3, "rechdef1.hif"}, {4, "infra1.hif"}, {1, "resnat1.hif"}, {5, "invent1.hif"},
+        {0, "transparence1.hif"}},
+       BanqueTrans},
+      {"HCGChant", l.gc.w, l.gc.h, 320, 396, 16, exploitations, BanqueGC},
+      {"HCElec", l.elec.w, l.elec.h, 801, 396, 16, {{0, "transparence1.hif"}}, Zero},
+      {"hcvisio", l.visio.w, l.visio.h, 157, 157, 8, {{0, "statistique4.hif"}}, Zero},
+      {"hcregla", l.statistique4.w, l.statistique4.h, 469, 167, 8, {{0, "statistique4.hif"}}, Zero},
   };
 }
 
@@ -170,18 +229,19 @@ TEST_F(Apercu, EveryPageDrawsOnItsPanel) {
       ASSERT_TRUE(HWIN::Lire(image.data(), image.size(), &layout));
       CHyperControl c(&layout, &surface, layout.NbPages(), s.design_l, s.design_h);
       for (int page = 0; page < layout.NbPages(); ++page) {
-        surface.SelectBankSpr(std::string(s.nom) == "statistique4" && page == 39 ? 7 : 0);
+        surface.SelectBankSpr(s.banque_page(page));
         surface.Cls(0);
         c.NewHWin(page);
         // The page covers its panel: no pixel is left at the cleared value.
         int noirs = 0;
         for (int y = 0; y < s.hauteur; ++y)
-          for (int x = 0; x < s.largeur; ++x) noirs += *surface.Pixel8(x, y) == 0;
+          for (int x = 0; x < s.largeur; ++x)
+            noirs += s.bits == 8 ? *surface.Pixel8(x, y) == 0 : *surface.Pixel16(x, y) == 0;
         EXPECT_LT(noirs, s.largeur * s.hauteur / 50) << s.nom << " page " << page;
         if (sortie) {
           const std::string f = std::string(sortie) + "/" + s.nom + "-" + std::to_string(page) + "-" +
                                 std::to_string(hres) + ".bmp";
-          surface.SaveDIB(f.c_str());
+          Ecrire24(surface, s.largeur, s.hauteur, f);
         }
       }
     }
@@ -189,5 +249,85 @@ TEST_F(Apercu, EveryPageDrawsOnItsPanel) {
       DeleteObject(f);
       f = nullptr;
     }
+  }
+}
+
+namespace {
+// Fixed answers: every value 50 of a range of 100, colours as given, texts
+// a short word.
+struct Fixe : ILiaison {
+  int GetOnOff(int) override { return 1; }
+  int GetColor(int id) override { return id < 0x8000 ? id : COUL_TEXTE; }
+  int Getspr(int id) override { return id < 0x8000 ? id : id & 0xFF; }
+  int GetNbItem(int id) override { return id < 0x8000 ? id & ~0xFF : 3; }
+  float GetRange(int id) override { return id < 0x8000 ? static_cast<float>(id) : 100.0f; }
+  double GetValeur(int id) override { return id < 0x8000 ? id : 50.0; }
+  int SetValeur(int, float) override { return 0; }
+  const char* GetTexte(int) override { return "Ardanie"; }
+};
+}  // namespace
+
+// The world economy page at 800 x 600, drawn headless: geometry and colours
+// (glyph shapes are the font's, so text is only looked for in its band).
+TEST_F(Apercu, WorldEconomyPageGeometryAndColours) {
+  std::vector<Panneau> l;
+  std::string e;
+  ASSERT_TRUE(mkdata::panneaux::ToutCompiler(&l, &e)) << e;
+  const Panneau* p = Trouver(l, "statistique4");
+  ASSERT_NE(p, nullptr);
+  HRes = 800;
+  VRes = 600;
+  CreerPolices();
+  Fixe f;
+  SetLiaison(&f);
+  const KvLayout lay = ComputeLayout(800, 600);
+  CBitmap s(lay.statistique4.w, lay.statistique4.h, DIB_RGB_COLORS, TRUE, 8);
+  ASSERT_EQ(s.LoadBankSpr((*dir / "statistique4.hif").c_str(), 0, nullptr), kBankOk);
+  s.SelectBankSpr(0);
+  auto image = HWIN::Ecrire(p->pages);
+  HWIN layout;
+  ASSERT_TRUE(HWIN::Lire(image.data(), image.size(), &layout));
+  CHyperControl c(&layout, &s, layout.NbPages(), 469, 167);
+  c.NewHWin(0);
+  auto px = [&](int x, int y) { return static_cast<int>(*s.Pixel8(x, y)); };
+  // Background, the rule under the title, the title's band.
+  EXPECT_EQ(px(300, 160), COUL_FOND);
+  EXPECT_EQ(px(200, 21), COUL_GRILLE);
+  EXPECT_EQ(px(5, 21), COUL_FOND);
+  int titre = 0;
+  for (int y = 3; y < 19; ++y)
+    for (int x = 8; x < 200; ++x) titre += px(x, y) == COUL_TITRE;
+  EXPECT_GT(titre, 30);
+  // Five gauges, half full in their country's colour, the rest shaded.
+  for (int k = 0; k < 5; ++k) {
+    const int y = 47 + 24 * k;
+    EXPECT_EQ(px(106, y), COUL_PAYS0 + k) << k;
+    EXPECT_EQ(px(148, y), COUL_PAYS0 + k) << k;
+    EXPECT_EQ(px(152, y), COUL_FOND + 32) << k;
+    EXPECT_EQ(px(192, y), COUL_FOND + 32) << k;
+    EXPECT_EQ(px(196, y), COUL_FOND) << k;
+    // The country's shield: a radio zone placed where the layout puts it.
+    const ZONE* z = c.GetZoneXY(12, 44 + 24 * k);
+    ASSERT_NE(z, nullptr) << k;
+    EXPECT_EQ(z->rc.left, 8);
+    EXPECT_EQ(z->rc.right, 24);
+    EXPECT_EQ(z->hc->Action, MotAction(A_SelectStatPays, k));
+    EXPECT_EQ(px(10, 48 + 24 * k), COUL_PAYS0 + k) << k;
+  }
+  // The two buttons at the bottom right, with their faces.
+  const ZONE* b = c.GetZoneXY(300, 148);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->hc->Action, MotAction(A_GotoHWin, 3));
+  EXPECT_EQ(px(270, 150), COUL_BOUTON);
+  // Choosing a country frames its shield in the selection colour (the
+  // action redraws the panel; here it does nothing, so redraw by hand).
+  c.LeftButtonDown(12, 68);
+  EXPECT_EQ(c.GetSelect(), 1);
+  c.Update(nullptr);
+  EXPECT_EQ(px(8, 64), 19);
+  SetLiaison(nullptr);
+  for (HFONT& h : hFont) {
+    DeleteObject(h);
+    h = nullptr;
   }
 }

@@ -17,7 +17,7 @@ constexpr int32_t kBlocMusique = 0x2000, kAnneauMusique = 80, kPartiesMusique = 
 namespace kvhooks {
 
 bool InitGame() { return true; }
-void FreeGame() {}
+void FreeGame() { LibererPanneauxAttente(); }
 void InitTableSave() {}
 void AdresseAnim() {}
 void ReadClavierOption() { ::ReadClavierOption(); }
@@ -28,7 +28,7 @@ void DemarrerMusique() {
               kPartiesMusique);
 }
 void ArreterMusique() { C_StopMusic(); }
-void RefreshPanneaux() {}
+void RefreshPanneaux() { CreerPanneauxAttente(); }
 void UpdateMap() {}
 void DestroyWinParc() {}
 

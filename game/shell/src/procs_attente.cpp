@@ -2,6 +2,7 @@
 // message goes to the library first, as in the game's own procedures; a
 // permanent panel paints its area in its plain colour; the rest is the
 // default procedure.
+#include "shell/hooks.h"
 #include "shell/kvapp.h"
 #include "shell/windows.h"
 #include "vorn/gl.h"
@@ -20,10 +21,13 @@ namespace {
 
 LRESULT panneau(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   GL_WindowProc(hwnd, msg, w, l);
+  if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_MOUSEMOVE) &&
+      kvhooks::SourisPanneauAttente(hwnd, msg, static_cast<int16_t>(l & 0xFFFF), static_cast<int16_t>(l >> 16)))
+    return 0;
   if (msg == WM_PAINT) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    if (dc) {
+    if (dc && !kvhooks::PeindrePanneauAttente(hwnd, dc, &ps.rcPaint)) {
       HBRUSH brush = CreateSolidBrush(CouleurAttente(hwnd));
       FillRect(dc, &ps.rcPaint, brush);
       DeleteObject(brush);

@@ -112,39 +112,42 @@ int run_in_process(const std::string& shot) {
   return rc;
 }
 
-// Each panel's rectangle is one plain colour (until the panels draw
-// themselves each shows a colour of its own), the colours differ, so the
-// rectangles are exactly the panels' areas; together they cover the screen.
+// The map's rectangle is one plain colour (until the map draws itself) and
+// each lower panel shows its authored page: the panels' background and
+// button face colours cover much of its rectangle, the map's colour none.
 void expect_layout(const std::string& shot, int w, int h) {
   Picture pic;
   ASSERT_TRUE(read_bmp(shot, &pic)) << shot;
   ASSERT_EQ(pic.width, w);
   ASSERT_EQ(pic.height, h);
   const KvLayout l = ComputeLayout(w, h);
+  const uint32_t carte = colorref555(RGB(16, 40, 72));
+  int autre = 0;
+  for (int y = l.map.y; y < l.map.y + l.map.h; ++y)
+    for (int x = l.map.x; x < l.map.x + l.map.w; ++x) autre += to555(pic.at(x, y)) != carte;
+  EXPECT_EQ(autre, 0) << "map at " << w << "x" << h;
   struct Panel {
     const char* name;
     KvRect r;
   };
   const Panel panels[] = {
-      {"map", l.map},
       {"zoom2", l.zoom2},
       {"theme3", l.theme3},
       {"statistique4", l.statistique4},
       {"thermometre5", l.thermometre5},
       {"info6", l.info6},
   };
-  std::vector<uint32_t> colours;
+  const uint32_t fond = colorref555(RGB(40, 48, 68)), face = colorref555(RGB(78, 88, 118));
   for (const auto& p : panels) {
-    const uint32_t c = to555(pic.at(p.r.x, p.r.y));
-    colours.push_back(c);
-    int wrong = 0;
+    int n = 0, de_carte = 0;
     for (int y = p.r.y; y < p.r.y + p.r.h; ++y)
-      for (int x = p.r.x; x < p.r.x + p.r.w; ++x) wrong += to555(pic.at(x, y)) != c;
-    EXPECT_EQ(wrong, 0) << p.name << " at " << w << "x" << h;
+      for (int x = p.r.x; x < p.r.x + p.r.w; ++x) {
+        n += to555(pic.at(x, y)) == fond || to555(pic.at(x, y)) == face;
+        de_carte += to555(pic.at(x, y)) == carte;
+      }
+    EXPECT_GT(n, p.r.w * p.r.h / 3) << p.name << " at " << w << "x" << h;
+    EXPECT_EQ(de_carte, 0) << p.name << " at " << w << "x" << h;
   }
-  for (size_t i = 0; i < colours.size(); ++i)
-    for (size_t j = i + 1; j < colours.size(); ++j) EXPECT_NE(colours[i], colours[j]) << i << " " << j;
-  EXPECT_EQ(colours[0], colorref555(RGB(16, 40, 72)));
 }
 
 class KvRun : public ::testing::TestWithParam<Size> {};

@@ -447,6 +447,16 @@ std::vector<Canvas> BanqueJournal() {
   return s;
 }
 
+// An empty large-works place, drawn dashed.
+Canvas PlaceVide(int t) {
+  Canvas c(t, t);
+  for (int i = 0; i < t; i += 4) {
+    c.Box(i, 0, 2, 1, COUL_TEXTE_PALE), c.Box(i, t - 1, 2, 1, COUL_TEXTE_PALE);
+    c.Box(0, i, 1, 2, COUL_TEXTE_PALE), c.Box(t - 1, i, 1, 2, COUL_TEXTE_PALE);
+  }
+  return c;
+}
+
 std::vector<Canvas> BanqueTransparence() {
   std::vector<Canvas> s;
   JeuCurseur(s);
@@ -456,12 +466,7 @@ std::vector<Canvas> BanqueTransparence() {
     s.push_back(c);
   }
   Completer(s, 15);
-  Canvas vide(40, 40);  // 15: an empty large-works place
-  for (int i = 0; i < 40; i += 4) {
-    vide.Box(i, 0, 2, 1, COUL_TEXTE_PALE), vide.Box(i, 39, 2, 1, COUL_TEXTE_PALE);
-    vide.Box(0, i, 1, 2, COUL_TEXTE_PALE), vide.Box(39, i, 1, 2, COUL_TEXTE_PALE);
-  }
-  s.push_back(vide);
+  s.push_back(PlaceVide(34));  // 15
   Completer(s, 24);
   for (int k = 0; k < 2; ++k) {  // 24 off, 25 on
     Canvas c(30, 14);
@@ -550,11 +555,13 @@ std::vector<Canvas> BanqueInventions() {
   return s;
 }
 
-// Exploitation banks: 16-43 the 28 series, each in its category's colour.
+// Exploitation banks: 15 an empty large-works place, 16-43 the 28 series,
+// each in its category's colour.
 std::vector<Canvas> BanqueExploitations(uint8_t couleur, int dessin) {
   std::vector<Canvas> s;
   JeuCurseur(s);
-  Completer(s, 16);
+  Completer(s, 15);
+  s.push_back(PlaceVide(34));
   for (int k = 0; k < 28; ++k) {
     Canvas c(34, 34);
     Bouton(c, 0, 0, 34, 34, COUL_BOUTON, false);

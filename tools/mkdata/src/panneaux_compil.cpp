@@ -378,6 +378,18 @@ class Compilateur {
     r.X2 = static_cast<uint16_t>(X2);
     r.Y2 = static_cast<uint16_t>(Y2);
     if (actif && !inactif) r.Flags |= HC_ACTIF;
+    // A text button stands on a face of its own (its bevels leave the
+    // inside as it is); one that moves with a series keeps what is below.
+    if (r.Type == HT_BOUTON_TEXTE && !(r.Flags & HC_SERIE)) {
+      HCONTROL face;
+      face.Type = HT_BOITE;
+      face.Action = kActionInerte;
+      face.X1 = r.X1, face.Y1 = r.Y1, face.X2 = r.X2, face.Y2 = r.Y2;
+      face.Item2 = COUL_BOUTON;
+      face.Flags2 = r.Flags2 & HC2_COND;
+      face.Item = r.Item;
+      page_->push_back(face);
+    }
     page_->push_back(r);
   }
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include <compat/win32.h>
+
 namespace kvhooks {
 
 // Start-up and shut-down.
@@ -47,5 +49,13 @@ void Updatetransparance1();
 void Updatethermometre5();
 void Updatezoom2();
 void Updatetheme3();
+
+// The lower panels drawn by their controls until the panel procedures
+// exist (src/panneaux_attente.cpp).
+void CreerPanneauxAttente();
+void LibererPanneauxAttente();
+// True when the window is such a panel (painted, or given the mouse).
+bool PeindrePanneauAttente(HWND hwnd, HDC dc, const RECT* zone);
+bool SourisPanneauAttente(HWND hwnd, UINT msg, int32_t x, int32_t y);
 
 }  // namespace kvhooks

@@ -14,7 +14,8 @@
 //   fin
 //
 // One zone a line: its type, then key=value pairs and flag words.
-// Coordinates are in the panel's design units.  Values are literals
+// Coordinates are in the panel's design units.  A text button (`bouton`)
+// gets a face box of its own under it, unless it moves with a series.  Values are literals
 // (numbers, COUL_ colour names) or CODE:index with a binding code of the
 // family the key takes (shell/codes_liaison.h); a quoted text is an
 // interface word of ttInterface.  Inside `repeter n`, {i} is the repeat

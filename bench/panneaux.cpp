@@ -1,0 +1,117 @@
+// A full redraw of the largest authored panel page (the most zone records
+// of any page of the sample disc), beside the cost of one full-desktop
+// present measured in the same run (x_present: redraw / present).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "../tools/mkdata/src/panneaux_art.h"
+#include "compat/detail/desktop.h"
+#include "compat/detail/host.h"
+#include "compat/win32.h"
+#include "mkdata/panneaux.h"
+#include "platform/bitmap.h"
+#include "platform/sprites.h"
+#include "shell/hypercontrol.h"
+#include "shell/kvapp.h"
+
+namespace {
+
+class Converting final : public compat::host::Host {
+ public:
+  const char* name() const override { return "bench"; }
+  void present(const compat::desktop::Framebuffer& fb, const RECT& d) override {
+    out_.resize(static_cast<size_t>(fb.width) * fb.height);
+    for (int y = d.top; y < d.bottom; ++y) {
+      const auto* row = reinterpret_cast<const uint16_t*>(fb.bits + static_cast<size_t>(y) * fb.pitch);
+      uint32_t* o = &out_[static_cast<size_t>(y) * fb.width];
+      for (int x = d.left; x < d.right; ++x) {
+        uint32_t p = row[x], r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
+        o[x] = 0xFF000000u | (r << 19) | (g << 11) | (b << 3);
+      }
+    }
+    benchmark::DoNotOptimize(out_.data());
+  }
+  void poll(std::vector<compat::host::InputEvent>*) override {}
+
+ private:
+  std::vector<uint32_t> out_;
+};
+
+// Seconds of one full-desktop present.
+double Present() {
+  setenv("COMPAT_HOST", "headless", 1);
+  compat::host::set_host(std::make_unique<Converting>());
+  compat::desktop::Framebuffer fb = compat::desktop::framebuffer();
+  MSG m;
+  PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
+  constexpr int n = 40;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < n; ++i) {
+    compat::desktop::mark_dirty({0, 0, fb.width, fb.height});
+    compat::host::present_now();
+  }
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+  compat::host::set_host(nullptr);
+  return s;
+}
+
+void BM_RedrawLargestPanelPage(benchmark::State& state) {
+  std::vector<mkdata::panneaux::Panneau> panneaux;
+  std::string erreur;
+  if (!mkdata::panneaux::ToutCompiler(&panneaux, &erreur)) {
+    state.SkipWithError(erreur.c_str());
+    return;
+  }
+  const mkdata::panneaux::Panneau* plus = nullptr;
+  size_t page = 0;
+  for (const auto& p : panneaux)
+    for (size_t i = 0; i < p.pages.size(); ++i)
+      if (!plus || p.pages[i].size() > plus->pages[page].size()) plus = &p, page = i;
+  // A 16-bit surface of the design size, every bank of the panels in a slot.
+  const std::string dir = std::filesystem::temp_directory_path() / "kv_bench_panneaux";
+  std::filesystem::create_directories(dir);
+  CBitmap surface(plus->largeur, plus->hauteur, DIB_RGB_COLORS, TRUE, 16);
+  const auto pal = art::panneaux::Palette();
+  int slot = 0;
+  for (const auto& b : art::panneaux::Banques()) {
+    std::vector<std::vector<uint8_t>> s;
+    for (const auto& c : b.sprites) s.push_back(sprites::EncodeRunSprite(c.w, c.h, 0, 0, c.px.data()));
+    const auto bytes = sprites::BuildBankFile(pal.data(), sprites::BuildBankImage(s));
+    const std::string f = dir + "/" + b.file;
+    if (FILE* o = std::fopen(f.c_str(), "wb")) {
+      std::fwrite(bytes.data(), 1, bytes.size(), o);
+      std::fclose(o);
+    }
+    surface.LoadBankSpr(f.c_str(), slot++, nullptr);
+  }
+  std::filesystem::remove_all(dir);
+  surface.SelectBankSpr(0);
+  HRes = 800;
+  VRes = 600;
+  CreerPolices();
+  auto image = HWIN::Ecrire(plus->pages);
+  HWIN layout;
+  HWIN::Lire(image.data(), image.size(), &layout);
+  CHyperControl c(&layout, &surface, layout.NbPages(), plus->largeur, plus->hauteur);
+  c.NewHWin(static_cast<int32_t>(page));
+  const double present = Present();
+  const auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) c.Update(nullptr);
+  const double redraw =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / double(state.iterations());
+  state.counters["records"] = static_cast<double>(plus->pages[page].size());
+  state.counters["x_present"] = redraw / present;
+  state.SetLabel(plus->nom + " page " + std::to_string(page));
+  for (HFONT& f : hFont) {
+    DeleteObject(f);
+    f = nullptr;
+  }
+}
+BENCHMARK(BM_RedrawLargestPanelPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
