@@ -1,0 +1,119 @@
+// The 3D engine on one core: a textured sphere of 3200 triangles at the
+// dialogue window's face size (224 x 221, RGB555), in frames per second
+// beside the 500 a face needs; and the affine span filler on a screen-wide
+// map, in pixels per second beside a memcpy of the same bytes.
+#include <benchmark/benchmark.h>
+#include <compat/bytes.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "faces3d/engine.h"
+
+using namespace faces3d;
+
+namespace {
+
+constexpr int kW = 224, kH = 221;
+
+// A sphere of `rings` x `segments` quads split in triangles, wound to face
+// outward-looking viewers, textured with map 0.
+std::string Sphere(const char* name, int rings, int segments, int radius) {
+  std::string t = std::string(">") + name + "\n";
+  auto vertex = [&](int r, int s) {
+    const double th = M_PI * r / rings, ph = 2 * M_PI * s / segments;
+    return std::to_string(int(radius * std::sin(th) * std::cos(ph))) + " " +
+           std::to_string(int(radius * std::cos(th))) + " " +
+           std::to_string(int(radius * std::sin(th) * std::sin(ph))) + " 0\n";
+  };
+  t += std::to_string((rings + 1) * (segments + 1)) + "\n";
+  for (int r = 0; r <= rings; ++r)
+    for (int s = 0; s <= segments; ++s) t += vertex(r, s);
+  t += std::to_string(2 * rings * segments) + "\n";
+  auto id = [&](int r, int s) { return r * (segments + 1) + s; };
+  auto uv = [&](int r, int s) {
+    return std::to_string(s * 255 / segments) + " " + std::to_string(r * 255 / rings);
+  };
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < segments; ++s) {
+      const int a = id(r, s), b = id(r + 1, s), c = id(r + 1, s + 1), d = id(r, s + 1);
+      t += "4 0 " + std::to_string(a) + " " + uv(r, s) + " " + std::to_string(c) + " " + uv(r + 1, s + 1) +
+           " " + std::to_string(b) + " " + uv(r + 1, s) + "\n";
+      t += "4 0 " + std::to_string(a) + " " + uv(r, s) + " " + std::to_string(d) + " " + uv(r, s + 1) + " " +
+           std::to_string(c) + " " + uv(r + 1, s + 1) + "\n";
+    }
+  return t + "$x_peau\n>\n";
+}
+
+void FillTexture() {
+  uint8_t* p = _mapp[0].pixels;
+  for (int i = 0; i < 65536; ++i) p[i] = uint8_t((i >> 3) ^ (i >> 11));
+  for (int i = 0; i < 8 * 256; ++i) compat::store_le16(p + 65536 + 2 * i, uint16_t(i * 97));
+}
+
+struct Scene {
+  std::vector<uint8_t> pixels = std::vector<uint8_t>(size_t(kW) * kH * 2);
+  Observer obs{};
+  Scene(const std::string& mesh, int32_t z) {
+    _ini3d(nullptr, 2);
+    _loadmob2("", "", 0, mesh.c_str());
+    _addobjet(_mob[0].name, 1, 0, 0, z << 14, 0, 0, 0);
+    _checkmap("");
+    FillTexture();
+    _iniobs(&obs, 0, kW / 2 - 1, kH / 2 - 1, pixels.data(), 2 * kW, 0);
+    obs.rot[0] = {0, 0};
+  }
+  ~Scene() { _desalloc3d(); }
+};
+
+double MemcpyBytesPerSecond(size_t bytes) {
+  std::vector<uint8_t> a(bytes, 1), b(bytes);
+  const auto t0 = std::chrono::steady_clock::now();
+  int n = 0;
+  for (; std::chrono::steady_clock::now() - t0 < std::chrono::milliseconds(200); ++n) {
+    std::memcpy(b.data(), a.data(), bytes);
+    benchmark::DoNotOptimize(b.data());
+  }
+  return double(n) * double(bytes) /
+         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_FaceSizeSphere(benchmark::State& state) {
+  Scene s(Sphere("boule+", 40, 40, 100), 260);
+  for (auto _ : state) {
+    _image3d(&s.obs);
+    benchmark::ClobberMemory();
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["vs_goal_500"] =
+      benchmark::Counter(double(state.iterations()) / 500, benchmark::Counter::kIsRate);
+  state.counters["triangles"] = 2 * 40 * 40;
+}
+
+// One affine map over the whole view: nearly all the time is spent filling spans.
+void BM_AffineFiller(benchmark::State& state) {
+  Scene s(
+      ">mur+\n4\n-300 -300 0 0\n300 -300 0 0\n300 300 0 0\n-300 300 0 0\n2\n"
+      "4 0 0 0 255 1 255 255 2 255 0\n4 0 0 0 255 2 255 0 3 0 0\n$x_peau\n>\n",
+      100);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    _image3d(&s.obs);
+    benchmark::ClobberMemory();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const double pixels = double(kW - 1) * (kH - 1) * double(state.iterations());
+  state.SetItemsProcessed(int64_t(pixels));
+  state.SetBytesProcessed(int64_t(pixels * 2));
+  const double copy = MemcpyBytesPerSecond(size_t(kW - 1) * (kH - 1) * 2);
+  state.counters["memcpy_bytes_per_second"] = copy;
+  state.counters["ratio_to_memcpy"] = pixels * 2 / seconds / copy;
+}
+
+}  // namespace
+
+BENCHMARK(BM_FaceSizeSphere)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AffineFiller)->Unit(benchmark::kMicrosecond);
