@@ -279,3 +279,5 @@ GL_EXPORT void GL_PlayWavDirectSound(LPCSTR name, int32_t rate, int32_t slot) {
   GL_FreeDirectSoundAdr(slot);
   GL_PlayDirectSound(slot, 0);
 }
+
+int vorn::sound::direct_sound_present() { return g_present; }

@@ -58,3 +58,9 @@ GL_EXPORT void CloseAudioCard(int32_t unprepare);
 GL_EXPORT void GL_LoadWav(LPCSTR name, int32_t slot);
 GL_EXPORT void GL_PlayWav(int32_t slot);
 GL_EXPORT int32_t GL_IsWavFinished(int32_t slot);
+
+// Shared with the video player, not meant for hosts.
+namespace vorn::sound {
+// 1 while DirectSound is open.
+int direct_sound_present();
+}  // namespace vorn::sound

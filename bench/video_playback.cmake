@@ -1,0 +1,1 @@
+kv_add_bench(video_playback LIBS vorn_video kvtools)

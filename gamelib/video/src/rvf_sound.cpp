@@ -1,0 +1,167 @@
+// The RVF sound track: DPCM chunks decoded into the halves of a looping
+// buffer in DirectSound slot 0, a 10 ms multimedia timer marking a half
+// free once playback has left it.  Waiting for a free half paces a video
+// that has sound.
+//
+// Mended: a chunk longer than the first never writes past its half (it is
+// cut), and the rest of a half after a shorter chunk is cleared (silence);
+// the half flags, the timer phase and the started flag are atomics shared
+// with the timer thread; a null lock is never decoded into; a stereo half
+// keeps whole sample pairs.
+#include <atomic>
+#include <cstring>
+
+#include <compat/mmsystem.h>
+
+#include "rvf_internal.h"
+
+namespace vorn::rvf {
+
+void dcpt_dpcm_mono(const uint8_t* codes, int16_t* out, uint32_t count, const int16_t* table, int16_t* predictor) {
+  uint16_t v = static_cast<uint16_t>(*predictor);
+  for (uint32_t i = 0; i < count; ++i) {
+    v = static_cast<uint16_t>(v + static_cast<uint16_t>(table[codes[i]]));
+    out[i] = static_cast<int16_t>(v);
+  }
+  *predictor = static_cast<int16_t>(v);
+}
+
+void dcpt_dpcm_stereo(const uint8_t* codes, int16_t* out, uint32_t count, const int16_t* table, int16_t predictor[2]) {
+  uint16_t l = static_cast<uint16_t>(predictor[0]), r = static_cast<uint16_t>(predictor[1]);
+  for (uint32_t i = 0; i + 1 < count; i += 2) {
+    l = static_cast<uint16_t>(l + static_cast<uint16_t>(table[codes[i]]));
+    r = static_cast<uint16_t>(r + static_cast<uint16_t>(table[codes[i + 1]]));
+    out[i] = static_cast<int16_t>(l);
+    out[i + 1] = static_cast<int16_t>(r);
+  }
+  predictor[0] = static_cast<int16_t>(l);
+  predictor[1] = static_cast<int16_t>(r);
+}
+
+namespace {
+
+std::atomic<int> g_started{0};
+
+bool sound_on(const Player& p) { return p.sound && vorn::sound::direct_sound_present() && g_started.load(); }
+
+void CALLBACK timer_proc(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+  Player& p = player();
+  if (!vorn::frame::app_active() || !g_started.load(std::memory_order_acquire)) return;
+  DWORD play = 0, write = 0;
+  GL_GetDirectSoundPosition(0, &play, &write);
+  if (p.phase.load() == 0) {
+    if (play > p.half_size && p.filled[1].load()) {
+      p.filled[0].store(0);
+      p.phase.store(1);
+    }
+  } else if (play < p.half_size && p.filled[0].load()) {
+    p.filled[1].store(0);
+    p.phase.store(0);
+  }
+}
+
+}  // namespace
+}  // namespace vorn::rvf
+
+using vorn::rvf::Player;
+using vorn::rvf::player;
+
+GL_EXPORT void GL_InitRvfSound() {
+  Player& p = player();
+  if (timeBeginPeriod(10) != TIMERR_NOERROR) return vorn::rvf::fail("Timer Error", "timeBeginPeriod error");
+  p.timer = timeSetEvent(10, 10, vorn::rvf::timer_proc, 0, TIME_PERIODIC);
+  if (!p.timer) vorn::rvf::fail("Timer Error", "timeSetEvent Error");
+}
+
+GL_EXPORT void GL_CloseRvfSound() {
+  Player& p = player();
+  if (p.timer) timeKillEvent(p.timer);
+  p.timer = 0;
+  timeEndPeriod(10);
+  GL_FreeDirectSound(0);
+}
+
+GL_EXPORT void GL_StartRvfSound() {
+  Player& p = player();
+  if (p.channels == 2) p.half_size &= ~3u;  // whole sample pairs
+  p.filled[0].store(1);
+  p.filled[1].store(1);
+  p.write_half = 0;
+  p.mono_predictor = 0;
+  p.stereo_predictor[0] = p.stereo_predictor[1] = 0;
+  p.phase.store(0);
+  if (p.half_size == 0) return;
+  GL_AllocDirectSound(static_cast<int32_t>(p.current_rate), static_cast<int32_t>(2 * p.half_size), p.bits,
+                      p.channels, 0);
+  GL_PlayDirectSound(0, 1);
+  p.started = 1;
+  vorn::rvf::g_started.store(1, std::memory_order_release);
+}
+
+GL_EXPORT void GL_StopRvfSound() {
+  Player& p = player();
+  if (!p.started) return;
+  p.started = 0;
+  vorn::rvf::g_started.store(0, std::memory_order_release);
+  GL_StopDirectSound(0);
+}
+
+GL_EXPORT void* GL_LockBufferSound() {
+  Player& p = player();
+  p.locked = false;
+  if (!vorn::rvf::sound_on(p)) return nullptr;
+  std::atomic<int32_t>& half = p.filled[p.write_half];
+  const DWORD t0 = timeGetTime();
+  while (half.load() != 0) {
+    GL_GetMessages();
+    if (timeGetTime() - t0 > 5000) half.store(0);
+    else if (half.load() != 0) vorn::rvf::wait_step();
+  }
+  void* address = GL_LockDirectSoundAdr(static_cast<int32_t>(p.half_size),
+                                        static_cast<int32_t>(p.write_half * p.half_size), 0);
+  p.locked = address != nullptr;
+  return address;
+}
+
+GL_EXPORT int32_t GL_DcptOneBlockSound(void* address) {
+  Player& p = player();
+  if (!vorn::rvf::sound_on(p) || !address) return -1;
+  // A chunk of L bytes makes 2 L bytes; never more than the half holds.
+  const uint32_t count = std::min(p.sound_length, p.half_size / 2);
+  auto* out = static_cast<int16_t*>(address);
+  uint32_t written;
+  if (p.channels == 2) {
+    vorn::rvf::dcpt_dpcm_stereo(p.sound, out, count, p.delta, p.stereo_predictor);
+    written = 2 * (count & ~1u);
+  } else {
+    vorn::rvf::dcpt_dpcm_mono(p.sound, out, count, p.delta, &p.mono_predictor);
+    written = 2 * count;
+  }
+  if (written < p.half_size) std::memset(static_cast<uint8_t*>(address) + written, 0, p.half_size - written);
+  p.filled[p.write_half].store(-1);
+  p.write_half ^= 1;
+  return 0;
+}
+
+GL_EXPORT void GL_UnlockBufferSound() {
+  Player& p = player();
+  if (!vorn::rvf::sound_on(p) || !p.locked) return;
+  p.locked = false;
+  GL_FreeDirectSoundAdr(0);
+}
+
+GL_EXPORT void GL_AdjustFreqSoundRvf(uint32_t start_ms, uint32_t end_ms) {
+  Player& p = player();
+  if (!vorn::rvf::sound_on(p)) return;
+  const uint32_t per_second = static_cast<uint32_t>(p.bits / 8 * p.channels) * p.current_rate;
+  const uint32_t half_ms = per_second ? static_cast<uint32_t>(uint64_t{p.half_size} * 1000u / per_second) : 0;
+  const uint32_t elapsed = end_ms - start_ms;
+  if (elapsed > half_ms) {
+    if (p.nominal_rate / 2 < p.current_rate) p.current_rate -= 2000;
+    GL_SetDirectSoundFrequency(0, p.current_rate);
+  }
+  if (elapsed < half_ms + 10) {
+    if (p.current_rate < p.nominal_rate) p.current_rate += 200;
+    GL_SetDirectSoundFrequency(0, p.current_rate);
+  }
+}

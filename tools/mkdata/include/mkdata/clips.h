@@ -1,0 +1,18 @@
+// The sample disc's video clips (RVF files made with tools/rvfenc).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mkdata {
+
+// The clip names of the game's clip table; each is Crvf/<name>fr.rvf.
+std::vector<std::string> clip_names();
+// The RVF file of one of those clips (empty for another name).
+std::vector<uint8_t> clip_file(const std::string& name);
+// The demo videos: Demos/Kalvenor.rvf (RVF6) and Demos/Planete.rvf (UBB2).
+std::vector<uint8_t> demo_rvf6();
+std::vector<uint8_t> demo_ubb2();
+
+}  // namespace mkdata
