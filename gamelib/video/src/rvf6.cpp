@@ -110,7 +110,7 @@ inline int quarter_at(int q) { return 4 * (q >> 1) * kStride + 4 * (q & 1); }
 class Frame {
  public:
   Frame(const uint8_t* p, uint32_t size, const uint16_t* ref, uint16_t* dst)
-      : p_(p), size_(size), ref_(ref), dst_(dst), t_(tables()) {}
+      : p_(p), size_(size), ref_(ref), dst_(dst), t_(tables()), zz_(zigzag()) {}
 
   int run() {
     if (size_ < 24) return -1;
@@ -295,7 +295,7 @@ class Frame {
         bad_ = true;
         return;
       }
-      const int n = kZigzag[k];
+      const int n = zz_[k];
       b[n] = static_cast<uint32_t>(v * m[k]);
       mask |= (1u << (8 + (n >> 3))) | (1u << (n & 7));
       ++k;
@@ -533,6 +533,7 @@ class Frame {
   const uint16_t* ref_;
   uint16_t* dst_;
   const Tables& t_;
+  const uint8_t* zz_;
   bool bad_ = false;
   uint32_t bits_pos_ = 0, word_ = 0;
   int left_ = 0;

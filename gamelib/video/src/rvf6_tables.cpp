@@ -6,6 +6,7 @@
 #include "rvf6_internal.h"
 
 namespace vorn::rvf6 {
+namespace {
 
 const uint8_t kZigzag[64] = {
     0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
@@ -22,6 +23,12 @@ const uint8_t kBaseChroma[64] = {
     17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99, 24, 26, 56, 99, 99, 99,
     99, 99, 47, 66, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
     99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+
+}  // namespace
+
+const uint8_t* zigzag() { return kZigzag; }
+const uint8_t* base_luma() { return kBaseLuma; }
+const uint8_t* base_chroma() { return kBaseChroma; }
 
 namespace {
 

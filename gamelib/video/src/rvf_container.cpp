@@ -5,6 +5,7 @@
 // 8-byte head), palette ranges against the chunk and the 256 entries, and a
 // delta table only comes from a chunk that holds it whole; a block cut
 // short by the end of the file ends the video.
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -15,7 +16,7 @@ namespace vorn::rvf {
 namespace {
 
 constexpr uint32_t kLargestBlockLimit = 64u << 20;
-constexpr int kDimensionLimit = 4096;
+constexpr int kDimensionLimit = 2048;
 
 std::string g_name;
 
@@ -96,7 +97,9 @@ GL_EXPORT void* GL_OpenRvf(void* header, const char* name, int32_t pixel_format)
     return refuse("Header incorrect");
   // The player's state for this video.
   p.version = version;
-  p.largest = largest;
+  // No block is longer than the file: the buffer never needs more.
+  const DWORD file_length = GL_FileGetLen(h);
+  p.largest = file_length > RVF_HEADER_SIZE ? std::min<uint32_t>(largest, file_length - RVF_HEADER_SIZE) : 8;
   p.block_length = 0;
   p.pixel_format = pixel_format;
   p.nominal_rate = p.current_rate = 22050;

@@ -93,12 +93,12 @@ TEST(Rvf6Tables, SpiralOrderAndCoverage) {
 }
 
 TEST(Rvf6Tables, ZigzagIsAPermutation) {
-  std::set<int> seen(vorn::rvf6::kZigzag, vorn::rvf6::kZigzag + 64);
+  std::set<int> seen(vorn::rvf6::zigzag(), vorn::rvf6::zigzag() + 64);
   EXPECT_EQ(seen.size(), 64u);
   const int start[16] = {0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5};
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(vorn::rvf6::kZigzag[i], start[i]);
-  EXPECT_EQ(vorn::rvf6::kZigzag[58], 61);
-  EXPECT_EQ(vorn::rvf6::kZigzag[63], 63);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(vorn::rvf6::zigzag()[i], start[i]);
+  EXPECT_EQ(vorn::rvf6::zigzag()[58], 61);
+  EXPECT_EQ(vorn::rvf6::zigzag()[63], 63);
 }
 
 // The base tables and their scaling are the JPEG standard's, as libjpeg
@@ -125,8 +125,8 @@ TEST(Rvf6Tables, QuantiserMatchesLibjpeg) {
   uint16_t luma[64], chroma[64];
   vorn::rvf6::quantiser(50, luma, chroma);
   for (int i = 0; i < 64; ++i) {
-    EXPECT_EQ(luma[i], std::max<int>(8, vorn::rvf6::kBaseLuma[i]));
-    EXPECT_EQ(chroma[i], std::max<int>(8, vorn::rvf6::kBaseChroma[i]));
+    EXPECT_EQ(luma[i], std::max<int>(8, vorn::rvf6::base_luma()[i]));
+    EXPECT_EQ(chroma[i], std::max<int>(8, vorn::rvf6::base_chroma()[i]));
   }
 }
 

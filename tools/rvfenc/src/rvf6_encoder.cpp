@@ -325,7 +325,7 @@ std::vector<uint8_t> Rvf6Encoder::frame(const Picture& picture, bool intra,
         fdct(comp[i], f);
         const uint16_t* q = i == 0 ? ql : qc;
         for (int k = 0; k < 64; ++k) {
-          const int n = vorn::rvf6::kZigzag[k];
+          const int n = vorn::rvf6::zigzag()[k];
           zz[i][k] = std::clamp(static_cast<int>(std::lround(f[n] / q[n])), -128, 127);
         }
       }

@@ -49,11 +49,12 @@ GL_EXPORT void GL_RVF6_Decompression_Warp(int32_t a, int32_t b);
 
 // Tables shared with the encoders and the tests.
 namespace vorn::rvf6 {
-// Zigzag order: position k of the coded sequence is natural position zz[k].
-extern const uint8_t kZigzag[64];
+// Zigzag order: position k of the coded sequence is natural position
+// zigzag()[k].
+const uint8_t* zigzag();
 // The base quantiser tables (natural order): luminance, chrominance.
-extern const uint8_t kBaseLuma[64];
-extern const uint8_t kBaseChroma[64];
+const uint8_t* base_luma();
+const uint8_t* base_chroma();
 // The quantiser Q (8..255, natural order) of quality 0..100 (0 counts as 1).
 void quantiser(int quality, uint16_t luma[64], uint16_t chroma[64]);
 // Spiral displacement of index i (0..4095), as (dx, dy).
