@@ -54,7 +54,6 @@ int32_t VersI32(double v) {
   if (!(v > 0)) return 0;
   return v >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(v);
 }
-int PosteProduit(int produit) { return produit >= 0 && produit < NB_POSTES ? produit : NB_POSTES - 1; }
 
 // Nearest city of a parcel on the grid (columns wrap); -1 when none.
 int32_t IndexVilleProche(CTableLong* villes, int32_t parcelle) {
@@ -177,7 +176,7 @@ void CEtat::Production() {
     const SModeleExplo* type = &modele;
     if (loi26 && rec.GetPollution(annee, type->Pollution) > 30) continue;
     const int produit = type->Produit();
-    const int poste = PosteProduit(produit);
+    const int poste = type->Poste();
     BookImpot(pCompta->Remunerer(pGens, poste, rec.Second * (1 - u), TauxImpot));
 
     double q = type->Production;

@@ -371,12 +371,13 @@ void CEtat::RunChantier() {
   if (g <= 0) return;
   for (int32_t i = 0; i < tChantiers->GetCount();) {
     CChantier s = CChantier::FromLongs(tChantiers->GetRecord(i));
-    const double t = pCompta->Remunerer(pGens, s.GetPoste(), g * s.Salaires, TauxImpot);
+    const int poste = s.GetPoste(NumPays);
+    const double t = pCompta->Remunerer(pGens, poste, g * s.Salaires, TauxImpot);
     int fini = 0;
     if (t != 0 || s.Salaires == 0) {
       pCompta->Tresor += t * TauxImpot;
       pCompta->ImpotRevenu += t * TauxImpot;
-      fini = s.RunMois(*pCompta, besoins, g);
+      fini = s.RunMois(*pCompta, besoins, g, poste);
     }
     s.ToLongs(tChantiers->GetRecord(i));
     if (!fini) {

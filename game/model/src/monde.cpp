@@ -91,9 +91,21 @@ class CModelMonde final : public IModelMonde {
   int OrientationReligieuse(int etat) override {
     return static_cast<int>(PaysEtats().ElectionOrientation(etat, 1));
   }
-  int PosteExploitation(int) override { return 19; }
-  int PosteGrandTravail(int) override { return 19; }
-  bool VilleProche(int, int32_t, CVille&) override { return false; }
+  int PosteExploitation(int pays, int type) override {
+    SModeleExplo m;
+    return ModeleExplo(pays, type, m) ? m.Poste() : NB_POSTES - 1;
+  }
+  int PosteGrandTravail(int pays, int genre) override {
+    SModeleBat b;
+    return ModeleBat(pays, genre, b) ? b.Poste() : NB_POSTES - 1;
+  }
+  bool VilleProche(int etat, int32_t parcelle, CVille& ville) override {
+    CEtat* e = Etat(etat);
+    return e && e->GetVilleProx(parcelle, ville);
+  }
+  void SetVieillissementPays(int pays, bool vieux) override {
+    if (pays >= 0 && pays < NB_PAYS && ptPays[pays]) ptPays[pays]->Vieillissement = vieux ? 1 : 0;
+  }
   bool VilleCapitaleEtat(int etat, CVille& ville) override {
     CEtat* e = Etat(etat);
     return e && e->Villes() && LireVille(*e->Villes(), e->CaseCapitale, ville);

@@ -57,7 +57,7 @@ void CPays::Ecrire(compat::ByteWriter& w) const {
   for (double v : {TotalEco, MaxRecettes, MaxDepenses, Population}) w.f64(v);  // 14984
   w.i32(PollutionVilles);                  // 15016
   w.bytes(tRelation, NB_PAYS);             // 15020
-  w.u8(Inutilise15025);                    // 15025
+  w.u8(Vieillissement);                    // 15025
   for (double v : tElec) w.f64(v);         // 15026
 }
 
@@ -85,7 +85,7 @@ bool CPays::Lire(compat::ByteReader& r) {
   c.Population = r.f64();
   c.PollutionVilles = r.i32();
   r.bytes(c.tRelation, NB_PAYS);
-  c.Inutilise15025 = r.u8();
+  c.Vieillissement = r.u8();
   for (double& v : c.tElec) v = r.f64();
   if (!r.ok()) return false;
   // The number and the states drive every loop over ptEtat: they must be

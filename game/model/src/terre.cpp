@@ -158,15 +158,15 @@ bool CChantier::Lire(compat::ByteReader& r) {
 void CChantier::ToLongs(int32_t* l) const { VersLongs(*this, l); }
 CChantier CChantier::FromLongs(const int32_t* l) { return DeLongs<CChantier>(l); }
 
-int CChantier::GetPoste() const {
+int CChantier::GetPoste(int pays) const {
   const int genre = Genre();
-  if (genre <= CH_RENOVER) return ModelMonde().PosteExploitation(Code & 0xFF);
-  if (genre == CH_GRANDS_TRAVAUX) return ModelMonde().PosteGrandTravail(Code & 0xF);
+  if (genre <= CH_RENOVER) return ModelMonde().PosteExploitation(pays, Code & 0xFF);
+  if (genre == CH_GRANDS_TRAVAUX) return ModelMonde().PosteGrandTravail(pays, Code & 0xF);
   return 19;
 }
 
 // Deliveries below 30 % of the order still advance the site at 30 %.
-int CChantier::RunMois(CCompta& compta, const float besoins[10], float facteur) {
+int CChantier::RunMois(CCompta& compta, const float besoins[10], float facteur, int poste) {
   const double b = static_cast<double>(Ouvriers) * Taux * facteur;
   if (b != 0) {
     double c = 1.0;
@@ -178,7 +178,6 @@ int CChantier::RunMois(CCompta& compta, const float besoins[10], float facteur) 
     }
     const double d = b * std::max(c, 0.3);
     if (d > 0) {
-      const int poste = GetPoste();
       for (int i = 0; i < 10; ++i)
         if (besoins[i] != 0) compta.Consommer(besoins[i] * d, i, poste);
       Progres = static_cast<float>(Progres + d);

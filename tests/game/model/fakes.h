@@ -47,8 +47,8 @@ struct FakeMonde : IModelMonde {
   void RendreTypeDisponible(int p, int t) override { types.emplace_back(p, t); }
   void AllongerVie(int e) override { vies.push_back(e); }
   void EtatMonteeDesEaux(int e) override { montees.push_back(e); }
-  int PosteExploitation(int type) override { return type % 11; }
-  int PosteGrandTravail(int n) override { return 15 + n % 5; }
+  int PosteExploitation(int, int type) override { return type % 11; }
+  int PosteGrandTravail(int, int n) override { return 15 + n % 5; }
   std::map<int, CVille> villeProche, capitaleEtat, capitalePays;
   bool VilleProche(int e, int32_t, CVille& v) override { return Trouver(villeProche, e, v); }
   bool VilleCapitaleEtat(int e, CVille& v) override { return Trouver(capitaleEtat, e, v); }

@@ -85,7 +85,7 @@ TEST(Terre, SiteProgressOrdersAndConsumes) {
     CChantier c;
     c.Code = (CH_CONSTRUIRE << 8) | 13;
     c.Ouvriers = k.ouvriers;
-    EXPECT_EQ(c.RunMois(compta, besoins, 1.0f), k.fini) << k.ouvriers << " " << k.stock0;
+    EXPECT_EQ(c.RunMois(compta, besoins, 1.0f, c.GetPoste(0)), k.fini) << k.ouvriers << " " << k.stock0;
     EXPECT_FLOAT_EQ(c.Progres, k.progres) << k.ouvriers << " " << k.stock0;
     if (k.ouvriers == 0) {
       EXPECT_EQ(compta.tImport[0], 0);

@@ -76,6 +76,10 @@ struct SModeleExplo {
   uint16_t PersonnelChantier = 0;
 
   int Produit() const { return Code / 8; }
+  // The account item that pays the type's staff and sites: its product
+  // (0-10 goods, 11-13 defence, 14 research, 15 and above the last items);
+  // item 19 for a type that makes nothing.
+  int Poste() const { return Produit() < NB_POSTES ? Produit() : NB_POSTES - 1; }
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);
   bool De(const SOctetsTypeExplo& t);
@@ -89,6 +93,8 @@ struct SModeleBat {
   uint32_t tPersonnel[NB_CATEGORIES] = {};
   uint16_t Service = 0;
 
+  // The account item of the paying public service (15-19).
+  int Poste() const { return 15 + (Service < 5 ? Service : 4); }
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);
   bool De(const SOctetsTypeBat& t);

@@ -39,8 +39,10 @@ struct IModelMonde {
   virtual void RendreTypeDisponible(int pays, int type) = 0;  // bit 17 of the type's flags
   virtual void AllongerVie(int etat) = 0;            // CGens::AllongerVie of the state
   virtual void EtatMonteeDesEaux(int etat) = 0;      // CEtat::MonteeDesEaux
-  virtual int PosteExploitation(int type) = 0;       // accounting post of an exploitation kind
-  virtual int PosteGrandTravail(int numero) = 0;     // accounting post of a great work
+  // Account items of a country's exploitation type (its product) and of a
+  // public building kind (its paying service, 15-19); 19 off range.
+  virtual int PosteExploitation(int pays, int type) = 0;
+  virtual int PosteGrandTravail(int pays, int genre) = 0;
 
   // Cities and names for the map's status text (copies of the records).
   virtual bool VilleProche(int etat, int32_t parcelle, CVille& ville) = 0;  // CEtat::GetVilleProx

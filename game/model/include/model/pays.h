@@ -143,7 +143,7 @@ class CPays {
   double Population = 0;                         // 15008
   int32_t PollutionVilles = 0;                   // 15016
   uint8_t tRelation[NB_PAYS] = {};               // 15020
-  uint8_t Inutilise15025 = 0;                    // 15025
+  uint8_t Vieillissement = 0;                    // 15025: an exploitation is 1.5 x its lifetime old
   double tElec[NB_ELEC] = {};                    // 15026
 
  private:

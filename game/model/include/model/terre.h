@@ -130,15 +130,19 @@ struct CChantier {  // 24 bytes
   static CChantier FromLongs(const int32_t* l);
 
   int Genre() const { return GenreChantier(Code); }
-  // Orders and consumes the month's inputs (10 products, unit needs) and
-  // advances; 1 when the goal is reached.
-  int RunMois(CCompta& compta, const float besoins[10], float facteur);
+  // Orders and consumes the month's inputs (10 products, unit needs),
+  // booked on the account item poste (GetPoste), and advances; 1 when the
+  // goal is reached.
+  int RunMois(CCompta& compta, const float besoins[10], float facteur, int poste);
   // Cancels: a construction becomes a demolition and an urbanisation its
   // undoing, each with the work done as goal (0); exploration and
   // renovation stop (1); others 0 unchanged.
   int Inverse();
   const char* GetTxtInverse() const;
-  int GetPoste() const;
+  // The account item of the site in a country: the exploitation type's for
+  // construction, demolition and renovation, the building kind's for a
+  // public building, 19 otherwise.
+  int GetPoste(int pays) const;
   // The site's title (the kind's title with the name of what is built,
   // demolished, renovated or enlarged) in a buffer shared by all sites, and
   // the description of its kind (of the public building for great works);
