@@ -145,7 +145,7 @@ void CActeur::Vider() {
 }
 
 void CActeur::OuvrirSiUrgent(const SRequete& requete, int priorite) {
-  if (!pPresidence) return;
+  if (!pPresidence || pPresidence->DialogueEnCours()) return;
   if (priorite <= 4 || priorite <= 10 - ModelHost().DispoJoueur()) return;
   if (!pPresidence->EnFile(requete.Numero, requete.Type)) return;
   pPresidence->RequeteCourante = requete;

@@ -2,6 +2,7 @@
 // start, refusal, expiry, and the treaty dialogues.
 #include "model/presidence.h"
 
+#include <cstring>
 #include <vector>
 
 #include "model/acteur_monde.h"
@@ -17,7 +18,40 @@ namespace {
 bool MemeRequete(const SRequete& r, uint16_t numero, int conseiller) {
   return r.Numero == numero && ConseillerDeType(r.Type) == conseiller;
 }
+
+// Keeps _vava as it was while an answer without a dialogue goes through
+// it during an open dialogue.
+class GardeVava {
+ public:
+  explicit GardeVava(bool garder) : garder_(garder) {
+    if (garder_) std::memcpy(copie_, _vava, TAILLE_VAVA);
+  }
+  ~GardeVava() {
+    if (garder_) std::memcpy(_vava, copie_, TAILLE_VAVA);
+  }
+  GardeVava(const GardeVava&) = delete;
+  GardeVava& operator=(const GardeVava&) = delete;
+
+ private:
+  bool garder_;
+  uint8_t copie_[TAILLE_VAVA];
+};
 }  // namespace
+
+bool CPresidence::EstDialogue(uint16_t numero, uint8_t type) const {
+  return Dialogue && MemeRequete(RequeteDialogue, numero, ConseillerDeType(type));
+}
+
+// Starts the dialogue of the current request (_vava filled by the caller).
+// The dialogue counts as open from before the call: one that ends at its
+// first step has already run the end calls when this returns.
+int CPresidence::Ouvrir() {
+  Dialogue = true;
+  RequeteDialogue = RequeteCourante;
+  const int r = ModelHost().StartDialogue(&RequeteCourante);
+  if (!r) Dialogue = false;
+  return r;
+}
 
 int CPresidence::SavePerso(HANDLE hFile) const {
   for (const CPerso& p : Presidents)
@@ -65,12 +99,13 @@ int CPresidence::RecevoirRequete(SRequete* requete, uint8_t liste, int priorite)
     n.Echeance = cHorloge.NbJours + DUREE_FILE;
     n.Requete = *requete;
     File.push_back(n);
-    if (priorite == 10) {
+    if (priorite == 10 && !Dialogue) {
       RequeteCourante = *requete;
       ModelHost().AvisUrgent();
     }
     return priorite;
   }
+  GardeVava garde(Dialogue);
   VavaEcrire8(VAVA_RESULTAT, RES_IMMEDIAT);
   VavaEcrire8(VAVA_SCORE, p ? p->Score : 0);
   VavaEcrire16(VAVA_FLAGS, requete->Flags);
@@ -83,7 +118,9 @@ void CPresidence::RunMois(int) {
   // Keys first: an answer may withdraw other queued subjects.
   std::vector<std::pair<uint16_t, uint8_t>> dues;
   for (const auto& n : File)
-    if (cHorloge.NbJours >= n.Echeance) dues.emplace_back(n.Requete.Numero, n.Requete.Type);
+    if (cHorloge.NbJours >= n.Echeance && !EstDialogue(n.Requete.Numero, n.Requete.Type))
+      dues.emplace_back(n.Requete.Numero, n.Requete.Type);
+  GardeVava garde(Dialogue && !dues.empty());
   for (auto [numero, type] : dues) {
     int conseiller = ConseillerDeType(type);
     auto it = File.begin();
@@ -127,9 +164,11 @@ int CPresidence::SendReponse(SRequete* requete) {
 void CPresidence::RecevoirReponse() {
   SRequete r = RequeteCourante;
   SendReponse(&r);
+  Dialogue = false;
 }
 
 int CPresidence::StartDialogue() {
+  if (Dialogue) return 0;
   const CPerso* p = CPerso::DeId(RequeteCourante.Perso());
   if (!p) return 0;
   int pays = ActeurMonde().PaysDeEtat(p->Etat);
@@ -140,11 +179,11 @@ int CPresidence::StartDialogue() {
   VavaEcrire16(VAVA_DELAI, 30);
   VavaEcrire16(VAVA_FLAGS, RequeteCourante.Flags);
   VavaEcrire8(VAVA_RELANCE, (RequeteCourante.Flags & REQ_RELANCE) ? 1 : 0);
-  return ModelHost().StartDialogue(&RequeteCourante);
+  return Ouvrir();
 }
 
 int CPresidence::RefuserDialogue() {
-  if (!DelRequete(RequeteCourante)) return 0;
+  if (Dialogue || !DelRequete(RequeteCourante)) return 0;
   VavaEcrire8(VAVA_RESULTAT, RES_REFUSE);
   VavaEcrire16(VAVA_FLAGS, REQ_SUIVI | REQ_RAPPEL);
   VavaEcrire16(VAVA_DELAI, 60);
@@ -154,6 +193,7 @@ int CPresidence::RefuserDialogue() {
 }
 
 int CPresidence::DelRequete(uint16_t numero, uint8_t type) {
+  if (EstDialogue(numero, type)) Dialogue = false;
   int conseiller = ConseillerDeType(type);
   for (auto it = File.begin(); it != File.end(); ++it)
     if (MemeRequete(it->Requete, numero, conseiller)) {
@@ -189,6 +229,7 @@ SRequete* CPresidence::GetRequete(int n) {
 }
 
 int CPresidence::SelectRequete(int n) {
+  if (Dialogue) return 0;
   SRequete* r = GetRequete(n);
   if (!r) return 0;
   RequeteCourante = *r;
@@ -196,7 +237,7 @@ int CPresidence::SelectRequete(int n) {
 }
 
 int CPresidence::ReponseTraite(int pays, int genre, int flag) {
-  if (pays < 0 || pays >= 5) return 0;
+  if (pays < 0 || pays >= 5 || Dialogue) return 0;
   Traite = pays;
   Reponse = genre;
   const CPerso& president = Presidents[pays];
@@ -211,5 +252,5 @@ int CPresidence::ReponseTraite(int pays, int genre, int flag) {
   VavaEcrire16(VAVA_FLAGS, 0);
   VavaEcrire8(VAVA_RELANCE, 0);
   ModelHost().OuvrirDialogueTraite();
-  return ModelHost().StartDialogue(&RequeteCourante);
+  return Ouvrir();
 }

@@ -153,3 +153,64 @@ TEST(PresidenceFile, TreatyDialogueAndItsAnswer) {
   EXPECT_EQ(c.acteurs.appels, (std::vector<std::string>{"OuvrirDialogueTraite", "ReponseTraiteDia2,3,1"}));
   EXPECT_EQ(c.presidence->ReponseTraite(5, 0, 0), 0);
 }
+
+// While a dialogue is open the player's answer belongs to its request: new
+// requests only queue, _vava keeps the dialogue's values, its request does
+// not expire, and the answer goes to that request when it ends.
+TEST(PresidenceFile, WhileADialogueIsOpenNewRequestsOnlyQueue) {
+  struct Urgent : CActeur {
+    using CActeur::OuvrirSiUrgent;
+  };
+  AvecJoueur c;
+  SRequete ouverte = c.Gouv(0x2201, 9);
+  ASSERT_EQ(c.presidence->SelectRequete(1), 1);
+  ASSERT_EQ(c.presidence->StartDialogue(), 1);
+  ASSERT_TRUE(c.presidence->DialogueEnCours());
+  VavaEcrire8(VAVA_PAYS, 3);  // the script's own variables
+  const std::vector<uint8_t> vava(_vava, _vava + TAILLE_VAVA);
+  auto courante = [&] { return std::make_pair(c.presidence->RequeteCourante.Numero, c.presidence->RequeteCourante.Type); };
+  const auto avant = courante();
+
+  c.Gouv(0x2203, 10);  // priority 10: queued, not current
+  c.Gouv(0x2201, 2);   // answered at once: through _vava, then put back
+  SRequete etranger = Requete(0x2202, c.gouvernement->Ministres[0][8], REQ_GOUVERNEMENT);
+  c.gouvernement->AjouterRequete(&etranger, 1, 9);  // not the player's: at once
+  Urgent u;
+  SRequete r = Requete(0x1607, c.espionnage->Chefs[0], REQ_ESPIONNAGE);
+  u.AjouterRequete(&r, 0, 9);
+  u.OuvrirSiUrgent(r, 9);
+  EXPECT_EQ(c.presidence->GetNbRequete(), 3);
+  EXPECT_EQ(c.presidence->StartDialogue(), 0);
+  EXPECT_EQ(c.presidence->SelectRequete(2), 0);
+  EXPECT_EQ(c.presidence->ReponseTraite(1, 2, 0), 0);
+  EXPECT_EQ(c.presidence->RefuserDialogue(), 0);
+  c.Jours(45);  // every queued request is due; the open one stays
+  c.presidence->RunMois(0);
+  EXPECT_EQ(c.presidence->GetNbRequete(), 1);
+  EXPECT_EQ(courante(), avant);
+  EXPECT_EQ(std::vector<uint8_t>(_vava, _vava + TAILLE_VAVA), vava);
+  EXPECT_EQ(c.dialogue.debuts.size(), 1u);
+  EXPECT_EQ(c.acteurs.appels, std::vector<std::string>{});
+
+  // The answer closes the dialogue's own request.
+  c.dialogue.Terminer(REQ_FERME, 0, 0);
+  EXPECT_FALSE(c.presidence->DialogueEnCours());
+  EXPECT_EQ(c.presidence->GetNbRequete(), 0);
+  EXPECT_EQ(c.Stockee(*c.gouvernement, ouverte.Numero), nullptr);
+  EXPECT_NE(c.Stockee(*c.gouvernement, static_cast<uint16_t>(ouverte.Numero + 1)), nullptr);
+
+  // Closed: a priority-10 request is current again, a dialogue opens, and
+  // one cut short (game over: DelRequete alone) closes too.
+  SRequete suivante = c.Gouv(0x2205, 10);
+  EXPECT_EQ(c.presidence->RequeteCourante.Numero, suivante.Numero);
+  ASSERT_EQ(c.presidence->StartDialogue(), 1);
+  c.dialogue.occupe = false;
+  c.presidence->DelRequete(c.dialogue.courante);
+  EXPECT_FALSE(c.presidence->DialogueEnCours());
+  // A script that cannot start leaves no dialogue open.
+  c.Gouv(0x2206, 9);
+  c.dialogue.refuserScript = true;
+  ASSERT_EQ(c.presidence->SelectRequete(1), 1);
+  EXPECT_EQ(c.presidence->StartDialogue(), 0);
+  EXPECT_FALSE(c.presidence->DialogueEnCours());
+}

@@ -134,7 +134,8 @@ class CActeur {
   SNoeudRequete* Noeud(uint16_t numero, uint8_t liste);
   // The urgent rule: a subject of priority above 4 and above
   // 10 - DispoJoueur, once queued, becomes the current request and its
-  // dialogue opens at once (with _vava filled as for any dialogue).
+  // dialogue opens at once (with _vava filled as for any dialogue); while
+  // a dialogue is open it only waits in the queue.
   void OuvrirSiUrgent(const SRequete& requete, int priorite);
 
   std::list<SNoeudRequete> Listes[NB_LISTES];

@@ -12,6 +12,12 @@
 //   EffaceDialogue();
 //   pEspionnage->AnalyserPerso(person of the current request);
 // and a dialogue cut short (game over) with DelRequete and EffaceDialogue.
+//
+// While a dialogue is open (from a StartDialogue or ReponseTraite that
+// started one until the end calls above), the current request and _vava
+// belong to it: new requests only queue, no other dialogue starts, and the
+// answers given without a dialogue (at once, on expiry) leave _vava as the
+// dialogue had it.  The open dialogue's own request does not expire.
 #pragma once
 
 #include <cstdint>
@@ -56,7 +62,12 @@ class CPresidence {
   // Whether a request of that number and adviser is queued.
   bool EnFile(uint16_t numero, uint8_t type) const;
   // Empties the queue (a new or loaded game).
-  void Vider() { File.clear(); }
+  void Vider() {
+    File.clear();
+    Dialogue = false;
+  }
+  // A dialogue started here is open.
+  bool DialogueEnCours() const { return Dialogue; }
 
   const std::list<SNoeudRequete>& Queue() const { return File; }
 
@@ -66,7 +77,12 @@ class CPresidence {
   CPerso Presidents[5];
 
  private:
+  int Ouvrir();
+  bool EstDialogue(uint16_t numero, uint8_t type) const;
+
   std::list<SNoeudRequete> File;
+  bool Dialogue = false;
+  SRequete RequeteDialogue;  // the request of the open dialogue
 };
 
 extern CPresidence* pPresidence;
