@@ -2,6 +2,7 @@
 // sequences, espionage, treaties and war globals.
 #include "model/monde_tables.h"
 
+#include <algorithm>
 #include <cstring>
 
 const uint8_t tNumEtat[NB_PAYS][3] = {{0, 5, 1}, {6, 14, 7}, {15, 19, 16}, {20, 27, 23}, {28, 30, 28}};
@@ -54,6 +55,8 @@ static_assert(sizeof tEtatSuivant1 <= TAILLE_ETAT_SUIVANT);
 const uint8_t* const ptEtatSuivant[NB_PAYS] = {tEtatSuivant1, tEtatSuivant2, tEtatSuivant3, tEtatSuivant4,
                                                tEtatSuivant5};
 int32_t NumEtatSuivant;
+const int32_t NumEtatSuivantMax = static_cast<int32_t>(
+    std::max({tTailleSuivant[0], tTailleSuivant[1], tTailleSuivant[2], tTailleSuivant[3], tTailleSuivant[4]}) - 1);
 uint8_t tEtatSuivant[TAILLE_ETAT_SUIVANT];
 
 void InitEtatSuivant(int pays) {

@@ -152,7 +152,7 @@ bool EcrireFirstPays(HANDLE h) { return EcrireI32(h, FirstPaysJoueur); }
 bool LireFirstPays(HANDLE h, SLecture&) { return LireI32(h, FirstPaysJoueur, -1, NB_PAYS - 1); }
 bool EcrireNumEtatSuivant(HANDLE h) { return EcrireI32(h, NumEtatSuivant); }
 bool LireNumEtatSuivant(HANDLE h, SLecture&) {
-  return LireI32(h, NumEtatSuivant, 0, TAILLE_ETAT_SUIVANT_SAUVE);
+  return LireI32(h, NumEtatSuivant, 0, NumEtatSuivantMax);
 }
 bool EcrireEtatSuivant(HANDLE h) { return EcrireOctets(h, tEtatSuivant, TAILLE_ETAT_SUIVANT_SAUVE); }
 bool LireEtatSuivant(HANDLE h, SLecture&) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "model/monde_classe.h"
 #include "model/espionnage.h"
 #include "model/etat.h"
 #include "model/gouvernement.h"
@@ -431,3 +432,21 @@ TEST_F(Sauvegarde, PlayerNameIsAlwaysTerminated) {
 }
 
 }  // namespace
+
+// A governor who goes through country 0's whole career stands on its end
+// mark, position 11: the game saved there loads again.
+TEST_F(Sauvegarde, AGameAtTheEndOfTheLongestCareerLoads) {
+  InitEtatSuivant(0);
+  bGouverneur = 1;
+  int etapes = 0;
+  while (pMonde->GagneNextEtat() != 0xFF) ++etapes;
+  ASSERT_EQ(etapes, 11);
+  ASSERT_EQ(NumEtatSuivant, 11);
+  const std::vector<uint8_t> ref = Sauver("fin.sav");
+  NumEtatSuivant = 0;
+  ASSERT_TRUE(LoadGame((dir / "fin.sav").c_str()));
+  EXPECT_TRUE(hote.bugs.empty());
+  EXPECT_EQ(NumEtatSuivant, 11);
+  EXPECT_EQ(pMonde->GagneNextEtat(), 0xFF);
+  EXPECT_EQ(Sauver("encore.sav"), ref);
+}
