@@ -286,6 +286,9 @@ void CEtat::RunAn() {
 
   CalcPrixUC();
   pGens->RunAn();
+  // Last year's exports before the accounts' year end copies this year's
+  // over them (the groups' drift compares the two).
+  const double exportAnneeAvant = pCompta->ExportAnneeAn;
   pCompta->RunAn();
   Embauche();
 
@@ -301,7 +304,7 @@ void CEtat::RunAn() {
       pop > 0 ? static_cast<float>(Pollution / pop * 8 / std::max(1, NbParcelles())) : 0.0f;
 
   DelaiTravaux = 300;
-  if (Joueur()) EvolutionGroupe();
+  if (Joueur()) EvolutionGroupe(exportAnneeAvant);
   PollutionAn = Pollution;
   PollutionVillesAn = PollutionVilles;
 

@@ -11,9 +11,10 @@ float IModelMonde::CoefBesoin(int, int) { return 1.0f; }
 float IModelMonde::Envie(int, int produit) { return produit == 7 ? 0.0f : 0.02f; }
 float IModelMonde::Representativite(int groupe, int etat) { return RepresentativiteExemple(groupe, etat); }
 int IModelMonde::PolitiqueRevendicateur(int) { return 0; }
+int IModelMonde::ReligionRevendicateur(int) { return 0; }
 void IModelMonde::ElectionRunMois(int) {}
-int IModelMonde::OrientationPolitique(int) { return 0; }
-int IModelMonde::OrientationReligieuse(int) { return 0; }
+float IModelMonde::OrientationPolitique(int) { return 0; }
+float IModelMonde::OrientationReligieuse(int) { return 0; }
 bool IModelMonde::ModeleExplo(int pays, int type, SModeleExplo& m) {
   if (pays < 0 || pays >= NB_PAYS || type < 0 || type >= NB_TYPES_EXPLO) return false;
   m = TypesExploExemple()[type];

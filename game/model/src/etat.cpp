@@ -368,8 +368,8 @@ bool CEtat::GetMeilleureVille(CVille& ville) const {
 
 // --- politics hooks ---
 
-int CEtat::GetOrientationPolitique() { return ModelMonde().OrientationPolitique(NumEtat); }
-int CEtat::GetOrientationReligieuse() { return ModelMonde().OrientationReligieuse(NumEtat); }
+float CEtat::GetOrientationPolitique() { return ModelMonde().OrientationPolitique(NumEtat); }
+float CEtat::GetOrientationReligieuse() { return ModelMonde().OrientationReligieuse(NumEtat); }
 void CEtat::DeclarerGuerre(int pays) {
   if (pays >= 0 && pays < 5) tGuerre[pays] = 1;
 }

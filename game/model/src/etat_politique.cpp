@@ -125,10 +125,12 @@ void CEtat::MonteeDesEaux() {
 
 // --- the groups' yearly drift ---
 
-void CEtat::EvolutionGroupe() {
+void CEtat::EvolutionGroupe() { EvolutionGroupe(pCompta ? pCompta->ExportAnneeAn : 0); }
+
+void CEtat::EvolutionGroupe(double exportAnneeAn) {
   const int s = NumEtat;
   int n = 0;
-  if (pCompta && pCompta->ExportAnnee > pCompta->ExportAnneeAn) ++n;
+  if (pCompta && pCompta->ExportAnnee > exportAnneeAn) ++n;
   const float f = pGens ? pGens->Fecondite : 0.0f;
   if (f >= 1.8f && f <= 2.2f) ++n;
   if (PollutionVillesAn > PollutionVilles) ++n;

@@ -61,8 +61,23 @@ float CEtat::GetValeurSujet(int sujet) {
       default: return static_cast<float>(GetSalaireMoyen());
     }
   };
-  auto desaccord = [&] {
-    return ModelMonde().PolitiqueRevendicateur(NumEtat) != ModelMonde().OrientationPolitique(NumEtat) ? 1.0f : 0.0f;
+  // Subjects 19-24: the claimant's party against the party the
+  // government leans to (lean below -1/3 party 0, above 1/3 party 2, else
+  // party 1), one subject per pair that differs; 25-26: the claimant's
+  // religion against the government's religious lean (none at 0).
+  auto desaccord = [&](int numero) -> float {
+    IModelMonde& m = ModelMonde();
+    if (numero <= 24) {
+      static const int paires[6][2] = {{0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 1}};
+      const float axe = m.OrientationPolitique(NumEtat);
+      const int gouvernement = axe < -1.0f / 3 ? 0 : axe > 1.0f / 3 ? 2 : 1;
+      const int* p = paires[numero - 19];
+      return m.PolitiqueRevendicateur(NumEtat) == p[0] && gouvernement == p[1] ? 1.0f : 0.0f;
+    }
+    const float axe = m.OrientationReligieuse(NumEtat);
+    if (axe == 0) return 0.0f;
+    const int gouvernement = axe > 0 ? 1 : 0, revendicateur = numero - 25;
+    return m.ReligionRevendicateur(NumEtat) == revendicateur && gouvernement != revendicateur ? 1.0f : 0.0f;
   };
   if (g == 0) {
     static const int cat[6] = {0, 3, 4, 5, 2, 6};
@@ -77,7 +92,7 @@ float CEtat::GetValeurSujet(int sujet) {
       return static_cast<float>(div != 0 ? dep / div : dep);
     }
     if (n == 17 || n == 18) return static_cast<float>(pCompta->tDepense[11] + pCompta->tDepense[12] + pCompta->tDepense[13]);
-    if (n >= 19 && n <= 26) return desaccord();
+    if (n >= 19 && n <= 26) return desaccord(n);
     return 0;
   }
   if (g == 2) {

@@ -54,6 +54,9 @@ class CModelMonde final : public IModelMonde {
   int PolitiqueRevendicateur(int etat) override {
     return pRevendicateur && etat >= 0 && etat < NB_ETATS ? pRevendicateur->GetPolitique(etat) : 0;
   }
+  int ReligionRevendicateur(int etat) override {
+    return pRevendicateur && etat >= 0 && etat < NB_ETATS ? pRevendicateur->GetReligion(etat) : 0;
+  }
   void MondeRunAn() override {
     if (pMonde) pMonde->RunAn();
   }
@@ -85,12 +88,8 @@ class CModelMonde final : public IModelMonde {
     if (CEtat* e = Etat(etat)) e->MonteeDesEaux();
   }
   void ElectionRunMois(int etat) override { PaysEtats().ElectionRunMois(etat); }
-  int OrientationPolitique(int etat) override {
-    return static_cast<int>(PaysEtats().ElectionOrientation(etat, 0));
-  }
-  int OrientationReligieuse(int etat) override {
-    return static_cast<int>(PaysEtats().ElectionOrientation(etat, 1));
-  }
+  float OrientationPolitique(int etat) override { return PaysEtats().ElectionOrientation(etat, 0); }
+  float OrientationReligieuse(int etat) override { return PaysEtats().ElectionOrientation(etat, 1); }
   int PosteExploitation(int pays, int type) override {
     SModeleExplo m;
     return ModeleExplo(pays, type, m) ? m.Poste() : NB_POSTES - 1;

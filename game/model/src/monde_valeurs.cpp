@@ -55,7 +55,7 @@ Ratio RatioPays(int genre, int p) {
     double categories = 0;
     for (int c = 0; c < NB_CATEGORIES; ++c) categories += etats.GetNbGens(e, c);
     switch (genre) {
-      case 1: r.den += etats.EtatPollutionVilles(e); break;
+      case 1: r.den += etats.Personnes(e); break;
       case 2: r.den += categories; break;
       case 3:
         r.num += etats.NbChercheurs(e);

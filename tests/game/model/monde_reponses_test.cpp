@@ -5,10 +5,15 @@
 
 #include "model/compta.h"
 #include "model/economie_types.h"
+#include "model/election.h"
 #include "model/etat.h"
 #include "model/horloge.h"
+#include "model/monde_tables.h"
+#include "model/parti.h"
 #include "model/monde.h"
+#include "model/monde_classe.h"
 #include "model/pays.h"
+#include "model/revendicateur.h"
 #include "model/partie.h"
 #include "model/terre.h"
 #include "platform/tablelong.h"
@@ -117,6 +122,92 @@ TEST_F(PartieExemple, TheYearlyHiringSetsAndClearsTheCountrysAgeingFlag) {
   pays.Ecrire(w);
   ASSERT_EQ(w.data().size(), static_cast<size_t>(TAILLE_PAYS));
   EXPECT_EQ(w.data()[15025], 1);
+}
+
+// The leans keep their value (-1..1); the disagreement subjects 19-24 name
+// the claimant's party against the party the government leans to, 25-26
+// the religions, and hold only when they differ.
+TEST_F(PartieExemple, DisagreementSubjectsFollowTheLeans) {
+  int fractionnaires = 0, desaccords = 0, accords = 0;
+  for (int bouton = -1; bouton < NB_PROGRAMME; ++bouton)
+    for (double changement : {-30.0, 25.0}) {
+      for (SBoutonElection& b : BoutonsElectionsOnOff) b.Changement = 0;
+      if (bouton >= 0) BoutonsElectionsOnOff[bouton].Changement = changement;
+      for (int s : {2, 17}) {
+        SCOPED_TRACE(testing::Message() << bouton << " " << changement << " " << s);
+        CEtat& e = *ptEtat[s];
+        const float axe = e.GetOrientationPolitique(), religion = e.GetOrientationReligieuse();
+        ASSERT_GE(axe, -1.0f);
+        ASSERT_LE(axe, 1.0f);
+        if (axe != 0 && axe != 1 && axe != -1) ++fractionnaires;
+        const int gouvernement = axe < -1.0f / 3 ? 0 : axe > 1.0f / 3 ? 2 : 1;
+        const int parti = pRevendicateur->GetPolitique(s);
+        float somme = 0;
+        for (int n = 19; n <= 24; ++n) somme += e.GetValeurSujet(n);
+        EXPECT_EQ(somme, parti != gouvernement ? 1.0f : 0.0f) << axe << " " << parti;
+        (parti != gouvernement ? desaccords : accords)++;
+        const int croyance = pRevendicateur->GetReligion(s);
+        const float religieux = e.GetValeurSujet(25) + e.GetValeurSujet(26);
+        const bool differe = religion != 0 && (religion > 0 ? 1 : 0) != croyance;
+        EXPECT_EQ(religieux, differe ? 1.0f : 0.0f) << religion << " " << croyance;
+        if (differe) {
+          EXPECT_EQ(e.GetValeurSujet(25 + croyance), 1.0f);
+        }
+      }
+    }
+  EXPECT_GT(fractionnaires, 0);
+  EXPECT_GT(desaccords, 0);
+  EXPECT_GT(accords, 0);
+}
+
+// A state of the player whose exports grew over the year, with cleaner
+// cities and less pollution than last year (and a fertility of 2.1): the
+// year end makes it a good year for the ruling party.
+TEST_F(PartieExemple, AGoodYearAtTheYearEnd) {
+  const int s = 4;
+  tEtatJoueur[s] = 1;
+  CEtat& e = *ptEtat[s];
+  const int regnant = pRevendicateur->GetPolitique(s);
+  auto annee = [&](double exportAn) {
+    e.Compta()->ExportAnnee = 1000;
+    e.Compta()->ExportAnneeAn = exportAn;
+    e.PollutionVillesAn = 2000000000;
+    e.PollutionAn = 1e30;
+    for (int k = 0; k < 3; ++k) pParti->tPart[s][k] = k == regnant ? 0.4f : 0.3f;
+    e.RunAn();
+    return pParti->tPart[s][regnant];
+  };
+  ASSERT_FLOAT_EQ(e.Gens()->Fecondite, 2.1f);
+  EXPECT_GT(annee(900), 0.4f);  // good: the others give up a share
+  EXPECT_LT(annee(1000), 0.4f);  // exports flat: a bad year
+}
+
+// The environment treaty compares the countries' city pollution per
+// inhabitant: a candidate at least half as polluted again as the player
+// signs, a cleaner one does not.
+TEST_F(PartieExemple, EnvironmentTreatyWeighsPollutionByInhabitants) {
+  pMonde->GagnePays(0);
+  auto polluer = [](int pays, int32_t niveau) {
+    ptPays[pays]->PollutionVilles = niveau;
+    for (int e = tNumEtat[pays][0]; e <= tNumEtat[pays][1]; ++e) ptEtat[e]->PollutionVilles = niveau;
+  };
+  auto parHabitant = [](int pays) {
+    double h = 0;
+    for (int e = tNumEtat[pays][0]; e <= tNumEtat[pays][1]; ++e) h += PaysEtats().Personnes(e);
+    return ptPays[pays]->PollutionVilles / h;
+  };
+  polluer(0, 3000);
+  for (int candidat = 1; candidat < NB_PAYS; ++candidat) {
+    SCOPED_TRACE(candidat);
+    for (double facteur : {1.0, 1.6, 3.0}) {
+      const double vise = parHabitant(0) * facteur;
+      double h = 0;
+      for (int e = tNumEtat[candidat][0]; e <= tNumEtat[candidat][1]; ++e) h += PaysEtats().Personnes(e);
+      polluer(candidat, static_cast<int32_t>(vise * h));
+      EXPECT_EQ(pMonde->TestTraite(2, candidat), facteur > 1.5 ? TRUE : FALSE) << facteur;
+      EXPECT_EQ(pMonde->TestTraite(3, candidat), pMonde->TestTraite(2, candidat));
+    }
+  }
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ class CEtat {
   void InitGeo();
   void InitialisationDeDataDeRb();
 
-  int GetOrientationPolitique();
-  int GetOrientationReligieuse();
+  float GetOrientationPolitique();
+  float GetOrientationReligieuse();
   void DeclarerGuerre(int pays);
   void CessezLeFeu(int pays);
 
@@ -94,7 +94,10 @@ class CEtat {
   // drowns the state has no capital (CaseCapitale = AUCUNE_VILLE).
   void MonteeDesEaux();
   // The yearly drift of the party and religion shares (a held state).
+  // The exports are compared with last year's (by default the accounts'
+  // copy; the year end passes the value it had before its reset).
   void EvolutionGroupe();
+  void EvolutionGroupe(double exportAnneeAn);
 
   // Election-programme lines (offsets 1102-1270).
   double GetElecProductionStart();

@@ -61,9 +61,12 @@ struct IModelMonde {
   virtual float Envie(int etat, int produit);                // CEthnie::GetEnvie
   virtual float Representativite(int groupe, int etat);      // group 0-10 in the state
   virtual int PolitiqueRevendicateur(int etat);              // CRevendicateur::GetPolitique: party 0-2
+  virtual int ReligionRevendicateur(int etat);               // CRevendicateur::GetReligion: 0-1
   virtual void ElectionRunMois(int etat);                    // ptElection[etat]->RunMois()
-  virtual int OrientationPolitique(int etat);                // CElection, after EvalRepresentativite
-  virtual int OrientationReligieuse(int etat);
+  // The election's leans after EvalRepresentativite, -1..1: political
+  // (party 0 to party 2) and religious (religion 0 to religion 1).
+  virtual float OrientationPolitique(int etat);
+  virtual float OrientationReligieuse(int etat);
   // A country's exploitation type, building kind and urban unit (CPays
   // records read with the layout of economie_types.h); false off range.
   virtual bool ModeleExplo(int pays, int type, SModeleExplo& m);
