@@ -96,11 +96,13 @@ bool CEtat::TypeBat(int genre, SModeleBat& m) const {
 int CEtat::NbVilles() const { return tVilles ? tVilles->GetCount() : 0; }
 int CEtat::NbParcelles() const { return tParcelles ? tParcelles->GetCount() : 0; }
 
-// Inhabitants of a city with the parcels counted for it, in thousands.
-double CEtat::HabitantsVille(const CVille& v) const {
+// Inhabitants of a city with the parcels counted for it (its population
+// share plus its second figure), in persons and in thousands.
+double CEtat::PersonnesVille(const CVille& v) const {
   const double pers = pGens ? pGens->NbPersTot : 0;
-  return std::trunc((static_cast<double>(v.tChiffres[1]) + v.tChiffres[2]) * pers / 65536 / 1000);
+  return std::trunc((static_cast<double>(v.tChiffres[1]) + v.tChiffres[2]) * pers / 65536);
 }
+double CEtat::HabitantsVille(const CVille& v) const { return std::trunc(PersonnesVille(v) / 1000); }
 
 float CEtat::ChargeVilles() const {
   if (!tVilles) return 0;
@@ -451,10 +453,10 @@ void CEtat::Embauche() {
       if (!std::isfinite(eff)) eff = plancher;
       rec.Etat = eff;
       rec.ToLongs(l);
-      const int genre = rec.Type();
-      if (genre >= 25 && genre <= 27) {
-        tNbConst[genre - 25].Nombre += 1;
-        tNbConst[genre - 25].Efficacite += eff;
+      if (EstBaseMilitaire(rec.Type())) {
+        SNbConst& n = tNbConst[CategorieExplo(rec.Type()) - CATEGORIE_BASE_TERRE];
+        n.Nombre += 1;
+        n.Efficacite += eff;
       }
       if (produit >= 0 && produit < NB_PRODUITS) {
         tProductionSecteur[tProdSecteur[produit]] += eff;
@@ -528,7 +530,7 @@ void CEtat::CompteRegion() {
     for (int32_t i = 0; i < tExploitations->GetCount(); ++i) {
       CConst rec = CConst::FromLongs(tExploitations->GetRecord(i));
       const int genre = rec.Type();
-      if (genre >= 25 && genre <= 27) tNbConst[genre - 25].Nombre += 1;
+      if (EstBaseMilitaire(genre)) tNbConst[CategorieExplo(genre) - CATEGORIE_BASE_TERRE].Nombre += 1;
       SModeleExplo type;
       float pollution = TypeExplo(genre, type) ? rec.GetPollution(cHorloge.Annee, type.Pollution) : 0;
       if (inv0) pollution *= 0.5f;

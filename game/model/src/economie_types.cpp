@@ -95,22 +95,22 @@ void SUniteUrbaine::Vers(CPays& p) const {
 
 // --- sample tables ---
 //
-// 28 series of 4 levels.  Series 0-10 make the goods 0-10 (series 6 and 12
-// swapped: series 6, kinds 24-27, are the military ones and make arms
-// output 12), 11-13 the defence outputs, 14 research points, 15 pollution
-// removal, 16-27 second techniques of the goods.  A level makes half as
-// much again as the one below with a little less staff per unit.
+// 28 categories of 4 levels (kind = category x 4 + level).  Each category
+// makes one product (PRODUIT_AUCUN for housing); the type code is
+// product x 8 + level.  Categories 25-27 are the military bases (land, sea
+// and air: defence outputs 11-13).  A level makes half as much again as the
+// one below with a little less staff per unit.  The kinds that the yearly
+// events open later start unavailable.
 
 namespace {
 
-int ProduitSerie(int s) {
-  if (s == 6) return 12;
-  if (s == 12) return 6;
-  if (s <= 15) return s;
-  return (s - 16) % 11;
-}
+const uint8_t kProduitCategorie[NB_CATEGORIES_EXPLO] = {
+    PRODUIT_AUCUN, 0, 2, 1, 4, 5, 6, 7, 7, 7, 7, 7, 10, 3, 9, 10, 6, 6, 10, 10, 9, 8, 15, 15, 14, 11, 12, 13};
 
-// Monthly output of level 0, per product 0-15.
+// Kinds made available by the yearly events.
+constexpr int kPlusTard[] = {1, 2, 5, 9, 17, 42, 45, 55, 66, 69, 85, 86, 87, 97, 98, 99, 101};
+
+// Monthly output of level 0, per product 0-15, and pollution per unit.
 const float kSortie[16] = {2.7e5f, 1.2e5f, 1.2e5f, 7.2e5f, 3.8e5f, 2.1e5f, 2.0e4f, 4.5e6f,
                            2.0e3f, 1.1e5f, 1.1e5f, 1.0e4f, 1.0e4f, 1.0e4f, 5.0e2f, 1.0e3f};
 const float kPollution[16] = {0.05f, 0.2f, 0.3f, 0.02f, 0.01f, 0.01f, 0.01f, 0.1f,
@@ -122,20 +122,24 @@ struct STables {
   SUniteUrbaine uu;
   STables() {
     for (int k = 0; k < NB_TYPES_EXPLO; ++k) {
-      const int s = k / 4, niveau = k % 4, p = ProduitSerie(s);
+      const int categorie = k / 4, niveau = k % 4, p = ProduitCategorie(categorie);
       SModeleExplo& t = explo[k];
       t.Code = static_cast<uint16_t>(p * 8 + niveau);
       t.Nappe = t.Code < 24 ? static_cast<uint32_t>(p + 1) : 0;
-      t.Regles = 0xFFFF | 0x20000;
+      t.Regles = 0xFFFF | REGLE_DISPONIBLE;
+      for (int plusTard : kPlusTard)
+        if (k == plusTard) t.Regles &= ~REGLE_DISPONIBLE;
       t.DureeVie = static_cast<uint16_t>(40 + 5 * niveau);
       const float f = 1 + 0.5f * niveau;
-      t.Production = kSortie[p] * f;
-      t.Pollution = kPollution[p] / f;
-      // Inputs: industry takes raw materials and energy, energy a little ore.
-      if (p == 9) t.tBesoin[1] = 0.5f, t.tBesoin[2] = 0.3f, t.tBesoin[7] = 0.5f;
-      if (p == 10) t.tBesoin[0] = 0.2f, t.tBesoin[7] = 0.3f;
-      if (p == 8) t.tBesoin[2] = 0.5f, t.tBesoin[9] = 0.2f;
-      if (p == 7) t.tBesoin[3] = 0.01f;
+      t.Production = (p < 16 ? kSortie[p] : 1.0f) * f;
+      t.Pollution = (p < 16 ? kPollution[p] : 0.0f) / f;
+      // Inputs: food takes farm produce, goods and arms ore and energy,
+      // power plants their fuel, the bases arms and energy.
+      if (p == 9) t.tBesoin[4] = 0.5f, t.tBesoin[5] = 0.3f, t.tBesoin[6] = 0.1f, t.tBesoin[7] = 0.5f;
+      if (p == 10) t.tBesoin[2] = 0.3f, t.tBesoin[0] = 0.2f, t.tBesoin[7] = 0.3f;
+      if (p == 8) t.tBesoin[2] = 0.5f, t.tBesoin[7] = 0.2f;
+      if (categorie == 7) t.tBesoin[0] = 0.01f;
+      if (categorie == 8) t.tBesoin[1] = 0.002f;
       if (p >= 11 && p <= 13) t.tBesoin[8] = 0.01f, t.tBesoin[7] = 1.0f;
       const uint32_t base = static_cast<uint32_t>(2.0e6f * (1 + 0.3f * niveau));
       const float repartition[7] = {0.70f, 0.10f, 0.08f, 0.02f, 0.0f, 0.05f, 0.05f};
@@ -143,7 +147,7 @@ struct STables {
         t.tPersonnel[c] = static_cast<uint32_t>(base * repartition[c]);
         t.tPoids[c] = repartition[c] > 0 ? 1.0f : 0.0f;
       }
-      if (k >= 25 && k <= 27) t.tPersonnel[4] = base / 2, t.tPoids[4] = 1.0f;
+      if (p >= 11 && p <= 13) t.tPersonnel[4] = base / 2, t.tPoids[4] = 1.0f;
       if (p == 14) t.tPersonnel[3] = base / 4;
       t.AgeRenovation = static_cast<uint16_t>(20 + 5 * niveau);
       t.Cout = static_cast<uint16_t>(500 + 250 * niveau);
@@ -180,6 +184,10 @@ const STables& Tables() {
 }
 
 }  // namespace
+
+int ProduitCategorie(int categorie) {
+  return categorie >= 0 && categorie < NB_CATEGORIES_EXPLO ? kProduitCategorie[categorie] : PRODUIT_AUCUN;
+}
 
 const SModeleExplo* TypesExploExemple() { return Tables().explo.data(); }
 const SModeleBat* TypesBatExemple() { return Tables().bat.data(); }

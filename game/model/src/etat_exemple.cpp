@@ -80,6 +80,8 @@ std::vector<int32_t> Cases(int etat, const uint16_t* grille, size_t voulues) {
 const float kSalaire[NB_CATEGORIES] = {1.0f, 0.8f, 1.5f, 2.5f, 1.3f, 2.2f, 2.8f};
 const float kPrix[NB_PRODUITS] = {20, 15, 15, 10, 15, 20, 50, 2, 500, 60, 80};
 const float kBesoinProd[NB_PRODUITS] = {1.8f, 0, 0, 4.8f, 2.5f, 1.4f, 0.12f, 30, 0.001f, 0.75f, 0.7f};
+// The category that makes each product in the sample states.
+const int kCategorieProduit[NB_PRODUITS] = {1, 3, 2, 13, 4, 5, 6, 7, 21, 14, 12};
 // Share of each category among the persons past its age of entry.
 const double kPartCat[NB_CATEGORIES] = {0, 0.10, 0.08, 0.02, 0.02, 0.03, 0.03};
 
@@ -153,22 +155,21 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
   const int parVille = 8;
   const float besoinBat[13] = {0.025f,  0.004f,  0.004f, 0.004f,  0.004f,  0.004f, 0.01f,
                                0.0119f, 0.0056f, 0.014f, 0.0077f, 0.0231f, 0.0294f};
-  // Exploitations: enough of each good for the people, plus arms output,
-  // a military base and a research centre (kinds: series x 4 + level 1).
+  // Exploitations: enough of each good for the people, plus a land base and
+  // a research office (the first level of each category).
   struct SExplo {
     int genre, nombre;
   };
   std::vector<SExplo> explos;
   const SModeleExplo* types = TypesExploExemple();
   for (int p = 0; p < NB_PRODUITS; ++p) {
-    const int serie = p == 6 ? 12 : p;
-    const int genre = serie * 4 + 1;
+    const int genre = kCategorieProduit[p] * 4;
     double voulu = std::max<double>(kBesoinProd[p], 0.3) * k1000 * 1.15;
-    int n = std::clamp(static_cast<int>(std::ceil(voulu / types[genre].Production)), 1, 12);
+    int n = std::clamp(static_cast<int>(std::ceil(voulu / types[genre].Production)), 1, 16);
     explos.push_back({genre, n});
   }
-  explos.push_back({25, 1});
-  explos.push_back({14 * 4, 1});
+  explos.push_back({CATEGORIE_BASE_TERRE * 4, 1});
+  explos.push_back({24 * 4, 1});
   size_t nbExplos = 0;
   for (const SExplo& x : explos) nbExplos += static_cast<size_t>(x.nombre);
   const size_t nbCases = static_cast<size_t>(nbVilles * (parVille + 1)) + nbExplos + 4;

@@ -457,7 +457,8 @@ void CEtat::RunChantier() {
         if (pMap) {
           if (const uint32_t nappe = pMap->IsNappe(p)) {
             parc.Flags |= 0x10;
-            cJournal.AddNewTelex(142, NumEtat, nappe < NB_NOMS_PRODUITS ? ttProduit[nappe] : "", -1);
+            const char* nom = NomNappe(nappe);
+            cJournal.AddNewTelex(142, NumEtat, nom ? nom : "", -1);
           }
         }
         EcrireParcel(*tParcelles, parc);
@@ -543,9 +544,7 @@ void CEtat::ActionsSousTraitance(const CVille& ville, CEtat& modele) {
     return j >= 0 && cout > 0 ? CChantier::FromLongs(e.tChantiers->GetRecord(j)).But / cout : 0.0;
   };
   auto besoin = [](CEtat& e, const CVille& v, int i) {
-    const double pers = e.pGens ? e.pGens->NbPersTot : 0;
-    const double n = std::trunc(PartVille(v) * pers / 65536 / 1000);
-    return e.pGens ? e.pGens->GetBesoinBat(i) * n : 0.0;
+    return e.pGens ? e.pGens->GetBesoinBat(i) * e.HabitantsVille(v) : 0.0;
   };
   double q[NB_TYPES_BAT];
   bool valable[NB_TYPES_BAT];
@@ -704,7 +703,6 @@ int CEtat::GetListeConst() {
 
 STache* CEtat::GetListeTache(STache* out, int type) {
   if (!out || !tVilles) return out;
-  const double pers = pGens ? pGens->NbPersTot : 0;
   auto ajouter = [&](int32_t p, double v) {
     out->Parcelle = p;
     out->Intensite = static_cast<float>(v);
@@ -716,8 +714,8 @@ STache* CEtat::GetListeTache(STache* out, int type) {
       const int32_t nbExplo = tExploitations ? tExploitations->GetCount() : 0;
       const double pnb = pMonde ? pMonde->GetMustPnbEtat() : 0;
       if (nbExplo == 0 || !(pnb > 0) || !pCompta) break;
-      double valeur = 0;
-      for (int g = 0; g < NB_PRODUITS; ++g) valeur += pCompta->tProduit[g] * pCompta->tPrix[g];
+      // The accounts' value of the year's production at current prices.
+      const double valeur = pCompta->ValeurProduction;
       for (int32_t i = 0; i < tVilles->GetCount(); ++i) {
         const CVille v = CVille::FromLongs(tVilles->GetRecord(i));
         const double b = static_cast<double>(v.tChiffres[3]) / nbExplo * valeur / (0.2 * pnb);
@@ -735,7 +733,7 @@ STache* CEtat::GetListeTache(STache* out, int type) {
     case 2:
       for (int32_t i = 0; i < tVilles->GetCount(); ++i) {
         const CVille v = CVille::FromLongs(tVilles->GetRecord(i));
-        const double hab = std::trunc(PartVille(v) * pers / 65536);
+        const double hab = PersonnesVille(v);
         const double a = hab / ((v.Chiffre & 0xFFFF) + 1) * (1.0 / 30000000.0);
         if (a > 0.1) ajouter(v.Parcelle, std::min(a, 1.5));
       }
@@ -797,7 +795,7 @@ void CEtat::GetInfoParc(SFenetreParc& f) {
     c.GetInfoExplo(f.Info, faits, cHorloge.Annee, aSite ? &site : nullptr);
   } else if (tParcelles && LireParcel(*tParcelles, p, parc)) {
     const uint32_t nappe = (parc.Flags & 0x10) && pMap ? pMap->IsNappe(p) : 0;
-    const char* ressource = nappe && nappe < NB_NOMS_PRODUITS ? ttProduit[nappe] : nullptr;
+    const char* ressource = NomNappe(nappe);
     char nom[48] = {};
     if (aSite) std::snprintf(nom, sizeof nom, "%s", NomModeleExplo(site.Code & 0xFF));
     parc.GetInfoParcel(f.Info, ressource, aSite ? &site : nullptr, nom);

@@ -2,7 +2,7 @@
 //
 // The wood figure of a ground kind comes from the exploitation types of the
 // state's country: the highest base output a month among the types that
-// make wood (product 2) and whose rule word allows that ground kind (the
+// make wood (product 3) and whose rule word allows that ground kind (the
 // coast and deposit conditions are left aside).  The count adds the figure
 // of every parcel of the state.
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include "model/monde_tables.h"
 
 namespace {
-constexpr int PRODUIT_BOIS = 2;
+constexpr int PRODUIT_BOIS = 3;
 }
 
 double CMap::CompterBois(int etat) const {

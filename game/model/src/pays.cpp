@@ -12,6 +12,7 @@
 
 #include "fichier.h"
 #include "model/banque.h"
+#include "model/economie_types.h"
 #include "model/monde.h"
 
 CPays* ptPays[NB_PAYS];
@@ -259,5 +260,6 @@ void CPays::RunGuerre() {
 
 void CPays::SetEmbaucheMilitaire(int etat) {
   uint32_t v = ModelMonde().LoiEnVigueur(54, etat) ? 200000u : 0u;
-  for (int t = 25; t <= 27; ++t) tTypeExplo[t].SetOuvriers(0, v);
+  for (int t = 0; t < PAYS_NB_TYPES_EXPLO; ++t)
+    if (EstBaseMilitaire(t)) tTypeExplo[t].SetOuvriers(0, v);
 }

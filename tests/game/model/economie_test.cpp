@@ -36,7 +36,7 @@ int NbTelex(int etat) {
 
 TEST(Economie, FullUnrestStopsServicePayAndProductionFallsToTheFloor) {
   AvecEtats f;
-  auto e = EtatUneExplo(3, 0 * 4 + 1);  // product 0, no inputs
+  auto e = EtatUneExplo(3, 1 * 4);  // product 0 (oil), no inputs
   for (float& p : e->tPaieServices) p = 1000;
   e->Greve = 0.6f;
   e->Emeute = 0.5f;
@@ -46,7 +46,7 @@ TEST(Economie, FullUnrestStopsServicePayAndProductionFallsToTheFloor) {
   e->RunMois();
   for (int i = 15; i < 20; ++i) EXPECT_EQ(e->Compta()->tDepense[i], 0) << i;
   EXPECT_EQ(e->Compta()->tDepense[0], 0);  // no wages either
-  const double base = TypesExploExemple()[1].Production;
+  const double base = TypesExploExemple()[4].Production;
   EXPECT_NEAR(e->Compta()->tProduit[0], base * 0.1, base * 1e-6);
   EXPECT_NEAR(e->Compta()->tPrevu[0], base, 1e-3);
   // Decay: strike halves, riot x 10/11; under 0.5 they become 0.
@@ -68,7 +68,7 @@ TEST(Economie, FullUnrestStopsServicePayAndProductionFallsToTheFloor) {
 
 TEST(Economie, PlannedOutputOnlyForTheElevenProducts) {
   AvecEtats f;
-  auto e = EtatUneExplo(4, 14 * 4);  // research points
+  auto e = EtatUneExplo(4, 24 * 4);  // research points
   CCompta avant = *e->Compta();
   e->Production();
   for (int p = 0; p < NB_PRODUITS; ++p) {
@@ -213,6 +213,6 @@ TEST(Economie, Getters) {
   e->tProductionSecteur[1] = 9;
   EXPECT_EQ(e->IsDesequilibre(), 0);
   for (double& s : e->Compta()->tStock) s = 0;
-  EXPECT_EQ(e->GetProdManquant(9 * 4 + 1), 1);  // the first input of the least cover
+  EXPECT_EQ(e->GetProdManquant(14 * 4 + 1), 4);  // food: the first input of the least cover
   EXPECT_EQ(e->GetProdManquant(0), NB_PRODUITS);  // no inputs
 }

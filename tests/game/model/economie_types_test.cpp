@@ -56,9 +56,21 @@ TEST(EconomieTypes, SampleTablesFillACountry) {
     EXPECT_EQ(m.Code, TypesExploExemple()[k].Code);
     EXPECT_LE(m.Produit(), PRODUIT_AUCUN);
     EXPECT_GT(m.Production, 0);
-    EXPECT_NE(p.tTypeExplo[k].Regle() & REGLE_DISPONIBLE, 0u);
+    // Available from the start unless a yearly event opens it.
+    const bool plusTard = k == 1 || k == 2 || k == 5 || k == 9 || k == 17 || k == 42 || k == 45 || k == 55 ||
+                          k == 66 || k == 69 || (k >= 85 && k <= 87) || (k >= 97 && k <= 99) || k == 101;
+    EXPECT_EQ(p.tTypeExplo[k].Regle() & REGLE_DISPONIBLE, plusTard ? 0u : REGLE_DISPONIBLE) << k;
   }
-  for (int k = 25; k <= 27; ++k) EXPECT_GT(TypesExploExemple()[k].tPersonnel[4], 0u);  // the military kinds
+  // The products of the categories follow the product numbering: the
+  // deposits' resources below 24, forestry wood, the bases defence.
+  const int produits[NB_CATEGORIES_EXPLO] = {PRODUIT_AUCUN, 0, 2, 1, 4, 5, 6, 7, 7, 7, 7, 7, 10, 3,
+                                             9, 10, 6, 6, 10, 10, 9, 8, 15, 15, 14, 11, 12, 13};
+  for (int k = 0; k < NB_TYPES_EXPLO; ++k) {
+    const SModeleExplo& m = TypesExploExemple()[k];
+    EXPECT_EQ(m.Produit(), produits[k / 4]) << k;
+    EXPECT_EQ(m.Nappe, m.Produit() <= 2 ? static_cast<uint32_t>(m.Produit() + 1) : 0u) << k;
+    EXPECT_EQ(m.tPersonnel[4] > 0, EstBaseMilitaire(k)) << k;  // soldiers only in the bases
+  }
   SUniteUrbaine u;
   u.De(p);
   EXPECT_EQ(u.tPersonnel[0], UniteUrbaineExemple().tPersonnel[0]);

@@ -10,12 +10,14 @@ constexpr int SOL_FORET = 11, SOL_GLACIER = 15;
 struct BoisTest : TerresTest {
   void SetUp() override {
     TerresTest::SetUp();
-    // Two wood types: one on prairie and forest, a better one on forest
-    // only; a type making something else on every ground.
-    monde.explo[12].Code = 2 * 8;
+    // Two wood types (product 3): one on prairie and forest, a better one
+    // on forest only; a type making something else on every ground.  The
+    // sample's own forestry kinds make nothing here.
+    for (int k = 52; k <= 55; ++k) monde.explo[k].Code = PRODUIT_AUCUN * 8;
+    monde.explo[12].Code = 3 * 8;
     monde.explo[12].Production = 3;
     monde.explo[12].Regles = (1u << SOL_PRAIRIE) | (1u << SOL_FORET) | 0x10000;
-    monde.explo[13].Code = 2 * 8 + 3;
+    monde.explo[13].Code = 3 * 8 + 3;
     monde.explo[13].Production = 5;
     monde.explo[13].Regles = 1u << SOL_FORET;
     monde.explo[20].Code = 4 * 8;

@@ -3,9 +3,13 @@
 // flag, through the real states and countries (no fake installed).
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "model/compta.h"
 #include "model/economie_types.h"
 #include "model/election.h"
+#include "model/etat_terres.h"
 #include "model/etat.h"
 #include "model/horloge.h"
 #include "model/monde_tables.h"
@@ -208,6 +212,48 @@ TEST_F(PartieExemple, EnvironmentTreatyWeighsPollutionByInhabitants) {
       EXPECT_EQ(pMonde->TestTraite(3, candidat), pMonde->TestTraite(2, candidat));
     }
   }
+}
+
+// The names follow the numbering of the products (telex rows 1-11) and of
+// the exploitation kinds that the yearly events name.
+TEST(NomsExploitation, FollowTheNumbering) {
+  const char* const produits[NB_NOMS_PRODUITS] = {"Pétrole", "Uranium", "Minerai", "Bois",
+                                                  "Céréales", "Viande", "Poisson", "Electricité",
+                                                  "Armement", "Produits alimentaires", "Biens industriels"};
+  for (int p = 0; p < NB_NOMS_PRODUITS; ++p) EXPECT_STREQ(ttProduit[p], produits[p]);
+  EXPECT_STREQ(ttExplo[25], "Base militaire Terre");
+  EXPECT_STREQ(ttExplo[26], "Base militaire Mer");
+  EXPECT_STREQ(ttExplo[27], "Base militaire Air");
+  const std::pair<int, const char*> kinds[] = {
+      {45, "Centrale Marémotrice"}, {1, "Ville idéale"}, {17, "Centre biomasse"}, {69, "Ferme piscicole"},
+      {9, "Carbo-ressources"}, {5, "Ressources hydro-carburant"}, {85, "Manufacture d'armes"},
+      {101, "Régiment de Terre"}, {97, "Laboratoire de recherche"}, {98, "Centre de recherche "},
+      {99, "Université de recherche"}, {2, "cité Nomadis"}, {86, "Industrie Armement "},
+      {42, "Bio générateur"}, {55, "Collecteur forestier"}, {87, "Spatio-Armement"},
+      {66, "Exploitation Aquacole"}};
+  for (const auto& [k, nom] : kinds) EXPECT_STREQ(NomModeleExplo(k), nom) << k;
+  EXPECT_STREQ(NomModeleExplo(112), "");
+  EXPECT_EQ(NomNappe(0), nullptr);
+  EXPECT_STREQ(NomNappe(4), "Bois");
+  EXPECT_EQ(NomNappe(12), nullptr);
+}
+
+// A strike of kind 0 draws among the categories 25-27: it hits the sample
+// state's land base.
+TEST_F(PartieExemple, AStrikeOfKindZeroHitsAMilitaryBase) {
+  CEtat& e = *ptEtat[9];
+  const float defense = e.tNbConst[0].Nombre * e.tNbConst[0].Efficacite;
+  ASSERT_GT(e.tNbConst[0].Nombre, 0);  // the base is counted by its category
+  EXPECT_FLOAT_EQ(e.Attaque(0, defense + 50, 0), defense);
+  int touchees = 0;
+  for (int32_t i = 0; i < e.Exploitations()->GetCount(); ++i) {
+    const CConst c = CConst::FromLongs(e.Exploitations()->GetRecord(i));
+    if (!(c.Code & 8)) continue;
+    ++touchees;
+    EXPECT_TRUE(EstBaseMilitaire(c.Type())) << c.Type();
+    EXPECT_EQ(std::string(ttExplo[CategorieExplo(c.Type())]).rfind("Base militaire", 0), 0u);
+  }
+  EXPECT_EQ(touchees, 1);
 }
 
 }  // namespace

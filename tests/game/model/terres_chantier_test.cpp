@@ -193,3 +193,33 @@ TEST_F(TerresTest, SitesCompletingTheSameMonthAreAllWalked) {
     EXPECT_EQ(parc.Flags & 0xC, 8);
   }
 }
+
+// An exploration that finds a deposit names its product (deposit kind =
+// product + 1) in telex 142 and in the parcel window.
+TEST_F(TerresTest, ExplorationNamesTheDepositsProduct) {
+  struct Cas {
+    uint32_t nappe;
+    const char* nom;
+  };
+  const Cas cas[] = {{1, "Pétrole"}, {2, "Uranium"}, {3, "Minerai"}};
+  monde.joueur[S] = true;
+  int32_t p = 20 * MAP_LARGEUR + 20;
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.nom);
+    p += 3;
+    carte->tNappe[0] = SNappe{k.nappe, static_cast<uint32_t>(p), static_cast<uint32_t>(p), 1e6};
+    Explorer(etat->Terres(), p);
+    LancerChantier(etat->Terres(), pMap);
+    ASSERT_EQ(Chantiers().GetCount(), 1);
+    MoisJusquaFin(100);
+    ASSERT_EQ(Chantiers().GetCount(), 0);
+    const STelex& t = cJournal.Telex(S, cJournal.Nouveau(S));
+    EXPECT_EQ(t.type, 142);
+    EXPECT_STREQ(t.txt[0], k.nom);
+    NumParcCour = p;
+    ParcVilleCour = -1;
+    SFenetreParc f;
+    etat->GetInfoParc(f);
+    EXPECT_STREQ(f.Info.Ligne[1].Texte, k.nom);
+  }
+}

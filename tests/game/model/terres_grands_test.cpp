@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "terres_fixture.h"
+#include "model/monde_classe.h"
 
 namespace {
 std::vector<int32_t> Anneaux(int32_t centre) {
@@ -232,4 +233,58 @@ TEST_F(TerresTest, TaskListsSkipStatesWithoutExploitationsAndClampIntensity) {
   EXPECT_EQ(t[0].Parcelle, 1000);
   EXPECT_FLOAT_EQ(t[0].Intensite, 1.5f);
   EXPECT_EQ(NbTaches, 1);
+}
+
+// A city's people are its population share plus its second figure (the
+// parcels the regional count gave it): sub-contracting sizes the buildings
+// and the task list of type 2 counts by both.
+TEST_F(TerresTest, CityPeopleCountTheSecondFigure) {
+  etat->Gens()->NbPersTot = 6553600;
+  for (float& b : etat->Gens()->tBesoinBat) b = 0.5f;
+  const int32_t pv = 10 * MAP_LARGEUR + 10, pw = 40 * MAP_LARGEUR + 40;
+  CVille v = Ville(pv, 10, 1000);
+  v.tChiffres[2] = 1000;  // 200 thousand people with its parcels
+  for (float& r : v.tReseau) r = 20;
+  v.Capacite = 0;
+  EcrireVille(*etat->Villes(), v);
+  Ville(pw, 10, 2000);  // 200 thousand, levels 10
+  etat->ActionsSousTraitance(v, *etat);
+  CChantier s;
+  ASSERT_TRUE(LireChantier(Chantiers(), pw, s));
+  EXPECT_EQ(s.But, 500.0f);  // need x 200 x (20 / need x 200) - 10 = 10 levels of 50
+
+  v.Chiffre = 99;  // parcels counted: the divisor of type 2 is 100
+  EcrireVille(*etat->Villes(), v);
+  etat->Gens()->NbPersTot = 65536.0 * 1e6;
+  STache t[8];
+  STache* fin = etat->GetListeTache(t, 2);
+  ASSERT_GE(fin - t, 1);
+  EXPECT_EQ(t[0].Parcelle, pv);
+  EXPECT_NEAR(t[0].Intensite, 2000e6 / 100 / 3e7, 1e-5);
+}
+
+// The task list of type 0 weighs the cities by the accounts' value of the
+// year's production (the balance's), not by the running year's output.
+TEST_F(TerresTest, ProductionTasksUseTheYearsProductionValue) {
+  CMonde monde;
+  CMonde* ancienMonde = pMonde;
+  CEtat* ancien = ptEtat[S];
+  pMonde = &monde;
+  ptEtat[S] = etat.get();
+  for (int i = 0; i < 10; ++i) {
+    CConst c;
+    c.Parcelle = 500 + i;
+    EcrireConst(*etat->Exploitations(), c);
+  }
+  CVille v = Ville(1000, 10, 1000);
+  v.tChiffres[3] = 1;  // one exploitation of the ten counted for it
+  EcrireVille(*etat->Villes(), v);
+  etat->Compta()->ValeurProduction = 1000;
+  for (double& q : etat->Compta()->tProduit) q = 0;
+  STache t[8];
+  STache* fin = etat->GetListeTache(t, 0);
+  ptEtat[S] = ancien;
+  pMonde = ancienMonde;
+  ASSERT_EQ(fin - t, 1);
+  EXPECT_NEAR(t[0].Intensite, 0.1 * 1000 / (0.2 * 1000), 1e-6);
 }

@@ -114,9 +114,10 @@ Carte Generer(bool inonde) {
   return carte;
 }
 
-// Deposits of the four ground resources (products 0 oil, 1 uranium, 2 ore,
-// 3 wood), small rectangles spread over the continents; the resource kind
-// of a deposit is product + 1, so that 0 means none.
+// Deposits of the three ground resources that the mines and wells draw on
+// (products 0 oil, 1 uranium, 2 ore), small rectangles spread over the
+// continents; the resource kind of a deposit is product + 1, so that 0
+// means none.
 std::vector<Nappe> Nappes() {
   std::vector<Nappe> t;
   uint32_t graine = 12345;
@@ -130,7 +131,7 @@ std::vector<Nappe> Nappes() {
     const int y = static_cast<int>(c.cy - c.ry * 0.7) + hasard(static_cast<int>(c.ry * 1.4));
     const int l = 2 + hasard(6), h = 2 + hasard(5);
     if (x < 0 || x + l >= W || y < 0 || y + h >= H) continue;
-    const uint32_t type = 1 + static_cast<uint32_t>(hasard(4));
+    const uint32_t type = 1 + static_cast<uint32_t>(hasard(3));
     t.push_back({type, static_cast<uint32_t>(y * W + x), static_cast<uint32_t>((y + h) * W + x + l),
                  1.0e5 * (1 + hasard(20))});
   }

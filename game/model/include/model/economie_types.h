@@ -59,6 +59,15 @@ constexpr int TAILLE_TYPE_BAT = PAYS_TAILLE_TYPE_BAT;
 constexpr int TAILLE_UNITE_URBAINE = 96;
 constexpr int NB_INTRANTS = 10;
 constexpr int PRODUIT_AUCUN = 17;
+// Exploitation categories: a kind is category x 4 + level (its code's bits
+// 11-15 and 9-10).  Categories 25, 26 and 27 are the land, sea and air
+// military bases.
+constexpr int NB_CATEGORIES_EXPLO = 28;
+constexpr int CATEGORIE_BASE_TERRE = 25;
+inline int CategorieExplo(int type) { return type >> 2; }
+inline bool EstBaseMilitaire(int type) {
+  return CategorieExplo(type) >= CATEGORIE_BASE_TERRE && CategorieExplo(type) < CATEGORIE_BASE_TERRE + 3;
+}
 
 struct SModeleExplo {
   uint32_t Nappe = 0;
@@ -109,6 +118,9 @@ struct SUniteUrbaine {
   void De(const CPays& p);
   void Vers(CPays& p) const;
 };
+
+// The product the sample tables give a category (PRODUIT_AUCUN off range).
+int ProduitCategorie(int categorie);
 
 // The sample country tables (the same for the five countries), used until
 // the countries hold their own and by the sample-data writer.

@@ -152,7 +152,8 @@ class CEtat {
 
   // Figures the population reads.
   float ChargeVilles() const;        // mean city load
-  double HabitantsVille(const CVille& v) const;  // thousands
+  double PersonnesVille(const CVille& v) const;  // persons of the city and its parcels
+  double HabitantsVille(const CVille& v) const;  // the same in thousands
   float GetValeurSujet(int sujet);   // adviser subject figures (unrest module)
   bool Invention(int n) const;       // invention n applied in this state
   float Loi(int n) const;            // this state's value of law n

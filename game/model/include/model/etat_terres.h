@@ -9,7 +9,7 @@
 #include "model/terre.h"
 
 constexpr int NB_TERRAINS = 16;
-constexpr int NB_SERIES_EXPLO = 28;
+constexpr int NB_SERIES_EXPLO = NB_CATEGORIES_EXPLO;
 constexpr int NB_NOMS_PRODUITS = 11;
 constexpr int EMPLOI_AUCUN = 7;     // GetEmploiManquant: no category missing
 constexpr int PRODUIT_MANQUE_AUCUN = 11;
@@ -41,9 +41,12 @@ extern const float tCoutUrban[NB_TERRAINS];
 extern const char* const ttTerrain[NB_TERRAINS];
 extern const char* const ttBatiment[NB_TYPES_BAT];
 extern const char* const ttProduit[NB_NOMS_PRODUITS];
-// Exploitation series (28) and levels (4): a kind's name is the series name
-// followed by the level's, built by NomModeleExplo.
-extern const char* const ttSerieExplo[NB_SERIES_EXPLO];
+// A deposit kind is its product + 1 (0: none): the product's name, or null.
+const char* NomNappe(uint32_t nappe);
+// Exploitation categories (28, ttExplo) and kinds (112, ttModeleExplo:
+// category x 4 + level); NomModeleExplo is "" off range.
+extern const char* const ttExplo[NB_SERIES_EXPLO];
+extern const char* const ttModeleExplo[NB_TYPES_EXPLO];
 const char* NomModeleExplo(int type);
 
 // The current parcel of the parcel window, its map cell, the current city
