@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "shell/actions.h"
+#include "shell/cinema.h"
 
 int ActionNulle(int) { return 0; }
 
@@ -36,7 +37,7 @@ ActionFn Exec[kNbActions] = {
     ActionNulle,  // 26 BoutonsElections
     ActionNulle,  // 27 TraiteProposition
     ActionNulle,  // 28 Detruit
-    ActionNulle,  // 29 ArchiveLireFli
+    ArchiveLireFli,  // 29
     ActionNulle,  // 30 GoJournal
     ActionNulle,  // 31 CoupEtatNon
     ActionNulle,  // 32 C_moins

@@ -14,6 +14,7 @@
 #include "shell/aide.h"
 #include "shell/cinema.h"
 #include "shell/hooks.h"
+#include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
 #include "shell/mainloop.h"
@@ -254,4 +255,16 @@ int SaisieTexteZone(char* text, HWND window, RECT rect, IZoneSaisie& zone, int m
     }
     if (!c) Sleep(1);
   }
+}
+
+int SaisieTexte(char* text, HWND window, CHyperControl* control, int max) {
+  struct Zone final : IZoneSaisie {
+    CHyperControl* c = nullptr;
+    void Montrer(RECT* r) override {
+      if (c) c->Update(r);
+    }
+  } zone;
+  zone.c = control;
+  const RECT* r = control ? control->GetRectSelect() : nullptr;
+  return SaisieTexteZone(text, window, r ? *r : RECT{0, 0, 0, 0}, zone, max);
 }

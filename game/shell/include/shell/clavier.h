@@ -100,3 +100,5 @@ struct IZoneSaisie {
   virtual void Pas() {}                  // each pass of the loop, before its snapshot
 };
 int SaisieTexteZone(char* text, HWND window, RECT rect, IZoneSaisie& zone, int max);
+// The same in the selected zone of a panel's control (its Update shows it).
+int SaisieTexte(char* text, HWND window, CHyperControl* control, int max);
