@@ -41,23 +41,20 @@ int DernierEtat(int pays) { return PaysValide(pays) ? tNumEtat[pays][1] : NB_ETA
 
 // The world figures the conditions test.
 //   riots: the state's riot level (0-1);
-//   count: its unemployed, in thousands;
-//   measure and other: the pollution it holds and its people in thousands
-//   (so "measure > k x 50 x other" reads "more than 50 k units of
-//   pollution per thousand inhabitants").
+//   count: its unemployment rate, per 100,000 of its labour force (the
+//   thresholds 24,000, 34,000 and 40,000 are rates of 24, 34 and 40 %);
+//   measure and other: its debt and its cash (a state whose debt is many
+//   times its cash is in crisis).
 float Emeutes(int e) { return ptEtat[e] ? ptEtat[e]->Emeute : 0.0f; }
 double Compte(int e) {
   const CGens* g = ptEtat[e] ? ptEtat[e]->Gens() : nullptr;
   if (!g) return 0;
-  double n = 0;
-  for (int c = 0; c < NB_CATEGORIES; ++c) n += g->GetNbChomeur(c);
-  return n / 1000.0;
+  double chomeurs = 0, employes = 0;
+  for (int c = 0; c < NB_CATEGORIES; ++c) chomeurs += g->GetNbChomeur(c), employes += g->GetNbEmbauche(c);
+  return chomeurs + employes > 0 ? 100000.0 * chomeurs / (chomeurs + employes) : 0;
 }
-double Mesure(int e) { return ptEtat[e] ? ptEtat[e]->Pollution : 0; }
-double Autre(int e) {
-  const CGens* g = ptEtat[e] ? ptEtat[e]->Gens() : nullptr;
-  return g ? g->NbPersTot / 1000.0 : 0;
-}
+double Mesure(int e) { return ptEtat[e] && ptEtat[e]->Compta() ? ptEtat[e]->Compta()->Dette : 0; }
+double Autre(int e) { return ptEtat[e] && ptEtat[e]->Compta() ? ptEtat[e]->Compta()->Tresor : 0; }
 
 bool TraiteFait(int pays, int type) { return PaysValide(pays) && tTraiteStatus[pays][type] != 0; }
 
@@ -91,7 +88,7 @@ bool TroublesJoueur() {
     const double n = Compte(e);
     if (n > 40000 && n - 40000 > compat::rt_rand() % 20000) return true;
     const double exces = Mesure(e) - 33 * Autre(e);
-    if (exces > 0 && exces > u_random(static_cast<int>(std::min(Mesure(e), 2.0e9)))) return true;
+    if (exces > 0 && exces > u_random(static_cast<int>(std::clamp(Mesure(e), 0.0, 2.0e9)))) return true;
   }
   return false;
 }

@@ -163,7 +163,7 @@ const SFli TableDesFli[NB_FLI] = {
     {"SKE24", "Le tricentenaire", 2300, 5, 13, 1, 0, 2300, 0, 0, 0},
     {"SKE25", "Le peuple renverse le pouvoir", 2020, 5, 11, 480, 0, 2020, 0, 0, 0},
     {"SKE26", "L'exode fiscal", 2000, 5, 0, 500, 0, 2000, 0, 0, 0},
-    {"SKE27", "La terre inhabitable", 2100, 5, 9, 400, 0, 2100, 0, 0, 0},
+    {"SKE27", "La faillite de l'État", 2100, 5, 9, 400, 0, 2100, 0, 0, 0},
     {"SKE28", "Le monde vous observe", 2150, 5, 13, 100, 0, 2150, 0, 0, 0},
     {"SKE29", "Le nouveau siècle", 2400, 5, 13, 1, 0, 2400, 0, 0, 0},
     {"SKE30", "Vers l'unité du monde", 2420, 5, 13, 60, 0, 2420, 0, 0, 0},

@@ -84,13 +84,17 @@ struct Clips : ::testing::Test {
     std::filesystem::create_directories(disque / "rvf");
     kvtest::write_file(disque / (std::string("rvf/") + nom + "fr.rvf"), std::string("RVF6"));
   }
-  static void Chomeurs(int e, uint32_t milliers) {
+  // Unemployment rate, per 100,000 workers.
+  static void Chomage(int e, uint32_t taux) {
     CGens* g = ptEtat[e]->Gens();
-    for (SCatPop& c : g->tCat) c.Disponibles = 0;
-    g->tCat[2].Disponibles = milliers * 1000;
+    for (SCatPop& c : g->tCat) c.Disponibles = c.Employes = 0;
+    g->tCat[2].Disponibles = taux * 10;
+    g->tCat[2].Employes = (100000 - taux) * 10;
   }
-  static void Pollution(int e, double parMillier) {
-    ptEtat[e]->Pollution = parMillier * ptEtat[e]->Gens()->NbPersTot / 1000.0;
+  // Debt as a multiple of the cash.
+  static void Dette(int e, double fois) {
+    ptEtat[e]->Compta()->Tresor = 1e6;
+    ptEtat[e]->Compta()->Dette = fois * 1e6;
   }
 };
 
@@ -147,13 +151,14 @@ TEST_F(Clips, ConditionsOnTheWorld) {
       {"3 at peace", [] {}, 3, 4, 0},
       {"6 a conflict open", [] { ptPays[4]->tConflit[0].Flags = 5; }, 6, 4, 1},
       {"6 none", [] {}, 6, 4, 0},
-      {"9 capital held, mass unemployment", [] { tEtatJoueur[1] = 1, Chomeurs(1, 34001); }, 9, 0, 1},
-      {"9 capital held, heavy pollution", [] { tEtatJoueur[1] = 1, Chomeurs(1, 0), Pollution(1, 86); }, 9, 0, 1},
-      {"9 capital held, within bounds", [] { tEtatJoueur[1] = 1, Chomeurs(1, 34000), Pollution(1, 84); }, 9, 0, 0},
-      {"9 capital not held", [] { Chomeurs(1, 50000); }, 9, 0, 0},
-      {"9 any country: the first country's capital", [] { tEtatJoueur[1] = 1, Chomeurs(1, 50000); }, 9, 5, 1},
-      {"10 capital calm", [] { tEtatJoueur[1] = 1, Chomeurs(1, 23999), Pollution(1, 59); }, 10, 0, 1},
-      {"10 capital polluted", [] { tEtatJoueur[1] = 1, Chomeurs(1, 100), Pollution(1, 61); }, 10, 0, 0},
+      {"9 capital held, mass unemployment", [] { tEtatJoueur[1] = 1, Chomage(1, 34001), Dette(1, 0); }, 9, 0, 1},
+      {"9 capital held, crushing debt", [] { tEtatJoueur[1] = 1, Chomage(1, 0), Dette(1, 86); }, 9, 0, 1},
+      {"9 capital held, within bounds", [] { tEtatJoueur[1] = 1, Chomage(1, 34000), Dette(1, 84); }, 9, 0, 0},
+      {"9 capital not held", [] { Chomage(1, 50000); }, 9, 0, 0},
+      {"9 any country: the first country's capital", [] { tEtatJoueur[1] = 1, Chomage(1, 50000); }, 9, 5, 1},
+      {"10 capital calm", [] { tEtatJoueur[1] = 1, Chomage(1, 23999), Dette(1, 59); }, 10, 0, 1},
+      {"10 capital in debt", [] { tEtatJoueur[1] = 1, Chomage(1, 100), Dette(1, 61); }, 10, 0, 0},
+      {"10 capital out of work", [] { tEtatJoueur[1] = 1, Chomage(1, 24000), Dette(1, 0); }, 10, 0, 0},
       {"11 riots of the player's states", [] { tEtatJoueur[4] = 1, ptEtat[3]->Emeute = 0.5f; }, 11, 5, 1},
       {"11 below a quarter", [] { tEtatJoueur[4] = 1, ptEtat[3]->Emeute = 0.49f; }, 11, 5, 0},
   };
@@ -184,11 +189,21 @@ TEST_F(Clips, ExploredLandAndRandomUnrest) {
   explorer(quart - 1, true);
   EXPECT_EQ(TestCondition(12, 5, 0, 0), 1);
 
-  // 8: unemployment far above 40,000 thousand always beats the draw.
-  Chomeurs(3, 100000);
+  // 8: unemployment of 60 % always beats the draw; a debt far beyond 33
+  // times the cash almost always; a calm state never.
+  Chomage(3, 60000);
+  Dette(3, 0);
   EXPECT_EQ(TestCondition(8, 5, 0, 0), 1);
-  Chomeurs(3, 1000);
-  Pollution(3, 0);
+  Chomage(3, 5000);
+  EXPECT_EQ(TestCondition(8, 5, 0, 0), 0);
+  Dette(3, 32);
+  EXPECT_EQ(TestCondition(8, 5, 0, 0), 0);
+  compat::rt_srand(1);
+  Dette(3, 3300);
+  int oui = 0;
+  for (int i = 0; i < 100; ++i) oui += TestCondition(8, 5, 0, 0);
+  EXPECT_GT(oui, 90);
+  tEtatJoueur[3] = 0;
   EXPECT_EQ(TestCondition(8, 5, 0, 0), 0);
 }
 
