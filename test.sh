@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the development build, the same
-# suite under AddressSanitizer and UndefinedBehaviorSanitizer, then each
-# fuzz target for a short while.  Installs missing Debian packages first.
+# Builds everything and runs every test: the development build (gcc), then
+# the sanitizer build (clang, AddressSanitizer and UndefinedBehaviorSanitizer,
+# which also holds the libFuzzer targets) and its tests, then each fuzz
+# target for a short while (scripts/fuzz.sh).  Installs missing Debian
+# packages first.
 #   ./test.sh            everything
 #   ./test.sh dev        only the development build and its tests
 set -euo pipefail
@@ -23,9 +25,7 @@ run_suite() {
 run_suite dev
 if [ "$what" = all ]; then
   run_suite asan-ubsan
-  echo "== fuzz: build and run"
-  cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$jobs" --target fuzzers
-  scripts/fuzz.sh
+  echo "== fuzz: each target of the asan-ubsan build"
+  scripts/fuzz.sh build/asan-ubsan
 fi
 echo "== all tests passed"

@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target of build/fuzz for a short while (FUZZ_SECONDS,
-# default 10), several at once.  Fails when one of them finds a crash.
+# Runs every libFuzzer target of the asan-ubsan build for a short while,
+# several at once, within a total budget of FUZZ_BUDGET seconds of wall time
+# (default 120, shared out over the targets and the cores; at least 2 s and
+# at most FUZZ_SECONDS, default 10, per target).  Fails when one of them
+# finds a crash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-secs=${FUZZ_SECONDS:-10}
+build=${1:-build/asan-ubsan}
 shopt -s nullglob
-targets=(build/fuzz/fuzz/fuzz_*)
+targets=("$build"/fuzz/fuzz_*)
 if [ ${#targets[@]} -eq 0 ]; then echo "fuzz: no targets"; exit 0; fi
-mkdir -p build/fuzz/corpus build/fuzz/artifacts
+cores=$(nproc)
+budget=${FUZZ_BUDGET:-120}
+secs=$(( budget * cores / ${#targets[@]} ))
+max=${FUZZ_SECONDS:-10}
+[ "$secs" -gt "$max" ] && secs=$max
+[ "$secs" -lt 2 ] && secs=2
+mkdir -p "$build/corpus" "$build/artifacts"
+echo "fuzz: ${#targets[@]} targets, ${secs} s each, $cores at a time"
 run_one() {
-  t=$1; secs=$2; name=$(basename "$t")
-  mkdir -p "build/fuzz/corpus/$name"
-  if "$t" -max_total_time="$secs" -rss_limit_mb=2048 -artifact_prefix="build/fuzz/artifacts/$name-" \
-       "build/fuzz/corpus/$name" >"build/fuzz/$name.log" 2>&1; then
-    echo "fuzz: $name ok ($(grep -c '' "build/fuzz/$name.log") log lines)"
+  t=$1; secs=$2; build=$3; name=$(basename "$t")
+  mkdir -p "$build/corpus/$name"
+  if "$t" -max_total_time="$secs" -rss_limit_mb=2048 -artifact_prefix="$build/artifacts/$name-" \
+       "$build/corpus/$name" >"$build/$name.log" 2>&1; then
+    echo "fuzz: $name ok ($(grep -c '' "$build/$name.log") log lines)"
   else
-    echo "fuzz: $name FAILED"; tail -40 "build/fuzz/$name.log"; return 1
+    echo "fuzz: $name FAILED"; tail -40 "$build/$name.log"; return 1
   fi
 }
 export -f run_one
-printf '%s\n' "${targets[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one "$@"' _ {} "$secs"
+printf '%s\n' "${targets[@]}" | xargs -P "$cores" -I{} bash -c 'run_one "$@"' _ {} "$secs" "$build"
