@@ -1,0 +1,89 @@
+// main of every benchmark program: runs the benchmarks, then prints the
+// ratios declared with KV_RATIO beside their goals.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "ratio.h"
+
+namespace kv::bench {
+
+std::vector<Ratio>& Ratios() {
+  static std::vector<Ratio> r;
+  return r;
+}
+
+namespace {
+
+struct Measure {
+  double bytes_per_second = 0, items_per_second = 0, seconds_per_iteration = 0;
+};
+
+// The console reporter, keeping what each run measured.
+class Reporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, Measure> runs;
+
+  void ReportRuns(const std::vector<Run>& report) override {
+    ConsoleReporter::ReportRuns(report);
+    for (const Run& r : report) {
+      if (r.error_occurred || r.iterations == 0) continue;
+      // With repetitions, the median stands for the name.
+      std::string name = r.run_name.str();
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      if (r.run_type == Run::RT_Iteration && r.repetitions > 1) continue;
+      Measure m;
+      auto get = [&](const char* key) {
+        auto it = r.counters.find(key);
+        return it == r.counters.end() ? 0.0 : double(it->second);
+      };
+      m.bytes_per_second = get("bytes_per_second");
+      m.items_per_second = get("items_per_second");
+      m.seconds_per_iteration = r.GetAdjustedRealTime() /
+                                benchmark::GetTimeUnitMultiplier(r.time_unit);
+      runs[name] = m;
+    }
+  }
+};
+
+// Speed of `a` relative to `b` (> 1: a is faster).
+bool Speed(const Measure& a, const Measure& b, double* out) {
+  if (a.bytes_per_second > 0 && b.bytes_per_second > 0) {
+    *out = a.bytes_per_second / b.bytes_per_second;
+  } else if (a.items_per_second > 0 && b.items_per_second > 0) {
+    *out = a.items_per_second / b.items_per_second;
+  } else if (a.seconds_per_iteration > 0 && b.seconds_per_iteration > 0) {
+    *out = b.seconds_per_iteration / a.seconds_per_iteration;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace kv::bench
+
+int main(int argc, char** argv) {
+  using namespace kv::bench;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!Ratios().empty()) {
+    std::printf("\n%-40s %-32s %8s %10s\n", "benchmark", "beside", "ratio", "goal");
+    for (const Ratio& r : Ratios()) {
+      auto a = reporter.runs.find(r.name), b = reporter.runs.find(r.peer);
+      if (a == reporter.runs.end() || b == reporter.runs.end()) continue;  // filtered out
+      double speed = 0;
+      if (!Speed(a->second, b->second, &speed)) continue;
+      double ratio = r.kind == Faster ? speed : 1.0 / speed;
+      bool met = r.kind == Faster ? ratio >= r.goal : ratio <= r.goal;
+      std::printf("%-40s %-32s %8.2f %3s %5.2f  %s\n", r.name.c_str(), r.peer.c_str(), ratio,
+                  r.kind == Faster ? ">=" : "<=", r.goal, met ? "met" : "MISSED");
+    }
+  }
+  benchmark::Shutdown();
+  return 0;
+}
