@@ -1,48 +1,28 @@
-// Drawing: full-surface clear and block copy, sprites (run-encoded with
-// transparent pixels, isometric), a translucent full-surface stretch and a
-// sprite stretch, each beside a memcpy of the same number of bytes in the
-// same run, on a 1024 x 768 16-bit surface.
+// Drawing on 16-bit surfaces, each beside a memcpy of the same bytes in the
+// same run: full-surface clears and one-row scroll copies at 640 x 480 and
+// 1024 x 768, the sample disc's run-encoded and isometric sprites (beside a
+// memcpy of their boxes, row by row), a translucent full-surface stretch and
+// a sprite stretch.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include <compat/bytes.h>
+
+#include "drawing_art.h"
 #include "platform/bitmap.h"
 #include "platform/raster.h"
 #include "platform/sprites.h"
+#include "ratio.h"
 
 namespace {
 
-constexpr int kW = 1024, kH = 768;
-
-// Sprite art: a disc with a hole pattern, so that runs alternate between
-// literal, repeated and transparent.
-std::vector<uint8_t> Art(int w, int h) {
-  std::vector<uint8_t> px(size_t(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      int dx = 2 * x - w, dy = 2 * y - h;
-      bool in = dx * dx + dy * dy < w * w;
-      px[size_t(y) * w + x] = in ? uint8_t((x / 8 + y / 8) % 2 ? 7 : 1 + (x * y) % 200) : 0;
-    }
-  return px;
-}
-
-struct Bench {
-  CBitmap surface{kW, kH, 0, FALSE, 16};
-  std::vector<uint8_t> image;
-  Bench() {
-    auto px = Art(124, 62);
-    image = sprites::BuildBankImage({sprites::EncodeRunSprite(124, 62, 0, 0, px.data()),
-                                     sprites::EncodeIsoSprite(124, 62, 0, 0, px.data())});
-    SBankSpr& s = surface.Slots[0];
-    s.pImage = image.data();
-    s.ImageSize = uint32_t(image.size());
-    s.nSprites = 2;
-    for (int i = 0; i < 256; ++i) s.Colors[i] = uint16_t(i * 129);
-    surface.SelectBankSpr(0);
-  }
+struct Size {
+  int w, h;
 };
+constexpr Size kSizes[] = {{640, 480}, {1024, 768}};
 
 // memcpy of `bytes` per iteration, the yardstick.
 void Memcpy(benchmark::State& state, size_t bytes) {
@@ -55,55 +35,158 @@ void Memcpy(benchmark::State& state, size_t bytes) {
 }
 
 void BM_Cls(benchmark::State& state) {
-  Bench b;
+  Size s = kSizes[state.range(0)];
+  CBitmap surface{s.w, s.h, 0, FALSE, 16};
   for (auto _ : state) {
-    b.surface.Cls(0x1234);
+    surface.Cls(0x1234);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 2);
+  state.SetBytesProcessed(int64_t(state.iterations()) * s.w * s.h * 2);
 }
-void BM_Cls_memcpy(benchmark::State& state) { Memcpy(state, size_t(kW) * kH * 2); }
+void BM_Cls_memcpy(benchmark::State& state) {
+  Size s = kSizes[state.range(0)];
+  Memcpy(state, size_t(s.w) * s.h * 2);
+}
 
-// CopyBloc of the whole surface one row down (a scroll).
-void BM_CopyBloc(benchmark::State& state) {
-  Bench b;
+// CopyBloc of the whole surface one row down (a scroll of the map).
+void BM_ScrollRow(benchmark::State& state) {
+  Size s = kSizes[state.range(0)];
+  CBitmap surface{s.w, s.h, 0, FALSE, 16};
+  surface.Cls(0x1234);
   for (auto _ : state) {
-    b.surface.CopyBloc(0, 0, 0, 1, kW, kH - 1);
+    surface.CopyBloc(0, 0, 0, 1, s.w, s.h - 1);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * kW * (kH - 1) * 2);
+  state.SetBytesProcessed(int64_t(state.iterations()) * s.w * (s.h - 1) * 2);
 }
-void BM_CopyBloc_memcpy(benchmark::State& state) { Memcpy(state, size_t(kW) * (kH - 1) * 2); }
+void BM_ScrollRow_memcpy(benchmark::State& state) {
+  Size s = kSizes[state.range(0)];
+  Memcpy(state, size_t(s.w) * (s.h - 1) * 2);
+}
 
-// 100 sprites of 124 x 62 per iteration.
-void BM_SpriteRun(benchmark::State& state) {
-  Bench b;
-  for (auto _ : state)
-    for (int i = 0; i < 100; ++i) b.surface.AffSprite((i * 97) % (kW - 124), (i * 53) % (kH - 62), nullptr, 0, 0, 0);
-  state.SetBytesProcessed(int64_t(state.iterations()) * 100 * 124 * 62 * 2);
-}
-void BM_SpriteIso(benchmark::State& state) {
-  Bench b;
-  for (auto _ : state)
-    for (int i = 0; i < 100; ++i) b.surface.AffSprite((i * 97) % (kW - 124), (i * 53) % (kH - 62), nullptr, 1, 0, 3);
-  state.SetBytesProcessed(int64_t(state.iterations()) * 100 * 124 * 62 * 2);
-}
-void BM_Sprite_memcpy(benchmark::State& state) { Memcpy(state, size_t(100) * 124 * 62 * 2); }
+// The sample disc's sprites of one encoding in one bank, drawn side by side
+// over a 1024 x 768 surface.
+struct SampleSprites {
+  CBitmap surface{1024, 768, 0, FALSE, 16};
+  std::vector<uint8_t> image;
+  struct Place {
+    int index, x, y, w, h;
+  };
+  std::vector<Place> places;
+  int64_t box_bytes = 0;
 
-// The sprite stretched translucent over the whole surface (a panel background).
+  explicit SampleSprites(bool iso) {
+    std::vector<std::vector<uint8_t>> sprites;
+    std::vector<Size> sizes;
+    if (iso) {
+      for (int i = 0; i < art::kIsoPerBank; ++i) {
+        sprites.push_back(art::SpriteBytes(art::SpriteKind::kIso, i, art::kIsoW, art::kIsoH));
+        sizes.push_back({art::kIsoW, art::kIsoH});
+      }
+    } else {
+      for (const art::BankSpec& b : art::FixedBanks())
+        for (int i = 0; i < b.count; ++i) {
+          sprites.push_back(art::SpriteBytes(b.kind, i, b.w, b.h));
+          sizes.push_back({b.w, b.h});
+        }
+    }
+    image = sprites::BuildBankImage(sprites);
+    SBankSpr& slot = surface.Slots[0];
+    slot.pImage = image.data();
+    slot.ImageSize = uint32_t(image.size());
+    slot.nSprites = int32_t(sprites.size());
+    auto pal = art::Palette555();
+    for (int i = 0; i < 256; ++i) slot.Colors[i] = pal[size_t(i)];
+    surface.SelectBankSpr(0);
+    // Rows of sprites, left to right, top to bottom, each hot spot placed so
+    // that the whole box is on the surface.
+    int x = 0, y = 0, row_h = 0;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+      Size s = sizes[i];
+      if (x + s.w > 1024) x = 0, y += row_h, row_h = 0;
+      if (y + s.h > 768) y = 0;
+      places.push_back({int(i), x, y, s.w, s.h});
+      box_bytes += int64_t(s.w) * s.h * 2;
+      x += s.w;
+      row_h = std::max(row_h, s.h);
+    }
+    // Hot spots: draw each sprite so that its box starts at its place.
+    for (Place& p : places) {
+      sprites::Header h;
+      uint32_t off = compat::load_le32(image.data() + 4 * p.index);
+      sprites::ReadHeader({image.data() + off, image.size() - off}, &h);
+      p.x += h.hot_x;
+      p.y += h.hot_y;
+    }
+  }
+};
+
+void Sprites(benchmark::State& state, bool iso) {
+  SampleSprites b(iso);
+  for (auto _ : state) {
+    for (const auto& p : b.places) b.surface.AffSprite(p.x, p.y, nullptr, p.index, 0, iso ? 3 : 0);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * b.box_bytes);
+}
+void BM_SpriteRun(benchmark::State& state) { Sprites(state, false); }
+void BM_SpriteIso(benchmark::State& state) { Sprites(state, true); }
+
+// The same boxes copied row by row from a picture of the surface's size.
+void SpritesMemcpy(benchmark::State& state, bool iso) {
+  SampleSprites b(iso);
+  std::vector<uint16_t> picture(1024 * 768, 0x2345);
+  auto* px = reinterpret_cast<uint16_t*>(b.surface.pBits);
+  int64_t bytes = 0;
+  for (const auto& p : b.places) bytes += int64_t(p.w) * p.h * 2;
+  for (auto _ : state) {
+    for (const auto& p : b.places) {
+      sprites::Header h;
+      uint32_t off = compat::load_le32(b.image.data() + 4 * p.index);
+      sprites::ReadHeader({b.image.data() + off, b.image.size() - off}, &h);
+      int x = p.x - h.hot_x, y = p.y - h.hot_y;
+      for (int r = 0; r < p.h; ++r) {
+        size_t at = size_t(767 - (y + r)) * 1024 + size_t(x);
+        std::memcpy(px + at, picture.data() + at, size_t(p.w) * 2);
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+}
+void BM_SpriteRun_memcpy(benchmark::State& state) { SpritesMemcpy(state, false); }
+void BM_SpriteIso_memcpy(benchmark::State& state) { SpritesMemcpy(state, true); }
+
+// A sprite stretched translucent over the whole surface (a panel background).
+struct Stretch {
+  CBitmap surface{1024, 768, 0, FALSE, 16};
+  std::vector<uint8_t> image;
+  Stretch() {
+    auto c = art::SpriteArt(art::SpriteKind::kPanel, 5, 124, 62);
+    image = sprites::BuildBankImage({sprites::EncodeRunSprite(124, 62, 0, 0, c.px.data())});
+    SBankSpr& s = surface.Slots[0];
+    s.pImage = image.data();
+    s.ImageSize = uint32_t(image.size());
+    s.nSprites = 1;
+    for (int i = 0; i < 256; ++i) s.Colors[i] = uint16_t(i * 129);
+    surface.SelectBankSpr(0);
+  }
+};
+
 void BM_Translucent(benchmark::State& state) {
-  Bench b;
+  Stretch b;
   for (auto _ : state) {
     b.surface.ClsWithSpritetrans(nullptr, 0);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 2);
+  state.SetBytesProcessed(int64_t(state.iterations()) * 1024 * 768 * 2);
 }
+void BM_Translucent_memcpy(benchmark::State& state) { Memcpy(state, size_t(1024) * 768 * 2); }
 
-// The sprite stretched over the whole surface.
+// The sprite stretched by 3.
 void BM_Stretch(benchmark::State& state) {
-  Bench b;
-  RECT clip{0, 0, kW - 1, kH - 1};
+  Stretch b;
+  RECT clip{0, 0, 1023, 767};
   for (auto _ : state) {
     b.surface.AffSprite(0, 0, &clip, 0, 3.0f, 3.0f, 0);
     benchmark::ClobberMemory();
@@ -114,13 +197,24 @@ void BM_Stretch_memcpy(benchmark::State& state) { Memcpy(state, size_t(372) * 18
 
 }  // namespace
 
-BENCHMARK(BM_Cls);
-BENCHMARK(BM_Cls_memcpy);
-BENCHMARK(BM_CopyBloc);
-BENCHMARK(BM_CopyBloc_memcpy);
+// Argument: 0 = 640 x 480, 1 = 1024 x 768.
+BENCHMARK(BM_Cls)->Arg(0)->Arg(1);
+BENCHMARK(BM_Cls_memcpy)->Arg(0)->Arg(1);
+BENCHMARK(BM_ScrollRow)->Arg(0)->Arg(1);
+BENCHMARK(BM_ScrollRow_memcpy)->Arg(0)->Arg(1);
 BENCHMARK(BM_SpriteRun);
+BENCHMARK(BM_SpriteRun_memcpy);
 BENCHMARK(BM_SpriteIso);
-BENCHMARK(BM_Sprite_memcpy);
+BENCHMARK(BM_SpriteIso_memcpy);
 BENCHMARK(BM_Translucent);
+BENCHMARK(BM_Translucent_memcpy);
 BENCHMARK(BM_Stretch);
 BENCHMARK(BM_Stretch_memcpy);
+
+using kv::bench::Faster;
+KV_RATIO("BM_Cls/0", "BM_Cls_memcpy/0", Faster, 0.8);
+KV_RATIO("BM_Cls/1", "BM_Cls_memcpy/1", Faster, 0.8);
+KV_RATIO("BM_ScrollRow/0", "BM_ScrollRow_memcpy/0", Faster, 0.8);
+KV_RATIO("BM_ScrollRow/1", "BM_ScrollRow_memcpy/1", Faster, 0.8);
+KV_RATIO("BM_SpriteRun", "BM_SpriteRun_memcpy", Faster, 0.3);
+KV_RATIO("BM_SpriteIso", "BM_SpriteIso_memcpy", Faster, 0.3);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/adpcm.h"
+#include "ratio.h"
 
 namespace {
 
@@ -102,3 +103,6 @@ void BM_Encode(benchmark::State& state) {
 BENCHMARK(BM_Encode);
 
 }  // namespace
+
+KV_RATIO("BM_Decode", "BM_CopyFloor", kv::bench::Slower, 4.0);
+KV_RATIO("BM_DecodeBlocks", "BM_CopyFloor", kv::bench::Slower, 4.0);

@@ -4,6 +4,7 @@
 // decode entry points are re-entrant; each stream stops at its `end`.
 #include "platform/adpcm.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -46,7 +47,7 @@ const char* const kNames[] = {
     "ADPCMERR_INVALIDFILEVERS",
 };
 
-inline int32_t delta_of(int code, int32_t step) {
+constexpr int32_t delta_of(int code, int32_t step) {
   int32_t d = step >> 3;
   if (code & 4) d += step;
   if (code & 2) d += step >> 1;
@@ -101,16 +102,40 @@ int32_t check_header(const uint8_t* h) {
   return 0;
 }
 
-// One code of a channel: the predictor moves by the code's delta and is
-// stored as a 16-bit sample (it never leaves that range in a valid file;
-// a broken one wraps rather than overflowing).
-inline int16_t decode_one(AdpcmStream* s, int ch, int code) {
-  int32_t p = static_cast<int16_t>(s->predictor[ch] + delta_of(code, s->step[ch]));
-  s->predictor[ch] = p;
-  s->index[ch] = next_index(s->index[ch], code);
-  s->step[ch] = kStep[s->index[ch]];
-  return static_cast<int16_t>(p);
+// The predictor's move by step index and code (the step is always
+// kStep[index]).
+struct DecodeTables {
+  int32_t delta[89][16];
+};
+constexpr DecodeTables make_decode_tables() {
+  DecodeTables t{};
+  for (int i = 0; i < 89; ++i)
+    for (int c = 0; c < 16; ++c) t.delta[i][c] = delta_of(c, kStep[i]);
+  return t;
 }
+constexpr DecodeTables kDecode = make_decode_tables();
+
+// One channel's state, held in registers while a block decodes.  The
+// predictor moves by the code's delta and is stored as a 16-bit sample (it
+// never leaves that range in a valid file; a broken one wraps rather than
+// overflowing).
+struct ChannelState {
+  int32_t predictor;
+  int32_t index;
+  explicit ChannelState(const AdpcmStream* s, int ch)
+      : predictor(s->predictor[ch]), index(s->index[ch] < 0 ? 0 : s->index[ch] > 88 ? 88 : s->index[ch]) {}
+  int16_t decode(int code) {
+    predictor = static_cast<int16_t>(predictor + kDecode.delta[index][code]);
+    // Arithmetic rather than a table: the index is the loop's critical path.
+    index = std::min(std::max(index + kIndexAdjust[code & 7], 0), 88);
+    return static_cast<int16_t>(predictor);
+  }
+  void store(AdpcmStream* s, int ch) const {
+    s->predictor[ch] = predictor;
+    s->index[ch] = index;
+    s->step[ch] = kStep[index];
+  }
+};
 
 int32_t decode(int16_t** out, AdpcmStream* s, uint32_t wanted, uint32_t* shortfall) {
   if (!out || !*out) return ADPCMERR_INVALIDPCMBUFPTR;
@@ -118,26 +143,47 @@ int32_t decode(int16_t** out, AdpcmStream* s, uint32_t wanted, uint32_t* shortfa
   int16_t* o = *out;
   uint32_t n = wanted < s->remaining ? wanted : s->remaining;
   uint32_t done = 0;
+  const uint8_t* next = s->next;
+  const uint8_t* const end = s->end;
+  ChannelState left(s, 0);
   if (s->stereo) {
-    for (; done < n && s->next < s->end; ++done) {
-      uint8_t b = *s->next++;
-      *o++ = decode_one(s, 0, b >> 4);
-      *o++ = decode_one(s, 1, b & 15);
+    ChannelState right(s, 1);
+    uint32_t avail = static_cast<uint32_t>(std::min<ptrdiff_t>(end - next, n));
+    for (; done < avail; ++done) {
+      uint8_t b = next[done];
+      o[0] = left.decode(b >> 4);
+      o[1] = right.decode(b & 15);
+      o += 2;
     }
+    next += done;
+    right.store(s, 1);
   } else {
-    for (; done < n; ++done) {
-      if (s->phase == 0) {
-        if (s->next >= s->end) break;
-        uint8_t b = *s->next++;
-        s->pending = b;
-        s->phase = 1;
-        *o++ = decode_one(s, 0, b >> 4);
-      } else {
-        s->phase = 0;
-        *o++ = decode_one(s, 0, s->pending & 15);
-      }
+    if (done < n && s->phase != 0) {  // the low nibble left by the last call
+      s->phase = 0;
+      *o++ = left.decode(s->pending & 15);
+      ++done;
+    }
+    // Whole bytes, two samples each.
+    uint32_t pairs = static_cast<uint32_t>(std::min<ptrdiff_t>(end - next, (n - done) / 2));
+    for (uint32_t i = 0; i < pairs; ++i) {
+      uint8_t b = next[i];
+      o[0] = left.decode(b >> 4);
+      o[1] = left.decode(b & 15);
+      o += 2;
+    }
+    if (pairs) s->pending = next[pairs - 1];
+    next += pairs;
+    done += 2 * pairs;
+    if (done < n && next < end) {  // a last high nibble; the low one waits
+      uint8_t b = *next++;
+      s->pending = b;
+      s->phase = 1;
+      *o++ = left.decode(b >> 4);
+      ++done;
     }
   }
+  left.store(s, 0);
+  s->next = next;
   if (done < n) s->remaining = done;  // the data ran out before the header's count
   s->remaining -= done;
   if (shortfall) *shortfall = wanted - done;

@@ -197,7 +197,7 @@ void CBitmap::Cls(int32_t colour) {
   if (!pBits) return;
   if (BitCount() == 16) {
     auto* p = reinterpret_cast<uint16_t*>(pBits);
-    std::fill(p, p + static_cast<size_t>(Width) * Height, static_cast<uint16_t>(colour));
+    Fill16(p, static_cast<size_t>(Width) * Height, static_cast<uint16_t>(colour));
   } else {
     std::memset(pBits, static_cast<uint8_t>(colour), static_cast<size_t>(Width) * Height);
   }

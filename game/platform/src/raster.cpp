@@ -8,6 +8,24 @@
 #include <cstring>
 #include <limits>
 
+void Fill16(uint16_t* p, size_t n, uint16_t value) {
+  if ((value & 0xFF) == (value >> 8)) {
+    std::memset(p, value & 0xFF, n * 2);
+    return;
+  }
+  // Unaligned 16-byte vectors that may alias the pixels.
+  typedef uint16_t V8 __attribute__((vector_size(16), aligned(2), may_alias));
+  const V8 v = {value, value, value, value, value, value, value, value};
+  for (; n >= 32; n -= 32, p += 32) {
+    reinterpret_cast<V8*>(p)[0] = v;
+    reinterpret_cast<V8*>(p)[1] = v;
+    reinterpret_cast<V8*>(p)[2] = v;
+    reinterpret_cast<V8*>(p)[3] = v;
+  }
+  for (; n >= 8; n -= 8, p += 8) *reinterpret_cast<V8*>(p) = v;
+  for (; n > 0; --n) *p++ = value;
+}
+
 void _CopyMem(const void* source, void* destination, uint32_t bytes) {
   if (bytes) std::memmove(destination, source, bytes);
 }
@@ -51,7 +69,7 @@ void _HorizLine(uint8_t* p, int32_t n, uint8_t colour) {
 }
 
 void _H_Line16(uint16_t* p, int32_t n, uint8_t index, const uint16_t* table) {
-  if (n > 0) std::fill(p, p + n, table[index]);
+  if (n > 0) Fill16(p, static_cast<size_t>(n), table[index]);
 }
 
 void _Cadre(uint8_t* p, int32_t pitch, int32_t w, int32_t h, uint8_t colour) {
@@ -70,7 +88,7 @@ void _Box(uint8_t* p, int32_t pitch, int32_t w, int32_t h, uint8_t colour) {
 void _Box16(uint16_t* p, int32_t pitch, int32_t w, int32_t h, uint8_t index, const uint16_t* table) {
   if (w <= 0) return;
   uint16_t c = table[index];
-  for (int32_t r = 0; r < h; ++r, p -= pitch) std::fill(p, p + w, c);
+  for (int32_t r = 0; r < h; ++r, p -= pitch) Fill16(p, static_cast<size_t>(w), c);
 }
 
 void _BoxRop(uint8_t* p, int32_t pitch, int32_t w, int32_t h, uint8_t mask, uint8_t value,
@@ -92,14 +110,23 @@ void _BoxRop16(uint16_t* p, int32_t pitch, int32_t w, int32_t h) {
 }
 
 namespace {
-// One row copy, left to right (D) or right to left (G); element-wise so that
-// overlapping rows copy as the direction says.
+// One row copy, left to right (D) or right to left (G).  Where the direction
+// suits the overlap (or there is none) that is a memmove; the other overlap
+// repeats pixels as an element-wise copy in that direction does.
 template <class P>
 void RowD(const P* s, P* d, int32_t w) {
+  if (d <= s || d >= s + w) {
+    std::memmove(d, s, static_cast<size_t>(w) * sizeof(P));
+    return;
+  }
   for (int32_t i = 0; i < w; ++i) d[i] = s[i];
 }
 template <class P>
 void RowG(const P* s, P* d, int32_t w) {
+  if (d >= s || d + w <= s) {
+    std::memmove(d, s, static_cast<size_t>(w) * sizeof(P));
+    return;
+  }
   for (int32_t i = w - 1; i >= 0; --i) d[i] = s[i];
 }
 template <class P, bool kRightToLeft, bool kUpward>

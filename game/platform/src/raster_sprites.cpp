@@ -2,6 +2,7 @@
 // recolouring) and isometric sprites, 8- and 16-bit.  Every decoder is
 // bounded by the sprite's span (SpriteRef::size).
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include <compat/bytes.h>
@@ -35,43 +36,62 @@ P* RowAddr(P* top, int32_t pitch, int32_t y) {
   return top - static_cast<ptrdiff_t>(y) * pitch;
 }
 
-// Run-encoded sprite at 1:1; put(destination, value) for each opaque value.
-template <class P, class Put>
+// Run-encoded sprite at 1:1.  put(d, lit, n) draws n literal values (0 is
+// transparent) and fill(d, value, n) n pixels of one opaque value, at d.
+// The stream is walked once, its row and column kept as it goes.
+template <class P, class Put, class Fill>
 void DrawRuns(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, SpriteRef spr, P* top,
-              Put put) {
+              Put put, Fill fill) {
   Header h;
   if (!sprites::ReadHeader(spr, &h) || !h.drawable) return;
   x -= h.hot_x;
   y -= h.hot_y;
   Visible v;
   if (!Clip(x, y, h.width, h.height, clip, &v)) return;
-  const int64_t w = h.width;
-  const int64_t total = w * h.height;
-  const int64_t stop = (int64_t{v.r1} + 1) * w;
-  sprites::WalkRuns(
-      spr.data + 8, spr.data + spr.size, total, stop,
-      [&](int64_t pos, int64_t n, const uint8_t* lit, uint8_t val) {
-        if (!lit && val == 0) return;
-        while (n > 0) {
-          int64_t row = pos / w, col = pos % w;
-          int64_t k = std::min<int64_t>(n, w - col);
-          if (row >= v.r0 && row <= v.r1) {
-            int64_t a = std::max<int64_t>(col, v.c0), b = std::min<int64_t>(col + k - 1, v.c1);
-            if (a <= b) {
-              P* d = RowAddr(top, pitch, static_cast<int32_t>(y + row)) + x;
-              if (lit) {
-                for (int64_t c = a; c <= b; ++c)
-                  if (uint8_t px = lit[c - col]) put(d + c, px);
-              } else {
-                for (int64_t c = a; c <= b; ++c) put(d + c, val);
-              }
-            }
-          }
-          pos += k;
-          n -= k;
-          if (lit) lit += k;
+  const int32_t w = h.width;
+  const uint8_t* p = spr.data + 8;
+  const uint8_t* const end = spr.data + spr.size;
+  int32_t row = 0, col = 0;
+  while (row <= v.r1 && p < end) {
+    const uint8_t c = *p++;
+    const uint8_t* lit = nullptr;
+    uint8_t val = 0;
+    int32_t n;
+    bool cut = false;
+    if (c < 0x80) {
+      n = c + 1;
+      if (n > end - p) {  // a literal cut by the end of the data
+        n = static_cast<int32_t>(end - p);
+        cut = true;
+      }
+      lit = p;
+      p += n;
+    } else {
+      if (p >= end) break;
+      n = 257 - c;
+      val = *p++;
+    }
+    const bool opaque = lit || val;
+    while (n > 0) {
+      const int32_t k = std::min(n, w - col);
+      if (opaque && row >= v.r0) {
+        const int32_t a = std::max(col, v.c0), b = std::min(col + k - 1, v.c1);
+        if (a <= b) {
+          P* d = RowAddr(top, pitch, y + row) + x + a;
+          if (lit) put(d, lit + (a - col), b - a + 1);
+          else fill(d, val, b - a + 1);
         }
-      });
+      }
+      n -= k;
+      if (lit) lit += k;
+      col += k;
+      if (col == w) {
+        col = 0;
+        if (++row > v.r1) break;
+      }
+    }
+    if (cut) break;
+  }
 }
 
 // Stretched sprite: decoded once into scratch, then sampled.
@@ -87,6 +107,11 @@ void DrawStretched(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, 
   int64_t dw = (int64_t{h.width} << 16) / step_x;
   int64_t dh = (int64_t{h.height} << 16) / step_y;
   if (dw <= 0 || dh <= 0 || dw > 0x7FFF'FFFF || dh > 0x7FFF'FFFF) return;
+  // The hot spot is scaled with the sprite, as CalcRectSprite places it
+  // (scale x hot x): the drawn sprite fills the rectangle that call
+  // reports.  Subtracting the unscaled hot spot, as a plain reading of the
+  // run-encoded rule gives, would shift stretched sprites off that
+  // rectangle by (scale - 1) x hot spot.
   x -= static_cast<int32_t>((int64_t{h.hot_x} << 16) / step_x);
   y -= static_cast<int32_t>((int64_t{h.hot_y} << 16) / step_y);
   Visible v;
@@ -114,13 +139,26 @@ void DrawStretched(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, 
 
 void _AffSpr(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, SpriteRef spr,
              uint8_t* top, uint8_t colour_offset) {
-  DrawRuns(x, y, clip, pitch, spr, top,
-           [colour_offset](uint8_t* d, uint8_t v) { *d = static_cast<uint8_t>(v + colour_offset); });
+  DrawRuns(
+      x, y, clip, pitch, spr, top,
+      [colour_offset](uint8_t* d, const uint8_t* lit, int32_t n) {
+        for (int32_t i = 0; i < n; ++i)
+          if (lit[i]) d[i] = static_cast<uint8_t>(lit[i] + colour_offset);
+      },
+      [colour_offset](uint8_t* d, uint8_t v, int32_t n) {
+        std::memset(d, static_cast<uint8_t>(v + colour_offset), static_cast<size_t>(n));
+      });
 }
 
 void _AffSpr16(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, SpriteRef spr,
                uint16_t* top, const uint16_t* table) {
-  DrawRuns(x, y, clip, pitch, spr, top, [table](uint16_t* d, uint8_t v) { *d = table[v]; });
+  DrawRuns(
+      x, y, clip, pitch, spr, top,
+      [table](uint16_t* d, const uint8_t* lit, int32_t n) {
+        for (int32_t i = 0; i < n; ++i)
+          if (lit[i]) d[i] = table[lit[i]];
+      },
+      [table](uint16_t* d, uint8_t v, int32_t n) { Fill16(d, static_cast<size_t>(n), table[v]); });
 }
 
 void _AffSprStr(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, SpriteRef spr,
@@ -187,6 +225,11 @@ void _AffSprIso(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, Spr
   if (off >= spr.size - 8) return;
   const uint8_t* p = rows + off;
   auto put_span = [&](uint16_t* d, int64_t at, const uint8_t* px, int64_t n) {
+    if (at >= clip.left && at + n - 1 <= clip.right) {  // the usual case: all shown
+      d += at;
+      for (int64_t i = 0; i < n; ++i) d[i] = table[px[i]];
+      return;
+    }
     int64_t a = std::max<int64_t>(at, clip.left), b = std::min<int64_t>(at + n - 1, clip.right);
     for (int64_t c = a; c <= b; ++c) d[c] = table[px[c - at]];
   };

@@ -39,6 +39,9 @@ struct RasterClip {
 inline uint16_t Half555(uint16_t c) { return static_cast<uint16_t>((c >> 1) & 0x7DEF); }
 inline uint16_t Quarter555(uint16_t c) { return static_cast<uint16_t>((c >> 2) & 0x1CE7); }
 
+// n 16-bit pixels of one value, stored 16 bytes at a time.
+void Fill16(uint16_t* p, size_t n, uint16_t value);
+
 // --- memory and arithmetic -------------------------------------------------
 // Overlap-safe move of `bytes` bytes.
 void _CopyMem(const void* source, void* destination, uint32_t bytes);
