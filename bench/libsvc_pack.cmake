@@ -1,2 +1,5 @@
 find_package(ZLIB REQUIRED)
-kv_add_bench(libsvc_pack LIBS vorn_core ZLIB::ZLIB)
+kv_add_bench(libsvc_pack LIBS vorn_core kvmodel kvtools ZLIB::ZLIB)
+if(TARGET bench_libsvc_pack)
+  target_include_directories(bench_libsvc_pack PRIVATE ${CMAKE_SOURCE_DIR}/tools/mkdata/src)
+endif()

@@ -1,13 +1,26 @@
-// Throughput of the LZ packer and unpacker and of the LHA -lh5- coder on
-// the same 1 MB inputs (text-like and binary-like), each beside zlib's
-// deflate and inflate at level 1.
+// Throughput of the LZ packer and unpacker and of the LHA -lh5- coder,
+// each beside zlib's deflate at level 1 and inflate on the same input, in
+// the same run: a saved game of the sample world, the sample disc's 8-bit
+// splash picture and 16-bit atlas picture, its world map, French text and
+// binary records.  The ratio "ratio" is packed size / input size.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include <compat/winbase.h>
+
+#include "drawing_art.h"
+#include "model/partie.h"
+#include "model/sauvegarde.h"
+#include "ratio.h"
 #include "vorn/gl.h"
+#include "world_map.h"
 
 namespace {
 
@@ -42,9 +55,47 @@ std::vector<uint8_t> binary_like() {
   return out;
 }
 
+std::vector<uint8_t> saved_game() {
+  CreerPartieExemple();
+  auto path = std::filesystem::temp_directory_path() /
+              ("kv-bench-pack-" + std::to_string(GetCurrentProcessId()) + ".sav");
+  SaveGame(path.string().c_str());
+  DetruireModele();
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path);
+  return out;
+}
+
+std::vector<uint8_t> picture8() { return art::SplashPicture(800, 600).pixels; }
+
+std::vector<uint8_t> picture16() {
+  auto p = art::AtlasPicture(false);
+  std::vector<uint8_t> out(p.pixels.size() * 2);
+  for (size_t i = 0; i < p.pixels.size(); ++i) {
+    out[2 * i] = static_cast<uint8_t>(p.pixels[i]);
+    out[2 * i + 1] = static_cast<uint8_t>(p.pixels[i] >> 8);
+  }
+  return out;
+}
+
+std::vector<uint8_t> world_map() {
+  auto c = mkdata::monde::Generer(false);
+  std::vector<uint8_t> out(c.cellules.size() * 2);
+  for (size_t i = 0; i < c.cellules.size(); ++i) {
+    out[2 * i] = static_cast<uint8_t>(c.cellules[i]);
+    out[2 * i + 1] = static_cast<uint8_t>(c.cellules[i] >> 8);
+  }
+  return out;
+}
+
+// Argument of every benchmark: which input.
+enum Input { kSave, kPicture8, kPicture16, kMap, kText, kBinary, kInputs };
+
 const std::vector<uint8_t>& input(int which) {
-  static const std::vector<uint8_t> text = text_like(), binary = binary_like();
-  return which == 0 ? text : binary;
+  static const std::vector<uint8_t> all[kInputs] = {saved_game(), picture8(), picture16(),
+                                                    world_map(),  text_like(), binary_like()};
+  return all[which];
 }
 
 void report(benchmark::State& st, size_t in_bytes, size_t packed) {
@@ -57,17 +108,21 @@ void LzPack(benchmark::State& st) {
   std::vector<uint8_t> dst(src.size() + 4);
   PackedFileHeader h;
   DWORD n = 0;
-  for (auto _ : st) benchmark::DoNotOptimize(n = GL_PackLZW(&h, src.data(), dst.data(), kSize));
-  report(st, kSize, n);
+  for (auto _ : st)
+    benchmark::DoNotOptimize(n = GL_PackLZW(&h, src.data(), dst.data(), static_cast<DWORD>(src.size())));
+  report(st, src.size(), n);
 }
 
 void LzUnpack(benchmark::State& st) {
   auto& src = input(static_cast<int>(st.range(0)));
   std::vector<uint8_t> packed(src.size() + 4), out(src.size());
   PackedFileHeader h;
-  DWORD n = GL_PackLZW(&h, src.data(), packed.data(), kSize);
-  for (auto _ : st) benchmark::DoNotOptimize(GL_UnpackLZWSafe(packed.data(), n, out.data(), kSize));
-  report(st, kSize, n);
+  DWORD n = GL_PackLZW(&h, src.data(), packed.data(), static_cast<DWORD>(src.size()));
+  if (n == 0) st.SkipWithError("stored, not packed");
+  for (auto _ : st)
+    benchmark::DoNotOptimize(
+        GL_UnpackLZWSafe(packed.data(), n, out.data(), static_cast<DWORD>(src.size())));
+  report(st, src.size(), n);
 }
 
 void LhaCompress(benchmark::State& st) {
@@ -77,54 +132,65 @@ void LhaCompress(benchmark::State& st) {
     out.clear();
     vorn::lha::encode(src.data(), src.size(), &out, src.size());
   }
-  report(st, kSize, out.size());
+  report(st, src.size(), out.size());
 }
 
 void LhaExpand(benchmark::State& st) {
   auto& src = input(static_cast<int>(st.range(0)));
   std::vector<uint8_t> packed;
   vorn::lha::encode(src.data(), src.size(), &packed, src.size());
-  std::vector<uint8_t> out(kSize);
+  std::vector<uint8_t> out(src.size());
   for (auto _ : st) {
     size_t at = 0;
-    vorn::lha::decode(packed.data(), packed.size(), kSize, 13, [&](const uint8_t* p, size_t n) {
+    vorn::lha::decode(packed.data(), packed.size(), src.size(), 13, [&](const uint8_t* p, size_t n) {
       std::copy(p, p + n, out.begin() + static_cast<long>(at));
       at += n;
       return true;
     });
   }
-  report(st, kSize, packed.size());
+  report(st, src.size(), packed.size());
 }
 
 void ZlibDeflate1(benchmark::State& st) {
   auto& src = input(static_cast<int>(st.range(0)));
-  std::vector<uint8_t> out(compressBound(kSize));
+  std::vector<uint8_t> out(compressBound(src.size()));
   uLongf n = 0;
   for (auto _ : st) {
     n = out.size();
-    compress2(out.data(), &n, src.data(), kSize, 1);
+    compress2(out.data(), &n, src.data(), src.size(), 1);
   }
-  report(st, kSize, n);
+  report(st, src.size(), n);
 }
 
 void ZlibInflate(benchmark::State& st) {
   auto& src = input(static_cast<int>(st.range(0)));
-  std::vector<uint8_t> packed(compressBound(kSize)), out(kSize);
+  std::vector<uint8_t> packed(compressBound(src.size())), out(src.size());
   uLongf n = packed.size();
-  compress2(packed.data(), &n, src.data(), kSize, 1);
+  compress2(packed.data(), &n, src.data(), src.size(), 1);
   for (auto _ : st) {
-    uLongf m = kSize;
+    uLongf m = src.size();
     uncompress(out.data(), &m, packed.data(), n);
   }
-  report(st, kSize, n);
+  report(st, src.size(), n);
 }
 
 }  // namespace
 
-// Argument 0: text-like input, 1: binary-like input.
-BENCHMARK(LzPack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(LzUnpack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(LhaCompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(LhaExpand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ZlibDeflate1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ZlibInflate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+#define KV_INPUTS DenseRange(0, kInputs - 1)->Unit(benchmark::kMillisecond)
+BENCHMARK(LzPack)->KV_INPUTS;
+BENCHMARK(LzUnpack)->KV_INPUTS;
+BENCHMARK(LhaCompress)->KV_INPUTS;
+BENCHMARK(LhaExpand)->KV_INPUTS;
+BENCHMARK(ZlibDeflate1)->KV_INPUTS;
+BENCHMARK(ZlibInflate)->KV_INPUTS;
+
+using kv::bench::Faster;
+#define KV_LZ_RATIOS(n)                                          \
+  KV_RATIO("LzPack/" #n, "ZlibDeflate1/" #n, Faster, 1.0); \
+  KV_RATIO("LzUnpack/" #n, "ZlibInflate/" #n, Faster, 1.0)
+KV_LZ_RATIOS(0);
+KV_LZ_RATIOS(1);
+KV_LZ_RATIOS(2);
+KV_LZ_RATIOS(3);
+KV_LZ_RATIOS(4);
+KV_LZ_RATIOS(5);

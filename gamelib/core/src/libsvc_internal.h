@@ -40,7 +40,8 @@ std::vector<uint8_t> pack_or_store(const std::vector<uint8_t>& data, bool* packe
 // GL_FilePackAndCopy, telling whether the bytes written are packed (files.cpp).
 DWORD pack_and_copy(HANDLE dst, HANDLE src, bool* packed);
 
-// The packer with caller-given tables: 65,536 heads, one chain per byte.
-size_t lz_pack_tables(const uint8_t* src, size_t length, uint8_t* dst, int32_t* heads, int32_t* chains);
+// The packer with caller-given search tables (pack.cpp).
+struct LzTables;
+size_t lz_pack_tables(const uint8_t* src, size_t length, uint8_t* dst, LzTables* tables);
 
 }  // namespace vorn

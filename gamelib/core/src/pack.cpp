@@ -16,8 +16,10 @@
 // The packer's budget is the source length plus the first flag word: a
 // stream of at most length + 4 bytes is a success (exactly length + 4
 // included); a longer one is abandoned and the data stored instead.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "compat/bytes.h"
 #include "libsvc_internal.h"
@@ -71,34 +73,113 @@ struct Writer {
 
 inline uint32_t key_at(const uint8_t* s, size_t p) { return s[p] | (static_cast<uint32_t>(s[p + 1]) << 8); }
 
+// Length of the common prefix of a and b, at most limit.
+inline size_t match_length(const uint8_t* a, const uint8_t* b, size_t limit) {
+  size_t l = 0;
+  while (l + 8 <= limit) {
+    uint64_t x = compat::load_le64(a + l) ^ compat::load_le64(b + l);
+    if (x) return l + (static_cast<size_t>(__builtin_ctzll(x)) >> 3);
+    l += 8;
+  }
+  while (l < limit && a[l] == b[l]) ++l;
+  return l;
+}
+
 }  // namespace
 
-size_t lz_pack_tables(const uint8_t* src, size_t length, uint8_t* dst, int32_t* heads, int32_t* chains) {
-  for (size_t i = 0; i < 65536; ++i) heads[i] = -1;
+// The search finds, among the earlier positions at most 8,192 bytes back
+// that share the two bytes at p, the longest match (at most 257), the
+// nearest of equal ones.  It gets that answer without walking every such
+// position: positions are also chained by a hash of their first 3, 4 and
+// 16 bytes (a chain holds every position sharing those bytes, and some
+// that only share the hash), newest first, in rings of 8,192 entries.
+//  - A match of 16 or more is in the 16-byte chain: when that walk finds
+//    one, its longest (nearest on ties) is the answer.
+//  - Else a match of 4 to 15 is in the 4-byte chain: the same walk there.
+//  - Else the answer is 3 bytes long at the nearest position sharing 3
+//    bytes, or else 2 bytes at the nearest sharing 2 (the head).
+struct LzTables {
+  static constexpr size_t kRing = kMaxDist;
+  int32_t head2[65536], head3[65536], head4[65536], head16[65536];
+  int32_t ring3[kRing], ring4[kRing], ring16[kRing];
+};
+
+size_t lz_pack_tables(const uint8_t* src, size_t length, uint8_t* dst, LzTables* t) {
+  std::memset(t->head2, 0xFF, sizeof t->head2);
+  std::memset(t->head3, 0xFF, sizeof t->head3);
+  std::memset(t->head4, 0xFF, sizeof t->head4);
+  std::memset(t->head16, 0xFF, sizeof t->head16);
+  constexpr size_t kMask = LzTables::kRing - 1;
+  auto hash3 = [src](size_t q) {
+    uint32_t v = src[q] | (uint32_t{src[q + 1]} << 8) | (uint32_t{src[q + 2]} << 16);
+    return (v * 2654435761u) >> 16;
+  };
+  auto hash4 = [src](size_t q) { return (compat::load_le32(src + q) * 2654435761u) >> 16; };
+  auto hash16 = [src](size_t q) {
+    uint64_t v = compat::load_le64(src + q) * 0x9E3779B97F4A7C15ull ^
+                 compat::load_le64(src + q + 8) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<uint32_t>(v >> 48);
+  };
   Writer w{dst, 4, length};
   size_t p = 0;
   auto link = [&](size_t q) {
     if (q + 1 >= length) return;  // the last byte has no key
-    uint32_t k = key_at(src, q);
-    chains[q] = heads[k];
-    heads[k] = static_cast<int32_t>(q);
+    t->head2[key_at(src, q)] = static_cast<int32_t>(q);
+    if (q + 3 > length) return;
+    uint32_t k = hash3(q);
+    t->ring3[q & kMask] = t->head3[k];
+    t->head3[k] = static_cast<int32_t>(q);
+    if (q + 4 > length) return;
+    k = hash4(q);
+    t->ring4[q & kMask] = t->head4[k];
+    t->head4[k] = static_cast<int32_t>(q);
+    if (q + 16 > length) return;
+    k = hash16(q);
+    t->ring16[q & kMask] = t->head16[k];
+    t->head16[k] = static_cast<int32_t>(q);
+  };
+  // Longest match of at least `min` bytes along one chain, nearest on ties.
+  auto walk = [&](int32_t c, const int32_t* ring, size_t min, size_t limit, size_t* len, size_t* dist) {
+    size_t best = min - 1;
+    const uint8_t* b = src + p;
+    for (; c >= 0; c = ring[static_cast<size_t>(c) & kMask]) {
+      size_t d = p - static_cast<size_t>(c);
+      if (d > kMaxDist) break;  // newest first: the rest are further
+      const uint8_t* a = src + c;
+      if (a[best] != b[best]) continue;  // cannot be longer
+      size_t l = match_length(a, b, limit);
+      if (l > best) {
+        best = l;
+        *dist = d;
+        if (l == limit) break;
+      }
+    }
+    if (*dist) *len = best;
+    return *dist != 0;
   };
   while (p < length && !w.over) {
     size_t best_len = 0, best_dist = 0;
     if (p + 1 < length) {
       size_t limit = length - p < kMaxLen ? length - p : kMaxLen;
-      for (int32_t c = heads[key_at(src, p)]; c >= 0; c = chains[c]) {
-        size_t dist = p - static_cast<size_t>(c);
-        if (dist > kMaxDist) break;  // chains run newest first: the rest are further
-        const uint8_t* a = src + c;
-        const uint8_t* b = src + p;
-        if (best_len && a[best_len] != b[best_len]) continue;  // cannot be longer
-        size_t l = 0;
-        while (l < limit && a[l] == b[l]) ++l;
-        if (l > best_len) {
-          best_len = l;
-          best_dist = dist;
-          if (l == limit) break;
+      bool found = (limit >= 16 && walk(t->head16[hash16(p)], t->ring16, 16, limit, &best_len, &best_dist)) ||
+                   (limit >= 4 && walk(t->head4[hash4(p)], t->ring4, 4, limit, &best_len, &best_dist));
+      if (!found && limit >= 3) {
+        for (int32_t c = t->head3[hash3(p)]; c >= 0; c = t->ring3[static_cast<size_t>(c) & kMask]) {
+          size_t d = p - static_cast<size_t>(c);
+          if (d > kMaxDist) break;
+          if (src[c] == src[p] && src[c + 1] == src[p + 1] && src[c + 2] == src[p + 2]) {
+            best_len = 3;
+            best_dist = d;
+            found = true;
+            break;
+          }
+        }
+      }
+      if (!found) {
+        int32_t c = t->head2[key_at(src, p)];
+        if (c >= 0 && p - static_cast<size_t>(c) <= kMaxDist) {
+          best_len = 2;
+          best_dist = p - static_cast<size_t>(c);
         }
       }
       link(p);
@@ -145,9 +226,29 @@ size_t lz_pack_tables(const uint8_t* src, size_t length, uint8_t* dst, int32_t* 
 }
 
 size_t lz_pack(const uint8_t* src, size_t length, uint8_t* dst) {
-  std::vector<int32_t> heads(65536);
-  std::vector<int32_t> chains(length ? length : 1);
-  return lz_pack_tables(src, length, dst, heads.data(), chains.data());
+  auto t = std::make_unique<LzTables>();
+  return lz_pack_tables(src, length, dst, t.get());
+}
+
+// Copies len bytes from dist bytes back, as a byte-by-byte copy would: a
+// match shorter than its distance is one block; a longer one repeats its
+// last dist bytes, copied in blocks of whole periods.
+inline void copy_match(uint8_t* o, size_t dist, size_t len) {
+  const uint8_t* s = o - dist;
+  if (dist >= len) {
+    std::memcpy(o, s, len);
+    return;
+  }
+  if (dist == 1) {
+    std::memset(o, *s, len);
+    return;
+  }
+  size_t done = 0;
+  while (done < len) {  // each pass doubles the period copied
+    size_t n = std::min(dist + done, len - done);
+    std::memcpy(o + done, s, n);
+    done += n;
+  }
 }
 
 int64_t lz_unpack(const uint8_t* in, size_t in_len, uint8_t* out, size_t out_cap) {
@@ -207,7 +308,8 @@ int64_t lz_unpack(const uint8_t* in, size_t in_len, uint8_t* out, size_t out_cap
       }
     }
     if (bad || dist > op || len > out_cap - op) return -1;
-    for (size_t i = 0; i < len; ++i, ++op) out[op] = out[op - dist];
+    copy_match(out + op, dist, len);
+    op += len;
   }
 }
 
@@ -244,19 +346,13 @@ constexpr uint64_t kMaxRatio = 80;
 }  // namespace
 
 GL_EXPORT DWORD GL_PackLZW(PackedFileHeader* header, const void* src, void* dst, DWORD length) {
-  auto* heads = static_cast<int32_t*>(std::malloc(65536 * sizeof(int32_t)));
-  if (!heads) {
+  // The search tables do not grow with the source (see lz_pack_tables).
+  auto* tables = static_cast<vorn::LzTables*>(std::malloc(sizeof(vorn::LzTables)));
+  if (!tables) {
     GL_QuitWithError("LZW", "erreur malloc 256 K");
     return 0;
   }
-  auto* chains = static_cast<int32_t*>(std::malloc((length ? length : 1) * sizeof(int32_t)));
-  if (!chains) {
-    std::free(heads);
-    GL_QuitWithError("LZW", "erreur malloc Src");
-    return 0;
-  }
-  size_t n = vorn::lz_pack_tables(static_cast<const uint8_t*>(src), length, static_cast<uint8_t*>(dst), heads,
-                                  chains);
+  size_t n = vorn::lz_pack_tables(static_cast<const uint8_t*>(src), length, static_cast<uint8_t*>(dst), tables);
   PackedFileHeader h;
   if (n == 0) {
     if (length) std::memcpy(dst, src, length);
@@ -264,8 +360,7 @@ GL_EXPORT DWORD GL_PackLZW(PackedFileHeader* header, const void* src, void* dst,
   } else {
     fill_header(&h, 1, length, static_cast<uint32_t>(n));
   }
-  std::free(chains);
-  std::free(heads);
+  std::free(tables);
   if (header) *header = h;
   return static_cast<DWORD>(n);
 }
