@@ -737,6 +737,11 @@ void PostQuitMessage(int exit_code);
 BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last);
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove);
 BOOL WaitMessage();
+// Waits until a message is in the thread's queue or `ms` have passed
+// (WAIT_OBJECT_0 or WAIT_TIMEOUT); handles are not supported (count 0).
+#define QS_ALLINPUT 0x04FFu
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all, DWORD ms,
+                                DWORD wake_mask);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageA(const MSG* msg);
 DWORD GetMessageTime();

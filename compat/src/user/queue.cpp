@@ -276,6 +276,23 @@ BOOL WaitMessage() {
   }
 }
 
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD ms, DWORD) {
+  if (count != 0) unsupported("MsgWaitForMultipleObjects on handles");
+  host_thread_claim();
+  auto q = my_queue();
+  const uint64_t deadline = ms == INFINITE ? UINT64_MAX : clock_ns() + ms_to_ns(ms);
+  for (;;) {
+    MSG m;
+    if (peek_one(&m, nullptr, 0, 0, false)) return WAIT_OBJECT_0;
+    const uint64_t now = clock_ns();
+    if (now >= deadline) return WAIT_TIMEOUT;
+    std::unique_lock g(lock());
+    if (!q->sent.empty()) continue;
+    uint64_t wait = std::min(next_timer_wait_ns(*q), deadline - now);
+    if (wait) q->cv.wait_for(g, std::chrono::nanoseconds(wait));
+  }
+}
+
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (hwnd == HWND_BROADCAST) {
     std::vector<HWND> list;

@@ -1,6 +1,7 @@
 // The main loop, the message pump and the time step.
 #include "shell/mainloop.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "shell/fin_partie.h"
@@ -132,10 +133,32 @@ TourHook g_tour_hook = nullptr;
 
 void SetTourHook(TourHook hook) { g_tour_hook = hook; }
 
+// How long a turn with nothing to do may wait for a message: until the next
+// tick of game time or the next step of a held click, and at most 35 ms (the
+// popup scroll, the help viewer watch and the music feed).
+DWORD AttenteTour() {
+  int64_t ms = 35;
+  if (RunFlags & RF_TEMPS) {
+    const int64_t per_tick = Cpu_Freq.QuadPart >> 4;
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    if (per_tick > 0) {
+      const int64_t left = Cpu_Lap.QuadPart + per_tick - now.QuadPart;
+      ms = std::min<int64_t>(ms, left <= 0 ? 0 : (left * 1000 + Cpu_Freq.QuadPart - 1) / Cpu_Freq.QuadPart);
+    }
+  }
+  if (ClicEnCours == 1) {
+    const DWORD passe = GetTickCount() - ClicTime;
+    const DWORD pas = ClicFirst == 1 ? 501 : 21;
+    ms = std::min<int64_t>(ms, passe >= pas ? 0 : pas - passe);
+  }
+  return static_cast<DWORD>(ms);
+}
+
 void BoucleJeu() {
   while (bRun) {
-    // Nothing was due: a short wait keeps a core free, ticks are unchanged.
-    if (!TourBoucle() && bRun) Sleep(1);
+    // Nothing was due: wait for a message or the next due step.
+    if (!TourBoucle() && bRun) MsgWaitForMultipleObjects(0, nullptr, FALSE, AttenteTour(), QS_ALLINPUT);
     if (g_tour_hook) g_tour_hook();
   }
 }

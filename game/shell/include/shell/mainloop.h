@@ -51,6 +51,8 @@ bool TempsPasse();     // one time step; true when a tick passed
 // One turn of the main loop; true when it did something (a message, a tick).
 bool TourBoucle();
 void BoucleJeu();  // while bRun
+// Milliseconds a turn with nothing to do may wait for a message.
+DWORD AttenteTour();
 
 // Called after every turn of BoucleJeu when set (tests that run the whole
 // program watch it from here: screenshots, closing the frame).
