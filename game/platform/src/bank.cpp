@@ -58,7 +58,9 @@ void CBitmap::FreeSlot(SBankSpr& slot) {
 }
 
 int32_t CBitmap::LoadBankSpr(const char* path, int32_t slot, const char* p16_path) {
-  if (slot < 0 || slot >= kBankSlots) return kBankFormat;
+  // A slot outside the table loads nothing and is no error: a bank list
+  // longer than the table loses its last banks.
+  if (slot < 0 || slot >= kBankSlots) return kBankOk;
   std::vector<uint8_t> file;
   switch (ReadWholeFile(path, &file)) {
     case ReadResult::kMissing: return kBankNotFound;

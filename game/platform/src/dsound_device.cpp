@@ -3,6 +3,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/wrappers.h"
 
 namespace {
 
@@ -26,8 +33,30 @@ WAVEFORMATEX pcm_format(int32_t rate, int32_t bits, int32_t channels) {
 
 }  // namespace
 
+namespace {
+// Static initialisation runs on the process's main thread.
+const std::thread::id g_main_thread = std::this_thread::get_id();
+std::mutex g_pending_mu;
+std::vector<std::pair<std::string, std::string>> g_pending;
+}  // namespace
+
 void CDirectSound::Error(const char* caption, const char* text) {
-  if (MessageBoxA(GetActiveWindow(), text, caption, MB_SYSTEMMODAL | MB_OKCANCEL) == IDCANCEL) std::exit(0);
+  if (std::this_thread::get_id() != g_main_thread) {
+    std::lock_guard l(g_pending_mu);
+    if (g_pending.size() < 16) g_pending.emplace_back(caption ? caption : "", text ? text : "");
+    return;
+  }
+  CErrors().Error(caption, text);
+}
+
+void CDirectSound::ShowPendingErrors() {
+  if (std::this_thread::get_id() != g_main_thread) return;
+  std::vector<std::pair<std::string, std::string>> list;
+  {
+    std::lock_guard l(g_pending_mu);
+    list.swap(g_pending);
+  }
+  for (const auto& e : list) CErrors().Error(e.first.c_str(), e.second.c_str());
 }
 
 int32_t CDirectSound::fail(int32_t code, const char* text, const char* caption) {

@@ -92,19 +92,21 @@ std::vector<uint8_t> EncodeBMP(const Picture8& pic) {
 
 Error DecodePCX(const uint8_t* d, size_t size, Picture8* out) {
   if (!d || size < 128) return Error::kShort;
-  if (d[0] != 10 || d[1] != 5 || d[2] != 1) return Error::kFormat;
-  if (d[3] != 8 || d[65] != 1) return Error::kFormat;  // 8 bits in one plane only
+  if (d[0] != 10 || d[1] != 5) return Error::kFormat;
+  // The depth is the plane count when a plane has 1 bit, else the bits per
+  // pixel; the picture is read as 8-bit either way.
+  if ((d[3] == 1 ? d[65] : d[3]) != 8) return Error::kFormat;
   int32_t xmin = compat::load_le16(d + 4), ymin = compat::load_le16(d + 6);
   int32_t xmax = compat::load_le16(d + 8), ymax = compat::load_le16(d + 10);
   int32_t bpl = compat::load_le16(d + 66);
   if (xmax < xmin || ymax < ymin) return Error::kSize;
   int32_t width = xmax - xmin + 1, height = ymax - ymin + 1;
   if (width > kMaxSide || height > kMaxSide || bpl < width) return Error::kSize;
-  if (size < 128 + 769) return Error::kShort;
-  if (d[size - 769] != 0x0C) return Error::kFormat;  // the palette's mark
+  // The palette is the last 768 bytes, with or without the mark before it.
+  if (size < 128 + 768) return Error::kShort;
   const uint8_t* pal = d + size - 768;
   const uint8_t* p = d + 128;
-  const uint8_t* end = pal - 1;
+  const uint8_t* end = pal;
   // Each data byte gives at most 63 pixels: refuse a header whose picture the
   // data cannot fill before allocating it.
   if (uint64_t(end - p) * 63 < uint64_t(bpl) * uint64_t(height)) return Error::kShort;

@@ -1,19 +1,23 @@
 // The music streamer (see platform/music.h).
 //
-// Mended on the way: a file that cannot be opened or is not APC fails the
-// start once and switches the music off (it used to end at once, and the
-// shell then retried it for ever); fades after a stop or a failed start do
-// nothing; the decoder skips a part it could not lock; the play-part count
-// adds the parts the cursor moved since the last tick (a late tick saw
-// several) and the end waits for the whole file to be read and decoded;
-// the timer starts a stopped buffer when more than one block
-// waits and stops it when at most one waits before the file's end.
+// Mended on the way: a track that cannot start (a file that cannot be
+// opened, read or is not APC, a failed timer) fails once with its box and
+// is left neither playing nor finished, so the shell does not retry it for
+// ever; only a missing sound device switches the music off (Musique_On is
+// saved with the game); fades after a stop or a failed start do nothing;
+// the decoder skips a part it could not lock; the play-part count adds the
+// parts the cursor moved since the last tick (a late tick saw several) and
+// the end waits for the whole file to be read and decoded; the timer starts
+// a stopped buffer when more than one block waits and stops it when at
+// most one waits before the file's end.  Boxes raised on the timer thread
+// are shown by the main thread's next block read.
 #include "platform/music.h"
 
 #include <cstring>
 #include <string>
 
 #include "platform/dsound_device.h"
+#include "platform/wrappers.h"
 
 int32_t Musique_On = 0;
 
@@ -32,6 +36,7 @@ std::atomic<int32_t> _num_block_snd{0};
 std::atomic<int32_t> _num_block_snd_play{0};
 int32_t _MusicHandle = 0;
 CDirectSound* _C_DirectSound = nullptr;
+CFiles* _C_Files = nullptr;
 
 namespace {
 
@@ -57,10 +62,12 @@ void pump_one(HWND window) {
 }
 
 // The streamer's failure at start: one box already shown; free what was
-// taken and switch the music off.
-int32_t give_up() {
+// taken.  Without a sound device the music is switched off; any other
+// failure leaves the track not finished, so that it is not started again.
+int32_t give_up(bool no_device = false) {
   C_StopMusic();
-  Musique_On = 0;
+  if (no_device) Musique_On = 0;
+  else _EndMusic = 0;
   return 0;
 }
 
@@ -71,31 +78,27 @@ int32_t C_PlayMusic(HWND window, const char* path, int32_t block_size, int32_t r
   C_StopMusic();  // one track at a time
   if (block_size <= 0 || block_size > (1 << 20) || buffer_parts < 2 || ring_blocks <= buffer_parts) {
     CDirectSound::Error("Error", "Music: bad block layout");
-    Musique_On = 0;
-    return 0;
+    return give_up();
   }
   _LEN_BLOCK_CPT = block_size;
   _LEN_BLOCK_DCPT = 4 * block_size;
   _NB_BLOCK = ring_blocks;
   _NB_BLOCK_DSOUND = buffer_parts;
   _C_DirectSound = new CDirectSound;
+  _C_Files = new CFiles;
   _C_DirectSound->DS_InitDirectSound(window);
-  if (_C_DirectSound->NumDevices() == 0) return give_up();
-  if (_C_DirectSound->DS_InitSoundCard(0, 22050, 16, 2) != 0) return give_up();
+  if (_C_DirectSound->NumDevices() == 0) return give_up(true);
+  if (_C_DirectSound->DS_InitSoundCard(0, 22050, 16, 2) != 0) return give_up(true);
 
   _BufferMusic = static_cast<uint8_t*>(GlobalAlloc(GPTR, static_cast<size_t>(_NB_BLOCK) * _LEN_BLOCK_CPT));
   if (!_BufferMusic) {
     CDirectSound::Error("Error", "Music: out of memory");
     return give_up();
   }
-  _MusicHandleFile = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (_MusicHandleFile == INVALID_HANDLE_VALUE) {
-    std::string text = std::string("Sur le fichier : ") + (path ? path : "");
-    CDirectSound::Error("ERREUR FileOpen", text.c_str());
-    return give_up();
-  }
-  DWORD got = 0;
-  if (!ReadFile(_MusicHandleFile, _BufferMusic, kApcHeaderSize, &got, nullptr)) got = 0;
+  // The file layer reports its own failures (open, read) in its box.
+  if (_C_Files->FileOpen(path, CFiles::kModeRead, &_MusicHandleFile) != 0) return give_up();
+  uint32_t got = 0;
+  if (_C_Files->FileRead(_MusicHandleFile, _BufferMusic, kApcHeaderSize, &got) != 0) return give_up();
   if (int32_t e = Adpcm_InitDecodeStream(_BufferMusic, kApcHeaderSize, &_StreamAdpcm1)) {
     Adpcm_GetErrorString(e, _Err);
     CDirectSound::Error("Error", _Err);
@@ -145,12 +148,15 @@ int32_t C_PlayMusic(HWND window, const char* path, int32_t block_size, int32_t r
 }
 
 int32_t C_LoadBlockMusic() {
-  if (_MusicHandle == 0 || _MusicHandleFile == INVALID_HANDLE_VALUE) return 0;
+  CDirectSound::ShowPendingErrors();
+  if (_MusicHandle == 0 || _MusicHandleFile == INVALID_HANDLE_VALUE || !_C_Files) return 0;
   if (_NB_BLOCK - _NB_BLOCK_DSOUND < _NbReadBlock.load() - _NbDcptBlock.load()) return 0;
   int32_t offset = _OffsetReadBlock.load(std::memory_order_relaxed);
-  DWORD got = 0;
-  if (!ReadFile(_MusicHandleFile, _BufferMusic + offset, static_cast<DWORD>(_LEN_BLOCK_CPT), &got, nullptr) ||
-      got == 0) {
+  // A failed read shows the file layer's box; what it read is played and
+  // the next read ends the track.
+  uint32_t got = 0;
+  _C_Files->FileRead(_MusicHandleFile, _BufferMusic + offset, static_cast<uint32_t>(_LEN_BLOCK_CPT), &got);
+  if (got == 0) {
     _EndReadBlock = 1;
     return 0;
   }
@@ -230,7 +236,9 @@ void TimerMusic(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
 }
 
 void C_StopMusic() {
-  if (_MusicHandle == 0 && !_C_DirectSound && !_BufferMusic && _MusicHandleFile == INVALID_HANDLE_VALUE) return;
+  if (_MusicHandle == 0 && !_C_DirectSound && !_C_Files && !_BufferMusic &&
+      _MusicHandleFile == INVALID_HANDLE_VALUE)
+    return;
   _EndMusic = 1;
   if (_HandleTimerMusic) {
     timeKillEvent(_HandleTimerMusic);  // waits for a running tick
@@ -251,6 +259,9 @@ void C_StopMusic() {
   _MusicHandle = 0;
   delete _C_DirectSound;
   _C_DirectSound = nullptr;
+  delete _C_Files;
+  _C_Files = nullptr;
+  CDirectSound::ShowPendingErrors();
 }
 
 void C_WaitForEndMusic(HWND window) {

@@ -187,14 +187,11 @@ std::vector<uint8_t> BuildP16(const uint16_t* table256) {
 
 int32_t CheckBankImage(const uint8_t* image, size_t size) {
   if (!image || size < 4) return -1;
+  // The count is the first offset / 4, limited to the offsets the image
+  // holds; a sprite whose offset or data does not fit is never drawn
+  // (SBankSpr::Sprite and the bounded decoders).
   uint32_t first = compat::load_le32(image);
-  if (first == 0 || first % 4 != 0 || first > size) return -1;
-  int32_t count = static_cast<int32_t>(first / 4);
-  for (int32_t i = 0; i < count; ++i) {
-    uint32_t off = compat::load_le32(image + 4 * i);
-    if (off < first || off > size || size - off < 8) return -1;
-  }
-  return count;
+  return static_cast<int32_t>(std::min<size_t>(first / 4, size / 4));
 }
 
 }  // namespace sprites

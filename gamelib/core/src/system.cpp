@@ -119,15 +119,18 @@ GL_EXPORT BOOL GL_ShellExec(LPCSTR verb, LPCSTR file, LPCSTR parameters) {
   info.lpFile = file;
   info.lpParameters = parameters;
   info.nShow = SW_SHOWNORMAL;
-  BOOL ok = ShellExecuteExA(&info);
-  if (!ok) {
-    MessageBoxA(host(), "Shell Execute", "ERROR", MB_OK);
-  } else if (!info.hProcess) {
-    MessageBoxA(host(), "process 0", "ERROR", MB_OK);
-  } else {
-    CloseHandle(info.hProcess);  // the child runs on; the layer reaps it
+  // Failures go through the library's error exit (in mode 3 the call
+  // returns FALSE).
+  if (!ShellExecuteExA(&info)) {
+    GL_QuitWithError("ERROR", "Shell Execute");
+    return FALSE;
   }
-  return ok;
+  if (!info.hProcess) {
+    GL_QuitWithError("ERROR", "process 0");
+    return FALSE;
+  }
+  CloseHandle(info.hProcess);  // the child runs on; the layer reaps it
+  return TRUE;
 }
 
 GL_EXPORT int32_t GL_CallExe(LPCSTR program, LPCSTR arguments) {
@@ -138,8 +141,8 @@ GL_EXPORT int32_t GL_CallExe(LPCSTR program, LPCSTR arguments) {
   si.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION pi{};
   if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    MessageBoxA(host(), "CreateProcess failed", "ERROR", MB_OK);
-    return 1;
+    GL_QuitWithError("ERROR", "CreateProcess failed");
+    return 0;
   }
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);

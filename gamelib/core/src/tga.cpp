@@ -5,7 +5,9 @@
 // y origin (16), width (16), height (16), depth, descriptor (bit 5 top-down,
 // bit 4 right-to-left, ignored).  Then the ID field, the colour map and the
 // pixels.  Loading skips the ID field and reads the map into the kept
-// palette; run-length types are refused.
+// palette; run-length types are refused.  Image type 0, which the original
+// library writes when no header was read before, reads as the original
+// reads every file: the pixels at once, after 768 palette bytes at 8 bits.
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -64,8 +66,11 @@ bool read_head(HANDLE f, LPCSTR name, TgaHeader* out, uint8_t* palette) {
   h.depth = r.u8();
   h.descriptor = r.u8();
   bool depth_ok = h.depth == 8 || h.depth == 15 || h.depth == 16 || h.depth == 24 || h.depth == 32;
+  // Type 0 is what the original library writes when nothing was read
+  // before: uncompressed pixels, after a bare 768-byte palette at 8 bits.
   bool type_ok = (h.image_type == 1 && h.depth == 8 && h.cmap_type == 1) ||
-                 (h.image_type == 2 && h.depth != 8) || (h.image_type == 3 && h.depth == 8);
+                 (h.image_type == 2 && h.depth != 8) || (h.image_type == 3 && h.depth == 8) ||
+                 h.image_type == 0;
   bool map_ok = h.cmap_type == 0 || (h.cmap_type == 1 && (h.cmap_bits == 15 || h.cmap_bits == 16 ||
                                                           h.cmap_bits == 24 || h.cmap_bits == 32));
   if (!depth_ok || !type_ok || !map_ok) return bad("Format TGA non géré : ", name);
@@ -74,6 +79,8 @@ bool read_head(HANDLE f, LPCSTR name, TgaHeader* out, uint8_t* palette) {
   std::memset(palette, 0, 768);
   if (h.image_type == 3)
     for (int i = 0; i < 256; ++i) std::memset(palette + 3 * i, i, 3);
+  if (h.image_type == 0 && h.cmap_type == 0 && h.depth == 8 && !read_exact(f, palette, 768))
+    return bad("Fichier TGA tronqué : ", name);
   if (h.cmap_type == 1) {
     uint32_t entry = (h.cmap_bits + 7) / 8;
     std::vector<uint8_t> map(uint32_t{h.cmap_length} * entry);

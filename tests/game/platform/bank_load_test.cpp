@@ -106,11 +106,6 @@ TEST_F(Banks, BrokenFilesGiveTheirCodeAndLeaveTheSlotEmpty) {
       {"header size 8", with(0, 8), false, "", kBankFormat},
       {"palette cut short", std::vector<uint8_t>(bank.begin(), bank.begin() + 600), false, "", kBankRead},
       {"no image", std::vector<uint8_t>(bank.begin(), bank.begin() + 1028), false, "", kBankFormat},
-      {"first offset 0", with(1028, 0), false, "", kBankFormat},
-      {"first offset not a multiple of 4", with(1028, 6), false, "", kBankFormat},
-      {"first offset past the end", with(1028, 1 << 20), false, "", kBankFormat},
-      {"sprite offset past the end", with(1028 + 8, 5000), false, "", kBankFormat},
-      {"sprite header cut", with(1028 + 12, uint32_t(bank.size() - 1028 - 4)), false, "", kBankFormat},
   };
   Write("short.P16", std::vector<uint8_t>(100, 0));
   for (const auto& c : cases) {
@@ -136,11 +131,46 @@ TEST_F(Banks, BrokenFilesGiveTheirCodeAndLeaveTheSlotEmpty) {
   }
 }
 
-TEST_F(Banks, SlotsOutsideTheTableAreRefused) {
+// Banks as the original reads them: the count from the first offset, each
+// sprite drawn only when it lies within the image.
+TEST_F(Banks, OddOffsetsLoadAndOnlyTheSpritesThatFitAreDrawn) {
+  auto bank = Bank(4);
+  auto with = [&](size_t at, uint32_t v) {
+    auto b = bank;
+    compat::store_le32(b.data() + at, v);
+    return b;
+  };
+  const size_t image = bank.size() - 1028;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> hif;
+    int32_t count;
+    std::vector<bool> drawn;  // sprites 0-3
+  } cases[] = {
+      {"first offset 0", with(1028, 0), 0, {false, false, false, false}},
+      {"first offset not a multiple of 4", with(1028, 6), 1, {false, false, false, false}},
+      {"first offset past the end", with(1028, 1 << 20), int32_t(image / 4), {false, true, true, true}},
+      {"sprite offset past the end", with(1028 + 8, 5000), 4, {true, true, false, true}},
+      {"sprite header cut", with(1028 + 12, uint32_t(image - 4)), 4, {true, true, true, false}},
+  };
+  for (const auto& c : cases) {
+    CBitmap b(24, 4, 0, FALSE, 8);
+    ASSERT_EQ(b.LoadBankSpr(Write("odd.hif", c.hif).c_str(), 1, nullptr), kBankOk) << c.what;
+    EXPECT_EQ(b.Slots[1].nSprites, c.count) << c.what;
+    ASSERT_TRUE(b.SelectBankSpr(1));
+    b.Cls(0);
+    for (int k = 0; k < 4; ++k) {
+      b.AffSprite(5 * k, 0, nullptr, k, 0, 0);
+      EXPECT_EQ(*b.Pixel8(5 * k + 1, 0) != 0, c.drawn[size_t(k)]) << c.what << ", sprite " << k;
+    }
+  }
+}
+
+TEST_F(Banks, SlotsOutsideTheTableLoadNothing) {
   auto good = Write("good.hif", Bank(4));
   CBitmap b(8, 4, 0, FALSE, 8);
   for (int slot : {-1, 24, 1000}) {
-    EXPECT_EQ(b.LoadBankSpr(good.c_str(), slot, nullptr), kBankFormat) << slot;
+    EXPECT_EQ(b.LoadBankSpr(good.c_str(), slot, nullptr), kBankOk) << slot;
     EXPECT_FALSE(b.SelectBankSpr(slot));
   }
   for (const auto& s : b.Slots) EXPECT_EQ(s.pImage, nullptr);

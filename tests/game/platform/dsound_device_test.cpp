@@ -2,6 +2,8 @@
 // error codes with their boxes.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <compat/testing.h>
 
 #include "platform/dsound_device.h"
@@ -122,7 +124,7 @@ TEST(DeviceFlat, CallsWithoutTheObjectReturnZero) {
   EXPECT_EQ(C_DSB_PlaySound(h, 0), 0);  // the global is gone, not dangling
 }
 
-TEST(DeviceCancel, CancelEndsTheProcess) {
+TEST(DeviceCancel, CancelEndsTheProcessAsAFailure) {
   EXPECT_EXIT(
       {
         compat::testing::script_message_box_answers({IDCANCEL});
@@ -131,7 +133,22 @@ TEST(DeviceCancel, CancelEndsTheProcess) {
         ds.DS_InitSoundCard(3, 22050, 16, 2);
         std::exit(5);
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(1), "");
+}
+
+// A report from another thread (the music timer) waits for the main
+// thread: no box, no exit there.
+TEST(DeviceCancel, ReportsOfOtherThreadsAreShownByTheMainThread) {
+  EXPECT_EXIT(
+      {
+        compat::testing::clear_message_boxes();
+        compat::testing::script_message_box_answers({IDCANCEL});
+        std::thread([] { CDirectSound::Error("DSound ERROR", "erreur Lock buffer sound"); }).join();
+        if (!compat::testing::message_boxes().empty()) std::exit(5);
+        CDirectSound::ShowPendingErrors();
+        std::exit(6);
+      },
+      ::testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

@@ -103,6 +103,21 @@ TEST_F(Pictures, PcxRunsStayInsideTheirLine) {
   EXPECT_EQ(back.pixels, (std::vector<uint8_t>{7, 7, 7, 9, 9, 1}));
 }
 
+TEST_F(Pictures, PcxPaletteIsTheLast768BytesWithOrWithoutItsMark) {
+  images::Picture8 p = Sample8(4, 3);
+  auto file = images::EncodePCX(p);
+  file.erase(file.end() - 769);  // the mark
+  auto planes = file;
+  planes[3] = 1;  // 1 bit per plane, 8 planes: 8 bits as well
+  planes[65] = 8;
+  for (const auto* f : {&file, &planes}) {
+    images::Picture8 back;
+    ASSERT_EQ(images::DecodePCX(f->data(), f->size(), &back), images::Error::kNone);
+    EXPECT_EQ(back.pixels, p.pixels);
+    EXPECT_EQ(back.palette, p.palette);
+  }
+}
+
 TEST_F(Pictures, BrokenFilesAreRefusedWithoutReadingPastThem) {
   auto p = Sample8(6, 4);
   auto bmp = images::EncodeBMP(p), pcx = images::EncodePCX(p), tga = images::EncodeTGA(Atlas());
@@ -122,7 +137,8 @@ TEST_F(Pictures, BrokenFilesAreRefusedWithoutReadingPastThem) {
       {"bmp pixel offset past the end", 0, set32(bmp, 10, 0xFFFFFF00u)},
       {"bmp 300 colours", 0, set32(bmp, 46, 300)},
       {"pcx version", 1, set8(pcx, 1, 3)},
-      {"pcx 4 planes", 1, set8(pcx, 65, 4)},
+      {"pcx 4 bits per pixel", 1, set8(pcx, 3, 4)},
+      {"pcx 1 bit in 4 planes", 1, set8(set8(pcx, 3, 1), 65, 4)},
       {"pcx xmax below xmin", 1, set16(set16(pcx, 4, 9), 8, 2)},
       {"pcx bytes per line below width", 1, set16(pcx, 66, 2)},
       {"pcx 60000 rows", 1, set16(pcx, 10, 60000)},
@@ -146,6 +162,9 @@ TEST_F(Pictures, BrokenFilesAreRefusedWithoutReadingPastThem) {
   for (int f = 0; f < 3; ++f) {
     const auto& full = *files[f];
     for (size_t cut : {size_t{0}, size_t{10}, size_t{17}, size_t{60}, size_t{127}, full.size() / 2, full.size() - 1}) {
+      // A PCX palette is the last 768 bytes whatever comes before them: one
+      // byte less still decodes (the mark becomes data).
+      if (f == 1 && cut == full.size() - 1) continue;
       std::vector<uint8_t> part(full.begin(), full.begin() + long(std::min(cut, full.size())));
       EXPECT_NE(decode(f, part), images::Error::kNone) << f << " cut at " << cut;
     }

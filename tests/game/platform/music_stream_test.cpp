@@ -60,7 +60,9 @@ TEST_F(Music, StopWithoutMusicDoesNothing) {
   EXPECT_TRUE(compat::testing::message_boxes().empty());
 }
 
-TEST_F(Music, MissingOrBrokenFileFailsOnceAndSwitchesMusicOff) {
+// The track fails with one box and is neither playing nor finished (the
+// shell does not start it again); the music stays on, as saved.
+TEST_F(Music, MissingOrBrokenFileFailsOnceAndKeepsTheMusicOn) {
   using namespace std::string_literals;
   const struct {
     bool exists;
@@ -81,9 +83,9 @@ TEST_F(Music, MissingOrBrokenFileFailsOnceAndSwitchesMusicOff) {
     std::string path = dir_ / "Nope.apc";
     if (c.exists) kvtest::write_file(path, c.bytes);
     EXPECT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 0);
-    EXPECT_EQ(Musique_On, 0);
+    EXPECT_EQ(Musique_On, 1);
     EXPECT_EQ(_MusicHandle, 0);
-    EXPECT_EQ(C_IsMusicFinished(), 1);
+    EXPECT_EQ(C_IsMusicFinished(), 0);
     MusicFade(1);  // after a failed start: nothing
     MusicFadeOut();
     run_ms(50);

@@ -144,12 +144,20 @@ TEST_F(System, ShellOpensDocumentsWithTheOpenerAndStartsPrograms) {
   EXPECT_TRUE(eventually([&] { return kvtest::read_text(dir / "opened") == (dir / "Lisezmoi.txt") + "\n"; }));
   EXPECT_TRUE(GL_ShellExec(nullptr, "prog.sh", "un deux"));
   EXPECT_TRUE(eventually([&] { return kvtest::read_text(dir / "ran") == "un deux\n"; }));
+  unsetenv("COMPAT_OPENER");
+}
+
+// A document or program that cannot be started goes through the library's
+// error exit: the process ends (modes 0 and 2), or the call fails (mode 3).
+TEST_F(System, FailedStartsGoThroughTheErrorExit) {
+  GL_SetErrorMode(3);
   compat::testing::clear_message_boxes();
   EXPECT_FALSE(GL_ShellExec("open", "absent.doc", nullptr));
-  ASSERT_EQ(compat::testing::message_boxes().size(), 1u);
-  EXPECT_EQ(compat::testing::message_boxes()[0].caption, "ERROR");
-  EXPECT_EQ(compat::testing::message_boxes()[0].text, "Shell Execute");
-  unsetenv("COMPAT_OPENER");
+  EXPECT_EQ(GL_CallExe((dir / "absent-program").c_str(), "1"), 0);
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+  GL_SetErrorMode(0);
+  EXPECT_EXIT(GL_ShellExec("open", "absent.doc", nullptr), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(GL_CallExe((dir / "absent-program").c_str(), "1"), ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(System, ProgramManagerGroupsBecomeDesktopEntries) {

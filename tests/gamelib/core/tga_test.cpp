@@ -119,6 +119,26 @@ TEST_F(Tga, SaveWithoutAReadWritesATrueColourImage) {
   EXPECT_EQ(f[1], 0);
 }
 
+// The original library writes type 0 when nothing was read before, with a
+// bare palette at 8 bits: such files load.
+TEST_F(Tga, FilesOfTheOriginalWriterWithTypeZeroLoad) {
+  std::vector<uint8_t> px = {1, 2, 3, 4, 5, 6, 7, 8};
+  kvtest::write_file(dir / "t16.tga", tga_file(0, 16, 2, 2, 0x20, px));
+  std::vector<uint8_t> buf(8);
+  ASSERT_EQ(GL_LoadTga("t16.tga", buf.data(), 8), 0);
+  EXPECT_EQ(buf, px);
+  std::vector<uint8_t> pal(768), with_pal;
+  for (size_t i = 0; i < pal.size(); ++i) pal[i] = static_cast<uint8_t>(i * 7);
+  with_pal = pal;
+  with_pal.insert(with_pal.end(), px.begin(), px.begin() + 4);
+  kvtest::write_file(dir / "t8.tga", tga_file(0, 8, 2, 2, 0x00, with_pal));
+  ASSERT_EQ(GL_LoadTga("t8.tga", buf.data(), 4), 0);
+  EXPECT_EQ(std::vector<uint8_t>(buf.begin(), buf.begin() + 4), (std::vector<uint8_t>{3, 4, 1, 2}));
+  std::vector<uint8_t> back(768);
+  GL_GetTgaInfo(nullptr, nullptr, nullptr, nullptr, nullptr, back.data());
+  EXPECT_EQ(back, pal);
+}
+
 TEST_F(Tga, BrokenOrOversizedFilesAreRefused) {
   auto good = tga_file(2, 24, 4, 4, 0x20, libsvc::noise(48));
   struct Case {

@@ -49,8 +49,12 @@ class CDirectSound {
 
   int32_t NumDevices() const { return nb_devices_; }
 
-  // The OK/Cancel error box of the sound code: Cancel ends the process.
+  // The OK/Cancel error box of the sound code (CErrors): Cancel ends the
+  // process with exit code 1.  Boxes are shown on the main thread only: a
+  // report from another thread (the music timer) waits for the main
+  // thread's next ShowPendingErrors.
   static void Error(const char* caption, const char* text);
+  static void ShowPendingErrors();
 
  private:
   struct Device {

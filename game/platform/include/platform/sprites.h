@@ -98,9 +98,9 @@ std::vector<uint8_t> BuildBankFile(const uint8_t* palette1024, const std::vector
 // A ".P16" file from 256 RGB555 values.
 std::vector<uint8_t> BuildP16(const uint16_t* table256);
 
-// Checks a bank image: first offset a non-zero multiple of 4 inside the
-// image, every offset inside it, every sprite valid.  Returns the sprite
-// count, or -1.
+// Sprite count of a bank image: its first offset / 4, at most the offsets
+// the image holds; -1 when it has no first offset.  Sprites are checked
+// where they are drawn, not here.
 int32_t CheckBankImage(const uint8_t* image, size_t size);
 
 // RGBQUAD (blue, green, red) to RGB555.
