@@ -24,7 +24,7 @@ int Lancer(const std::string& args, const std::string& sortie) {
 TEST(Kvrun, SampleWorldRunsACentury) {
   kvtest::TempDir dir;
   const std::string sortie = dir / "sortie.txt";
-  ASSERT_EQ(Lancer("--exemple --annees 100 --verifier", sortie), 0) << kvtest::read_text(sortie);
+  ASSERT_EQ(Lancer("--sample --years 100 --check", sortie), 0) << kvtest::read_text(sortie);
   std::istringstream in(kvtest::read_text(sortie));
   std::string ligne;
   std::vector<std::string> lignes;
@@ -60,20 +60,34 @@ TEST(Kvrun, StartStateOfTheSampleDiscLoadsAndRuns) {
             0);
   ASSERT_TRUE(kvtest::file_exists(disque + "/init.dat")) << kvtest::read_text(sortie);
   const std::string fin = dir / "fin.sav";
-  ASSERT_EQ(Lancer("--disque '" + disque + "' --charger '" + disque + "/init.dat' --annees 2 --verifier --sauver '" + fin + "'",
+  ASSERT_EQ(Lancer("--disc '" + disque + "' --load '" + disque + "/init.dat' --years 2 --check --save '" + fin + "'",
                    sortie),
             0)
       << kvtest::read_text(sortie);
-  EXPECT_EQ(Lancer("--disque '" + disque + "' --charger '" + fin + "' --silence", sortie), 0)
+  EXPECT_EQ(Lancer("--disc '" + disque + "' --load '" + fin + "' --quiet", sortie), 0)
       << kvtest::read_text(sortie);
 }
 
 TEST(Kvrun, RefusesBadArgumentsAndMissingFiles) {
   kvtest::TempDir dir;
   const std::string sortie = dir / "sortie.txt";
-  for (const char* args : {"", "--exemple --charger x.sav", "--annees", "--inconnu", "--exemple --annees -3"})
+  for (const char* args : {"", "--sample --load x.sav", "--years", "--unknown", "--sample --years -3"})
     EXPECT_EQ(Lancer(args, sortie), 1) << args;
-  EXPECT_EQ(Lancer("--charger '" + (dir / "absent.sav") + "'", sortie), 1);
+  EXPECT_EQ(Lancer("--load '" + (dir / "absent.sav") + "'", sortie), 1);
+}
+
+// Each program's --help prints its usage on the standard output and exits 0,
+// without starting anything.
+TEST(Programs, HelpPrintsTheUsage) {
+  kvtest::TempDir dir;
+  const std::string bin = std::getenv("KV_BINARY_DIR");
+  for (const std::string prog : {"/tools/kvrun/kvrun", "/tools/mkdata/mkdata", "/game/shell/kv"}) {
+    const std::string out = dir / "usage.txt";
+    int rc = std::system((bin + prog + " --help > '" + out + "' 2>/dev/null").c_str());
+    ASSERT_TRUE(WIFEXITED(rc)) << prog;
+    EXPECT_EQ(WEXITSTATUS(rc), 0) << prog;
+    EXPECT_EQ(kvtest::read_text(out).rfind("usage: ", 0), 0u) << prog << ": " << kvtest::read_text(out);
+  }
 }
 
 }  // namespace

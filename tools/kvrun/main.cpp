@@ -3,10 +3,10 @@
 // by days or years, prints a line a year (date, world population, each
 // country's treasury) and can save the result.
 //
-//   kvrun [--exemple | --charger FICHIER] [--disque DOSSIER]
-//         [--jours N | --annees N] [--sauver FICHIER] [--verifier] [--silence]
+//   kvrun [--sample | --load FILE] [--disc DIR] [--days N | --years N]
+//         [--save FILE] [--check] [--quiet]
 //
-// --verifier stops with exit code 2 at the first non-finite figure or
+// --check stops with exit code 2 at the first non-finite figure or
 // negative population.
 #include <cmath>
 #include <cstdio>
@@ -36,11 +36,19 @@ struct HoteConsole : IModelHost {
   }
 };
 
-void Usage() {
-  std::fprintf(stderr,
-               "usage: kvrun [--exemple | --charger FICHIER] [--disque DOSSIER] [--jours N | --annees N]\n"
-               "             [--sauver FICHIER] [--verifier] [--silence]\n");
-}
+const char kUsage[] =
+    "usage: kvrun [--sample | --load FILE] [--disc DIR] [--days N | --years N]\n"
+    "             [--save FILE] [--check] [--quiet]\n"
+    "Runs the world model without a window and prints a line a year.\n"
+    "  --sample     the sample world (built in memory, or from --disc)\n"
+    "  --load FILE  a start state or saved game\n"
+    "  --disc DIR   the data disc folder\n"
+    "  --days N     advance N days;  --years N  advance N years (at most 4000)\n"
+    "  --save FILE  save the game at the end\n"
+    "  --check      exit with code 2 at the first unsound figure\n"
+    "  --quiet      print no yearly lines\n";
+
+void Usage() { std::fputs(kUsage, stderr); }
 
 // One line of the year; false when a figure is not sound.
 bool Ligne(bool imprimer) {
@@ -91,14 +99,18 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (a == "--exemple") exemple = true;
-    else if (a == "--charger") charger = valeur();
-    else if (a == "--sauver") sauver = valeur();
-    else if (a == "--disque") disque = valeur();
-    else if (a == "--jours") jours = std::strtol(valeur(), nullptr, 10);
-    else if (a == "--annees") annees = std::strtol(valeur(), nullptr, 10);
-    else if (a == "--verifier") verifier = true;
-    else if (a == "--silence") silence = true;
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (a == "--sample") exemple = true;
+    else if (a == "--load") charger = valeur();
+    else if (a == "--save") sauver = valeur();
+    else if (a == "--disc") disque = valeur();
+    else if (a == "--days") jours = std::strtol(valeur(), nullptr, 10);
+    else if (a == "--years") annees = std::strtol(valeur(), nullptr, 10);
+    else if (a == "--check") verifier = true;
+    else if (a == "--quiet") silence = true;
     else {
       Usage();
       return 1;

@@ -17,6 +17,17 @@
 
 #include "mkdata/mkdata.h"
 
+namespace {
+const char kUsage[] =
+    "usage: mkdata --disc DIR --install DIR [--quiet] [--only STEP]... [--map-drive L] [--register]\n"
+    "       mkdata --list\n"
+    "Writes the sample data disc into the --disc folder and the install folder's first files.\n"
+    "  --quiet        print only the summary\n"
+    "  --only STEP    run only that step (repeatable; --list names them)\n"
+    "  --map-drive L  record drive L: as the disc's folder in the user's configuration\n"
+    "  --register     record the install folder in the registry, as the installer does\n";
+}  // namespace
+
 int main(int argc, char** argv) {
   mkdata::Context ctx;
   std::vector<std::string> only;
@@ -32,12 +43,14 @@ int main(int argc, char** argv) {
              std::isalpha(static_cast<unsigned char>(argv[i + 1][0])))
       drive = static_cast<char>(std::toupper(static_cast<unsigned char>(argv[++i][0])));
     else if (a == "--register") enregistrer = true;
-    else if (a == "--list") {
+    else if (a == "--help" || a == "-h") {
+      std::printf("%s", kUsage);
+      return 0;
+    } else if (a == "--list") {
       for (auto& n : mkdata::step_names()) std::printf("%s\n", n.c_str());
       return 0;
     } else {
-      std::fprintf(stderr,
-                   "usage: mkdata --disc DIR --install DIR [--quiet] [--only STEP]... [--map-drive L] [--register] | --list\n");
+      std::fputs(kUsage, stderr);
       return 2;
     }
   }

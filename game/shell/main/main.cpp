@@ -1,9 +1,27 @@
 // The program's entry: the game's WinMain, with this process's instance.
+#include <cstdio>
+#include <cstring>
+
 #include "shell/kvapp.h"
 
 // The instance handle is the classic image base; nothing reads it but the
 // resource lookups, which ignore it.
-int main() {
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(
+          "usage: kv\n"
+          "Starts the game. Its data disc is the folder of a drive letter (D: by default),\n"
+          "read from COMPAT_DRIVE_<letter> or from $XDG_CONFIG_HOME/kalvenor/drives.ini;\n"
+          "its install folder (saved games) is recorded in the game's registry file.\n"
+          "./play.sh writes the sample disc and records both.\n"
+          "Environment: COMPAT_HOST=headless runs without a window and sound;\n"
+          "COMPAT_RUN_MS=N ends the run after N ms; COMPAT_SCREENSHOT=FILE.png saves the\n"
+          "screen at the end (see compat/README.md).\n",
+          stdout);
+      return 0;
+    }
+  }
   return WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), nullptr,
                  const_cast<char*>(""), SW_SHOWNORMAL);
 }
