@@ -1,6 +1,8 @@
 // Choice of the host, presentation of the desktop and screenshots.
 #include "compat/detail/host.h"
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,31 +106,15 @@ std::vector<uint8_t> encode_bmp(const std::vector<uint8_t>& rgb, int w, int h) {
   return v;
 }
 
-uint32_t crc32(const uint8_t* p, size_t n, uint32_t crc = 0) {
-  static uint32_t table[256];
-  static bool ready = false;
-  if (!ready) {
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[i] = c;
-    }
-    ready = true;
-  }
-  crc = ~crc;
-  for (size_t i = 0; i < n; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
-
 void chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
   put32be(png, static_cast<uint32_t>(data.size()));
   size_t start = png.size();
   png.insert(png.end(), type, type + 4);
   png.insert(png.end(), data.begin(), data.end());
-  put32be(png, crc32(&png[start], png.size() - start));
+  put32be(png, static_cast<uint32_t>(::crc32(0, &png[start], static_cast<uInt>(png.size() - start))));
 }
 
-// PNG with uncompressed (stored) deflate blocks: simple and exact.
+// PNG, 8-bit RGB, rows without filter, compressed by zlib.
 std::vector<uint8_t> encode_png(const std::vector<uint8_t>& rgb, int w, int h) {
   std::vector<uint8_t> raw;
   raw.reserve(static_cast<size_t>(h) * (w * 3 + 1));
@@ -137,23 +123,10 @@ std::vector<uint8_t> encode_png(const std::vector<uint8_t>& rgb, int w, int h) {
     raw.insert(raw.end(), rgb.begin() + static_cast<ptrdiff_t>(y) * w * 3,
                rgb.begin() + static_cast<ptrdiff_t>(y + 1) * w * 3);
   }
-  std::vector<uint8_t> z{0x78, 0x01};
-  for (size_t pos = 0; pos < raw.size() || pos == 0;) {
-    size_t n = std::min<size_t>(65535, raw.size() - pos);
-    bool last = pos + n >= raw.size();
-    z.push_back(last ? 1 : 0);
-    put16(z, static_cast<uint32_t>(n));
-    put16(z, static_cast<uint32_t>(~n & 0xFFFF));
-    z.insert(z.end(), raw.begin() + static_cast<ptrdiff_t>(pos), raw.begin() + static_cast<ptrdiff_t>(pos + n));
-    pos += n;
-    if (last) break;
-  }
-  uint32_t a = 1, b = 0;
-  for (uint8_t c : raw) {
-    a = (a + c) % 65521;
-    b = (b + a) % 65521;
-  }
-  put32be(z, (b << 16) | a);
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<uint8_t> z(size);
+  if (compress2(z.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return {};
+  z.resize(size);
   std::vector<uint8_t> png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   std::vector<uint8_t> ihdr;
   put32be(ihdr, static_cast<uint32_t>(w));
