@@ -64,7 +64,7 @@ void AffInit() {
   wc.lpszClassName = "NRInit";
   if (!RegisterClassA(&wc)) return;  // the game starts without a splash
   hWndInit =
-      CreateWindowExA(0, "NRInit", "NRInit", WS_POPUP, 0, 0, HRes, VRes, nullptr, nullptr, hInst, nullptr);
+      CreateWindowExA(0, "NRInit", "Kalvenor", WS_POPUP, 0, 0, HRes, VRes, nullptr, nullptr, hInst, nullptr);
   ShowWindow(hWndInit, SW_SHOW);
   UpdateWindow(hWndInit);
 }

@@ -52,7 +52,9 @@ int InitSystem() {
     _pLastFile = nullptr;
     return 0;
   }
-  hWndApp = CreateWindowExA(0, "NRApp", nullptr, WS_POPUP | WS_CLIPCHILDREN, 0, 0, HRes, VRes, nullptr,
+  // The frame has no caption; its title is what the desktop shows for the
+  // game (the host window's title, the task list).
+  hWndApp = CreateWindowExA(0, "NRApp", "Kalvenor", WS_POPUP | WS_CLIPCHILDREN, 0, 0, HRes, VRes, nullptr,
                             nullptr, hInst, nullptr);
 
   if (ModeASwitcher(NbBitsPix, HRes, VRes)) {
