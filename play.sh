@@ -4,9 +4,10 @@
 #   ./play.sh            build (release), write the sample disc, play
 #
 # The sample disc goes to $XDG_DATA_HOME/kalvenor/disc and is recorded as
-# drive D: in $XDG_CONFIG_HOME/kalvenor/drives.ini; the install folder (saved
-# games) is $XDG_DATA_HOME/kalvenor/install.  A player who owns the original
-# disc maps D: to its folder instead (KV_DISC_DRIVE picks another letter).
+# drive D: in $XDG_CONFIG_HOME/kalvenor/drives.ini, unless the player has
+# pointed D: at another folder (an original disc), which stays as it is; the
+# install folder (saved games) is $XDG_DATA_HOME/kalvenor/install.
+# KV_DISC_DRIVE picks another letter.
 # The install folder is recorded in the registry, as the installer does.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -23,7 +24,20 @@ if [ ! -x "$bin/tools/mkdata/mkdata" ] || [ ! -x "$bin/game/shell/kv" ]; then
 fi
 data=${XDG_DATA_HOME:-$HOME/.local/share}/kalvenor
 drive=${KV_DISC_DRIVE:-D}
-"$bin/tools/mkdata/mkdata" --disc "$data/disc" --install "$data/install" --map-drive "$drive" --register
+drive=${drive^^}
+# A drive the player pointed elsewhere (an original disc) is left as it is.
+map=(--map-drive "$drive")
+var=COMPAT_DRIVE_$drive
+current=${!var:-}
+ini=${XDG_CONFIG_HOME:-$HOME/.config}/kalvenor/drives.ini
+if [ -z "$current" ] && [ -f "$ini" ]; then
+  current=$(sed -n "s/^[${drive}${drive,,}]:[^=]*=[[:space:]]*//p" "$ini" | tail -1 | sed 's/[[:space:]]*$//')
+fi
+if [ -n "$current" ] && [ "$(realpath -m "$current")" != "$(realpath -m "$data/disc")" ]; then
+  echo "play.sh: drive $drive: stays on $current; the sample disc is written to $data/disc"
+  map=()
+fi
+"$bin/tools/mkdata/mkdata" --disc "$data/disc" --install "$data/install" "${map[@]}" --register
 # The game's own files (its private font, for one) are found from its folder.
 cd "$data/install"
 exec "$bin/game/shell/kv"

@@ -95,7 +95,6 @@ TEST(Timers, OneShotFiresOnce) {
   EXPECT_EQ(timeSetEvent(0, 1, count_tick, 0, TIME_ONESHOT), 0u);
 }
 
-std::atomic<UINT> g_self{0};
 void kill_self(UINT id, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
   ++g_ticks;
   EXPECT_EQ(timeKillEvent(id), MMSYSERR_NOERROR);

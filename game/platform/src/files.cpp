@@ -2,10 +2,14 @@
 // reads and writes on open handles, line readers and the error box.
 #include "platform/files.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "compat/cp1252.h"
+#include "compat/paths.h"
 #include "compat/win32.h"
 
 const char* _pLastError = nullptr;
@@ -313,6 +317,16 @@ void PrintLastError() {
   char text[sizeof _txtBufLine];
   if (_pLastFile) Expand(text, sizeof text, _pLastError, _pLastFile);
   else std::snprintf(text, sizeof text, "%s", _pLastError);
+  // A name on a drive letter: say which folder that drive is.
+  if (_pLastFile && std::isalpha(static_cast<unsigned char>(_pLastFile[0])) && _pLastFile[1] == ':') {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(_pLastFile[0])));
+    auto folder = compat::drive_folder(letter);
+    std::string line = folder ? std::string("\n(") + letter + ": est le dossier " +
+                                    compat::utf8_to_cp1252(*folder) + ")"
+                              : std::string("\n(le lecteur ") + letter + ": n'est relié à aucun dossier)";
+    const size_t n = std::strlen(text);
+    std::snprintf(text + n, sizeof text - n, "%s", line.c_str());
+  }
   std::memcpy(_txtBufLine, text, std::strlen(text) + 1);
   _pLastError = nullptr;
   MessageBoxA(nullptr, _txtBufLine, kCaption, MB_SYSTEMMODAL | MB_ICONWARNING | MB_OK);

@@ -7,6 +7,7 @@
 // is in the install folder ("Musiques\Music1.apc"), else 1.  Disc: the
 // first drive from D: to Z: whose root holds the sprite-bank list, else the
 // first mapped drive from D: on.
+#include <compat/cp1252.h>
 #include <compat/paths.h>
 
 #include <cstdio>
@@ -73,8 +74,17 @@ int InitRacines() {
   const std::string dur = avec_separateur(install);
   const std::string cd = racine_disque();
   if (dur.size() >= sizeof _txtExtDUR || cd.empty()) {
-    _pLastError = dur.size() >= sizeof _txtExtDUR ? "Le nom du dossier du jeu est trop long."
-                                                  : "Le CD de Kalvenor est introuvable!";
+    if (dur.size() >= sizeof _txtExtDUR) {
+      _pLastError = "Le nom du dossier du jeu est trop long.";
+      _pLastFile = nullptr;
+      return 0;
+    }
+    // No drive is mapped: say where drives are mapped.
+    static std::string texte;
+    texte = "Le CD de Kalvenor est introuvable!\nAucun lecteur n'est relié à un dossier : indiquez celui du "
+            "CD dans " +
+            compat::utf8_to_cp1252(compat::config_dir()) + "/drives.ini (une ligne \"D: = /chemin/du/cd\").";
+    _pLastError = texte.c_str();
     _pLastFile = nullptr;
     return 0;
   }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <compat/paths.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -109,6 +111,26 @@ TEST_F(FileHelpers, LoadFileFindsCodedNamesWithoutRegardToCaseAndRespectsTheBuff
   PrintLastError();
   EXPECT_EQ(LastBoxText(), dur + "saves\\x.sav a un problème de lecture!");
   EXPECT_EQ(_pLastError, nullptr);
+}
+
+// A name on a drive letter is shown with the folder the drive stands for.
+TEST_F(FileHelpers, ErrorsOnADriveNameTheDrivesFolder) {
+  compat::set_drive('Q', "/dossier/du/cd");
+  struct Case {
+    const char* file;
+    std::string shown;
+  } const cases[] = {
+      {"Q:\\Cbanque.txt", "Q:\\Cbanque.txt est introuvable!\n(Q: est le dossier /dossier/du/cd)"},
+      {"r:\\x.dat", "r:\\x.dat est introuvable!\n(le lecteur R: n'est relié à aucun dossier)"},
+  };
+  for (const Case& c : cases) {
+    compat::testing::clear_message_boxes();
+    _pLastError = "%s est introuvable!";
+    _pLastFile = c.file;
+    PrintLastError();
+    EXPECT_EQ(LastBoxText(), c.shown);
+  }
+  compat::clear_drive_overrides();
 }
 
 TEST_F(FileHelpers, LoadFileAndLoadFileMemStoreTheirErrors) {

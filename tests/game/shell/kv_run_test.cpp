@@ -7,6 +7,8 @@
 #include <compat/detail/host.h>
 #include <compat/testing.h>
 #include <gtest/gtest.h>
+
+#include <compat/paths.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -234,7 +236,8 @@ TEST(KvStart, MissingFoldersStopTheStartWithOneMessage) {
   EXPECT_EQ(run_in_process(dir / "none.bmp"), 1);
   boxes = compat::testing::message_boxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Le CD de Kalvenor est introuvable!");
+  EXPECT_EQ(boxes[0].text.rfind("Le CD de Kalvenor est introuvable!\n", 0), 0u) << boxes[0].text;
+  EXPECT_NE(boxes[0].text.find(compat::config_dir() + "/drives.ini"), std::string::npos) << boxes[0].text;
   EXPECT_EQ(hWndApp, nullptr);
 }
 

@@ -1,4 +1,5 @@
 // LZ packer and unpacker, packed files.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -117,6 +118,76 @@ TEST(Pack, RoundTripsOfEveryKindOfInput) {
     for (auto& it : items(s)) {
       EXPECT_LE(it.len, 257u);
       EXPECT_LE(it.dist, 8192u);
+    }
+  }
+}
+
+// The items a full walk of the two-byte chains chooses (the longest match
+// at most 8,192 back, the nearest of equal ones), as the packer must.
+std::vector<Item> full_search_items(const std::vector<uint8_t>& src) {
+  std::vector<Item> out;
+  std::vector<int32_t> heads(65536, -1), chains(src.size() + 1, -1);
+  const size_t n = src.size();
+  auto key = [&](size_t q) { return src[q] | (uint32_t{src[q + 1]} << 8); };
+  auto link = [&](size_t q) {
+    if (q + 1 >= n) return;
+    chains[q] = heads[key(q)];
+    heads[key(q)] = static_cast<int32_t>(q);
+  };
+  size_t p = 0;
+  while (p < n) {
+    size_t best = 0, dist = 0;
+    if (p + 1 < n) {
+      size_t limit = std::min<size_t>(n - p, 257);
+      for (int32_t c = heads[key(p)]; c >= 0; c = chains[static_cast<size_t>(c)]) {
+        if (p - static_cast<size_t>(c) > 8192) break;
+        size_t l = 0;
+        while (l < limit && src[static_cast<size_t>(c) + l] == src[p + l]) ++l;
+        if (l > best) {
+          best = l;
+          dist = p - static_cast<size_t>(c);
+          if (l == limit) break;
+        }
+      }
+      link(p);
+    }
+    if (best < 2 || (best == 2 && dist > 256)) {
+      out.push_back({true, 1, 0});
+      ++p;
+      continue;
+    }
+    out.push_back({false, best, dist});
+    for (size_t q = p + 1; q < p + best; ++q) link(q);
+    p += best;
+  }
+  return out;
+}
+
+TEST(Pack, ChoosesTheItemsOfTheFullSearch) {
+  std::vector<std::vector<uint8_t>> inputs = {
+      libsvc::text_like(40000), libsvc::binary_like(40000), std::vector<uint8_t>(3000, 7)};
+  // A picture: gradients, flat areas and a repeated pattern.
+  std::vector<uint8_t> picture;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 160; ++x)
+      picture.push_back(static_cast<uint8_t>(y < 60 ? x / 8 : y < 120 ? 5 : (x * y) % 7 == 0 ? 200 : x % 13));
+  inputs.push_back(picture);
+  // Short inputs, where the end cuts matches.
+  for (size_t len = 0; len < 40; ++len) {
+    auto t = libsvc::text_like(len, static_cast<uint32_t>(len));
+    for (size_t i = 0; i < t.size(); ++i) t[i] = static_cast<uint8_t>('a' + t[i] % 3);
+    inputs.push_back(t);
+  }
+  for (const auto& in : inputs) {
+    auto s = pack(in);
+    if (s.empty()) continue;  // stored
+    auto got = items(s);
+    auto want = full_search_items(in);
+    ASSERT_EQ(got.size(), want.size()) << in.size();
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].literal, want[i].literal) << in.size() << " item " << i;
+      EXPECT_EQ(got[i].len, want[i].len) << in.size() << " item " << i;
+      EXPECT_EQ(got[i].dist, want[i].dist) << in.size() << " item " << i;
     }
   }
 }
