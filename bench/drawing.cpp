@@ -36,7 +36,7 @@ void Memcpy(benchmark::State& state, size_t bytes) {
 
 void BM_Cls(benchmark::State& state) {
   Size s = kSizes[state.range(0)];
-  CBitmap surface{s.w, s.h, 0, FALSE, 16};
+  CBitmap surface(uint32_t(s.w), uint32_t(s.h), 0, FALSE, 16);
   for (auto _ : state) {
     surface.Cls(0x1234);
     benchmark::ClobberMemory();
@@ -51,7 +51,7 @@ void BM_Cls_memcpy(benchmark::State& state) {
 // CopyBloc of the whole surface one row down (a scroll of the map).
 void BM_ScrollRow(benchmark::State& state) {
   Size s = kSizes[state.range(0)];
-  CBitmap surface{s.w, s.h, 0, FALSE, 16};
+  CBitmap surface(uint32_t(s.w), uint32_t(s.h), 0, FALSE, 16);
   surface.Cls(0x1234);
   for (auto _ : state) {
     surface.CopyBloc(0, 0, 0, 1, s.w, s.h - 1);

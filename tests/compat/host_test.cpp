@@ -1,6 +1,7 @@
 // Hosts and runs driven by the environment: the headless host, input
 // scripts, screenshots, bounded runs.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <string>
@@ -100,15 +101,19 @@ TEST(Host, ScreenshotsAsBmpAndPng) {
   EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
   EXPECT_EQ(png[18] << 8 | png[19], 1024);
   EXPECT_EQ(png[22] << 8 | png[23], 768);
-  // IDAT holds stored deflate blocks: zlib header, block header, then the
-  // filter byte and the first pixels of row 0.
+  // IDAT holds the zlib stream of the rows, each with its filter byte.
   size_t idat = 8 + 25;
   EXPECT_EQ(std::string(png.begin() + static_cast<long>(idat) + 4, png.begin() + static_cast<long>(idat) + 8), "IDAT");
-  size_t data = idat + 8 + 2 + 5;
-  EXPECT_EQ(png[data], 0);  // filter
-  EXPECT_EQ(png[data + 1], 0xFF);
-  EXPECT_EQ(png[data + 2], 0);
-  EXPECT_EQ(png[data + 5], 0xFF);
+  const uint32_t idat_len = uint32_t(png[idat]) << 24 | png[idat + 1] << 16 | png[idat + 2] << 8 | png[idat + 3];
+  ASSERT_LE(idat + 8 + idat_len, png.size());
+  std::vector<uint8_t> rows(size_t(768) * (1024 * 3 + 1));
+  uLongf got = rows.size();
+  ASSERT_EQ(uncompress(rows.data(), &got, png.data() + idat + 8, idat_len), Z_OK);
+  ASSERT_EQ(got, rows.size());
+  EXPECT_EQ(rows[0], 0);  // filter
+  EXPECT_EQ(rows[1], 0xFF);
+  EXPECT_EQ(rows[2], 0);
+  EXPECT_EQ(rows[5], 0xFF);
 
   EXPECT_FALSE(compat::host::save_screenshot(dir / "no/such/folder/x.bmp"));
 }

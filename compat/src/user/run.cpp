@@ -24,12 +24,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <thread>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "compat/cp1252.h"
@@ -222,11 +225,33 @@ void at_exit_screenshot() {
 // takes a message.
 std::atomic<bool> g_watchdog{false};
 
+// Ends this process's children (a message box the host shows from a child
+// process, programs the run started), so that the run leaves nothing.
+void end_children() {
+  const pid_t self = getpid();
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+    std::ifstream in(e.path() / "stat");
+    std::string line;
+    if (!std::getline(in, line)) continue;
+    // "pid (command) state ppid ...": the command may hold spaces.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    std::string state;
+    long ppid = 0;
+    if (rest >> state >> ppid && ppid == self) kill(static_cast<pid_t>(std::atol(name.c_str())), SIGKILL);
+  }
+}
+
 void start_watchdog(int64_t total_ms) {
   std::thread([total_ms] {
     std::this_thread::sleep_for(std::chrono::milliseconds(total_ms));
     std::fprintf(stderr, "compat: COMPAT_RUN_MS is over and the program is still running; ending it\n");
     if (const char* shot = std::getenv("COMPAT_SCREENSHOT"); shot && *shot) host::save_screenshot(shot);
+    end_children();
     std::fflush(nullptr);
     _exit(0);
   }).detach();
