@@ -10,6 +10,9 @@
 //   KV_RATIO("ApcDecode", "PlainCopy", kv::bench::Slower, 4.0);
 //     time per item of ApcDecode at most 4 x that of the plain copy
 //
+//   KV_GOAL("IdleGame/headless", "cpu_share", kv::bench::Slower, 0.05);
+//     a counter of one run against a fixed floor or ceiling
+//
 // Names are benchmark run names as printed (with their arguments).  The
 // comparison uses bytes per second when both runs report it, else items per
 // second, else the time per iteration.
@@ -26,16 +29,20 @@ enum Kind {
 };
 
 struct Ratio {
-  std::string name, peer;
+  std::string name, peer;  // with `counter` set, peer is empty
   Kind kind;
   double goal;
+  std::string counter;
 };
 
 std::vector<Ratio>& Ratios();
 
 struct RatioRegistrar {
   RatioRegistrar(const char* name, const char* peer, Kind kind, double goal) {
-    Ratios().push_back({name, peer, kind, goal});
+    Ratios().push_back({name, peer, kind, goal, ""});
+  }
+  RatioRegistrar(const char* name, Kind kind, double goal, const char* counter) {
+    Ratios().push_back({name, "", kind, goal, counter});
   }
 };
 
@@ -46,4 +53,8 @@ struct RatioRegistrar {
 #define KV_RATIO(name, peer, kind, goal)                                      \
   static ::kv::bench::RatioRegistrar KV_RATIO_CAT(kv_ratio_, __COUNTER__) { \
     name, peer, kind, goal                                                    \
+  }
+#define KV_GOAL(name, counter, kind, goal)                                    \
+  static ::kv::bench::RatioRegistrar KV_RATIO_CAT(kv_ratio_, __COUNTER__) { \
+    name, kind, goal, counter                                                 \
   }

@@ -19,6 +19,7 @@ namespace {
 
 struct Measure {
   double bytes_per_second = 0, items_per_second = 0, seconds_per_iteration = 0;
+  std::map<std::string, double> counters;
 };
 
 // The console reporter, keeping what each run measured.
@@ -39,6 +40,7 @@ class Reporter : public benchmark::ConsoleReporter {
         auto it = r.counters.find(key);
         return it == r.counters.end() ? 0.0 : double(it->second);
       };
+      for (const auto& [key, c] : r.counters) m.counters[key] = double(c);
       m.bytes_per_second = get("bytes_per_second");
       m.items_per_second = get("items_per_second");
       m.seconds_per_iteration = r.GetAdjustedRealTime() /
@@ -74,6 +76,15 @@ int main(int argc, char** argv) {
   if (!Ratios().empty()) {
     std::printf("\n%-40s %-32s %8s %10s\n", "benchmark", "beside", "ratio", "goal");
     for (const Ratio& r : Ratios()) {
+      if (!r.counter.empty()) {
+        auto a = reporter.runs.find(r.name);
+        if (a == reporter.runs.end() || !a->second.counters.count(r.counter)) continue;
+        double v = a->second.counters.at(r.counter);
+        bool met = r.kind == Faster ? v >= r.goal : v <= r.goal;
+        std::printf("%-40s %-32s %8.3f %3s %5.3f  %s\n", r.name.c_str(), r.counter.c_str(), v,
+                    r.kind == Faster ? ">=" : "<=", r.goal, met ? "met" : "MISSED");
+        continue;
+      }
       auto a = reporter.runs.find(r.name), b = reporter.runs.find(r.peer);
       if (a == reporter.runs.end() || b == reporter.runs.end()) continue;  // filtered out
       double speed = 0;
