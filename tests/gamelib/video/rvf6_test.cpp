@@ -198,7 +198,9 @@ TEST(Rvf6Frames, EveryCoefficientToken) {
       {"saturating", {7, 15, 15, 7, 15, 15, 7, 15, 0}},
   };
   std::mt19937 rng(5);
-  for (const auto& [name, one] : cases) {
+  for (const auto& c : cases) {
+    const auto& name = c.first;
+    const auto& one = c.second;  // clang 14 cannot capture a structured binding
     // One component from the case, the others random DC-only.
     auto payload = frame_of(-60, [&](FrameBuilder& f, int bx, int by) {
       f.bits.put(0b110, 3);

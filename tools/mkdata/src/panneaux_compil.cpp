@@ -46,7 +46,6 @@ struct Role {
 };
 
 using H = HCONTROL;
-const Role kCouleurLitt{"couleur", &H::Item2, Genre::Couleur, FamilleCode::Couleur, -1, 255};
 
 std::vector<Role> RolesDe(uint16_t type) {
   const Role echelle{"echelle", &H::Item3, Genre::Famille, FamilleCode::Valeur, 100, 0x7FFF};
