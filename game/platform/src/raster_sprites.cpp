@@ -51,6 +51,8 @@ void DrawRuns(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, Sprit
   const int32_t w = h.width;
   const uint8_t* p = spr.data + 8;
   const uint8_t* const end = spr.data + spr.size;
+  const bool all_columns = v.c0 == 0 && v.c1 == w - 1;
+  ptrdiff_t row_at = x - static_cast<ptrdiff_t>(y) * pitch;  // row 0's first pixel, from top
   int32_t row = 0, col = 0;
   while (row <= v.r1 && p < end) {
     const uint8_t c = *p++;
@@ -75,9 +77,10 @@ void DrawRuns(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, Sprit
     while (n > 0) {
       const int32_t k = std::min(n, w - col);
       if (opaque && row >= v.r0) {
-        const int32_t a = std::max(col, v.c0), b = std::min(col + k - 1, v.c1);
+        int32_t a = col, b = col + k - 1;
+        if (!all_columns) a = std::max(a, v.c0), b = std::min(b, v.c1);
         if (a <= b) {
-          P* d = RowAddr(top, pitch, y + row) + x + a;
+          P* d = top + row_at + a;
           if (lit) put(d, lit + (a - col), b - a + 1);
           else fill(d, val, b - a + 1);
         }
@@ -87,6 +90,7 @@ void DrawRuns(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, Sprit
       col += k;
       if (col == w) {
         col = 0;
+        row_at -= pitch;
         if (++row > v.r1) break;
       }
     }
@@ -158,7 +162,12 @@ void _AffSpr16(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, Spri
         for (int32_t i = 0; i < n; ++i)
           if (lit[i]) d[i] = table[lit[i]];
       },
-      [table](uint16_t* d, uint8_t v, int32_t n) { Fill16(d, static_cast<size_t>(n), table[v]); });
+      [table](uint16_t* d, uint8_t v, int32_t n) {
+        const uint16_t c = table[v];
+        if (n > 16) Fill16(d, static_cast<size_t>(n), c);
+        else
+          for (int32_t i = 0; i < n; ++i) d[i] = c;
+      });
 }
 
 void _AffSprStr(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, SpriteRef spr,
