@@ -437,6 +437,7 @@ TEST_F(Player, DirectDrawLoopPacesFramesAndStopsOnAKeyOrAFreshClick) {
   EXPECT_GE(timeGetTime() - start, 5u * 80u);
   GL_WindowProc(nullptr, WM_LBUTTONUP, 0, 0);
   GL_CloseDdraw();
+  compat::desktop::set_mode(1024, 768, 16);  // the desktop of the other tests
 }
 
 }  // namespace

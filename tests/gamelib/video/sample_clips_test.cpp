@@ -51,7 +51,7 @@ TEST(SampleClips, EveryGameClipExistsAndDecodesLikeTheLiteralDecoder) {
   const auto file = mkdata::clip_file("SKE37");
   ASSERT_EQ(std::memcmp(file.data(), "RVF6", 4), 0);
   const auto frames = pictures(file);
-  ASSERT_EQ(frames.size(), 24u);
+  ASSERT_EQ(frames.size(), 15u);
   RVF6_Init_All_15();
   std::vector<uint16_t> ref(RVF6_WIDTH * RVF6_HEIGHT), dst(ref.size()), slow_ref(ref.size()), slow(ref.size());
   for (size_t i = 0; i < frames.size(); ++i) {
@@ -94,7 +94,7 @@ LRESULT CALLBACK video_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     BeginPaint(h, &ps);
     EndPaint(h, &ps);
     ++g_paints;
-    if (!g_shots.empty() && (g_paints == 6 || g_paints == 18))
+    if (!g_shots.empty() && (g_paints == 4 || g_paints == 12))
       compat::host::save_screenshot(g_shots + "/clip-" + std::to_string(g_paints) + ".png");
     return 0;
   }
@@ -106,8 +106,8 @@ void wait_step() { compat::testing::advance_clock_with_timers_ns(4000000); }
 
 TEST(SampleClips, AGameClipPlaysInTheVideoWindowWithItsSound) {
   kvtest::TempDir dir;
-  const std::string path = dir / "SKE37fr.rvf";
-  kvtest::write_file(path, mkdata::clip_file("SKE37"));
+  const std::string path = dir / "EFS01fr.rvf";
+  kvtest::write_file(path, mkdata::clip_file("EFS01"));
   const char* shots = std::getenv("KV_VIDEO_SHOTS");
   g_shots = shots ? shots : "";
   compat::testing::use_manual_clock(true);
@@ -134,10 +134,10 @@ TEST(SampleClips, AGameClipPlaysInTheVideoWindowWithItsSound) {
   ASSERT_EQ(GL_InitDirectSound(), 1);
   const DWORD start = timeGetTime();
   EXPECT_EQ(GL_PlayRvfGDI(path.c_str(), 1, 15), 0);
-  EXPECT_EQ(g_paints, 24);
+  EXPECT_EQ(g_paints, 15);
   EXPECT_TRUE(compat::testing::message_boxes().empty());
-  // Paced by its sound: 24 frames of 1470 samples at 22050 Hz.
-  EXPECT_NEAR(static_cast<double>(timeGetTime() - start), 24 * 1470 * 1000.0 / 22050, 200.0);
+  // Paced by its sound: 15 frames of 1470 samples at 22050 Hz.
+  EXPECT_NEAR(static_cast<double>(timeGetTime() - start), 15 * 1470 * 1000.0 / 22050, 200.0);
   GL_CloseDirectSound();
   GL_SetHwnd(nullptr);
   DestroyWindow(frame);

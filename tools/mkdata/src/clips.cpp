@@ -1,13 +1,18 @@
-// The video clips: Crvf/<name>fr.rvf for every clip the game plays (RVF6,
-// 512 x 408, short, with a DPCM sound track), and two longer demo videos,
-// Demos/Kalvenor.rvf (RVF6) and Demos/Planete.rvf (UBB2, 320 x 240).
+// The video clips: Crvf/<name>fr.rvf for every clip of the game's clip
+// table (RVF6, 512 x 408, one second, with a DPCM sound track), and two
+// longer demo videos, Demos/Kalvenor.rvf (RVF6) and Demos/Planete.rvf
+// (UBB2, 320 x 240).
 //
-// Each clip is a generated news-bulletin scene: a sky, two layers of hills
-// panning at their own speeds, a moving emblem and a caption band, made
-// with the project's encoders.
+// Each clip is a generated news scene of its family (economy, disasters,
+// environment, wars, science, chronicle, the ends of the game): a sky, far
+// hills, near hills panning, a moving emblem, and the clip's title in a
+// band at the bottom.  The moving part of a family is encoded once; each
+// clip only codes its own title band into the first frame.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +21,7 @@
 #include "mkdata/mkdata.h"
 #include "mkdata/sounds.h"
 #include "rvfenc/rvfenc.h"
+#include "shell/cinema.h"
 #include "vorn/gl_codecs.h"
 
 namespace {
@@ -23,26 +29,23 @@ namespace {
 constexpr uint32_t kRate = 22050;
 constexpr int kFps = 15;
 constexpr uint32_t kSoundPerFrame = kRate / kFps;  // 1470 codes: mono
+constexpr int kClipFrames = 15;
+constexpr int kQuality = 65;
+constexpr int kBand = 56;  // title band rows, a multiple of 8
+constexpr int kBandRow = RVF6_HEIGHT - kBand;
 
-enum class Theme { kCrisis, kEnd, kVictory, kDemo };
+enum class Theme { kEconomy, kCrisis, kEnvironment, kWar, kScience, kChronicle, kEnd, kVictory, kDemo };
 
-struct ClipSpec {
-  const char* name;
-  Theme theme;
-  const char* caption;  // capitals: the block font's letters
-};
-
-// Every clip name of the game's clip table (the scripted events' clips and
-// the three game-over and the victory clips).
-const ClipSpec kClips[] = {
-    {"EFS01", Theme::kCrisis, "FLASH SPÉCIAL"},
-    {"EFS02", Theme::kCrisis, "FLASH SPÉCIAL"},
-    {"EFS03", Theme::kCrisis, "FLASH SPÉCIAL"},
-    {"SKE25", Theme::kEnd, "ÉDITION SPÉCIALE"},
-    {"SKE26", Theme::kEnd, "ÉDITION SPÉCIALE"},
-    {"SKE27", Theme::kEnd, "ÉDITION SPÉCIALE"},
-    {"SKE37", Theme::kVictory, "LA PAIX DU MONDE"},
-};
+Theme theme_of(const std::string& name) {
+  if (name == "SKE25" || name == "SKE26" || name == "SKE27") return Theme::kEnd;
+  if (name == "SKE37") return Theme::kVictory;
+  static const std::pair<const char*, Theme> prefixes[] = {{"ECO", Theme::kEconomy}, {"EFS", Theme::kCrisis},
+                                                           {"ENV", Theme::kEnvironment}, {"GUE", Theme::kWar},
+                                                           {"SCI", Theme::kScience}};
+  for (auto [p, t] : prefixes)
+    if (name.rfind(p, 0) == 0) return t;
+  return Theme::kChronicle;
+}
 
 struct Colours {
   rvfenc::Rgb sky_top, sky_low, far_hill, near_hill, emblem;
@@ -50,7 +53,12 @@ struct Colours {
 
 Colours colours(Theme t) {
   switch (t) {
+    case Theme::kEconomy: return {{40, 60, 90}, {200, 190, 170}, {110, 110, 120}, {70, 75, 85}, {60, 160, 220}};
     case Theme::kCrisis: return {{90, 60, 40}, {230, 170, 90}, {150, 100, 60}, {110, 70, 40}, {230, 40, 30}};
+    case Theme::kEnvironment: return {{50, 90, 110}, {190, 220, 200}, {70, 130, 110}, {40, 95, 70}, {120, 200, 90}};
+    case Theme::kWar: return {{40, 30, 30}, {170, 90, 60}, {90, 70, 60}, {55, 45, 40}, {200, 30, 30}};
+    case Theme::kScience: return {{10, 20, 50}, {60, 110, 170}, {40, 60, 100}, {25, 40, 70}, {80, 230, 240}};
+    case Theme::kChronicle: return {{40, 80, 150}, {220, 200, 160}, {100, 120, 90}, {70, 90, 60}, {240, 240, 240}};
     case Theme::kEnd: return {{20, 10, 30}, {120, 40, 40}, {60, 30, 40}, {35, 20, 25}, {250, 200, 60}};
     case Theme::kVictory: return {{30, 70, 160}, {170, 210, 250}, {60, 140, 80}, {40, 110, 50}, {250, 220, 80}};
     default: return {{20, 50, 120}, {140, 190, 240}, {80, 120, 150}, {50, 90, 60}, {240, 240, 240}};
@@ -70,25 +78,43 @@ int hill(int x, double offset, int base, double amp, double f) {
   return base - static_cast<int>(amp * (0.6 * std::sin(u * f) + 0.4 * std::sin(u * f * 2.7 + 1.3)));
 }
 
-constexpr int kFarSpeed = 2, kNearSpeed = 5;  // pixels a frame
+constexpr int kNearSpeed = 4;  // pixels a frame
 constexpr int kEmblemDx = 6, kEmblemDy = -1;
 
 // The caption band's pixels (true where the text is), drawn once.
-std::vector<uint8_t> caption_mask(int w, int h, const char* caption, int scale) {
+std::vector<uint8_t> caption_mask(int w, int h, const std::string& text, int scale) {
+  // Capitals of the block font, which has one accented letter (é).
+  std::string caps;
+  for (char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    char c = ch;
+    if (b >= 'a' && b <= 'z') c = static_cast<char>(b - 32);
+    else if (b == 0xE9 || b == 0xC9) c = '\xE9';
+    else if (std::strchr("\xE8\xEA\xEB\xC8\xCA\xCB", ch)) c = 'E';
+    else if (std::strchr("\xE0\xE2\xE4\xC0\xC2\xC4", ch)) c = 'A';
+    else if (std::strchr("\xE7\xC7", ch)) c = 'C';
+    else if (std::strchr("\xEE\xEF\xCE\xCF", ch)) c = 'I';
+    else if (std::strchr("\xF4\xF6\xD4\xD6", ch)) c = 'O';
+    else if (std::strchr("\xF9\xFB\xFC\xD9\xDB\xDC", ch)) c = 'U';
+    caps.push_back(c);
+  }
+  while (scale > 1 && art::Canvas::TextWidth(caps, scale) > w - 16) --scale;
   art::Canvas c(w, h, 0);
-  const int tw = art::Canvas::TextWidth(caption, scale);
-  c.Text((w - tw) / 2, (h - 5 * scale) / 2, caption, 1, scale);
+  const int tw = art::Canvas::TextWidth(caps, scale);
+  c.Text((w - tw) / 2, (h - 5 * scale) / 2, caps, 1, scale);
   return c.px;
 }
 
+rvfenc::Rgb band_pixel(uint8_t text) { return text ? rvfenc::Rgb{250, 250, 250} : rvfenc::Rgb{16, 24, 60}; }
+
 rvfenc::Picture rvf6_scene(Theme theme, const std::vector<uint8_t>& mask, int t) {
-  constexpr int W = RVF6_WIDTH, H = RVF6_HEIGHT, kBand = 56;
+  constexpr int W = RVF6_WIDTH, H = RVF6_HEIGHT;
   const Colours c = colours(theme);
   rvfenc::Picture p(W * H);
-  const int sun_x = 380 - t / 2, sun_y = 90 + t / 4;
+  const int sun_x = 380, sun_y = 90;
   const int ex = 40 + kEmblemDx * t, ey = 250 + kEmblemDy * t;
   for (int x = 0; x < W; ++x) {
-    const int far = hill(x, kFarSpeed * t, 230, 40, 0.013);
+    const int far = hill(x, 0, 230, 40, 0.013);
     const int near = hill(x, kNearSpeed * t, 300, 35, 0.021);
     for (int y = 0; y < H - kBand; ++y) {
       rvfenc::Rgb px;
@@ -104,8 +130,7 @@ rvfenc::Picture rvf6_scene(Theme theme, const std::vector<uint8_t>& mask, int t)
     }
   }
   for (int y = H - kBand; y < H; ++y)
-    for (int x = 0; x < W; ++x)
-      p[y * W + x] = mask[(y - (H - kBand)) * W + x] ? rvfenc::Rgb{250, 250, 250} : rvfenc::Rgb{16, 24, 60};
+    for (int x = 0; x < W; ++x) p[y * W + x] = band_pixel(mask[(y - (H - kBand)) * W + x]);
   return p;
 }
 
@@ -113,7 +138,7 @@ rvfenc::Picture rvf6_scene(Theme theme, const std::vector<uint8_t>& mask, int t)
 std::vector<int16_t> soundtrack(Theme theme, size_t total) {
   std::vector<int16_t> out(total, 0);
   static const int motifs[4][6] = {{0, 3, 7, 3, 10, 7}, {0, -2, -5, -7, -5, -9}, {0, 4, 7, 12, 7, 16}, {0, 5, 9, 12, 9, 5}};
-  const int* m = motifs[static_cast<int>(theme)];
+  const int* m = motifs[static_cast<int>(theme) % 4];
   const double beat = 0.25;
   size_t at = 0;
   for (int i = 0; at < total; ++i) {
@@ -128,19 +153,73 @@ std::vector<int16_t> soundtrack(Theme theme, size_t total) {
   return out;
 }
 
-std::vector<uint8_t> rvf6_clip(Theme theme, const char* caption, int frames, int start = 0) {
-  const auto mask = caption_mask(RVF6_WIDTH, 56, caption, 6);
-  rvfenc::Rvf6Encoder enc(70);
+const std::vector<std::pair<int, int>> kMotion{{kNearSpeed, 0}, {-kEmblemDx, -kEmblemDy}, {0, 0}};
+
+// A whole clip encoded frame by frame (the demo).
+std::vector<uint8_t> rvf6_clip(Theme theme, const std::string& caption, int frames) {
+  const auto mask = caption_mask(RVF6_WIDTH, kBand, caption, 6);
+  rvfenc::Rvf6Encoder enc(kQuality);
   rvfenc::RvfWriter w("RVF6", RVF6_WIDTH, RVF6_HEIGHT);
   const auto table = rvfenc::dpcm_table();
   const auto pcm = soundtrack(theme, static_cast<size_t>(frames) * kSoundPerFrame);
   int16_t state[2] = {0, 0};
-  const std::vector<std::pair<int, int>> motion{{kFarSpeed, 0}, {kNearSpeed, 0}, {-kEmblemDx, -kEmblemDy}, {1, 0}, {0, -1}};
   for (int t = 0; t < frames; ++t) {
     if (t == 0) w.delta_table(table);
     w.sound(rvfenc::encode_dpcm(pcm.data() + static_cast<size_t>(t) * kSoundPerFrame, kSoundPerFrame, 1, table, state));
-    const auto scene = rvf6_scene(theme, mask, start + t);
-    w.picture(t % 45 == 0 ? enc.intra(scene) : enc.inter(scene, motion));
+    const auto scene = rvf6_scene(theme, mask, t);
+    w.picture(t % 45 == 0 ? enc.intra(scene) : enc.inter(scene, kMotion));
+    w.end_frame();
+  }
+  return w.finish();
+}
+
+// A family's clip without its title: the symbols of the first frame's
+// blocks above the band, the later frames and the sound.
+struct Family {
+  std::vector<std::vector<uint8_t>> head;
+  std::vector<std::vector<uint8_t>> frames;  // frames[0] is rebuilt per clip
+  std::vector<std::vector<uint8_t>> sound;
+};
+
+const Family& family(Theme theme) {
+  static std::map<Theme, Family> made;
+  auto it = made.find(theme);
+  if (it != made.end()) return it->second;
+  Family f;
+  const std::vector<uint8_t> blank(static_cast<size_t>(RVF6_WIDTH) * kBand, 0);
+  rvfenc::Rvf6Encoder enc(kQuality);
+  enc.set_still_band(kBandRow);
+  const auto table = rvfenc::dpcm_table();
+  const auto pcm = soundtrack(theme, static_cast<size_t>(kClipFrames) * kSoundPerFrame);
+  int16_t state[2] = {0, 0};
+  for (int t = 0; t < kClipFrames; ++t) {
+    f.sound.push_back(
+        rvfenc::encode_dpcm(pcm.data() + static_cast<size_t>(t) * kSoundPerFrame, kSoundPerFrame, 1, table, state));
+    const auto scene = rvf6_scene(theme, blank, t);
+    if (t == 0) {
+      f.head = rvfenc::rvf6_block_symbols(scene, kQuality, 0, kBandRow / 8);
+      f.frames.push_back(enc.intra(scene));
+    } else {
+      f.frames.push_back(enc.inter(scene, kMotion));
+    }
+  }
+  return made.emplace(theme, std::move(f)).first->second;
+}
+
+std::vector<uint8_t> game_clip(Theme theme, const std::string& title) {
+  const Family& f = family(theme);
+  // The first frame: the family's blocks, then the band with the title.
+  const auto mask = caption_mask(RVF6_WIDTH, kBand, title, 4);
+  rvfenc::Picture band(static_cast<size_t>(RVF6_WIDTH) * RVF6_HEIGHT);
+  for (size_t i = 0; i < mask.size(); ++i) band[kBandRow * RVF6_WIDTH + i] = band_pixel(mask[i]);
+  std::vector<std::vector<uint8_t>> blocks = f.head;
+  const auto tail = rvfenc::rvf6_block_symbols(band, kQuality, kBandRow / 8, RVF6_HEIGHT / 8);
+  blocks.insert(blocks.end(), tail.begin(), tail.end());
+  rvfenc::RvfWriter w("RVF6", RVF6_WIDTH, RVF6_HEIGHT);
+  for (int t = 0; t < kClipFrames; ++t) {
+    if (t == 0) w.delta_table(rvfenc::dpcm_table());
+    w.sound(f.sound[t]);
+    w.picture(t == 0 ? rvfenc::rvf6_intra_payload(kQuality, blocks) : f.frames[t]);
     w.end_frame();
   }
   return w.finish();
@@ -190,18 +269,18 @@ std::vector<uint8_t> ubb2_demo(int frames) {
 
 std::vector<std::string> mkdata::clip_names() {
   std::vector<std::string> names;
-  for (const ClipSpec& s : kClips) names.push_back(s.name);
+  for (const SFli& f : TableDesFli) names.push_back(f.Nom);
   return names;
 }
 
 std::vector<uint8_t> mkdata::clip_file(const std::string& name) {
-  for (size_t i = 0; i < std::size(kClips); ++i)
-    if (name == kClips[i].name) return rvf6_clip(kClips[i].theme, kClips[i].caption, 24, 9 * static_cast<int>(i % 3));
+  for (const SFli& f : TableDesFli)
+    if (name == f.Nom) return game_clip(theme_of(name), f.Titre ? f.Titre : "");
   return {};
 }
 
-std::vector<uint8_t> mkdata::demo_rvf6() { return rvf6_clip(Theme::kDemo, "KALVENOR", 90); }
-std::vector<uint8_t> mkdata::demo_ubb2() { return ubb2_demo(75); }
+std::vector<uint8_t> mkdata::demo_rvf6() { return rvf6_clip(Theme::kDemo, "KALVENOR", 60); }
+std::vector<uint8_t> mkdata::demo_ubb2() { return ubb2_demo(50); }
 
 namespace {
 

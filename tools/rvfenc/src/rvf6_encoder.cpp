@@ -195,7 +195,59 @@ int error(uint16_t d, Rgb p) {
   return sq(r - p.r) + sq(g - p.g) + sq(b - p.b);
 }
 
+// The coefficient symbols of block (bx, by) coded by its DCT.
+std::vector<uint8_t> dct_symbols(const Picture& picture, int bx, int by, const uint16_t ql[64], const uint16_t qc[64]) {
+  const int x0 = bx * 8, y0 = by * 8;
+  double comp[3][64];
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) {
+      const Yuv p = to_yuv(picture[(y0 + r) * W + x0 + c]);
+      comp[0][r * 8 + c] = p.y - 128;
+      comp[1][r * 8 + c] = p.u;
+      comp[2][r * 8 + c] = p.v;
+    }
+  int zz[3][64];
+  for (int i = 0; i < 3; ++i) {
+    double f[64];
+    fdct(comp[i], f);
+    const uint16_t* q = i == 0 ? ql : qc;
+    for (int k = 0; k < 64; ++k) {
+      const int n = vorn::rvf6::zigzag()[k];
+      zz[i][k] = std::clamp(static_cast<int>(std::lround(f[n] / q[n])), -128, 127);
+    }
+  }
+  // Keep the block within the symbols a block may use.
+  for (int keep = 64;; keep -= 8) {
+    std::vector<uint8_t> s;
+    for (int i = 0; i < 3; ++i) {
+      int z[64];
+      for (int k = 0; k < 64; ++k) z[k] = k < keep ? zz[i][k] : 0;
+      tokens(z, s);
+    }
+    if (s.size() <= 480 || keep <= 8) return s;
+  }
+}
+
 }  // namespace
+
+std::vector<std::vector<uint8_t>> rvf6_block_symbols(const Picture& picture, int quality, int first, int last) {
+  uint16_t ql[64], qc[64];
+  vorn::rvf6::quantiser(quality, ql, qc);
+  std::vector<std::vector<uint8_t>> out;
+  for (int by = first; by < last; ++by)
+    for (int bx = 0; bx < W / 8; ++bx) out.push_back(dct_symbols(picture, bx, by, ql, qc));
+  return out;
+}
+
+std::vector<uint8_t> rvf6_intra_payload(int quality, const std::vector<std::vector<uint8_t>>& blocks) {
+  BitWriter bits;
+  std::vector<uint8_t> symbols;
+  for (const auto& b : blocks) {
+    bits.put(0b110, 3);
+    symbols.insert(symbols.end(), b.begin(), b.end());
+  }
+  return rvf6_payload(-std::clamp(quality, 1, 100), bits, {}, {}, symbols);
+}
 
 Rvf6Encoder::Rvf6Encoder(int quality)
     : quality_(std::clamp(quality, 1, 100)), decoded_(W * H, 0), scratch_(W * H, 0) {}
@@ -218,7 +270,7 @@ std::vector<uint8_t> Rvf6Encoder::frame(const Picture& picture, bool intra,
   // its squared error, or -1 when the source leaves the picture.
   auto copy_error = [&](int x0, int y0, int w, int h, int dx, int dy) {
     const int sx = x0 + dx, sy = y0 + dy;
-    if (sx < 0 || sy < 0 || sx + w > W || sy + h > H) return -1;
+    if (sx < 0 || sy < 0 || sx + w > W || sy + h > band_) return -1;
     int e = 0;
     for (int r = 0; r < h; ++r)
       for (int c = 0; c < w; ++c) e += error(decoded_[(sy + r) * W + sx + c], picture[(y0 + r) * W + x0 + c]);
@@ -259,12 +311,17 @@ std::vector<uint8_t> Rvf6Encoder::frame(const Picture& picture, bool intra,
   for (int by = 0; by < block_rows; ++by) {
     for (int bx = 0; bx < block_cols; ++bx) {
       const int x0 = bx * 8, y0 = by * 8;
+      if (!intra && y0 >= band_) {
+        bits.put(0b110, 3);  // the still band
+        continue;
+      }
       if (!intra) {
         int best = -1, bdx = 0, bdy = 0;
         for (auto [dx, dy] : candidates) {
           if (!spiral_ok(dx, dy) && !long_ok(bx, dx, dy)) continue;
           const int e = copy_error(x0, y0, 8, 8, dx, dy);
           if (e >= 0 && (best < 0 || e < best)) best = e, bdx = dx, bdy = dy;
+          if (best >= 0 && best <= threshold * 16) break;  // good enough
         }
         if (best >= 0 && best <= threshold * 64) {
           emit_copy(true, bx, bdx, bdy, 0, 0);
@@ -288,7 +345,7 @@ std::vector<uint8_t> Rvf6Encoder::frame(const Picture& picture, bool intra,
           for (int q = 0; q < 4; ++q) emit_copy(false, bx, qdx[q], qdy[q], 4 * (q >> 1), 4 * (q & 1));
           continue;
         }
-      } else {
+      } else if (band_ == H) {
         // A block equal to the one on its left or above is copied.
         auto same = [&](int sx, int sy) {
           for (int r = 0; r < 8; ++r)
@@ -311,37 +368,8 @@ std::vector<uint8_t> Rvf6Encoder::frame(const Picture& picture, bool intra,
       }
       // DCT-coded block.
       bits.put(intra ? 0b110 : 0b011, 3);
-      double comp[3][64];
-      for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c) {
-          const Yuv p = to_yuv(picture[(y0 + r) * W + x0 + c]);
-          comp[0][r * 8 + c] = p.y - 128;
-          comp[1][r * 8 + c] = p.u;
-          comp[2][r * 8 + c] = p.v;
-        }
-      int zz[3][64];
-      for (int i = 0; i < 3; ++i) {
-        double f[64];
-        fdct(comp[i], f);
-        const uint16_t* q = i == 0 ? ql : qc;
-        for (int k = 0; k < 64; ++k) {
-          const int n = vorn::rvf6::zigzag()[k];
-          zz[i][k] = std::clamp(static_cast<int>(std::lround(f[n] / q[n])), -128, 127);
-        }
-      }
-      // Keep the block within the symbols a block may use.
-      for (int keep = 64;; keep -= 8) {
-        std::vector<uint8_t> s;
-        for (int i = 0; i < 3; ++i) {
-          int z[64];
-          for (int k = 0; k < 64; ++k) z[k] = k < keep ? zz[i][k] : 0;
-          tokens(z, s);
-        }
-        if (s.size() <= 480 || keep <= 8) {
-          symbols.insert(symbols.end(), s.begin(), s.end());
-          break;
-        }
-      }
+      const auto s = dct_symbols(picture, bx, by, ql, qc);
+      symbols.insert(symbols.end(), s.begin(), s.end());
     }
   }
   int32_t word = intra ? -quality_ : quality_;

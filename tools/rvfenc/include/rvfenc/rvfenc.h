@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "vorn/gl_codecs.h"
+
 namespace rvfenc {
 
 // ---- UBB2 ----
@@ -37,12 +39,25 @@ class Rvf6Encoder {
   std::vector<uint8_t> inter(const Picture& picture, const std::vector<std::pair<int, int>>& motion = {});
   // The decoded picture (RGB565) of the last frame.
   const std::vector<uint16_t>& decoded() const { return decoded_; }
+  // Rows from `row` (a multiple of 8) down form a still band: inter frames
+  // leave its blocks as they are and never copy from it, and intra frames
+  // code every block by its DCT, so that the band's blocks can be coded on
+  // their own (rvf6_block_symbols) and spliced into the intra frame.
+  void set_still_band(int row) { band_ = row; }
 
  private:
   std::vector<uint8_t> frame(const Picture& picture, bool intra, const std::vector<std::pair<int, int>>& motion);
   int quality_;
+  int band_ = RVF6_HEIGHT;
   std::vector<uint16_t> decoded_, scratch_;
 };
+
+// The coefficient symbols of every block of block rows first..last - 1 of
+// `picture`, each coded by its DCT at `quality`, in decode order.
+std::vector<std::vector<uint8_t>> rvf6_block_symbols(const Picture& picture, int quality, int first, int last);
+// An intra frame whose every block is DCT-coded, from the symbols of all
+// 3264 blocks in decode order.
+std::vector<uint8_t> rvf6_intra_payload(int quality, const std::vector<std::vector<uint8_t>>& blocks);
 
 // Bit stream of the block types: 32-bit little-endian words filled from bit
 // 31 down; the last word is completed with zeros.
