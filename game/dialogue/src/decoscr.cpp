@@ -87,12 +87,13 @@ uint8_t CDecoscr::InterpreteScrypt(uint8_t reponse) {
   Cmd = std::make_unique<SCommande>();
   Cmd->Type = type;
   Curseur = 0;
-  for (int n = 0;; ++n) {
+  Travail = TRAVAIL_PAR_RUN;
+  for (;;) {
     if (!Cmd->Entrees.empty()) {
       if (Cmd->Type != CMD_BOITE) return DECO_OK;
       if (Dans(Pos, 1) && Script[Pos] == OP_FERME_BOITE) return DECO_OK;
     }
-    if (n >= INSTRUCTIONS_PAR_RUN) return DECO_TROP_LONG;
+    if (--Travail < 0) return DECO_TROP_LONG;
     const uint8_t r = Instruction();
     if (r) return r;
   }
@@ -220,6 +221,10 @@ uint8_t CDecoscr::execute_break() {
 // The scanners' step: a statement head or operand by its encoding, the
 // 3-byte instructions 31, 33, 36, 38 and 39, one byte for anything else.
 size_t CDecoscr::Pas(size_t pos, uint8_t* code) const {
+  if (--Travail < 0) {
+    *code = DECO_TROP_LONG;
+    return 0;
+  }
   if (!Dans(pos, 1)) {
     *code = DECO_HORS_SCRIPT;
     return 0;

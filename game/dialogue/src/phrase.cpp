@@ -26,6 +26,7 @@ uint8_t CDecoscr::prepare_phrase(size_t pos) {
   const size_t nb = taille >= 4 ? std::min<size_t>(compat::load_le32(Phrases.data()) / 4, taille / 4) : 0;
   if (n >= nb) return malformee(DECO_PHRASE);
   size_t t = compat::load_le32(Phrases.data() + 4 * n);
+  const size_t debut = t;
 
   char tampon[TAILLE_TAMPON];
   size_t fin = 0;
@@ -51,6 +52,7 @@ uint8_t CDecoscr::prepare_phrase(size_t pos) {
     t += 2 + longueur;
   }
   tampon[fin] = 0;
+  Travail -= static_cast<int64_t>(t - debut);
   insert_commande_phrase(tampon, pos + 3);
   return DECO_OK;
 }

@@ -215,6 +215,10 @@ size_t CDecoscr::eval_expression(size_t pos) {
 size_t CDecoscr::eval_expression_r(size_t pos, std::vector<Element>& liste) {
   liste.clear();
   for (;;) {
+    if (--Travail < 0) {
+      Erreur = DECO_TROP_LONG;
+      return 0;
+    }
     if (!Dans(pos, 1)) {
       Erreur = DECO_HORS_SCRIPT;
       return 0;

@@ -289,6 +289,17 @@ TEST(Interpreter, ErrorsOfBrokenScripts) {
   EXPECT_EQ(r.deco->ProfondeurAppels(), size_t{CDecoscr::PROFONDEUR_APPELS});
 }
 
+// Scripts that loop end the run with 21, whether the loop executes
+// instructions, evaluates groups or scans blocks.
+TEST(Interpreter, ARunThatLoopsEnds) {
+  for (const char* corps : {"boucle: saut boucle", "boucle: x = (1 + 2 + 3 + 4 + 5 + 6) saut boucle",
+                            "boucle: si (0) { octets 0 0 0 0 0 0 0 0 } saut boucle",
+                            "boucle: dit \"un texte assez long pour peser\" saut suite suite: saut boucle"}) {
+    Essai r(std::string("dialogue 1 { ouvre ") + corps + " }");
+    EXPECT_EQ(r.Step(), DECO_TROP_LONG) << corps;
+  }
+}
+
 TEST(Interpreter, ExpressionGroupsNestWithinTheirLimit) {
   std::string profond(CDecoscr::PROFONDEUR_GROUPES - 1, '(');
   profond += "5" + std::string(CDecoscr::PROFONDEUR_GROUPES - 1, ')');

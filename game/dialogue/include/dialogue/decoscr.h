@@ -51,7 +51,7 @@ constexpr uint8_t DECO_HORS_VARIABLES = 17;  // an operand outside the variable 
 constexpr uint8_t DECO_HORS_SCRIPT = 18;  // a position outside the script image
 constexpr uint8_t DECO_TROP_PROFOND = 19;  // calls or expression groups nested too deep
 constexpr uint8_t DECO_PHRASE = 20;  // a phrase number without a text in the phrase file
-constexpr uint8_t DECO_TROP_LONG = 21;  // too many instructions in one run
+constexpr uint8_t DECO_TROP_LONG = 21;  // too much work in one run (a script that loops)
 constexpr uint8_t DECO_FIN = 128;  // end instruction
 
 // Kinds of the pending command.
@@ -161,11 +161,13 @@ extern const char* const tFilePhrase[NB_INTERPRETES];
 
 class CDecoscr {
  public:
-  // Limits of this rebuild: the depth of calls and of nested groups, the
-  // instructions of one run, the expanded phrase (a 512-byte work buffer).
+  // Limits: the depth of calls and of nested groups; the work of one run
+  // (one unit per instruction executed, group element evaluated,
+  // instruction stepped by a scanner and phrase byte expanded); the
+  // expanded phrase (a 512-byte work buffer).
   static constexpr int PROFONDEUR_APPELS = 256;
   static constexpr int PROFONDEUR_GROUPES = 64;
-  static constexpr int INSTRUCTIONS_PAR_RUN = 100000;
+  static constexpr int64_t TRAVAIL_PAR_RUN = 250000;
   static constexpr int TAILLE_TAMPON = 512;
   static constexpr int NB_REPONSES_MAX = 255;
 
@@ -274,4 +276,5 @@ class CDecoscr {
   std::vector<size_t> Appels;
   uint8_t Erreur = 0;  // error met inside a group or an insert
   bool Pret = false;   // a dialogue was selected
+  mutable int64_t Travail = 0;  // work left in this run
 };
