@@ -11,17 +11,17 @@ const SSujetAide tSujetsAide[] = {
     {2, "Le panneau des statistiques"},
     {10, "Le journal et les télex"},
     {11, "Votre disponibilité"},
-    {12, "Sauvegarder, charger, quitter"},
+    {12, "Les archives des actualités"},
     {16, "La carte et les niveaux de vue"},
-    {25, "Les options"},
+    {25, "Options et parties"},
     {26, "Chantiers et exploitations"},
     {27, "Les élections"},
     {28, "Dialoguer avec vos conseillers"},
-    {29, "Les lois"},
+    {29, "La gestion de l'État"},
     {30, "La recherche"},
     {31, "Les grands travaux"},
-    {32, "Le budget de l'État"},
-    {33, "L'espionnage"},
+    {32, "Les lois"},
+    {33, "Le commerce"},
     {34, "Les relations internationales"},
 };
 const int NbSujetsAide = static_cast<int>(std::size(tSujetsAide));
@@ -78,11 +78,9 @@ PAGE(11,
      "Les flèches de la jauge augmentent ou diminuent votre disponibilité d'un cran.")
 
 PAGE(12,
-     "Sauvegarder : choisissez un nom existant avec les flèches, ou tapez-en un nouveau (dix "
-     "caractères au plus), puis confirmez. Une partie du même nom est remplacée.",
-     "Charger : choisissez la partie avec les flèches ou tapez son nom, puis confirmez. La partie en "
-     "cours est alors abandonnée.",
-     "Quitter ou rejouer demande également une confirmation.")
+     "Les grands reportages de l'année sont diffusés dès qu'ils tombent. Les dix derniers restent "
+     "dans les archives : choisissez-en un pour le revoir.",
+     "Le temps s'arrête pendant la diffusion ; la touche Échap interrompt un reportage.")
 
 PAGE(16,
      "La carte montre le monde à quatre niveaux : le monde entier, un pays, un État, puis une "
@@ -93,9 +91,13 @@ PAGE(16,
      "souris d'un bord pour faire défiler la vue.")
 
 PAGE(25,
-     "Les options règlent la musique, les bulles d'explication qui apparaissent sous la souris et "
-     "la sous-traitance des travaux urbains.",
-     "La sous-traitance n'est possible qu'à partir de deux États gouvernés.")
+     "Les options règlent la musique et son volume, les bulles d'explication qui apparaissent sous "
+     "la souris et la sous-traitance des travaux urbains, possible à partir de deux États gouvernés.",
+     "Sauver : choisissez un nom existant avec les flèches, ou cliquez sur le nom pour en taper un "
+     "nouveau (dix caractères au plus, lettres, chiffres du pavé numérique et espaces), puis "
+     "confirmez. Une partie du même nom est remplacée.",
+     "Charger : choisissez la partie ou tapez son nom, puis confirmez. Rejouer et Quitter demandent "
+     "aussi une confirmation ; le Générique présente ceux qui ont fait Kalvenor.")
 
 PAGE(26,
      "Sur une parcelle libre de votre État, vous pouvez urbaniser, explorer le sous-sol ou "
@@ -120,10 +122,12 @@ PAGE(28,
      "traités. La touche Suppr interrompt un dialogue sans répondre.")
 
 PAGE(29,
-     "Les lois de votre État s'appliquent dès leur adoption : durée du travail, retraite, "
-     "protection de l'environnement, censure, service militaire...",
-     "Chaque loi plaît à certains groupes de la population et en mécontente d'autres. Surveillez "
-     "l'humeur de vos électeurs.")
+     "La gestion de l'État réunit les salaires de chaque catégorie de travailleurs, la production "
+     "des cinq secteurs, le budget de la recherche, le commerce extérieur, la croissance des villes "
+     "et le bilan de l'année.",
+     "Des importations ou des salaires impayés, une trésorerie vide et une épargne épuisée signent "
+     "la ruine d'un État. Deux États ruinés, et votre carrière s'arrête là. Un impôt sur le revenu "
+     "au-delà de 85 % fait fuir votre peuple tout entier.")
 
 PAGE(30,
      "Chaque État consacre une part de son budget à la recherche, répartie entre quatre secteurs. "
@@ -137,15 +141,16 @@ PAGE(31,
      "Le projet doit respecter le plan d'occupation des sols ; sinon il est refusé.")
 
 PAGE(32,
-     "En tant que gouverneur, vous fixez le budget de votre État : santé, culture, éducation, "
-     "administration, infrastructures, défense et recherche.",
-     "Un budget en déficit s'endette. Des importations ou des salaires impayés, une trésorerie "
-     "vide et une épargne épuisée signent la ruine d'un État.")
+     "Les lois de votre État s'appliquent dès leur adoption : durée du travail, retraite, "
+     "protection de l'environnement, censure, service militaire...",
+     "Chaque loi plaît à certains groupes de la population et en mécontente d'autres. Surveillez "
+     "l'humeur de vos électeurs : grèves, manifestations et émeutes ne préviennent pas.")
 
 PAGE(33,
-     "Vos espions vous renseignent sur les pays que vous ne gouvernez pas, thème par thème. Sans "
-     "espion, leurs statistiques vous restent cachées.",
-     "Le chef de vos services secrets peut aussi vous proposer des opérations plus risquées.")
+     "Le commerce montre, produit par produit, ce que votre pays achète et vend sur le marché "
+     "mondial, et à quel prix.",
+     "Un pays qui ne produit pas assez doit importer ; s'il ne peut plus payer, ses États "
+     "s'endettent et ses usines manquent de tout.")
 
 PAGE(34,
      "Président d'un pays, vous pouvez proposer des traités aux autres : économie, environnement, "
