@@ -27,6 +27,8 @@
 namespace vorn {
 namespace {
 
+#define KV_INLINE __attribute__((always_inline))
+
 constexpr size_t kMaxLen = 257;
 constexpr size_t kMaxDist = 8192;
 
@@ -122,24 +124,37 @@ size_t lz_pack_tables(const uint8_t* src, size_t length, uint8_t* dst, LzTables*
   };
   Writer w{dst, 4, length};
   size_t p = 0;
-  auto link = [&](size_t q) {
+  auto link = [&](size_t q) KV_INLINE {
+    const int32_t here = static_cast<int32_t>(q);
+    if (q + 16 <= length) {  // the usual case: every key, from two loads
+      const uint64_t v = compat::load_le64(src + q);
+      const uint32_t k3 = ((static_cast<uint32_t>(v) & 0xFFFFFF) * 2654435761u) >> 16;
+      const uint32_t k4 = (static_cast<uint32_t>(v) * 2654435761u) >> 16;
+      const uint32_t k16 = static_cast<uint32_t>(
+          (v * 0x9E3779B97F4A7C15ull ^ compat::load_le64(src + q + 8) * 0xC2B2AE3D27D4EB4Full) >> 48);
+      const size_t slot = q & kMask;
+      t->head2[v & 0xFFFF] = here;
+      t->ring3[slot] = t->head3[k3];
+      t->head3[k3] = here;
+      t->ring4[slot] = t->head4[k4];
+      t->head4[k4] = here;
+      t->ring16[slot] = t->head16[k16];
+      t->head16[k16] = here;
+      return;
+    }
     if (q + 1 >= length) return;  // the last byte has no key
-    t->head2[key_at(src, q)] = static_cast<int32_t>(q);
+    t->head2[key_at(src, q)] = here;
     if (q + 3 > length) return;
     uint32_t k = hash3(q);
     t->ring3[q & kMask] = t->head3[k];
-    t->head3[k] = static_cast<int32_t>(q);
+    t->head3[k] = here;
     if (q + 4 > length) return;
     k = hash4(q);
     t->ring4[q & kMask] = t->head4[k];
-    t->head4[k] = static_cast<int32_t>(q);
-    if (q + 16 > length) return;
-    k = hash16(q);
-    t->ring16[q & kMask] = t->head16[k];
-    t->head16[k] = static_cast<int32_t>(q);
+    t->head4[k] = here;
   };
   // Longest match of at least `min` bytes along one chain, nearest on ties.
-  auto walk = [&](int32_t c, const int32_t* ring, size_t min, size_t limit, size_t* len, size_t* dist) {
+  auto walk = [&](int32_t c, const int32_t* ring, size_t min, size_t limit, size_t* len, size_t* dist) KV_INLINE {
     size_t best = min - 1;
     const uint8_t* b = src + p;
     for (; c >= 0; c = ring[static_cast<size_t>(c) & kMask]) {
