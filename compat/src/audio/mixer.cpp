@@ -109,9 +109,11 @@ int run_pcm(const uint8_t* d, uint32_t nframes, const Format& f, uint64_t& pos, 
 
 uint64_t step_for(uint32_t freq) { return (static_cast<uint64_t>(freq) << 32) / kOutRate; }
 
+// Play positions also advance on every query (sync_locked); this thread
+// ends sounds and completes wave-out buffers nobody asks about.
 void null_thread() {
   for (;;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::lock_guard<std::mutex> lock(st().m);
     sync_locked();
   }

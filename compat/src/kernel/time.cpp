@@ -22,6 +22,7 @@ uint64_t now_ns() {
 
 namespace compat {
 uint64_t clock_ns() { return now_ns(); }
+bool clock_is_manual() { return g_manual.load(std::memory_order_acquire); }
 }  // namespace compat
 
 namespace compat::testing {

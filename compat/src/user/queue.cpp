@@ -215,9 +215,9 @@ bool peek_one(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   return true;
 }
 
-uint64_t next_timer_wait_ns(Queue& q) {
+uint64_t next_timer_wait_ns(Queue& q, uint64_t cap_ns = 5000000) {
   uint64_t now = clock_ns();
-  uint64_t best = ms_to_ns(5);
+  uint64_t best = cap_ns;
   for (const Timer& t : q.timers) {
     if (t.due_ns <= now) return 0;
     best = std::min(best, t.due_ns - now);
@@ -288,7 +288,8 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD ms, DWOR
     if (now >= deadline) return WAIT_TIMEOUT;
     std::unique_lock g(lock());
     if (!q->sent.empty()) continue;
-    uint64_t wait = std::min(next_timer_wait_ns(*q), deadline - now);
+    // The host's input is polled every 10 ms while nothing else is due.
+    uint64_t wait = std::min(next_timer_wait_ns(*q, ms_to_ns(10)), deadline - now);
     if (wait) q->cv.wait_for(g, std::chrono::nanoseconds(wait));
   }
 }

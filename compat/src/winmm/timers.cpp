@@ -19,6 +19,7 @@
 
 namespace compat {
 uint64_t clock_ns();
+bool clock_is_manual();  // kernel/time.cpp
 }
 
 namespace {
@@ -62,8 +63,10 @@ void run(std::shared_ptr<Timer> t) {
       t->cv.notify_all();
       continue;
     }
-    // Wake at least every millisecond so that a manual clock is followed.
-    uint64_t wait = std::min<uint64_t>(t->next_due - now, 1000000);
+    // On a manual clock (tests), wake every millisecond to follow it; on
+    // the real one, sleep until the timer is due (a kill wakes it).
+    uint64_t wait = t->next_due - now;
+    if (compat::clock_is_manual()) wait = std::min<uint64_t>(wait, 1000000);
     t->cv.wait_for(lk, std::chrono::nanoseconds(wait));
   }
 }
