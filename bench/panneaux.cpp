@@ -1,6 +1,7 @@
 // A full redraw of the largest authored panel page (the most zone records
-// of any page of the sample disc), beside the cost of one full-desktop
-// present measured in the same run (x_present: redraw / present).
+// of any page of the sample disc), and the refresh of every value and text
+// of the statistics panel's pages on the sample world, each beside the cost
+// of one full-desktop present measured in the same run (x_present).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,10 +15,12 @@
 #include "compat/detail/host.h"
 #include "compat/win32.h"
 #include "mkdata/panneaux.h"
+#include "model/partie.h"
 #include "platform/bitmap.h"
 #include "platform/sprites.h"
 #include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
+#include "shell/liaison.h"
 
 namespace {
 
@@ -113,5 +116,39 @@ void BM_RedrawLargestPanelPage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RedrawLargestPanelPage)->Unit(benchmark::kMillisecond);
+
+// Every value, range, colour and text the statistics panel's 50 pages ask.
+void BM_RefreshStatisticsValues(benchmark::State& state) {
+  std::vector<mkdata::panneaux::Panneau> panneaux;
+  std::string erreur;
+  if (!mkdata::panneaux::ToutCompiler(&panneaux, &erreur)) {
+    state.SkipWithError(erreur.c_str());
+    return;
+  }
+  const mkdata::panneaux::Panneau* stat = nullptr;
+  for (const auto& p : panneaux)
+    if (p.nom == "statistique4") stat = &p;
+  CreerPartieExemple();
+  const double present = Present();
+  size_t appels = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state)
+    for (const auto& page : stat->pages)
+      for (const HCONTROL& z : page) {
+        for (uint16_t id : {z.Item2, z.Item3, z.Item4}) {
+          benchmark::DoNotOptimize(GetValeur(id));
+          benchmark::DoNotOptimize(GetRange(id));
+          benchmark::DoNotOptimize(GetColor(id));
+        }
+        benchmark::DoNotOptimize(GetTexte(z.Item2));
+        appels += 10;
+      }
+  const double s =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / double(state.iterations());
+  state.counters["calls"] = static_cast<double>(appels) / double(state.iterations());
+  state.counters["x_present"] = s / present;
+  DetruireModele();
+}
+BENCHMARK(BM_RefreshStatisticsValues)->Unit(benchmark::kMillisecond);
 
 }  // namespace

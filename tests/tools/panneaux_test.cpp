@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 #include <compat/bytes.h>
@@ -13,6 +15,8 @@
 
 #include "../../tools/mkdata/src/panneaux_art.h"
 #include "mkdata/panneaux.h"
+#include "model/election.h"
+#include "model/partie.h"
 #include "platform/bitmap.h"
 #include "platform/sprites.h"
 #include "shell/actions.h"
@@ -330,4 +334,51 @@ TEST_F(Apercu, WorldEconomyPageGeometryAndColours) {
     DeleteObject(h);
     h = nullptr;
   }
+}
+
+// Every item of every authored page asked for its value and text on the
+// sample start state, the selection set as each page is shown: nothing
+// fails, values are finite, and texts are there where the world has data.
+TEST(PanneauxLiaison, EveryItemOfEveryPageAnswersOnTheSampleWorld) {
+  std::vector<Panneau> l;
+  std::string e;
+  ASSERT_TRUE(mkdata::panneaux::ToutCompiler(&l, &e)) << e;
+  CreerPartieExemple();
+  // Texts that may be empty on a new game: the parcel window, the
+  // dialogue, the telex, the archive, the treaty partners, save names...
+  const std::set<int> peut_etre_vide = {
+      T_VIDE, T_STAT_PARC, T_STAT_PARC2, T_TITRE_PARC, T_RESULTAT_GC, T_TEXTE, T_FICHE_PERSO, T_DESC_INVENTION,
+      T_DIALOGUE_LISTE, T_ANNEE_TEXTE, T_PARTENAIRE, T_STATUT_TRAITE, T_VILLE, T_VILLE_SELECT, T_STATUT_INVENTION,
+      T_NOM_SAUVEGARDE, T_TITRE_CHANTIER, T_DESC_CHANTIER, T_JOUEUR, T_ETAT_SELECT, T_NOM_ETAT};
+  int textes = 0;
+  for (const Panneau& p : l)
+    for (size_t page = 0; page < p.pages.size(); ++page) {
+      NumHWinTrans = static_cast<int32_t>(page);
+      NumPaysSelect = 0;
+      NumEtatSelect = 3;
+      Niveau = 2;
+      for (const HCONTROL& z : p.pages[page]) {
+        SCOPED_TRACE(p.nom + " page " + std::to_string(page));
+        for (uint16_t id : {z.Item2, z.Item3, z.Item4, z.Item5, z.Item6, z.Item7}) {
+          EXPECT_TRUE(std::isfinite(GetValeur(id))) << std::hex << id;
+          EXPECT_TRUE(std::isfinite(GetRange(id))) << std::hex << id;
+          (void)GetColor(id);
+        }
+        (void)GetNbItem(z.Item);
+        if ((z.Flags2 & HC2_COND) && !GetOnOff(z.Item)) continue;  // not shown now
+        if (z.Type == HT_SPRITE || z.Type == HT_REMPLI) (void)Getspr(z.Item2);
+        const bool texte = z.Type == HT_TEXTE || z.Type == HT_TEXTE_DROITE || z.Type == HT_TEXTE_CENTRE ||
+                           z.Type == HT_PARAGRAPHE || z.Type == HT_BOUTON_TEXTE;
+        if (!texte) continue;
+        const char* t = GetTexte(z.Item2);
+        ASSERT_NE(t, nullptr) << std::hex << z.Item2;
+        ++textes;
+        if (!peut_etre_vide.count(CodeDe(z.Item2))) {
+          EXPECT_NE(std::string(t), "") << std::hex << z.Item2 << " " << NomDeCode(FamilleCode::Texte, CodeDe(z.Item2));
+        }
+        EXPECT_NE(std::string(t), "Texte") << std::hex << z.Item2;
+      }
+    }
+  EXPECT_GT(textes, 500);
+  DetruireModele();
 }

@@ -251,6 +251,11 @@ const char* const ttInterface[] = {
     "Le Hauterive, pays d'estuaires et de collines, est le plus peuplé des cinq. Ses marchands tiennent les routes de l'ouest ; ses villes étouffent sous leur propre succès.",
     "Les Iles Brunes, trois états posés sur l'océan, vivent de la pêche et du commerce. Petit pays, grande flotte : qui tient la mer tient leur avenir.",
     "La Valdorie, royaume de forêts et de lacs, compte neuf états jaloux de leurs libertés. Ses savants sont les meilleurs du monde ; ses finances, les plus fragiles.",
+    "Environnement et énergie",
+    "Espace et technologie",
+    "Médecine",
+    "Société et communication",
+    "Espace",
 };
 const int NB_MOTS_INTERFACE = static_cast<int>(std::size(ttInterface));
 

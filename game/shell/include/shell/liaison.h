@@ -40,6 +40,10 @@ const char* GetTexte(int id);
 // the left to `width`; a static buffer, overwritten by the next call.
 const char* Mille(double value, int width, int decimals);
 
+// The music buffer's attenuation (hundredths of a decibel) for a volume of
+// the options' slider: silence at 0, none at the maximum.
+int32_t AttenuationMusique(int32_t volume);
+
 // Markers a text callback may return instead of a text: a reference that
 // does not exist (drawn as "Ref non definie"), and "ask me once more".
 extern const char* const kTexteNonDefini;

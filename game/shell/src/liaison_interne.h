@@ -1,0 +1,42 @@
+// What the binding callbacks share: the selected state and country, the
+// states of the selected country, signs and bounds.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "model/compta.h"
+#include "model/etat.h"
+#include "model/gens.h"
+#include "model/monde_tables.h"
+#include "model/pays.h"
+
+namespace liaison {
+
+// The selected state and country; null outside 0-30 and 0-4.
+CEtat* EtatSel();
+CPays* PaysSel();
+CCompta* ComptaSel();
+CGens* GensSel();
+// State k of the selected country (first + k), -1 past its last state or
+// at the world level.
+int EtatDuPays(int k);
+CEtat* EtatK(int k);
+int NbEtatsPays();
+// Colour of a sign: 13 for 0 or more, 11 below.
+inline int Signe(double v) { return v >= 0 ? 13 : 11; }
+// A finite number (NaN and infinities count as 0).
+inline double Fini(double v) { return std::isfinite(v) ? v : 0.0; }
+// The seven budget lines of the selected state (unscaled): cities,
+// research, defence, wages, tax income, other income, balance.
+double LigneBudget(int i);
+// The cursor city of the selected state (ParcVilleCour); false when none.
+bool VilleCour(CVille* out);
+// The research level of a state (0-100), the performance of a research
+// domain of a state (0-100).
+double NiveauRecherche(int etat);
+double PerfDomaine(int etat, int domaine);
+// Unemployment rate of a category (-1: all) of a state, in percent.
+double Chomage(const CGens* g, int cat);
+
+}  // namespace liaison

@@ -1,0 +1,322 @@
+// Binding callback: the texts of the panels.  Formatted results go into
+// the shared line `_txtBufLine`, bounded; names come from the tables.
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "liaison_interne.h"
+#include "model/election.h"
+#include "model/etat_terres.h"
+#include "model/horloge.h"
+#include "model/journal.h"
+#include "model/lois.h"
+#include "model/partie.h"
+#include "model/presidence.h"
+#include "model/recherche.h"
+#include "model/textes.h"
+#include "platform/files.h"
+#include "shell/cinema.h"
+#include "shell/codes_liaison.h"
+#include "shell/etat_panneaux.h"
+#include "shell/kvapp.h"
+#include "shell/liaison.h"
+#include "shell/noms.h"
+#include "shell/textes.h"
+
+using namespace liaison;
+
+namespace {
+
+const char* Ligne(const char* format, ...) {
+  va_list a;
+  va_start(a, format);
+  std::vsnprintf(_txtBufLine, sizeof _txtBufLine, format, a);
+  va_end(a);
+  return _txtBufLine;
+}
+
+template <size_t N>
+const char* Nom(const char* const (&table)[N], int i) {
+  return i >= 0 && static_cast<size_t>(i) < N && table[i] ? table[i] : "";
+}
+
+// A number of the same id (or another) with French separators.
+const char* Nombre(int code, int i, int decimales = 0) {
+  return Mille(GetValeur(ItemId(static_cast<uint8_t>(code), static_cast<uint8_t>(i))), 0, decimales);
+}
+
+const char* Pourcent(double v, bool signe) {
+  const char* m = Mille(v, 0, 0);
+  return Ligne(signe && v > 0.5 ? "+%s %%" : "%s %%", m);
+}
+
+int Annee() { return static_cast<int>(cHorloge.Annee); }
+
+int StatutSel() {
+  if (InventionSelect < 0 || InventionSelect >= NB_INVENTIONS) return -1;
+  if (NumEtatSelect < 0 || NumEtatSelect >= NB_ETATS || !ptRecherche[NumEtatSelect]) return 0;
+  return ptRecherche[NumEtatSelect]->GetStatInvention(InventionSelect) & 7;
+}
+
+const char* CarteExploitation(int kind) {
+  if (kind < 0 || kind >= NB_TYPES_EXPLO) return " Aucune.";
+  const SModeleExplo& m = TypesExploExemple()[kind];
+  const int produit = m.Produit();
+  char prod[96] = " Aucune.";
+  if (produit >= 0 && produit < NB_NOMS_PRODUITS)
+    std::snprintf(prod, sizeof prod, "%s: %d %s par mois", ttProduit[produit], static_cast<int>(m.Production),
+                  ttUniteProduit[produit]);
+  return Ligne("%s\nProduction : %s\nDurée de vie : %d mois \nCoût : %s M#", ttExplo(kind), prod, m.DureeVie,
+               Mille(m.Cout, 0, 0));
+}
+
+const char* LoiTexte(int i) {
+  const int n = (NumHWinTrans - 7) * 22 + i;
+  if (n < 0 || n >= NB_LOIS_TABLE || !sLois[n].Nom) return "";
+  const float v = LoisElec_On ? LoisElec[n]
+                  : (NumEtatSelect >= 0 && NumEtatSelect < NB_ETATS) ? sLois[n].Valeur[NumEtatSelect]
+                                                                     : 0.0f;
+  if (sLois[n].Min == 0 && sLois[n].Max == 1) return v != 0 ? "Oui" : "Non";
+  if (sLois[n].Max == 100) return Ligne("%d %%", static_cast<int>(v));
+  return Ligne("%d", static_cast<int>(v));
+}
+
+const char* FichePerso() {
+  for (int k = 0; k < NB_TETES; ++k)
+    if (Tete_Enfonce[k] == 1 && pPresidence)
+      if (SRequete* r = pPresidence->GetRequete(k)) {
+        const int f = r->Type == 5 ? 0 : r->Type == 6 ? 5 : r->Type == 255 ? 1 : 2;
+        const char* origine = NumEtatSelect >= 0 && NumEtatSelect < NB_ETATS ? ttEtat[NumEtatSelect] : "";
+        return Ligne("%s\nDe : %s\nRequête n° %d\nPriorité %s", ttFonction[f], origine, r->Numero,
+                     r->Priorite >= 13 ? "Très importante"
+                     : r->Priorite >= 11 ? "Importante"
+                     : r->Priorite >= 4  ? "Moyenne"
+                                         : "Faible");
+      }
+  return "";
+}
+
+}  // namespace
+
+const char* GetTexte(int id) {
+  if (!EstVariable(id)) return "Texte";
+  const int i = IndexDe(id);
+  switch (CodeDe(id)) {
+    case T_INTERFACE:
+      return i < NB_MOTS_INTERFACE ? ttInterface[i] : "";
+    case T_INTERFACE2:
+      return 256 + i < NB_MOTS_INTERFACE ? ttInterface[256 + i] : "";
+    case T_PAYS:
+    case T_PAYS2:
+      return Nom(ttPays, i);
+    case T_MILLIERS:
+      return Ligne("%s M#", Nombre(V_PAYS_TOTAL, i));
+    case T_ETAT:
+      return Nom(ttEtat, i);
+    case T_RESULTAT_GC:
+      return ptxtResultGrandChantier ? ptxtResultGrandChantier : "";
+    case T_MONTANT:
+      if (i == 6) return Ligne("%s M#", Mille(std::trunc(0.001 * LigneBudget(6)), 0, 0));
+      return Ligne("%s M#", Nombre(V_BUDGET, i));
+    case T_UNITE_PAGE:
+    case T_QUANTITE:
+      return i < NB_PRODUITS ? Ligne("%s %s", Nombre(V_TABLE_COMPTE, i), ttUniteProduit[i]) : "";
+    case T_PRODUIT:
+      return Nom(ttProduit, i);
+    case T_BATIMENT:
+      return Nom(ttBatiment, i);
+    case T_EXPLO:
+      return ttExplo(i);
+    case T_EXPLO_COURT:
+      return ttExploCourt(i);
+    case T_SECTEUR:
+      return Nom(ttSecteur, i);
+    case T_MARCHE:
+      return Ligne("%s %%", Nombre(V_MARCHE_TAUX, i));
+    case T_DEPENSES_AN:
+      return Ligne("Dépenses en %d", Annee() - 1);
+    case T_RECETTES_AN:
+      return Ligne("Recettes en %d", Annee() - 1);
+    case T_OBJECTIF:
+      return Ligne("Obj: %d", Annee() + 1);
+    case T_ANNEE:
+    case T_ANNEE_NOMBRE:
+      return Ligne("%d", Annee());
+    case T_COMPTE:
+      return Ligne("%s M#", Nombre(V_COMPTE, i));
+    case T_POURCENT_SIGNE:
+      return Pourcent(GetValeur(ItemId(V_TAUX, static_cast<uint8_t>(i))), true);
+    case T_DEPENSE_VILLES: {
+      CEtat* e = EtatSel();
+      return Ligne("%s %s", Mille(e ? 0.001 * e->GetDepenseVilles() : 0.0, 0, 0), "M#");
+    }
+    case T_DEVISE:
+      return Ligne("%s #", Nombre(V_DEPENSE, i));
+    case T_PAYS_FLOTTANT:
+      return Nombre(V_PAYS_FLOTTANT, i);
+    case T_TONNES:
+      return Ligne("%s T", Nombre(V_POLLUTION, i));
+    case T_ETHNIE:
+      return Nom(ttEthnie, i);
+    case T_KM:
+      return Ligne("%s Km", Nombre(V_VILLE, i));
+    case T_PAYS_DEMO:
+      return Nombre(V_PAYS_DEMO, i);
+    case T_POURCENT_9C:
+      return Pourcent(GetValeur(ItemId(V_NIV_RECHERCHE, 0)), false);
+    case T_NOMBRE_MOT:
+      return Ligne("%s habitants", Nombre(V_SOMME_PAYS, i));
+    case T_PERFORMANCE: {
+      CGens* g = GensSel();
+      return Ligne("Performance : %s %%", Mille(g ? 100.0 * g->GetPerformance() : 0.0, 0, 0));
+    }
+    case T_EFFECTIF:
+      return Nombre(V_AGES, i);
+    case T_CAT_POP:
+      return Nom(ttCatPop, i);
+    case T_NB_GENS:
+      return Nombre(V_NB_GENS, 0);
+    case T_CHOMAGE:
+      return Ligne("%s %%", Nombre(V_CHOMAGE, i, 1));
+    case T_VALEUR_ETAT:
+      return Ligne("%s %%", Nombre(V_ETAT_POURCENT, i));
+    case T_POURCENT_ENTIER: {
+      const int v = static_cast<int>(GetValeur(ItemId(V_BUDGET_PART, static_cast<uint8_t>(i))));
+      return Ligne(v > 0 ? "+%d %%" : "%d %%", v);
+    }
+    case T_STAT_PARC:
+    case T_STAT_PARC2: {
+      const SFenetreParc* f = FenetresPanneaux().FenetreParc();
+      if (!f || i >= 4) return "";
+      const SLigneParc& l = f->Info.Ligne[i];
+      if (CodeDe(id) == T_STAT_PARC) return Ligne("%s", l.Texte);
+      return l.Action ? l.Action : "";
+    }
+    case T_TITRE_PARC: {
+      const SFenetreParc* f = FenetresPanneaux().FenetreParc();
+      if (f && f->Info.Titre) return f->Info.Titre;
+      return pEtatCour ? pEtatCour->GetTitreParc() : "";
+    }
+    case T_TITRE_CHANTIER:
+      return ChantierCour.GetTitre();
+    case T_DESC_CHANTIER:
+      return ChantierCour.GetDescription();
+    case T_FICHE_EXPLO:
+      return CarteExploitation(ExploSelect);
+    case T_VILLE_NB:
+      return Nombre(V_VILLE_NB, i);
+    case T_VILLE:
+    case T_VILLE_SELECT: {
+      if (CodeDe(id) == T_VILLE_SELECT && Niveau < 3) return "";
+      CVille v;
+      if (!VilleCour(&v)) return "Rien";
+      return Ligne("%.*s", static_cast<int>(sizeof v.Nom), v.Nom);
+    }
+    case T_RELIGION:
+      return Nom(ttReligion, i);
+    case T_LOI: {
+      const int n = (NumHWinTrans - 7) * 22 + i;
+      return n >= 0 && n < NB_LOIS_TABLE && sLois[n].Nom ? sLois[n].Nom : "";
+    }
+    case T_TEXTE:
+      switch (i) {
+        case 0: return pInfo && pInfo->Titre ? pInfo->Titre : "";
+        case 1: return pInfo && pInfo->Texte ? pInfo->Texte : "";
+        case 2: return pInfo ? Ligne("%s %s %s %s", pInfo->Date[0] ? pInfo->Date[0] : "",
+                                     pInfo->Date[1] ? pInfo->Date[1] : "", pInfo->Date[2] ? pInfo->Date[2] : "",
+                                     pInfo->Date[3] ? pInfo->Date[3] : "")
+                             : "";
+        case 3: return txtConfirmation;
+        default: return "";  // the dialogue's answers come with the dialogue system
+      }
+    case T_LOI_TEXTE:
+      return LoiTexte(i);
+    case T_FICHE_PERSO:
+      return FichePerso();
+    case T_NB_REQUETES:
+      return Nombre(V_NB_REQUETES, 0);
+    case T_INFO_ETAT:
+      if (pInfo && pInfo->NumEtat >= 0 && pInfo->NumEtat < NB_ETATS) return ttEtat[pInfo->NumEtat];
+      return Nom(ttEtat, NumEtatSelect);
+    case T_GENS_ETAT:
+      return Nombre(V_GENS_ETAT, i);
+    case T_DESC_INVENTION: {
+      if (InventionSelect >= 0 && InventionSelect < NB_INVENTIONS) {
+        const int s = StatutSel();
+        return Ligne("%s : %s", CRecherche::GetNom(InventionSelect),
+                     s >= 2 ? CRecherche::GetDescription(InventionSelect) : CRecherche::GetObjectif(InventionSelect));
+      }
+      const SFenetreParc* f = FenetresPanneaux().FenetreParc();
+      if (f && f->txtExpEmpManque[0]) return Ligne("Il manque des %s.", f->txtExpEmpManque);
+      if (f && f->txtExpProdManque[0]) return Ligne("Il manque : %s.", f->txtExpProdManque);
+      return "";
+    }
+    case T_DIALOGUE_LISTE: {
+      const int s = FenetresPanneaux().SelectionDialogue();
+      return s >= 0 && s < NB_INVENTIONS ? CRecherche::GetNom(s) : "";
+    }
+    case T_CHOMAGE_ETAT:
+      return Ligne("%s %%", Nombre(V_CHOMAGE_ETAT, i, 1));
+    case T_PAYS_SELECT:
+      return Niveau >= 1 ? Nom(ttPays, NumPaysSelect) : "Monde";
+    case T_ETAT_SELECT:
+      return Niveau >= 2 ? Nom(ttEtat, NumEtatSelect) : "";
+    case T_DISPO:
+      return Ligne("%d / 10", DispoJoueur);
+    case T_JOUEUR:
+      return Ligne("%.*s", 64, PlayerName);
+    case T_REQUETES:
+      return Ligne("%d requêtes sur %d", pPresidence ? pPresidence->GetNbRequete() : 0, nb_message_max);
+    case T_DATE:
+      switch (i) {
+        case 1: return Ligne("%d", Annee());
+        case 2: return Nom(ttMois, cHorloge.Mois);
+        case 3: return Ligne("%s %d", Nom(ttJour, cHorloge.JourSemaine), cHorloge.Jour);
+        default: return "";
+      }
+    case T_SELECTION:
+      if (bPresident) return Ligne("Pays : %s", Nom(ttPays, NumPaysSelect));
+      return Ligne("Etat : %s", Nom(ttEtat, NumEtatSelect));
+    case T_PARTI:
+      return Nom(ttParti, i);
+    case T_PARTENAIRE:
+      return i < 4 && tPaysTraite[i] < NB_PAYS ? ttPays[tPaysTraite[i]] : "";
+    case T_STATUT_TRAITE: {
+      const int p = PartenairePage(NumHWinTrans);
+      if (p < 0 || i >= NB_TRAITES) return "";
+      return Nom(ttTraiteStatus, tTraiteStatus[p][i]);
+    }
+    case T_RECHERCHE_SLOT: {
+      CRecherche* r = NumEtatSelect >= 0 && NumEtatSelect < NB_ETATS ? ptRecherche[NumEtatSelect] : nullptr;
+      const int a = r && i < NB_DOMAINES_RECHERCHE ? r->GetRechercheEnCour(i) : -1;
+      return Ligne("%s : %s", Nom(ttDomaine, i), a >= 0 ? CRecherche::GetNom(a) : "Aucune");
+    }
+    case T_STATUT_INVENTION: {
+      const int s = StatutSel();
+      return s < 0 ? "" : Nom(tStatusInv, s);
+    }
+    case T_ELEC_CHANGE:
+      return i < NB_PROGRAMME ? Ligne("%d %%", static_cast<int>(BoutonsElectionsOnOff[i].Changement)) : "";
+    case T_NOM_SAUVEGARDE:
+      return i == 0 ? txtNomSave : i == 1 ? txtNomLoad : txtNomJoueur;
+    case T_PAYS_CHIFFRE:
+      return Ligne("%s M#", Nombre(V_ETAT_RECETTES, i));
+    case T_PAYS_CHIFFRE2:
+      return Ligne("%s M#", Nombre(V_ETAT_DEPENSES, i));
+    case T_POURCENT_MOIS:
+      return Ligne("%d %%", static_cast<int>(GetValeur(ItemId(V_ETAT_POURCENT, static_cast<uint8_t>(i)))));
+    case T_VALEUR:
+      return Nombre(V_TOTAL_JOUEUR, i);
+    case T_ANNEE_TEXTE: {
+      const SArchiveFli a = LireArchiveFli(i);
+      return a.Vide() ? "" : Ligne("%s %s", a.Titre.c_str(), a.Annee.c_str());
+    }
+    case T_NOM_ETAT:
+      return Nom(ttEtat, EtatDuPays(i));
+    case T_VIDE:
+      return "";
+    default:
+      return "Texte";
+  }
+}

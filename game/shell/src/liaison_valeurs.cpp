@@ -1,0 +1,542 @@
+// Binding callbacks: displayed values and slider write-back.
+#include <algorithm>
+#include <cmath>
+
+#include "liaison_interne.h"
+#include "model/banque.h"
+#include "model/election.h"
+#include "model/etat_terres.h"
+#include "model/lois.h"
+#include "model/monde_classe.h"
+#include "model/presidence.h"
+#include "model/recherche.h"
+#include "platform/dsound_device.h"
+#include "platform/music.h"
+#include "platform/tablelong.h"
+#include "shell/codes_liaison.h"
+#include "shell/etat_panneaux.h"
+#include "shell/kvapp.h"
+#include "shell/liaison.h"
+
+using namespace liaison;
+
+namespace {
+
+int Loi(int i) {
+  const int n = (NumHWinTrans - 7) * 22 + i;
+  return n >= 0 && n < NB_LOIS_TABLE ? n : -1;
+}
+
+// The country a market page shows: the treaty partner of the page, or the
+// selected country (the country's own market page).
+int PaysMarche() {
+  const int p = PartenairePage(NumHWinTrans);
+  if (p >= 0) return p;
+  return NumPaysSelect >= 0 && NumPaysSelect < NB_PAYS ? NumPaysSelect : -1;
+}
+
+// The player's own country for the market rates (the first one held).
+int PaysJoueur() { return FirstPaysJoueur >= 0 && FirstPaysJoueur < NB_PAYS ? FirstPaysJoueur : 0; }
+
+double TotalJoueur(int i) {
+  if (!pMonde || i < 0 || i >= 20) return 0;
+  using F = double (CMonde::*)() const;
+  static const F f[20] = {&CMonde::GetProductionTotJoueur,    &CMonde::GetProdResNatTotJoueur,
+                          &CMonde::GetProdAgrTotJoueur,       &CMonde::GetProdInduTotJoueur,
+                          &CMonde::GetProdEnerTotJoueur,      &CMonde::GetTaxesTotJoueur,
+                          &CMonde::GetPolluTotJoueur,         &CMonde::GetRechercheTotJoueur,
+                          &CMonde::GetDefenseTotJoueur,       &CMonde::GetSalairesTotJoueur,
+                          &CMonde::GetVillesTotJoueur,        &CMonde::GetSanteTotJoueur,
+                          &CMonde::GetEducationTotJoueur,     &CMonde::GetCultureTotJoueur,
+                          &CMonde::GetAdministrationTotJoueur, &CMonde::GetInfrastructuresTotJoueur,
+                          &CMonde::GetDemographieTotJoueur,   &CMonde::GetImportExportTotJoueur,
+                          &CMonde::GetBudgetEtatTotJoueur,    &CMonde::GetDetteTotJoueur};
+  const double v = (pMonde->*f[i])();
+  return (i <= 4 || i == 18) ? std::fabs(v) : v;
+}
+
+double ScoreElec(int i) {
+  if (i < 0 || i >= NB_PROGRAMME) return 0;
+  double v = 0;
+  const double c = (i == 0 || i == 10) ? 0.0 : 0.01 * BoutonsElectionsOnOff[i].Changement;
+  if (bPresident) {
+    CPays* p = PaysSel();
+    if (!p) return 0;
+    using F = double (CPays::*)(float);
+    static const F f[NB_PROGRAMME] = {
+        &CPays::GetElecProduction, &CPays::GetElecProdResNat,     &CPays::GetElecProdAgr,
+        &CPays::GetElecProdIndu,   &CPays::GetElecProdEner,       &CPays::GetElecTaxes,
+        &CPays::GetElecPollution,  &CPays::GetElecRecherche,      &CPays::GetElecDefense,
+        &CPays::GetElecSalaires,   &CPays::GetElecVilles,         &CPays::GetElecSante,
+        &CPays::GetElecEducation,  &CPays::GetElecCulture,        &CPays::GetElecAdministration,
+        &CPays::GetElecInfrastructures, &CPays::GetElecDemographie, &CPays::GetElecImportExport,
+        &CPays::GetElecBudgetEtat, &CPays::GetElecDette};
+    v = (p->*f[i])(static_cast<float>(c));
+  } else {
+    CEtat* e = EtatSel();
+    if (!e) return 0;
+    using F = double (CEtat::*)(double);
+    static const F f[NB_PROGRAMME] = {
+        &CEtat::GetElecProduction, &CEtat::GetElecProdResNat,     &CEtat::GetElecProdAgr,
+        &CEtat::GetElecProdIndu,   &CEtat::GetElecProdEner,       &CEtat::GetElecTaxes,
+        &CEtat::GetElecPollution,  &CEtat::GetElecRecherche,      &CEtat::GetElecDefense,
+        &CEtat::GetElecSalaires,   &CEtat::GetElecVilles,         &CEtat::GetElecSante,
+        &CEtat::GetElecEducation,  &CEtat::GetElecCulture,        &CEtat::GetElecAdministration,
+        &CEtat::GetElecInfrastructures, &CEtat::GetElecDemographie, &CEtat::GetElecImportExport,
+        &CEtat::GetElecBudgetEtat, &CEtat::GetElecDette};
+    v = (e->*f[i])(c);
+  }
+  return (i <= 4 || i == 17 || i == 18) ? std::fabs(v) : v;
+}
+
+// Account and tax line i of the selected state, in thousands.
+double Compte(int i) {
+  CEtat* e = EtatSel();
+  CCompta* c = ComptaSel();
+  if (!e || !c) return 0;
+  double v = 0;
+  switch (i) {
+    case 0: v = c->Tresor; break;
+    case 1: v = c->Dette; break;
+    case 2: v = c->Recettes; break;
+    case 3: v = c->DepensesBilan; break;
+    case 4: v = c->Solde; break;
+    case 5: v = c->ImpotRevenu; break;
+    case 6: v = c->TVAAnnee; break;
+    case 7: v = c->AutresTaxes; break;
+    case 8: v = c->ExportAnnee; break;
+    case 9: v = c->ImportAnnee; break;
+    case 10: v = c->ValeurProduction; break;
+    case 11: v = c->BudgetRecherche; break;
+    case 12: v = e->GetDepenseVilles(); break;
+    case 13: v = e->GetDepenseVillesAnneeEnCours(); break;
+    case 14: v = e->Gens() ? e->Gens()->GetSalaires() / 2 : 0.0; break;
+    case 15: case 16: case 17: case 18: case 19: v = c->tSoldeSecteur[i - 15]; break;
+    case 20: v = c->ValeurConsommeeBilan; break;
+    default: return 0;
+  }
+  return Fini(0.001 * v);
+}
+
+// Research, defence, service and trade line i of the selected state.
+double Depense(int i) {
+  CEtat* e = EtatSel();
+  CCompta* c = ComptaSel();
+  if (!e || !c) return 0;
+  if (i < 4) return Fini(e->GetDepenseRecherche(i));
+  if (i < 7) return Fini(c->tDepense[11 + i - 4]);
+  if (i < 12) return Fini(c->tDepense[15 + i - 7]);
+  switch (i) {
+    case 12: return Fini(c->ExportAnnee);
+    case 13: return Fini(c->ImportAnnee);
+    case 14: return Fini(c->ValeurConsommeeBilan);
+    case 15: return Fini(c->DepensesAn);
+    case 16: return Fini(c->ImpotsAn);
+    default: return 0;
+  }
+}
+
+// A budget area's floats: health, culture, education, administration,
+// infrastructures (one each), defence (its three production factors),
+// research (the four domain shares), cities (the wanted building factors),
+// reserves (the state's reserve coefficient).
+float* ZoneBudget(CEtat& e, int i, int* n) {
+  switch (i) {
+    case 0: case 1: case 2: case 3: case 4: *n = 1; return &e.tPaieServices[i];
+    case 5: *n = 3; return &e.tFacteurProd[25];
+    case 6: *n = NB_SECTEURS_RECHERCHE; return e.tCurseurRecherche;
+    case 7: *n = NB_BATIMENTS; return e.tFacteurBatVoulu;
+    case 8: *n = 1; return &e.Coef874;
+    default: *n = 0; return nullptr;
+  }
+}
+
+// People of the selected state by age band, hired and unemployed.
+double Ages(int i) {
+  CGens* g = GensSel();
+  if (!g) return 0;
+  static const int bandes[10][2] = {{0, 19}, {20, 39}, {40, 59}, {60, 79}, {80, 200}, {0, 200},
+                                    {0, 0},  {0, 0},   {0, 14},  {15, 64}};
+  if (i == 6) {
+    double n = g->GetNbEmbauche(0);
+    for (int c = 2; c < NB_CATEGORIES; ++c) n += g->GetNbEmbauche(c);
+    return n;
+  }
+  if (i == 7) {
+    double n = 0;
+    for (int c = 1; c < NB_CATEGORIES; ++c) n += g->GetNbChomeur(c);
+    return n;
+  }
+  if (i < 0 || i > 9) return 0;
+  return Fini(g->GetNbPersAge(bandes[i][0], bandes[i][1]));
+}
+
+// Rank (1 the best) of the selected state among the player's states.
+double Classement(int i) {
+  if (NumEtatSelect < 0 || NumEtatSelect >= NB_ETATS || !ptEtat[NumEtatSelect]) return 0;
+  const int garde = NumEtatSelect;
+  auto mesure = [i](int e) -> double {
+    CEtat* s = ptEtat[e];
+    if (!s || !s->Gens()) return 0;
+    switch (i) {
+      case 0: return s->Gens()->NbPersTot;
+      case 1: return -s->Gens()->GetFCChomage();
+      case 2: return ptRecherche[e] ? ptRecherche[e]->GetNivRecherche() : 0.0;
+      case 3: return s->Compta() ? s->Compta()->Solde : 0.0;
+      case 4: return -s->Pollution;
+      default: return s->Gens()->GetMoral();
+    }
+  };
+  const double moi = mesure(garde);
+  int rang = 1;
+  for (int e = 0; e < NB_ETATS; ++e)
+    if (e != garde && tEtatJoueur[e] && mesure(e) > moi) ++rang;
+  NumEtatSelect = garde;
+  return rang;
+}
+
+}  // namespace
+
+int32_t AttenuationMusique(int32_t volume) {
+  if (volume <= 0) return -10000;
+  return std::clamp((Max_Volume - volume) * -200, -10000, 0);
+}
+
+double GetValeur(int id) {
+  if (!EstVariable(id)) return id;
+  const int i = IndexDe(id);
+  CEtat* e = EtatSel();
+  switch (CodeDe(id)) {
+    case V_PAYS_TOTAL:
+      return i < NB_PAYS && ptPays[i] ? Fini(0.001 * ptPays[i]->TotalEco) : 0;
+    case V_ETAT_RECETTES: {
+      CEtat* k = EtatK(i);
+      return k && k->Compta() ? Fini(0.001 * k->Compta()->Recettes) : 0;
+    }
+    case V_ETAT_FLOTTANT:
+      return e ? e->Coef878 : 0;
+    case V_ETAT_DEPENSES: {
+      CEtat* k = EtatK(i);
+      return k && k->Compta() ? Fini(0.001 * k->Compta()->DepensesBilan) : 0;
+    }
+    case V_TOTAL_JOUEUR:
+      return Fini(TotalJoueur(i));
+    case V_SCORE_ELEC:
+      return Fini(ScoreElec(i));
+    case V_ORIENTATION: {
+      double o = 0;
+      if (bPresident) {
+        if (CPays* p = PaysSel()) o = i == 0 ? p->GetOrientationPolitique() : p->GetOrientationReligieuse();
+      } else if (e) {
+        o = i == 0 ? e->GetOrientationPolitique() : e->GetOrientationReligieuse();
+      }
+      return 100 + 100 * o;
+    }
+    case V_BUDGET:
+      return i <= 6 ? std::trunc(std::fabs(0.001 * LigneBudget(i))) : 0;
+    case V_25:
+      return 25;
+    case V_COMPTE:
+      return Compte(i);
+    case V_TAUX: {
+      if (!e) return 0;
+      switch (i) {
+        case 0: return 100.0 * e->TauxImpot;
+        case 1: return 100.0 * e->TauxImpotAn;
+        case 2: return 100.0 * e->TVA;
+        case 3: case 4: case 5: return 100.0 * e->tFacteurProd[27 - (i - 3)];
+        case 6: case 7: case 8: case 9: return 100.0 * e->tCurseurRecherche[i - 6];
+        case 19: case 20: case 21: case 22: return Fini(100.0 * e->GetProductivite(i - 19));
+        case 23: {
+          CVille v;
+          return VilleCour(&v) ? v.tChiffres[0] & 0xFF : 0;
+        }
+        default:
+          return i >= 24 && i - 24 < NB_FACTEURS_PROD ? 100.0 * e->tFacteurProdDebut[i - 24] : 0;
+      }
+    }
+    case V_MARCHE_PAYS: {
+      const int p = NumPaysSelect;
+      return i < NB_PRODUITS && p >= 0 && p < NB_PAYS ? 100.0 * cBanque.tCoef[i][PaysJoueur()][p] : 0;
+    }
+    case V_DEPENSE:
+      return Depense(i);
+    case V_TABLE_COMPTE: {
+      CCompta* c = ComptaSel();
+      if (!c) return 0;
+      if (i < NB_PRODUITS) return Fini(c->tProduitAn[i]);
+      return i - NB_PRODUITS < NB_POSTES ? Fini(c->tDepense[i - NB_PRODUITS]) : 0;
+    }
+    case V_PAYS_FLOTTANT:
+      return i < NB_PAYS && ptPays[i] ? ptPays[i]->PollutionVilles : 0;
+    case V_POLLU_ETATS: {
+      CEtat* k = EtatK(i);
+      return k ? k->PollutionVilles : 0;
+    }
+    case V_POLLU_VILLES:
+      return e ? e->PollutionVilles : 0;
+    case V_POLLUTION:
+      if (!e) return 0;
+      if (i == 0) return Fini(e->Pollution);
+      if (i == 1) return Fini(e->PollutionOteeAn);
+      if (i == 2) return Fini(e->PollutionAn);
+      [[fallthrough]];
+    case V_PARCELLE: {
+      // The parcel under the cursor: its city's or exploitation's record.
+      if (!pEtatCour || !pEtatCour->Exploitations()) return 0;
+      const int32_t* r = pEtatCour->Exploitations()->GetItem(NumParcCour, 0);
+      return r && pEtatCour->Exploitations()->GetRecordLength() > 3 ? r[3] : 0;
+    }
+    case V_CONSTRUCTION:
+      return i < NB_BATIMENTS_URBAINS ? ConstructionUrbaine[i] : 0;
+    case V_PAYS_DEMO:
+      return i < NB_PAYS && ptPays[i] ? Fini(ptPays[i]->Population) : 0;
+    case V_NIV_RECHERCHE:
+      return NiveauRecherche(NumEtatSelect);
+    case V_SOMME_PAYS: {
+      if (i == 0) {
+        double n = 0;
+        for (int k = 0; k < NbEtatsPays(); ++k)
+          if (CEtat* s = EtatK(k); s && s->Gens()) n += s->Gens()->NbPersTot;
+        return n;
+      }
+      CVille v;
+      return VilleCour(&v) && e ? Fini(1000.0 * e->HabitantsVille(v)) : 0;
+    }
+    case V_AGES:
+      return Ages(i);
+    case V_CLASSEMENT:
+      return Classement(i);
+    case V_NB_GENS:
+      return e && e->Gens() ? Fini(e->Gens()->NbPersTot) : 0;
+    case V_CHOMAGE:
+      return i < NB_CATEGORIES ? Chomage(GensSel(), i) : 0;
+    case V_SALAIRE:
+      return e && i < NB_CATEGORIES ? std::max(0.01, 100.0 * e->tSalaire[i]) : 0;
+    case V_BUDGET_PART: {
+      int n = 0;
+      const float* z = e ? ZoneBudget(*e, i, &n) : nullptr;
+      return z ? 100.0 * z[0] : 0;
+    }
+    case V_FLAG_COMPTE: {
+      CCompta* c = ComptaSel();
+      return c && i < NB_PRODUITS ? c->tFlagProduit[i] : 0;
+    }
+    case V_VILLE: {
+      CVille v;
+      if (!VilleCour(&v) || i >= CVille::NB_RESEAUX) return 0;
+      return Fini(100.0 * v.tReseau[i]);
+    }
+    case V_VILLE_NB: {
+      CVille v;
+      if (!VilleCour(&v) || !e) return 0;
+      if (i == 0) return Fini(1000.0 * e->HabitantsVille(v));
+      if (i == 1) return v.Capacite;
+      if (i == 2) return v.Chiffre;
+      return i - 3 < 4 ? v.tChiffres[i - 3] : 0;
+    }
+    case V_LOI: {
+      // The slider's position: the value above the law's minimum, as the
+      // write-back stores minimum + position.
+      const int n = Loi(i);
+      if (n < 0) return 0;
+      const float v = LoisElec_On ? LoisElec[n]
+                      : (NumEtatSelect >= 0 && NumEtatSelect < NB_ETATS) ? sLois[n].Valeur[NumEtatSelect]
+                                                                         : 0.0f;
+      return v - sLois[n].Min;
+    }
+    case V_MORAL:
+      if (i == 0) {
+        if (Niveau <= 1) {
+          CPays* p = PaysSel();
+          return p ? Fini(100.0 * p->GetMoral()) : 0;
+        }
+        return GensSel() ? Fini(100.0 * GensSel()->GetMoral()) : 0;
+      }
+      if (i == 1) return PaysSel() ? Fini(PaysSel()->GetProdRecherche()) : 0;
+      return ComptaSel() ? Fini(0.001 * ComptaSel()->Recettes) : 0;
+    case V_NB_REQUETES:
+      return pPresidence ? pPresidence->GetNbRequete() : 0;
+    case V_GENS_ETAT: {
+      CEtat* k = EtatK(i);
+      return k && k->Gens() ? Fini(k->Gens()->NbPersTot) : 0;
+    }
+    case V_PERF_RECH:
+      return PerfDomaine(NumEtatSelect, i);
+    case V_ZERO:
+      return 0;
+    case V_CHOMAGE_ETAT: {
+      CEtat* k = EtatK(i);
+      return k ? Chomage(k->Gens(), -1) : 0;
+    }
+    case V_TUTORIEL:
+      return test_tut;
+    case V_HAUTEUR_REQUETES:
+      return pPresidence ? static_cast<double>(pPresidence->GetNbRequete()) * VRes * 53 / 24000 : 0;
+    case V_REPRESENTATIVITE: {
+      static const int groupes[5] = {2, 1, 0, 4, 3};
+      if (!pMonde || i > 4) return 0;
+      const int acteur = bPresident ? ACTEUR_PAYS + std::clamp(NumPaysSelect, 0, NB_PAYS - 1)
+                                    : std::clamp(NumEtatSelect, 0, NB_ETATS - 1);
+      return Fini(100.0 * pMonde->GetRepresentativite(static_cast<unsigned char>(acteur),
+                                                      static_cast<unsigned char>(groupes[i])));
+    }
+    case V_MARCHE: {
+      const int p = PaysMarche();
+      if (p < 0 || i >= NB_PRODUITS || !(dMaxDemandeOffre > 0)) return 100;
+      const double d = tdDemande[p][i], o = tdOffre[p][i];
+      if (d > 0) return std::max(0.0, 100 - 100 * d / dMaxDemandeOffre);
+      return std::min(200.0, 100 + 100 * o / dMaxDemandeOffre);
+    }
+    case V_MARCHE_TAUX: {
+      const int p = PaysMarche();
+      return p >= 0 && i < NB_PRODUITS ? 100.0 * cBanque.tCoef[i][PaysJoueur()][p] : 0;
+    }
+    case V_ELEC_PROG: {
+      if (i >= NB_PROGRAMME) return 100;
+      if (i == 0 || i == 10) {
+        double debut = 0, maintenant = 0;
+        if (bPresident) {
+          if (CPays* p = PaysSel()) {
+            debut = i == 0 ? p->GetElecProductionStart() : p->GetElecVillesStart();
+            maintenant = i == 0 ? p->GetElecProduction() : p->GetElecVilles();
+          }
+        } else if (e) {
+          debut = i == 0 ? e->GetElecProductionStart() : e->GetElecVillesStart();
+          maintenant = i == 0 ? e->GetElecProduction(0) : e->GetElecVilles(0);
+        }
+        if (debut == 0) return 100;
+        const double c = Fini(100.0 * (maintenant - debut) / std::fabs(debut));
+        BoutonsElectionsOnOff[i].Changement = std::clamp(c, -100.0, 100.0);
+        return 100 + BoutonsElectionsOnOff[i].Changement;
+      }
+      return 100 + BoutonsElectionsOnOff[i].Changement;
+    }
+    case V_VOLUME:
+      if (i == 0) return Volume_Courant;
+      [[fallthrough]];
+    case V_SALAIRE_VOULU:
+      return e && i < NB_CATEGORIES ? e->tSalaireVoulu[i].Pourcent : 0;
+    case V_FACTEUR_PROD:
+      if (!e) return 0;
+      if (i >= 24) return i - 24 < NB_FACTEURS_PROD ? 100.0 * e->tFacteurProd[i - 24] : 0;
+      return Depense(4 + std::min(i, 2));
+    case V_ETAT_POURCENT:
+      return e && i < 3 ? 100.0 * e->tChiffresRegion[i] : 0;
+    case V_VRES:
+      return VRes;
+    case V_HRES:
+      return HRes;
+    default:
+      return i;
+  }
+}
+
+int SetValeur(int id, float valeur) {
+  if (!EstVariable(id) || !std::isfinite(valeur)) return 0;
+  const int i = IndexDe(id);
+  CEtat* e = EtatSel();
+  const double v = valeur;
+  switch (CodeDe(id)) {
+    case V_ETAT_FLOTTANT:
+      if (!e) return 0;
+      e->Coef878 = static_cast<float>(std::max(0.0, v));
+      return 1;
+    case V_TAUX:
+      if (!e) return 0;
+      if (i <= 5) {
+        const float f = static_cast<float>(0.01 * std::clamp(v, 0.0, 200.0));
+        switch (i) {
+          case 0: e->TauxImpot = f; break;
+          case 1: e->TauxImpotAn = f; break;
+          case 2: e->TVA = f; break;
+          default: e->tFacteurProd[27 - (i - 3)] = f; break;
+        }
+        return i == 0 || i == 2 ? 1 : 0;
+      }
+      if (i <= 9) {
+        e->SetRecherche(i - 6, static_cast<float>(0.01 * std::clamp(v, 0.0, 200.0)));
+        return 0;
+      }
+      if (i >= 24 && i - 24 < NB_FACTEURS_PROD) {
+        e->tFacteurProdDebut[i - 24] = static_cast<float>(0.01 * std::clamp(v, 0.0, 200.0));
+        return 0;
+      }
+      return 0;
+    case V_MARCHE_PAYS: {
+      const int p = NumPaysSelect;
+      if (i >= NB_PRODUITS || p < 0 || p >= NB_PAYS) return 0;
+      for (int j = 0; j < NB_PAYS; ++j)
+        if (tPaysJoueur[j]) cBanque.tCoef[i][j][p] = static_cast<float>(0.01 * std::clamp(v, 0.0, 100.0));
+      return 0;
+    }
+    case V_CONSTRUCTION:
+      if (i >= NB_BATIMENTS_URBAINS) return 0;
+      ConstructionUrbaine[i] = static_cast<uint8_t>(std::clamp(std::trunc(v), 0.0, static_cast<double>(MaxConstBat[i])));
+      return 1;
+    case V_SALAIRE:
+      if (!e || i >= NB_CATEGORIES) return 0;
+      e->tSalaire[i] = static_cast<float>(std::max(1.0, 0.01 * v));
+      return 1;
+    case V_BUDGET_PART: {
+      if (!e) return 0;
+      if (i > 8) {
+        if (i >= NB_CATEGORIES) return 0;
+        e->tSalaire[i] = static_cast<float>(std::max(1.0, 0.01 * v));
+        return 1;
+      }
+      int n = 0;
+      float* z = ZoneBudget(*e, i, &n);
+      for (int k = 0; k < n; ++k) z[k] = static_cast<float>(0.01 * std::clamp(v, 0.0, 100.0));
+      return 1;
+    }
+    case V_LOI: {
+      // Stored as minimum + position, rounded up, within the law's range.
+      const int n = Loi(i);
+      if (n < 0 || !sLois[n].Nom) return 0;
+      const float w = std::clamp(std::ceil(sLois[n].Min + static_cast<float>(v)), sLois[n].Min, sLois[n].Max);
+      if (LoisElec_On) LoisElec[n] = w;
+      else if (NumEtatSelect >= 0 && NumEtatSelect < NB_ETATS) sLois[n].Valeur[NumEtatSelect] = w;
+      return 0;
+    }
+    case V_ZERO:
+      return 0;
+    case V_TUTORIEL:
+      test_tut = static_cast<int32_t>(std::trunc(v));
+      return 0;
+    case V_MARCHE_TAUX: {
+      const int p = PaysMarche();
+      if (p < 0 || i >= NB_PRODUITS) return 0;
+      cBanque.tCoef[i][PaysJoueur()][p] = static_cast<float>(0.01 * std::clamp(v, 0.0, 200.0));
+      return 0;
+    }
+    case V_ELEC_PROG: {
+      if (i >= NB_PROGRAMME) return 0;
+      const double c = std::clamp(v - 100, -100.0, 100.0);
+      if (i == 0 || i == 10) {
+        const double d = c - BoutonsElectionsOnOff[i].Changement;
+        const int fin = i == 0 ? 4 : 15;
+        for (int k = i + 1; k <= fin; ++k)
+          BoutonsElectionsOnOff[k].Changement = std::clamp(BoutonsElectionsOnOff[k].Changement + d, -100.0, 100.0);
+      }
+      BoutonsElectionsOnOff[i].Changement = c;
+      return 1;
+    }
+    case V_VOLUME:
+      if (i == 0) {
+        Volume_Courant = static_cast<int32_t>(std::clamp(std::trunc(v), 0.0, double(Max_Volume)));
+        if (Musique_On && _MusicHandle) C_DSB_SetSoundVolume(_MusicHandle, AttenuationMusique(Volume_Courant));
+        return 1;
+      }
+      [[fallthrough]];
+    case V_SALAIRE_VOULU: {
+      if (!e || i >= NB_CATEGORIES) return 0;
+      SSalaireVoulu& s = e->tSalaireVoulu[i];
+      if (s.Salaire >= 0.01f) s.Pourcent = static_cast<float>(std::clamp(v, 0.0, 300.0));
+      else s.Salaire = static_cast<float>(v - 100);
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,277 @@
+// The binding callbacks on the sample start state: Mille's formats, each
+// callback family's codes, literals and unknown codes, bounds of the
+// selection, and the set/get round trips of every writable slider code
+// with their ranges.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "model/election.h"
+#include "model/etat.h"
+#include "model/lois.h"
+#include "model/monde_tables.h"
+#include "model/partie.h"
+#include "model/pays.h"
+#include "shell/codes_liaison.h"
+#include "shell/etat_panneaux.h"
+#include "shell/kvapp.h"
+#include "shell/liaison.h"
+#include "shell/textes.h"
+
+namespace {
+
+class Liaisons : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { CreerPartieExemple(); }
+  static void TearDownTestSuite() { DetruireModele(); }
+  void SetUp() override {
+    Niveau = 2;
+    NumPaysSelect = 0;
+    NumEtatSelect = 3;
+    bPresident = 0;
+    NumHWinTrans = 0;
+    LoisElec_On = 0;
+  }
+};
+
+std::string T(int code, int i) { return GetTexte(ItemId(static_cast<uint8_t>(code), static_cast<uint8_t>(i))); }
+double V(int code, int i = 0) { return GetValeur(ItemId(static_cast<uint8_t>(code), static_cast<uint8_t>(i))); }
+int S(int code, int i, float v) { return SetValeur(ItemId(static_cast<uint8_t>(code), static_cast<uint8_t>(i)), v); }
+
+}  // namespace
+
+TEST(Mille, FrenchGroupingDecimalsSignsAndBounds) {
+  struct Cas {
+    double v;
+    int largeur, decimales;
+    const char* texte;
+  } cas[] = {
+      {1234567.891, 0, 2, "1.234.567,89"},
+      {999, 0, 0, "999"},
+      {1000, 0, 0, "1.000"},
+      {0, 0, 0, "0"},
+      {0, 0, 2, "0,00"},
+      {-1234.5, 0, 1, "-1.234,5"},
+      {-0.4, 0, 0, "0"},  // rounds to zero: no "-0"
+      {-0.001, 0, 2, "0,00"},
+      {0.4, 0, 0, "0"},
+      {0.05, 0, 2, "0,05"},
+      {-0.25, 0, 2, "-0,25"},
+      {12, 6, 0, "    12"},
+      {-12, 6, 1, "   -12,0"},
+      {123456, 3, 0, "123.456"},  // wider than asked: not cut
+      {NAN, 0, 0, "n.d."},
+      {INFINITY, 8, 0, "n.d."},
+  };
+  for (const Cas& c : cas) EXPECT_STREQ(Mille(c.v, c.largeur, c.decimales), c.texte) << c.v;
+  // The largest finite value and absurd widths stay within the buffer.
+  const std::string grand = Mille(1.7e308, 10000, 40);
+  EXPECT_GT(grand.size(), 300u);
+  EXPECT_LT(grand.size(), 512u);
+  EXPECT_EQ(grand.find(',') , grand.size() - 10);  // nine decimals at most
+}
+
+TEST_F(Liaisons, LiteralsAndUnknownCodesAnswerAsTheTablesSay) {
+  EXPECT_EQ(GetOnOff(0x1234), 1);
+  EXPECT_EQ(GetOnOff(0xEF01), 1);
+  EXPECT_EQ(GetColor(0x0042), 0x42);
+  EXPECT_EQ(GetColor(0xEF01), 0);
+  EXPECT_EQ(GetSprCurseur(7), 7);
+  EXPECT_EQ(GetSprCurseur(0xEF01), 0);
+  EXPECT_EQ(Getspr(0xEF05), 0xEF05);
+  EXPECT_EQ(Getspr(12), 12);
+  EXPECT_EQ(GetNbItem(0x0305), 0x0300);
+  EXPECT_EQ(GetNbItem(0x0005), 0);
+  EXPECT_FLOAT_EQ(GetRange(250), 250.0f);
+  EXPECT_FLOAT_EQ(GetRange(0xEF07), 7.0f);
+  EXPECT_DOUBLE_EQ(GetValeur(321), 321.0);
+  EXPECT_DOUBLE_EQ(GetValeur(0xEF09), 9.0);
+  EXPECT_EQ(SetValeur(0xEF09, 3), 0);
+  EXPECT_STREQ(GetTexte(0xEF00), "Texte");
+  EXPECT_STREQ(GetTexte(ItemId(T_VIDE, 4)), "");
+}
+
+TEST_F(Liaisons, ListsOfTheCountrysStatesAndTheirNames) {
+  Niveau = 0;
+  EXPECT_EQ(GetNbItem(ItemId(N_ETATS, 0)), 0);  // no rows at the world level
+  Niveau = 1;
+  NumPaysSelect = 1;  // states 6-14
+  EXPECT_EQ(GetNbItem(ItemId(N_ETATS, 0)), 9);
+  EXPECT_EQ(GetNbItem(ItemId(N_ETATS2, 0)), 9);
+  EXPECT_EQ(T(T_NOM_ETAT, 0), ttEtat[6]);
+  EXPECT_EQ(T(T_NOM_ETAT, 8), ttEtat[14]);
+  EXPECT_EQ(T(T_NOM_ETAT, 9), "");  // past the country's last state
+  EXPECT_GT(V(V_GENS_ETAT, 0), 0);
+  EXPECT_EQ(V(V_GENS_ETAT, 9), 0);
+  EXPECT_GT(GetRange(ItemId(R_POP_ETATS, 0)), V(V_GENS_ETAT, 0));
+}
+
+TEST_F(Liaisons, SelectionOutsideTheTablesIsNeutral) {
+  // States 31 and 32 and country 5 (the world, none) index no table.
+  for (int etat : {31, 32, -1}) {
+    NumEtatSelect = etat;
+    NumPaysSelect = 5;
+    Niveau = 2;
+    for (int code = 0x80; code <= 0xFF; ++code)
+      for (int i : {0, 1, 6, 30, 255}) {
+        const int id = (code << 8) | i;
+        (void)GetOnOff(id);
+        (void)GetColor(id);
+        (void)Getspr(id);
+        (void)GetNbItem(id);
+        EXPECT_TRUE(std::isfinite(GetRange(id))) << std::hex << id;
+        EXPECT_TRUE(std::isfinite(GetValeur(id))) << std::hex << id;
+        EXPECT_NE(GetTexte(id), nullptr) << std::hex << id;
+      }
+    EXPECT_EQ(V(V_NB_GENS), 0);
+    EXPECT_EQ(GetNbItem(ItemId(N_ETATS, 0)), 0);
+    EXPECT_EQ(T(T_ETAT_SELECT, 0), "");
+  }
+}
+
+TEST_F(Liaisons, ValuesOfTheSampleState) {
+  CEtat& e = *ptEtat[3];
+  EXPECT_DOUBLE_EQ(V(V_NB_GENS), e.Gens()->NbPersTot);
+  EXPECT_GT(V(V_NB_GENS), 0);
+  EXPECT_NEAR(V(V_TAUX, 0), 100.0 * e.TauxImpot, 1e-4);
+  EXPECT_NEAR(V(V_TAUX, 2), 100.0 * e.TVA, 1e-4);
+  EXPECT_NEAR(V(V_COMPTE, 0), 0.001 * e.Compta()->Tresor, 1e-6);
+  EXPECT_DOUBLE_EQ(V(V_POLLUTION, 0), e.Pollution);
+  EXPECT_EQ(V(V_25), 25);
+  EXPECT_EQ(V(V_HRES), HRes);
+  // Unemployment: a share of the category, 0 only when nobody counts.
+  for (int c = 0; c < NB_CATEGORIES; ++c) {
+    const double t = V(V_CHOMAGE, c);
+    EXPECT_GE(t, 0) << c;
+    EXPECT_LE(t, 100) << c;
+  }
+  // The balance is income less spending, and its colour is its sign.
+  const double solde = V(V_BUDGET, 4) + V(V_BUDGET, 5) - V(V_BUDGET, 0) - V(V_BUDGET, 1) - V(V_BUDGET, 2) -
+                       V(V_BUDGET, 3);
+  EXPECT_NEAR(std::fabs(solde), V(V_BUDGET, 6), 6);
+  EXPECT_EQ(GetColor(ItemId(C_BUDGET, 6)), solde >= -3 ? 13 : 11);
+  // Ranges leave room over their values.
+  EXPECT_GE(GetRange(ItemId(R_BUDGET, 0)), V(V_BUDGET, 4));
+  EXPECT_EQ(GetRange(ItemId(R_70, 0)), 70.0f);
+}
+
+TEST_F(Liaisons, TextsOfTheSampleWorld) {
+  EXPECT_EQ(T(T_PAYS, 2), ttPays[2]);
+  EXPECT_EQ(T(T_PAYS, 5), "");
+  EXPECT_EQ(T(T_ETAT, 3), ttEtat[3]);
+  EXPECT_EQ(T(T_INTERFACE, 0), ttInterface[0]);
+  EXPECT_EQ(T(T_ETAT_SELECT, 0), ttEtat[3]);
+  EXPECT_EQ(T(T_SELECTION, 0), std::string("Etat : ") + ttEtat[3]);
+  bPresident = 1;
+  EXPECT_EQ(T(T_SELECTION, 0), std::string("Pays : ") + ttPays[0]);
+  // Last year's spending and income, next year's objective.
+  EXPECT_EQ(T(T_DEPENSES_AN, 0), "Dépenses en 1999");
+  EXPECT_EQ(T(T_RECETTES_AN, 0), "Recettes en 1999");
+  EXPECT_EQ(T(T_OBJECTIF, 0), "Obj: 2001");
+  EXPECT_EQ(T(T_DATE, 1), "2000");
+  EXPECT_EQ(T(T_DATE, 2), "janvier");
+  EXPECT_NE(T(T_NB_GENS, 0).find('.'), std::string::npos);  // thousands grouped
+  EXPECT_NE(T(T_COMPTE, 0).find(" M#"), std::string::npos);
+  // A research slot without research.
+  EXPECT_NE(T(T_RECHERCHE_SLOT, 0).find("Aucune"), std::string::npos);
+}
+
+TEST_F(Liaisons, SlidersWriteBackWithinTheirRanges) {
+  CEtat& e = *ptEtat[3];
+  // Rates in percent, stored as fractions.
+  EXPECT_EQ(S(V_TAUX, 0, 35), 1);
+  EXPECT_NEAR(e.TauxImpot, 0.35f, 1e-6);
+  EXPECT_NEAR(V(V_TAUX, 0), 35, 1e-3);
+  S(V_TAUX, 6, 150);
+  EXPECT_NEAR(e.tCurseurRecherche[0], 1.5f, 1e-6);
+  EXPECT_NEAR(V(V_TAUX, 6), 150, 1e-3);
+  // Budget shares, wages (at least 1), city buildings (whole, bounded).
+  S(V_BUDGET_PART, 2, 40);
+  EXPECT_NEAR(V(V_BUDGET_PART, 2), 40, 1e-3);
+  S(V_SALAIRE, 1, 50);
+  EXPECT_NEAR(e.tSalaire[1], 1.0f, 1e-6);
+  S(V_SALAIRE, 1, 180);
+  EXPECT_NEAR(V(V_SALAIRE, 1), 180, 1e-3);
+  S(V_CONSTRUCTION, 4, 3.7f);
+  EXPECT_EQ(V(V_CONSTRUCTION, 4), 3);
+  S(V_CONSTRUCTION, 4, 250);
+  EXPECT_EQ(V(V_CONSTRUCTION, 4), MaxConstBat[4]);
+  // Laws: the slider's position over the minimum, stored within the range.
+  NumHWinTrans = 7;  // laws 0-21
+  const int loi = 5;  // "Durée hebdomadaire du travail", 20 to 80
+  ASSERT_NE(sLois[loi].Nom, nullptr);
+  S(V_LOI, loi, 25);
+  EXPECT_EQ(e.Loi(loi), sLois[loi].Min + 25);
+  EXPECT_NEAR(V(V_LOI, loi), 25, 1e-4);
+  S(V_LOI, loi, 1000);
+  EXPECT_EQ(e.Loi(loi), sLois[loi].Max);
+  S(V_LOI, loi, -50);
+  EXPECT_EQ(e.Loi(loi), sLois[loi].Min);
+  EXPECT_FLOAT_EQ(GetRange(ItemId(R_LOI, loi)), sLois[loi].Max - sLois[loi].Min);
+  // Election programme: the first line carries lines 1-4 along, bounded.
+  for (auto& b : BoutonsElectionsOnOff) b.Changement = 0;
+  BoutonsElectionsOnOff[2].Changement = 90;
+  S(V_ELEC_PROG, 0, 130);
+  EXPECT_DOUBLE_EQ(BoutonsElectionsOnOff[0].Changement, 30);
+  EXPECT_DOUBLE_EQ(BoutonsElectionsOnOff[1].Changement, 30);
+  EXPECT_DOUBLE_EQ(BoutonsElectionsOnOff[2].Changement, 100);
+  EXPECT_DOUBLE_EQ(BoutonsElectionsOnOff[5].Changement, 0);
+  S(V_ELEC_PROG, 7, 20);
+  EXPECT_DOUBLE_EQ(V(V_ELEC_PROG, 7), 20);
+  EXPECT_EQ(T(T_ELEC_CHANGE, 7), "-80 %");
+  for (auto& b : BoutonsElectionsOnOff) b.Changement = 0;
+  // Music volume: silence at 0, never past the attenuation's floor.
+  S(V_VOLUME, 0, 0);
+  EXPECT_EQ(Volume_Courant, 0);
+  EXPECT_EQ(AttenuationMusique(0), -10000);
+  EXPECT_EQ(AttenuationMusique(Max_Volume), 0);
+  EXPECT_GE(AttenuationMusique(1), -10000);
+  S(V_VOLUME, 0, 1000);
+  EXPECT_EQ(Volume_Courant, Max_Volume);
+  // Not a number is refused.
+  EXPECT_EQ(S(V_TAUX, 0, NAN), 0);
+  EXPECT_NEAR(e.TauxImpot, 0.35f, 1e-6);
+}
+
+TEST_F(Liaisons, SubContractingSwitchesOffWithOneState) {
+  for (int s = 0; s < NB_ETATS; ++s) tEtatJoueur[s] = 0;
+  tEtatJoueur[3] = 1;
+  SousTraitanceOn = 1;
+  EXPECT_EQ(GetOnOff(ItemId(O_VIDEO_SOUSTRAITANCE, 1)), 0);
+  EXPECT_EQ(SousTraitanceOn, 0);
+  tEtatJoueur[4] = 1;
+  SousTraitanceOn = 1;
+  EXPECT_EQ(GetOnOff(ItemId(O_VIDEO_SOUSTRAITANCE, 1)), 1);
+  EXPECT_EQ(SousTraitanceOn, 1);
+  tEtatJoueur[3] = tEtatJoueur[4] = 0;
+}
+
+TEST_F(Liaisons, TabsAndButtonsFollowTheShellsState) {
+  Niveau = 0;
+  EXPECT_EQ(Getspr(ItemId(S_NIVEAU, 1)), 2);  // the world's tab pressed
+  EXPECT_EQ(Getspr(ItemId(S_NIVEAU, 10)), 10);
+  Niveau = 3;
+  EXPECT_EQ(Getspr(ItemId(S_NIVEAU, 4)), 5);
+  Theme = 2;
+  EXPECT_EQ(Getspr(ItemId(S_THEME, 7)), 8);
+  EXPECT_EQ(Getspr(ItemId(S_THEME, 1)), 1);
+  info[3] = 1;
+  info[4] = 2;
+  EXPECT_EQ(Getspr(ItemId(S_INFO, 8 + 9)), 8 + 9 + 1);
+  EXPECT_EQ(Getspr(ItemId(S_INFO, 8 + 12)), 8 + 12 + 2);
+  EXPECT_EQ(Getspr(ItemId(S_INFO, 8)), 8);
+  info[3] = info[4] = 0;
+  Musique_On = 0;
+  EXPECT_EQ(Getspr(ItemId(S_OPTION, 0)), 24);
+  Popup_On = 1;
+  EXPECT_EQ(Getspr(ItemId(S_OPTION, 1)), 25);
+  // Laws shown only where they have a name.
+  NumHWinTrans = 7;
+  EXPECT_EQ(GetOnOff(ItemId(O_LOI_NOMMEE, 0)), 1);
+  EXPECT_EQ(GetOnOff(ItemId(O_LOI_NOMMEE, 15)), 0);  // law 15 has none
+  NumHWinTrans = 10;                                   // laws 66-87
+  EXPECT_EQ(GetOnOff(ItemId(O_LOI_NOMMEE, 0)), 1);
+  EXPECT_EQ(T(T_LOI, 0), sLois[66].Nom);
+}
