@@ -38,22 +38,42 @@ int PaysMarche() {
 // The player's own country for the market rates (the first one held).
 int PaysJoueur() { return FirstPaysJoueur >= 0 && FirstPaysJoueur < NB_PAYS ? FirstPaysJoueur : 0; }
 
+using FMonde = double (CMonde::*)() const;
+constexpr FMonde kTotaux[20] = {&CMonde::GetProductionTotJoueur,    &CMonde::GetProdResNatTotJoueur,
+                                &CMonde::GetProdAgrTotJoueur,       &CMonde::GetProdInduTotJoueur,
+                                &CMonde::GetProdEnerTotJoueur,      &CMonde::GetTaxesTotJoueur,
+                                &CMonde::GetPolluTotJoueur,         &CMonde::GetRechercheTotJoueur,
+                                &CMonde::GetDefenseTotJoueur,       &CMonde::GetSalairesTotJoueur,
+                                &CMonde::GetVillesTotJoueur,        &CMonde::GetSanteTotJoueur,
+                                &CMonde::GetEducationTotJoueur,     &CMonde::GetCultureTotJoueur,
+                                &CMonde::GetAdministrationTotJoueur, &CMonde::GetInfrastructuresTotJoueur,
+                                &CMonde::GetDemographieTotJoueur,   &CMonde::GetImportExportTotJoueur,
+                                &CMonde::GetBudgetEtatTotJoueur,    &CMonde::GetDetteTotJoueur};
+
 double TotalJoueur(int i) {
   if (!pMonde || i < 0 || i >= 20) return 0;
-  using F = double (CMonde::*)() const;
-  static const F f[20] = {&CMonde::GetProductionTotJoueur,    &CMonde::GetProdResNatTotJoueur,
-                          &CMonde::GetProdAgrTotJoueur,       &CMonde::GetProdInduTotJoueur,
-                          &CMonde::GetProdEnerTotJoueur,      &CMonde::GetTaxesTotJoueur,
-                          &CMonde::GetPolluTotJoueur,         &CMonde::GetRechercheTotJoueur,
-                          &CMonde::GetDefenseTotJoueur,       &CMonde::GetSalairesTotJoueur,
-                          &CMonde::GetVillesTotJoueur,        &CMonde::GetSanteTotJoueur,
-                          &CMonde::GetEducationTotJoueur,     &CMonde::GetCultureTotJoueur,
-                          &CMonde::GetAdministrationTotJoueur, &CMonde::GetInfrastructuresTotJoueur,
-                          &CMonde::GetDemographieTotJoueur,   &CMonde::GetImportExportTotJoueur,
-                          &CMonde::GetBudgetEtatTotJoueur,    &CMonde::GetDetteTotJoueur};
-  const double v = (pMonde->*f[i])();
+  const double v = (pMonde->*kTotaux[i])();
   return (i <= 4 || i == 18) ? std::fabs(v) : v;
 }
+
+using FPays = double (CPays::*)(float);
+constexpr FPays kElecPays[NB_PROGRAMME] = {
+    &CPays::GetElecProduction, &CPays::GetElecProdResNat,     &CPays::GetElecProdAgr,
+    &CPays::GetElecProdIndu,   &CPays::GetElecProdEner,       &CPays::GetElecTaxes,
+    &CPays::GetElecPollution,  &CPays::GetElecRecherche,      &CPays::GetElecDefense,
+    &CPays::GetElecSalaires,   &CPays::GetElecVilles,         &CPays::GetElecSante,
+    &CPays::GetElecEducation,  &CPays::GetElecCulture,        &CPays::GetElecAdministration,
+    &CPays::GetElecInfrastructures, &CPays::GetElecDemographie, &CPays::GetElecImportExport,
+    &CPays::GetElecBudgetEtat, &CPays::GetElecDette};
+using FEtat = double (CEtat::*)(double);
+constexpr FEtat kElecEtat[NB_PROGRAMME] = {
+    &CEtat::GetElecProduction, &CEtat::GetElecProdResNat,     &CEtat::GetElecProdAgr,
+    &CEtat::GetElecProdIndu,   &CEtat::GetElecProdEner,       &CEtat::GetElecTaxes,
+    &CEtat::GetElecPollution,  &CEtat::GetElecRecherche,      &CEtat::GetElecDefense,
+    &CEtat::GetElecSalaires,   &CEtat::GetElecVilles,         &CEtat::GetElecSante,
+    &CEtat::GetElecEducation,  &CEtat::GetElecCulture,        &CEtat::GetElecAdministration,
+    &CEtat::GetElecInfrastructures, &CEtat::GetElecDemographie, &CEtat::GetElecImportExport,
+    &CEtat::GetElecBudgetEtat, &CEtat::GetElecDette};
 
 double ScoreElec(int i) {
   if (i < 0 || i >= NB_PROGRAMME) return 0;
@@ -62,29 +82,11 @@ double ScoreElec(int i) {
   if (bPresident) {
     CPays* p = PaysSel();
     if (!p) return 0;
-    using F = double (CPays::*)(float);
-    static const F f[NB_PROGRAMME] = {
-        &CPays::GetElecProduction, &CPays::GetElecProdResNat,     &CPays::GetElecProdAgr,
-        &CPays::GetElecProdIndu,   &CPays::GetElecProdEner,       &CPays::GetElecTaxes,
-        &CPays::GetElecPollution,  &CPays::GetElecRecherche,      &CPays::GetElecDefense,
-        &CPays::GetElecSalaires,   &CPays::GetElecVilles,         &CPays::GetElecSante,
-        &CPays::GetElecEducation,  &CPays::GetElecCulture,        &CPays::GetElecAdministration,
-        &CPays::GetElecInfrastructures, &CPays::GetElecDemographie, &CPays::GetElecImportExport,
-        &CPays::GetElecBudgetEtat, &CPays::GetElecDette};
-    v = (p->*f[i])(static_cast<float>(c));
+    v = (p->*kElecPays[i])(static_cast<float>(c));
   } else {
     CEtat* e = EtatSel();
     if (!e) return 0;
-    using F = double (CEtat::*)(double);
-    static const F f[NB_PROGRAMME] = {
-        &CEtat::GetElecProduction, &CEtat::GetElecProdResNat,     &CEtat::GetElecProdAgr,
-        &CEtat::GetElecProdIndu,   &CEtat::GetElecProdEner,       &CEtat::GetElecTaxes,
-        &CEtat::GetElecPollution,  &CEtat::GetElecRecherche,      &CEtat::GetElecDefense,
-        &CEtat::GetElecSalaires,   &CEtat::GetElecVilles,         &CEtat::GetElecSante,
-        &CEtat::GetElecEducation,  &CEtat::GetElecCulture,        &CEtat::GetElecAdministration,
-        &CEtat::GetElecInfrastructures, &CEtat::GetElecDemographie, &CEtat::GetElecImportExport,
-        &CEtat::GetElecBudgetEtat, &CEtat::GetElecDette};
-    v = (e->*f[i])(c);
+    v = (e->*kElecEtat[i])(c);
   }
   return (i <= 4 || i == 17 || i == 18) ? std::fabs(v) : v;
 }
