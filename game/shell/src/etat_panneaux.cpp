@@ -32,16 +32,16 @@ SInformation* pInfo = nullptr;
 int8_t tSprGrandChantier[NB_TYPES_EXPLO][2];
 
 namespace {
-// Each exploitation series has its icon (16 + its place in its family's
-// bank) in the bank of its family.
+// Each exploitation category has its icon (16 + the category) in the bank
+// of its family.
 struct InitSpr {
   InitSpr() {
     // Banks of pbmGC: 0 industry and energy, 1 research and environment,
     // 2 infrastructures, 3 natural resources.
-    const int familles[4][11] = {{7, 8, 9, 10, 11, 12, 13, 21, 22, 23, 27},
-                                 {14, 15, 25, 26, -1, -1, -1, -1, -1, -1, -1},
-                                 {16, 17, 18, 19, 24, -1, -1, -1, -1, -1, -1},
-                                 {0, 1, 2, 3, 4, 5, 6, 20, -1, -1, -1}};
+    const int familles[4][11] = {{7, 8, 9, 10, 11, 12, 15, 18, 19, 21, -1},
+                                 {22, 23, 24, -1, -1, -1, -1, -1, -1, -1, -1},
+                                 {0, 14, 20, 25, 26, 27, -1, -1, -1, -1, -1},
+                                 {1, 2, 3, 4, 5, 6, 13, 16, 17, -1, -1}};
     for (auto& t : tSprGrandChantier) t[0] = t[1] = -1;
     for (int b = 0; b < 4; ++b)
       for (int j = 0; j < 11; ++j)

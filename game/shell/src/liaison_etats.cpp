@@ -290,27 +290,8 @@ int GetColor(int id) {
       return Signe(v[i]);
     }
     case C_SCORE_ELEC: {
-      if (i > 6) return 13;
-      // The signed line (the value shows some of them as absolute values).
-      double v = 0;
-      if (bPresident) {
-        CPays* p = PaysSel();
-        if (!p) return 13;
-        double (CPays::*f[7])(float) = {&CPays::GetElecProduction, &CPays::GetElecProdResNat,
-                                        &CPays::GetElecProdAgr,    &CPays::GetElecProdIndu,
-                                        &CPays::GetElecProdEner,   &CPays::GetElecImportExport,
-                                        &CPays::GetElecBudgetEtat};
-        v = (p->*f[i])(0);
-      } else {
-        CEtat* e = EtatSel();
-        if (!e) return 13;
-        double (CEtat::*f[7])(double) = {&CEtat::GetElecProduction, &CEtat::GetElecProdResNat,
-                                         &CEtat::GetElecProdAgr,    &CEtat::GetElecProdIndu,
-                                         &CEtat::GetElecProdEner,   &CEtat::GetElecImportExport,
-                                         &CEtat::GetElecBudgetEtat};
-        v = (e->*f[i])(0);
-      }
-      return Signe(v);
+      static const int lignes[7] = {0, 1, 2, 3, 4, 17, 18};
+      return i <= 6 ? Signe(ScoreElecSigne(lignes[i])) : 13;
     }
     case C_BUDGET:
       return i <= 6 ? Signe(LigneBudget(i)) : 13;

@@ -36,6 +36,9 @@ bool VilleCour(CVille* out);
 // domain of a state (0-100).
 double NiveauRecherche(int etat);
 double PerfDomaine(int etat, int domaine);
+// Election score line i (0-19) of the selected country (as president) or
+// state, signed.
+double ScoreElecSigne(int i);
 // Unemployment rate of a category (-1: all) of a state, in percent.
 double Chomage(const CGens* g, int cat);
 

@@ -67,7 +67,7 @@ const char* CarteExploitation(int kind) {
   if (produit >= 0 && produit < NB_NOMS_PRODUITS)
     std::snprintf(prod, sizeof prod, "%s: %d %s par mois", ttProduit[produit], static_cast<int>(m.Production),
                   ttUniteProduit[produit]);
-  return Ligne("%s\nProduction : %s\nDurée de vie : %d mois \nCoût : %s M#", ttExplo(kind), prod, m.DureeVie,
+  return Ligne("%s\nProduction : %s\nDurée de vie : %d mois \nCoût : %s M#", ttExploCourt(kind), prod, m.DureeVie,
                Mille(m.Cout, 0, 0));
 }
 
@@ -127,7 +127,7 @@ const char* GetTexte(int id) {
     case T_BATIMENT:
       return Nom(ttBatiment, i);
     case T_EXPLO:
-      return ttExplo(i);
+      return Nom(ttExplo, i);
     case T_EXPLO_COURT:
       return ttExploCourt(i);
     case T_SECTEUR:

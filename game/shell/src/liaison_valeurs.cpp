@@ -56,38 +56,52 @@ double TotalJoueur(int i) {
   return (i <= 4 || i == 18) ? std::fabs(v) : v;
 }
 
-using FPays = double (CPays::*)(float);
-constexpr FPays kElecPays[NB_PROGRAMME] = {
-    &CPays::GetElecProduction, &CPays::GetElecProdResNat,     &CPays::GetElecProdAgr,
-    &CPays::GetElecProdIndu,   &CPays::GetElecProdEner,       &CPays::GetElecTaxes,
-    &CPays::GetElecPollution,  &CPays::GetElecRecherche,      &CPays::GetElecDefense,
-    &CPays::GetElecSalaires,   &CPays::GetElecVilles,         &CPays::GetElecSante,
-    &CPays::GetElecEducation,  &CPays::GetElecCulture,        &CPays::GetElecAdministration,
-    &CPays::GetElecInfrastructures, &CPays::GetElecDemographie, &CPays::GetElecImportExport,
-    &CPays::GetElecBudgetEtat, &CPays::GetElecDette};
-using FEtat = double (CEtat::*)(double);
-constexpr FEtat kElecEtat[NB_PROGRAMME] = {
-    &CEtat::GetElecProduction, &CEtat::GetElecProdResNat,     &CEtat::GetElecProdAgr,
-    &CEtat::GetElecProdIndu,   &CEtat::GetElecProdEner,       &CEtat::GetElecTaxes,
-    &CEtat::GetElecPollution,  &CEtat::GetElecRecherche,      &CEtat::GetElecDefense,
-    &CEtat::GetElecSalaires,   &CEtat::GetElecVilles,         &CEtat::GetElecSante,
-    &CEtat::GetElecEducation,  &CEtat::GetElecCulture,        &CEtat::GetElecAdministration,
-    &CEtat::GetElecInfrastructures, &CEtat::GetElecDemographie, &CEtat::GetElecImportExport,
-    &CEtat::GetElecBudgetEtat, &CEtat::GetElecDette};
+template <class T, class C>
+double Elec(T& x, int i, C c) {
+  switch (i) {
+    case 0: return x.GetElecProduction(c);
+    case 1: return x.GetElecProdResNat(c);
+    case 2: return x.GetElecProdAgr(c);
+    case 3: return x.GetElecProdIndu(c);
+    case 4: return x.GetElecProdEner(c);
+    case 5: return x.GetElecTaxes(c);
+    case 6: return x.GetElecPollution(c);
+    case 7: return x.GetElecRecherche(c);
+    case 8: return x.GetElecDefense(c);
+    case 9: return x.GetElecSalaires(c);
+    case 10: return x.GetElecVilles(c);
+    case 11: return x.GetElecSante(c);
+    case 12: return x.GetElecEducation(c);
+    case 13: return x.GetElecCulture(c);
+    case 14: return x.GetElecAdministration(c);
+    case 15: return x.GetElecInfrastructures(c);
+    case 16: return x.GetElecDemographie(c);
+    case 17: return x.GetElecImportExport(c);
+    case 18: return x.GetElecBudgetEtat(c);
+    case 19: return x.GetElecDette(c);
+    default: return 0;
+  }
+}
 
-double ScoreElec(int i) {
+}  // namespace
+
+// Election score line i, signed, for the programme as proposed (lines 0
+// and 10 are given no change).
+double liaison::ScoreElecSigne(int i) {
   if (i < 0 || i >= NB_PROGRAMME) return 0;
-  double v = 0;
   const double c = (i == 0 || i == 10) ? 0.0 : 0.01 * BoutonsElectionsOnOff[i].Changement;
   if (bPresident) {
     CPays* p = PaysSel();
-    if (!p) return 0;
-    v = (p->*kElecPays[i])(static_cast<float>(c));
-  } else {
-    CEtat* e = EtatSel();
-    if (!e) return 0;
-    v = (e->*kElecEtat[i])(c);
+    return p ? Fini(Elec(*p, i, static_cast<float>(c))) : 0;
   }
+  CEtat* e = EtatSel();
+  return e ? Fini(Elec(*e, i, c)) : 0;
+}
+
+namespace {
+
+double ScoreElec(int i) {
+  const double v = ScoreElecSigne(i);
   return (i <= 4 || i == 17 || i == 18) ? std::fabs(v) : v;
 }
 

@@ -21,34 +21,7 @@ const char* const tStatusInv[NB_STATUTS_INVENTION] = {"Inconnue", "Recherche en 
 const char* const ttGenreTraite[NB_GENRES_TRAITE] = {
     "Accord commercial",       "Marché commun",  "Protocole sur l'environnement", "Agence commune de l'environnement",
     "Libre circulation des personnes", "Union sociale", "Coopération scientifique", "Programme de recherche commun"};
-const char* const ttUniteProduit[11] = {"T", "barils", "stères", "T", "T", "têtes", "T", "MWh", "unités", "unités",
-                                        "T"};
+const char* const ttUniteProduit[11] = {"barils", "T", "T", "stères", "T", "T", "T", "MWh", "unités", "T",
+                                        "unités"};
 
-namespace {
-const char* const kCourt[NB_SERIES_EXPLO] = {
-    "Mine",      "Puits",     "Carrière", "Scierie",  "Ferme",     "Ranch",     "Maraîchage", "C. thermique",
-    "C. hydraul.", "C. nucléaire", "Us. mécanique", "Us. textile", "Raffinerie", "Ch. naval", "Laboratoire",
-    "Epuration", "Port",      "Aéroport", "Gare",     "Entrepôt",  "Pêcherie",  "Verrerie",   "Aciérie",
-    "Cimenterie", "Tri",      "Incinérateur", "Recyclage", "Eoliennes"};
-const char* const kNiveau[4] = {"", " II", " III", " IV"};
-
-// Each kind's names, built once.
-struct Noms {
-  char longs[NB_TYPES_EXPLO][48];
-  char courts[NB_TYPES_EXPLO][24];
-  Noms() {
-    for (int k = 0; k < NB_TYPES_EXPLO; ++k) {
-      std::snprintf(longs[k], sizeof longs[k], "%s%s", ttSerieExplo[k / 4], kNiveau[k % 4]);
-      std::snprintf(courts[k], sizeof courts[k], "%s%s", kCourt[k / 4], kNiveau[k % 4]);
-    }
-  }
-};
-const Noms& LesNoms() {
-  static const Noms n;
-  return n;
-}
-}  // namespace
-
-const char* ttExplo(int kind) { return kind >= 0 && kind < NB_TYPES_EXPLO ? LesNoms().longs[kind] : ""; }
-const char* ttExploCourt(int kind) { return kind >= 0 && kind < NB_TYPES_EXPLO ? LesNoms().courts[kind] : ""; }
-const char* ttModeleExplo(int kind) { return ttExplo(kind); }
+const char* ttExploCourt(int kind) { return NomModeleExplo(kind); }

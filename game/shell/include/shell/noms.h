@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "model/economie_types.h"  // NB_TYPES_EXPLO
 
 constexpr int NB_SECTEURS_ECO = 5;
 constexpr int NB_DOMAINES_RECHERCHE = 4;
@@ -26,8 +25,6 @@ extern const char* const tStatusInv[NB_STATUTS_INVENTION];   // an invention's s
 extern const char* const ttGenreTraite[NB_GENRES_TRAITE];    // treaty kinds
 extern const char* const ttUniteProduit[11];                 // a product's unit
 
-// Exploitation kinds (series x 4 + level): long ("Mine II") and short
-// ("Mine II" in fewer letters) names, and the models'.
-const char* ttExplo(int kind);
+// An exploitation kind's name (category x 4 + level), as the model names
+// it (ttModeleExplo); "" off range.  The categories' are the model's ttExplo.
 const char* ttExploCourt(int kind);
-const char* ttModeleExplo(int kind);
