@@ -127,7 +127,7 @@ class Frame {
     multipliers(q < 0 ? (q < -100 ? 100 : -q) : q, ml_, mc_);
     unpack(off[3], off[4]);
     const bool intra = q < 0;
-    if (!fetch()) return -1;
+    fetch();
     for (int by = 0; by < RVF6_HEIGHT / 8; ++by) {
       for (int bx = 0; bx < kStride / 8; ++bx) {
         bx_ = bx;
@@ -149,15 +149,16 @@ class Frame {
   }
 
   // ---- streams ----
-  bool fetch() {
+  // The next word of block types; past the stream's end only a bit read
+  // fails.
+  void fetch() {
     if (bits_pos_ + 4 > size_) {
       left_ = 0;
-      return true;  // fetched lazily: only a bit read beyond fails
+      return;
     }
     word_ = load32(bits_pos_);
     bits_pos_ += 4;
     left_ = 32;
-    return true;
   }
   unsigned bit() {
     if (left_ == 0) {
@@ -256,8 +257,8 @@ class Frame {
   }
   void colocated(int kind, int at) { copy(kind, 0, at, false, at); }
   void spiral(int kind, int at) { copy(kind, 0, at, false, at + t_.spiral[spiral_index()]); }
-  // Long vector: kinds 0 to 3; `intra_variant` >= 0 gives the two variant
-  // bits of an intra frame.
+  // Long vector: kinds 0 to 3; in intra frames `variant` holds the two
+  // variant bits and bit 15 of the word completes it.
   void long_copy(int kind, int at, int variant, bool intra) {
     const unsigned w = vector_word();
     const int vy = w & 127, vx = (w >> 7) & 255;
