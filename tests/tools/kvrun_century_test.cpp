@@ -1,6 +1,7 @@
 // The headless runner: the sample world from 2000 to 2100 with a sound
-// line every year (no NaN, no negative population, no crash), and its
-// refusal of bad arguments.
+// line every year (no NaN, no negative population, no crash), the
+// long-run check of a century with no player and with an idle president
+// of each country, and its refusal of bad arguments.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,6 +47,53 @@ TEST(Kvrun, SampleWorldRunsACentury) {
       EXPECT_EQ(mot, "pays" + std::to_string(p));
     }
   }
+}
+
+// A century of the long-run check: the world stays in its band, no figure
+// of a country stays fixed for 50 years, and the report gives every
+// country's figures; an idle president's country holds its elections.
+class KvrunSiecle : public ::testing::TestWithParam<int> {};
+
+TEST_P(KvrunSiecle, WorldStaysPlausible) {
+  const int president = GetParam();
+  kvtest::TempDir dir;
+  const std::string sortie = dir / "sortie.txt";
+  ASSERT_EQ(Lancer("--sample --years 100 --check --report --quiet --president " + std::to_string(president), sortie), 0)
+      << kvtest::read_text(sortie);
+  std::istringstream in(kvtest::read_text(sortie));
+  std::string ligne;
+  int pays = 0;
+  while (std::getline(in, ligne)) {
+    if (ligne.rfind("pays", 0) != 0) continue;
+    std::istringstream champs(ligne);
+    std::string nom, mot;
+    double population = 0, tresor = 0, dette = 0, fecondite = 0;
+    int elections = -1, guerres = -1;
+    champs >> nom >> mot >> population >> mot >> tresor >> mot >> dette >> mot >> fecondite >> mot >> elections >> mot >>
+        guerres;
+    ASSERT_FALSE(champs.fail()) << ligne;
+    EXPECT_EQ(nom, "pays" + std::to_string(pays));
+    EXPECT_GT(population, 1e7) << ligne;
+    EXPECT_GT(fecondite, 1.0) << ligne;
+    EXPECT_LT(fecondite, 10.0) << ligne;
+    if (pays == president) EXPECT_GE(elections, 5) << ligne;
+    else EXPECT_EQ(elections, 0) << ligne;
+    ++pays;
+  }
+  EXPECT_EQ(pays, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Joueurs, KvrunSiecle, ::testing::Values(-1, 0, 1, 2, 3, 4));
+
+// The check fails a world whose population leaves its band; its
+// arguments are checked.
+TEST(Kvrun, LongRunCheckFailsOutsideItsBand) {
+  kvtest::TempDir dir;
+  const std::string sortie = dir / "sortie.txt";
+  EXPECT_EQ(Lancer("--sample --years 3 --check --quiet --band 1e10:2e10", sortie), 2);
+  EXPECT_NE(kvtest::read_text(sortie).find("hors de"), std::string::npos) << kvtest::read_text(sortie);
+  for (const char* args : {"--sample --band 5:1", "--sample --band x", "--sample --freeze 0", "--sample --president 5"})
+    EXPECT_EQ(Lancer(args, sortie), 1) << args;
 }
 
 // The start state the sample-data writer makes loads, runs and saves again.

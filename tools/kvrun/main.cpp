@@ -3,11 +3,22 @@
 // by days or years, prints a line a year (date, world population, each
 // country's treasury) and can save the result.
 //
-//   kvrun [--sample | --load FILE] [--disc DIR] [--days N | --years N]
-//         [--save FILE] [--check] [--quiet]
+//   kvrun [--sample | --load FILE] [--disc DIR] [--president N]
+//         [--days N | --years N] [--save FILE] [--check] [--report]
+//         [--band MIN:MAX] [--freeze YEARS] [--quiet]
 //
+// --president N: the player is president of country N (0-4) and idle: the
+// election windows are answered with the programme as it stands and a
+// lost re-election is accepted; after a game over the world goes on
+// without a player.
 // --check stops with exit code 2 at the first non-finite figure or
-// negative population.
+// negative population, and fails (exit code 2) when the world population
+// leaves the band (--band, default 1e9:1e11) or a country's population,
+// treasury, debt or fertility keeps one non-zero value for --freeze years
+// (default 50).
+// --report prints, at the end, per country: population, treasury, debt,
+// fertility (mean over its states, weighted by their persons), elections
+// held and wars fought.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +28,11 @@
 #include <compat/cp1252.h>
 
 #include "model/compta.h"
+#include "model/etat.h"
+#include "model/election.h"
 #include "model/horloge.h"
 #include "model/host.h"
+#include "model/monde_classe.h"
 #include "model/monde_tables.h"
 #include "model/partie.h"
 #include "model/pays_etats.h"
@@ -30,25 +44,83 @@ namespace {
 // Console texts leave the program in UTF-8.
 std::string U(const char* cp1252) { return compat::cp1252_to_utf8(cp1252); }
 
+// The console as the model's host; an idle player behind the election
+// window.
 struct HoteConsole : IModelHost {
+  int32_t runFlags = 0;
+  bool electionOuverte = false;
+  int elections[NB_PAYS] = {};
+
   void MessageErreur(const char* titre, const char* texte) override {
     std::fprintf(stderr, "kvrun: %s: %s\n", U(titre).c_str(), U(texte).c_str());
+  }
+  int32_t GetRunFlags() override { return runFlags; }
+  void SetRunFlags(int32_t flags) override { runFlags = flags; }
+  void CreateElecWin() override {
+    electionOuverte = true;
+    const int pays = NiveauElec == 1 ? ::NumPaysSelect : GetPaysEtat(static_cast<unsigned char>(NumEtatSelect));
+    if (pays >= 0 && pays < NB_PAYS) ++elections[pays];
+  }
+  // The player answers the open election window: the vote on the
+  // programme as it stands, and a lost re-election accepted.
+  void Voter() {
+    if (!electionOuverte) return;
+    electionOuverte = false;
+    CEtat* e = ptEtat[0];
+    if (!e || !Election_On) return;
+    e->Election();
+    if (Election_On) {
+      e->CoupEtatNon();
+      Election_On = 0;
+    }
   }
 };
 
 const char kUsage[] =
-    "usage: kvrun [--sample | --load FILE] [--disc DIR] [--days N | --years N]\n"
-    "             [--save FILE] [--check] [--quiet]\n"
+    "usage: kvrun [--sample | --load FILE] [--disc DIR] [--president N] [--days N | --years N]\n"
+    "             [--save FILE] [--check] [--report] [--band MIN:MAX] [--freeze YEARS] [--quiet]\n"
     "Runs the world model without a window and prints a line a year.\n"
-    "  --sample     the sample world (built in memory, or from --disc)\n"
-    "  --load FILE  a start state or saved game\n"
-    "  --disc DIR   the data disc folder\n"
-    "  --days N     advance N days;  --years N  advance N years (at most 4000)\n"
-    "  --save FILE  save the game at the end\n"
-    "  --check      exit with code 2 at the first unsound figure\n"
-    "  --quiet      print no yearly lines\n";
+    "  --sample        the sample world (built in memory, or from --disc)\n"
+    "  --load FILE     a start state or saved game\n"
+    "  --disc DIR      the data disc folder\n"
+    "  --president N   the player is the idle president of country N (0-4)\n"
+    "  --days N        advance N days;  --years N  advance N years (at most 4000)\n"
+    "  --save FILE     save the game at the end\n"
+    "  --check         exit with code 2 at the first unsound figure, or when the world\n"
+    "                  population leaves the band or a country figure stands still\n"
+    "  --report        print each country's figures at the end\n"
+    "  --band MIN:MAX  the world population's band (default 1e9:1e11)\n"
+    "  --freeze YEARS  years a country figure may keep one value (default 50)\n"
+    "  --quiet         print no yearly lines\n";
 
 void Usage() { std::fputs(kUsage, stderr); }
+
+// The figures of a country that the long-run check follows.
+struct SPays {
+  double population = 0, tresor = 0, dette = 0, fecondite = 0;
+};
+constexpr int NB_FIGURES = 4;
+const char* const kFigures[NB_FIGURES] = {"population", "trésor", "dette", "fécondité"};
+double Figure(const SPays& p, int k) {
+  const double v[NB_FIGURES] = {p.population, p.tresor, p.dette, p.fecondite};
+  return v[k];
+}
+
+SPays Releve(int pays) {
+  IPaysEtats& etats = PaysEtats();
+  SPays r;
+  for (int e = tNumEtat[pays][0]; e <= tNumEtat[pays][1]; ++e) {
+    const double n = etats.Personnes(e);
+    r.population += n;
+    r.fecondite += n * etats.GetFecondite(e);
+    if (const CCompta* c = etats.Compta(e)) {
+      r.tresor += c->Tresor;
+      r.dette += c->Dette;
+    }
+  }
+  r.fecondite = r.population > 0 ? r.fecondite / r.population : 0;
+  return r;
+}
 
 // One line of the year; false when a figure is not sound.
 bool Ligne(bool imprimer) {
@@ -84,12 +156,83 @@ bool Ligne(bool imprimer) {
   return sain;
 }
 
+// The long-run check: the world population within its band, no figure
+// of a country stuck on one non-zero value for too long, wars counted.
+struct SSuivi {
+  double bandeMin = 1e9, bandeMax = 1e11;
+  int gel = 50;
+  bool echec = false;
+  SPays dernier[NB_PAYS];
+  int depuis[NB_PAYS][NB_FIGURES] = {};  // years the figure has not moved
+  bool signale[NB_PAYS][NB_FIGURES] = {};
+  int guerres[NB_PAYS] = {};
+  bool guerre = false;
+  int attaquant = -1, cible = -1;
+  bool premier = true;
+
+  void Annee() {
+    double monde = 0;
+    for (int p = 0; p < NB_PAYS; ++p) {
+      const SPays r = Releve(p);
+      monde += r.population;
+      for (int k = 0; k < NB_FIGURES; ++k) {
+        const double v = Figure(r, k);
+        if (premier || v != Figure(dernier[p], k) || v == 0) {
+          depuis[p][k] = 0;
+        } else if (++depuis[p][k] >= gel && !signale[p][k]) {
+          std::fprintf(stderr, "kvrun: %04d: pays%d: %s %s %g %s %d ans\n", cHorloge.Annee, p, U(kFigures[k]).c_str(),
+                       U("figée à").c_str(), v, U("depuis").c_str(), depuis[p][k]);
+          signale[p][k] = true;
+          echec = true;
+        }
+      }
+      dernier[p] = r;
+    }
+    if (!(monde >= bandeMin && monde <= bandeMax)) {
+      std::fprintf(stderr, "kvrun: %04d: population mondiale %.0f hors de [%g, %g]\n", cHorloge.Annee, monde,
+                   bandeMin, bandeMax);
+      echec = true;
+    }
+    const bool enCours = GuerreEnCours != 0;
+    if (enCours && (!guerre || Pays_Attaquant != attaquant || Pays_Cible != cible)) {
+      if (Pays_Attaquant >= 0 && Pays_Attaquant < NB_PAYS) ++guerres[Pays_Attaquant];
+      if (Pays_Cible >= 0 && Pays_Cible < NB_PAYS && Pays_Cible != Pays_Attaquant) ++guerres[Pays_Cible];
+    }
+    guerre = enCours;
+    attaquant = Pays_Attaquant;
+    cible = Pays_Cible;
+    premier = false;
+  }
+
+  void Bilan(const HoteConsole& hote) const {
+    double monde = 0;
+    for (int p = 0; p < NB_PAYS; ++p) {
+      const SPays r = Releve(p);
+      monde += r.population;
+      std::printf("pays%d  population %.0f  %s %.0f  dette %.0f  %s %.3f  %s %d  guerres %d\n", p, r.population,
+                  U("trésor").c_str(), r.tresor, r.dette, U("fécondité").c_str(), r.fecondite,
+                  U("élections").c_str(), hote.elections[p], guerres[p]);
+    }
+    std::printf("monde  population %.0f\n", monde);
+  }
+};
+
+bool LireBande(const char* texte, double& min, double& max) {
+  char* fin = nullptr;
+  min = std::strtod(texte, &fin);
+  if (!fin || *fin != ':') return false;
+  const char* suite = fin + 1;
+  max = std::strtod(suite, &fin);
+  return fin != suite && *fin == 0 && min >= 0 && max > min;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool exemple = false, verifier = false, silence = false;
+  bool exemple = false, verifier = false, silence = false, bilan = false;
   std::string charger, sauver, disque;
-  long jours = 0, annees = 0;
+  long jours = 0, annees = 0, president = -1;
+  SSuivi suivi;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto valeur = [&]() -> const char* {
@@ -109,14 +252,23 @@ int main(int argc, char** argv) {
     else if (a == "--disc") disque = valeur();
     else if (a == "--days") jours = std::strtol(valeur(), nullptr, 10);
     else if (a == "--years") annees = std::strtol(valeur(), nullptr, 10);
+    else if (a == "--president") president = std::strtol(valeur(), nullptr, 10);
     else if (a == "--check") verifier = true;
+    else if (a == "--report") bilan = true;
     else if (a == "--quiet") silence = true;
-    else {
+    else if (a == "--freeze") suivi.gel = static_cast<int>(std::strtol(valeur(), nullptr, 10));
+    else if (a == "--band") {
+      if (!LireBande(valeur(), suivi.bandeMin, suivi.bandeMax)) {
+        Usage();
+        return 1;
+      }
+    } else {
       Usage();
       return 1;
     }
   }
-  if (exemple == !charger.empty() || jours < 0 || annees < 0 || annees > 4000) {
+  if (exemple == !charger.empty() || jours < 0 || annees < 0 || annees > 4000 || president < -1 ||
+      president >= NB_PAYS || suivi.gel < 1) {
     Usage();
     return 1;
   }
@@ -124,26 +276,41 @@ int main(int argc, char** argv) {
   SetModelHost(&hote);
   if (!disque.empty()) std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s/", disque.c_str());
 
-  if (exemple) {
-    CreerPartieExemple(!disque.empty());
-  } else {
-    CreerPartieExemple(!disque.empty());
-    if (!LoadGame(charger.c_str())) {
-      std::fprintf(stderr, "kvrun: %s ne se charge pas\n", charger.c_str());
-      DetruireModele();
-      return 1;
-    }
+  CreerPartieExemple(!disque.empty());
+  if (!exemple && !LoadGame(charger.c_str())) {
+    std::fprintf(stderr, "kvrun: %s ne se charge pas\n", charger.c_str());
+    DetruireModele();
+    return 1;
+  }
+  if (president >= 0) {
+    std::snprintf(PlayerName, sizeof PlayerName, "%s", "Joueur");
+    pMonde->GagnePays(static_cast<int>(president));
   }
   bool sain = Ligne(!silence);
-  if (jours) cHorloge.Run(static_cast<int32_t>(jours) * MINUTES_JOUR);
+  suivi.Annee();
+  auto jour = [&] {
+    cHorloge.Run(MINUTES_JOUR);
+    hote.Voter();
+  };
+  for (long j = 0; j < jours; ++j) jour();
   int32_t fin = cHorloge.Annee + static_cast<int32_t>(annees);
+  bool finPartie = false;
   while (annees && cHorloge.Annee < fin && (sain || !verifier)) {
     int32_t an = cHorloge.Annee;
-    while (cHorloge.Annee == an) cHorloge.Run(MINUTES_JOUR);
+    while (cHorloge.Annee == an) jour();
     sain = Ligne(!silence) && sain;
+    suivi.Annee();
+    // A game over (the player holds nothing any more): the world goes on
+    // without a player.
+    if (hote.runFlags & RF_FIN_PARTIE) {
+      if (!finPartie) std::printf("%04d  fin de partie\n", cHorloge.Annee);
+      finPartie = true;
+      hote.runFlags = 0;
+    }
   }
   if (jours) sain = Ligne(!silence) && sain;
-  int rc = verifier && !sain ? 2 : 0;
+  if (bilan) suivi.Bilan(hote);
+  int rc = verifier && (!sain || suivi.echec) ? 2 : 0;
   if (!sauver.empty()) {
     if (SaveGame(sauver.c_str())) {
       std::printf("%s %s\n", U("kvrun: partie écrite dans").c_str(), sauver.c_str());

@@ -82,8 +82,13 @@ const float kPrix[NB_PRODUITS] = {20, 15, 15, 10, 15, 20, 50, 2, 500, 60, 80};
 const float kBesoinProd[NB_PRODUITS] = {1.8f, 0, 0, 4.8f, 2.5f, 1.4f, 0.12f, 30, 0.001f, 0.75f, 0.7f};
 // The category that makes each product in the sample states.
 const int kCategorieProduit[NB_PRODUITS] = {1, 3, 2, 13, 4, 5, 6, 7, 21, 14, 12};
-// Share of each category among the persons past its age of entry.
+// Share of each category among the persons past its age of entry; the
+// scientists' share is the country's (kScientifiques).
 const double kPartCat[NB_CATEGORIES] = {0, 0.10, 0.08, 0.02, 0.02, 0.03, 0.03};
+// The countries differ: fertility (with a younger population where it is
+// high; each state a little around its country's) and scientists.
+const float kFeconditePays[NB_PAYS] = {2.2f, 2.35f, 2.5f, 2.65f, 2.85f};
+const double kScientifiques[NB_PAYS] = {0.035, 0.028, 0.02, 0.014, 0.01};
 
 }  // namespace
 
@@ -119,21 +124,28 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
   CGens& g = *e.Gens();
   CCompta& c = *e.Compta();
   const int s = e.NumEtat;
+  const int pays = std::clamp(e.NumPays, 0, NB_PAYS - 1);
   const double pop = PopulationExemple(s);
+  const float fecondite =
+      kFeconditePays[pays] + static_cast<float>(Hache(static_cast<uint32_t>(s) + 500u) % 41) / 100.0f - 0.2f;
 
-  // Ages: a pyramid thinning with age, nobody past 105.
+  // Ages: a pyramid thinning with age, nobody past 105; steeper where
+  // more children are born.
+  const double pente = 0.004 + 0.01 * (fecondite - 1.5f);
   double poids[NB_AGES], somme = 0;
   for (int a = 0; a < NB_AGES; ++a) {
-    poids[a] = a > 105 ? 0 : std::exp(-0.012 * a) * (1 - std::pow(a / 106.0, 4));
+    poids[a] = a > 105 ? 0 : std::exp(-pente * a) * (1 - std::pow(a / 106.0, 4));
     somme += poids[a];
   }
   for (int a = 0; a < NB_AGES; ++a) g.tCat[0].tAge[a] = static_cast<uint32_t>(pop * poids[a] / somme);
-  for (int k = 1; k < NB_CATEGORIES; ++k)
+  for (int k = 1; k < NB_CATEGORIES; ++k) {
+    const double part = k == 3 ? kScientifiques[pays] : kPartCat[k];
     for (int a = g.tCat[k].AgeEntree; a < std::min(g.AgeRetraite() - 1, NB_AGES_CAT); ++a)
-      g.tCat[k].tAge[a] = static_cast<uint32_t>(g.tCat[0].tAge[a] * kPartCat[k]);
+      g.tCat[k].tAge[a] = static_cast<uint32_t>(g.tCat[0].tAge[a] * part);
+  }
   g.NbPersTot = g.CalcNbPersTot();
   g.NbPersDernier = g.NbPersAvant = static_cast<uint32_t>(g.NbPersTot);
-  g.Fecondite = 2.1f;
+  g.Fecondite = fecondite;
   g.Argent = pop * 0.5;
   g.Epargne = pop * 2;
   for (int i = 0; i < NB_PRODUITS; ++i) g.tBesoinProd[i] = kBesoinProd[i];
@@ -164,7 +176,9 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
   const SModeleExplo* types = TypesExploExemple();
   for (int p = 0; p < NB_PRODUITS; ++p) {
     const int genre = kCategorieProduit[p] * 4;
-    double voulu = std::max<double>(kBesoinProd[p], 0.3) * k1000 * 1.15;
+    // Twice the need: the exploitations work at the share of their staff
+    // that the state can hire (about two thirds), and goods feed goods.
+    double voulu = std::max<double>(kBesoinProd[p], 0.3) * k1000 * 2.0;
     int n = std::clamp(static_cast<int>(std::ceil(voulu / types[genre].Production)), 1, 16);
     explos.push_back({genre, n});
   }

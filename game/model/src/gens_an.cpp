@@ -194,6 +194,9 @@ void CGens::RunMaladies() {
   const float charge = pEtat->ChargeVilles();
   const float sujet25 = pEtat->GetValeurSujet(25);
   const int32_t annee = cHorloge.Annee;
+  // The morale is a fraction (about 0 to 1.5): its threshold of 10 is read
+  // in percent, as the city load's 500.
+  const bool demoralise = GetMoral() * 100 < 10;
   for (int k = 0; k < NB_MALADIES; ++k) {
     float r = 0;
     switch (k) {
@@ -212,7 +215,7 @@ void CGens::RunMaladies() {
         if (!inv(25)) {
           double fourni = pEtat->tFourniBat[6] * 1000.0;
           if (fourni <= 0 || std::floor(NbPersTot / fourni) > 1000) r += 0.2f;
-          if (GetMoral() < 10) r += 0.2f;
+          if (demoralise) r += 0.2f;
           if (IndiceAchat < 0.6f) r += 0.2f;
           if (IndiceAchat > 1.2f) r += 0.2f;
         }
@@ -231,7 +234,7 @@ void CGens::RunMaladies() {
         break;
       case 6:
         if (GetFCChomage() > 0.5f) r += 0.2f;
-        if (GetMoral() < 10) r += 0.2f;
+        if (demoralise) r += 0.2f;
         if (IndiceAchat > 1.2f) r += 0.2f;
         break;
       case 7:

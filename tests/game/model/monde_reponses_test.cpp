@@ -10,6 +10,7 @@
 #include "model/economie_types.h"
 #include "model/election.h"
 #include "model/etat_terres.h"
+#include "model/gens.h"
 #include "model/etat.h"
 #include "model/horloge.h"
 #include "model/monde_tables.h"
@@ -181,7 +182,7 @@ TEST_F(PartieExemple, AGoodYearAtTheYearEnd) {
     e.RunAn();
     return pParti->tPart[s][regnant];
   };
-  ASSERT_FLOAT_EQ(e.Gens()->Fecondite, 2.1f);
+  e.Gens()->Fecondite = 2.0f;
   EXPECT_GT(annee(900), 0.4f);  // good: the others give up a share
   EXPECT_LT(annee(1000), 0.4f);  // exports flat: a bad year
 }
@@ -254,6 +255,23 @@ TEST_F(PartieExemple, AStrikeOfKindZeroHitsAMilitaryBase) {
     EXPECT_EQ(std::string(ttExplo[CategorieExplo(c.Type())]).rfind("Base militaire", 0), 0u);
   }
   EXPECT_EQ(touchees, 1);
+}
+
+// The morale is a fraction: its disease threshold of 10 is in percent, so
+// a held state with a fair morale, its people buying what they earn, few
+// unemployed and hospitals does not catch diseases 3 and 6.
+TEST_F(PartieExemple, AFairMoraleKeepsDiseasesAway) {
+  const int s = 6;
+  tEtatJoueur[s] = 1;
+  CEtat& e = *ptEtat[s];
+  CGens& g = *e.Gens();
+  e.tFourniBat[6] = 1e9;
+  g.IndiceAchat = 1.0f;
+  ASSERT_GT(g.GetMoral(), 0.1f);
+  ASSERT_LE(g.GetFCChomage(), 0.5f);
+  g.RunMaladies();
+  EXPECT_EQ(g.tMaladie[3].Statut, 0u);
+  EXPECT_EQ(g.tMaladie[6].Statut, 0u);
 }
 
 }  // namespace
