@@ -192,19 +192,7 @@ int CMap::IsCote(int32_t p) const {
 
 int32_t CMap::GetAdrMapXY(int x, int y) const {
   int32_t col, ligne;
-  switch (Zoom) {
-    case 2: col = x / 2, ligne = y / 2; break;
-    case 4: col = x / 4, ligne = y / 4; break;
-    case 8:
-      if (TuileLargeur <= 0 || TuileHauteur <= 0) return -1;
-      col = (y + (x + 1) / 2) / TuileLargeur;
-      ligne = (2 * y - x) / TuileHauteur;
-      break;
-    default: col = x, ligne = y; break;
-  }
-  if (ligne < 0 || ligne >= MAP_HAUTEUR) return -1;
-  col %= MAP_LARGEUR;
-  if (col < 0) col += MAP_LARGEUR;
+  if (!BitmapToMap(x, y, &col, &ligne)) return -1;
   return ligne * MAP_LARGEUR + col;
 }
 

@@ -74,7 +74,7 @@ class CMap {
   // wrapping round the columns) is water.
   int IsCote(int32_t parcelle) const;
   // Parcel under a point of the map bitmap at the current zoom; -1 off the
-  // grid's rows (columns wrap).
+  // grid's rows (columns wrap).  The conversion of BitmapToMap.
   int32_t GetAdrMapXY(int x, int y) const;
   // The name shown for a point of the map (a nearby city, else the state
   // or country by selection level); null for nothing.
@@ -88,13 +88,45 @@ class CMap {
   SNappe tNappe[NB_NAPPES];
   int NiveauEaux = 0;             // 0 normal files, 1 flooded
 
-  // View state of the map window.
-  int Largeur = 0, Hauteur = 0;
-  int CentreX = 0, CentreY = 0;
+  // --- view of the map window (map_vue.cpp; the shell draws it) ---
+  // Zoom 1, 2 and 4 are flat (zoom 1: the whole world in the window; 2 and
+  // 4: 2 and 4 pixels per parcel), zoom 8 the isometric detail.  Codes 10
+  // and 11 step one level in and out; 0 when nothing changed.
+  int InitZoom(int zoom, int largeur, int hauteur);
+  // The scroll origin from the centre parcel (flat: cut to multiples of 4,
+  // rows clamped, columns wrapped; isometric: then CorrectVirtXY).
+  void ParcToVirt();
+  // Isometric: the centre parcel back on the grid (row clamped to 0-359,
+  // column wrapped by whole turns of the world), the origin following.
+  void CorrectVirtXY();
+  // Moves the origin by a delta (flat: a multiple of 4, rows clamped,
+  // columns wrapped; isometric: twice the delta across); returns the delta
+  // taken (flat) or the delta asked (isometric).
+  int DeplacerVue(int delta, bool vertical);
+  // Point of the map bitmap -> parcel (column, row); false off the rows.
+  bool BitmapToMap(int x, int y, int32_t* colonne, int32_t* ligne) const;
+  // Parcel -> its point in the map bitmap (flat: the parcel's top-left;
+  // isometric: the top corner of its tile, on the turn of the world nearest
+  // the view); 1 when the point lies in the view.
+  int NumParcToScreen(int32_t parcelle, POINT* point) const;
+  // Centres the view on a parcel (column, row), origin recomputed.
+  void Centrer(int32_t colonne, int32_t ligne);
+
+  int Largeur = 0, Hauteur = 0;          // window size given at construction
+  int LargeurFen = 0, HauteurFen = 0;    // window size of the current zoom
+  int LargeurVue = 0, HauteurVue = 0;    // view: the smaller of window and virtual map
+  int LargeurVirt = 0, HauteurVirt = 0;  // virtual map at the current zoom (0: not set)
+  int OrigineX = 0, OrigineY = 0;        // scroll origin, virtual pixels
+  int CentreX = 0, CentreY = 0;          // view centre parcel (column, row)
   int Zoom = 1;
   int PasZoom = 4;
   int RayonRecherche = 0;
-  int TuileLargeur = 64, TuileHauteur = 32;  // isometric tile (zoom 8)
+  int Mode = 0;                          // overlay ("check") mode
+  // Isometric tile (from the bank) and its conversion copies: column =
+  // (y + (x + 1) / 2) / TuileLargeur, row = (2y - x) / TuileHauteur.  For
+  // a tile of L x H pixels (L = 2H) the copies are H and L.
+  int SprParcL = 124, SprParcH = 62;
+  int TuileLargeur = 64, TuileHauteur = 32;
   int32_t ParcelleSelect = -1;
   int32_t VilleSelect = -1;
   int32_t ParcelleXY = -1;  // parcel of the last GetEtatXY
