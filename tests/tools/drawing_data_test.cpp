@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "../../tools/mkdata/src/drawing_art.h"
+#include "../../tools/mkdata/src/drawing_iso.h"
+#include "shell/carte_sprites.h"
 #include "platform/bitmap.h"
 #include "platform/files.h"
 #include "testutil.h"
@@ -59,23 +61,47 @@ TEST_F(SampleDisc, FixedBanksLoadPixelExact) {
   }
 }
 
-TEST_F(SampleDisc, IsometricBanksAndTheirListLoadPixelExact) {
+// Every sprite of the map's banks drawn back through the surface, with its
+// hot spot, equals its art: the isometric ones through the bank's table and
+// its darker ".P16" one, the flat ones as colour indices.
+void ExpectMapSprite(CBitmap& b, const art::iso::Sprite& s, int index, bool iso, int offset,
+                     const std::vector<uint16_t>& table) {
+  b.Cls(0);
+  b.AffSprite(1 + s.hot_x, 1 + s.hot_y, nullptr, index, offset, iso ? 3 : 0);
+  for (int y = 0; y < s.c.h; ++y)
+    for (int x = 0; x < s.c.w; ++x) {
+      const uint8_t v = s.c.px[size_t(y) * s.c.w + x];
+      if (b.BitCount() == 8) ASSERT_EQ(*b.Pixel8(1 + x, 1 + y), v) << index << " at " << x << "," << y;
+      else ASSERT_EQ(*b.Pixel16(1 + x, 1 + y), v ? table[v] : 0) << index << " at " << x << "," << y;
+    }
+}
+
+TEST_F(SampleDisc, MapBanksAndTheirListLoadPixelExact) {
   auto list = kvtest::read_text(Disc("banque.txt"));
   std::string expect;
-  for (auto& name : art::IsoBanks()) expect += name + ".hif\r\n" + name + ".P16\r\n";
+  for (auto& bank : art::iso::Banques()) expect += bank.nom + ".hif\r\n" + bank.nom + ".P16\r\n";
   EXPECT_EQ(list, expect);
-  const auto light = art::Palette555(), dark = art::Palette555Dark();
+  const auto light = art::iso::Palette555(), dark = art::iso::Palette555Sombre();
   int number = 0;
-  for (auto& name : art::IsoBanks()) {
-    CBitmap b(128, 64, 0, FALSE, 16);
-    ASSERT_EQ(b.LoadBankSpr(Disc(name + ".hif").c_str(), 7, Disc(name + ".P16").c_str()), kBankOk) << name;
-    ASSERT_EQ(b.Slots[7].nSprites, art::kIsoPerBank);
+  for (auto& bank : art::iso::Banques()) {
+    ASSERT_EQ(bank.premier, number) << bank.nom;
+    CBitmap b(130, 260, 0, FALSE, 16);
+    ASSERT_EQ(b.LoadBankSpr(Disc(bank.nom + ".hif").c_str(), 7, Disc(bank.nom + ".P16").c_str()), kBankOk) << bank.nom;
+    ASSERT_EQ(b.Slots[7].nSprites, bank.nombre);
     ASSERT_TRUE(b.SelectBankSpr(7));
-    for (int i = 0; i < art::kIsoPerBank; ++i, ++number) {
-      ExpectSprite(b, art::SpriteKind::kIso, number, i, art::kIsoW, art::kIsoH, 0, light);
-      if (i % 8 == 0) ExpectSprite(b, art::SpriteKind::kIso, number, i, art::kIsoW, art::kIsoH, 512, dark);
+    for (int i = 0; i < bank.nombre; ++i, ++number) {
+      const art::iso::Sprite s = art::iso::Dessiner(number);
+      ExpectMapSprite(b, s, i, true, 0, light);
+      if (i % 8 == 0) ExpectMapSprite(b, s, i, true, 512, dark);
     }
   }
+  EXPECT_EQ(number, ::iso::kNbSprites);
+
+  CBitmap flat(64, 64, 0, FALSE, 8);
+  ASSERT_EQ(flat.LoadBankSpr(Disc(art::iso::kFichierPoints).c_str(), 1, nullptr), kBankOk);
+  ASSERT_EQ(flat.Slots[1].nSprites, art::iso::kNbPoints);
+  ASSERT_TRUE(flat.SelectBankSpr(1));
+  for (int i = 0; i < art::iso::kNbPoints; ++i) ExpectMapSprite(flat, art::iso::Point(i), i, false, 0, {});
 }
 
 TEST_F(SampleDisc, PicturesLoadPixelExact) {

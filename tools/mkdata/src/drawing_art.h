@@ -54,11 +54,7 @@ struct BankSpec {
 };
 // The fixed banks of the world map (the panels' are panneaux_art.h's).
 const std::vector<BankSpec>& FixedBanks();
-// The isometric banks of "Cbanque.txt" in slot order (without extension);
-// each has its ".P16" table, the palette at half intensity.
-const std::vector<std::string>& IsoBanks();
-constexpr int kIsoPerBank = 32;
-constexpr int kIsoW = 124, kIsoH = 62;
+// The map's banks (isometric and flat) are in drawing_iso.h.
 
 // Pixels of sprite `number` of a bank of that kind, and its hot spot.
 Canvas SpriteArt(SpriteKind kind, int number, int w, int h);

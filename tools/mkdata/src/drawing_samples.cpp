@@ -12,15 +12,8 @@ namespace art {
 const std::vector<BankSpec>& FixedBanks() {
   static const std::vector<BankSpec> banks = {
       {"atlas.hif", SpriteKind::kPanel, 16, 32, 32},
-      {"points.hif", SpriteKind::kSpot, 40, 9, 9},
   };
   return banks;
-}
-
-const std::vector<std::string>& IsoBanks() {
-  static const std::vector<std::string> names = {"Isosol",   "Isorivage", "Isoroute", "Isorelief",
-                                                 "Isoville", "Isometro",  "Isoexplo", "Isochantier"};
-  return names;
 }
 
 namespace {
@@ -71,37 +64,50 @@ std::vector<uint8_t> SpriteBytes(SpriteKind kind, int n, int w, int h) {
 }
 
 namespace {
-// Colour of each ground kind of the sample map (cell bits 3-6).
+// Colour of each ground kind of the sample map (cell bits 3-6), as a map
+// maker would paint it.
 const uint8_t kGround[16][3] = {
-    {10, 30, 110},  {25, 70, 170},  {60, 120, 210}, {90, 170, 70},  {30, 110, 40},  {140, 150, 70},
-    {130, 100, 70}, {220, 200, 120}, {190, 200, 200}, {60, 130, 110}, {20, 90, 30},  {200, 80, 200},
-    {200, 80, 200}, {200, 80, 200}, {200, 80, 200}, {200, 80, 200},
+    {18, 42, 104},  {30, 72, 150},  {60, 120, 186}, {128, 176, 84}, {52, 116, 56},  {150, 152, 92},
+    {138, 116, 92}, {222, 196, 132}, {214, 222, 226}, {88, 132, 112}, {34, 100, 48},  {120, 150, 90},
+    {120, 150, 90}, {120, 150, 90}, {120, 150, 90}, {120, 150, 90},
 };
 }  // namespace
 
 images::Picture16 AtlasPicture(bool flooded) {
   // The picture follows the sample world map: two pixels per cell each way,
-  // coloured by ground kind, lighter with height, with a faint texture.
+  // coloured by ground kind, shaded by the relief (light from the north
+  // west), the sea darker offshore, roads as thin tracks, a faint graticule
+  // every 30 degrees.
   const mkdata::monde::Carte map = mkdata::monde::Generer(flooded);
   images::Picture16 p;
   p.width = images::kAtlasWidth;
   p.height = images::kAtlasHeight;
   p.pixels.resize(size_t(p.width) * p.height);
+  auto relief = [&](int cx, int cy) {
+    cx = (cx + 720) % 720;
+    cy = std::clamp(cy, 0, 359);
+    return static_cast<int>(map.relief[size_t(cy) * 720 + cx]);
+  };
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
-      const size_t cell = size_t(y / 2) * 720 + size_t(x / 2);
-      const uint8_t* g = kGround[(map.cellules[cell] >> 3) & 15];
-      const int lift = map.couche2[cell] * 6 + ((x + y) % 2) * 6;
-      int r = std::min(255, g[0] + lift), gr = std::min(255, g[1] + lift), b = std::min(255, g[2] + lift);
-      // Graticule every 15 degrees (60 picture pixels).
-      if (x % 60 == 0 || y % 60 == 0) r = r / 2 + 100, gr = gr / 2 + 100, b = b / 2 + 100;
-      p.pixels[size_t(y) * p.width + x] = sprites::To555(uint8_t(r), uint8_t(gr), uint8_t(b));
+      const int cx = x / 2, cy = y / 2;
+      const size_t cell = size_t(cy) * 720 + size_t(cx);
+      const uint16_t c = map.cellules[cell];
+      const uint8_t* g = kGround[(c >> 3) & 15];
+      int r = g[0], gr = g[1], b = g[2];
+      if (map.relief[cell]) {
+        // Hill shading from the slope, and a lighter tone with height.
+        const int pente = relief(cx - 1, cy - 1) - relief(cx + 1, cy + 1);
+        const int l = std::clamp(pente / 3 + map.relief[cell] / 24, -40, 50);
+        r += l, gr += l, b += l;
+        if (c & 0x80) r = 150, gr = 126, b = 96;  // a road
+      }
+      const int grain = static_cast<int>(((x * 7 + y * 13) ^ (x * y)) % 7) - 3;
+      r += grain, gr += grain, b += grain;
+      if (x % 120 == 0 || y % 120 == 0) r = (r * 3 + 200) / 4, gr = (gr * 3 + 200) / 4, b = (b * 3 + 220) / 4;
+      auto k = [](int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); };
+      p.pixels[size_t(y) * p.width + x] = sprites::To555(k(r), k(gr), k(b));
     }
-  Canvas c(p.width, p.height);
-  c.Label(p.width / 2, 40, flooded ? "ATLAS - MERS HAUTES" : "ATLAS", kWhite, 4);
-  auto pal = Palette555();
-  for (size_t i = 0; i < c.px.size(); ++i)
-    if (c.px[i]) p.pixels[i] = pal[c.px[i]];
   // The loader clears the low byte of the first (bottom-left) pixel; keep it
   // clear here so that the file and the loaded picture agree.
   p.pixels[size_t(p.height - 1) * p.width] &= 0xFF00;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <deque>
 #include <string>
 
@@ -41,20 +42,68 @@ double Hauteur(const Continent& c, int x, int y) {
   return 1.0 - std::sqrt(dx * dx + dy * dy) / bord;
 }
 
-double Bruit(int x, int y) {
-  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+uint32_t Hache(int x, int y, int g) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+               static_cast<uint32_t>(g) * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
-  return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
+  return h ^ (h >> 16);
 }
 
+// Smooth noise 0..1: a lattice of values every `pas` parcels, blended.
+double Lisse(int x, int y, int pas, int g) {
+  const int x0 = x / pas, y0 = y / pas;
+  const double fx = (x % pas + 0.5) / pas, fy = (y % pas + 0.5) / pas;
+  auto v = [&](int i, int j) { return (Hache(i, j, g) & 0xFFFF) / 65535.0; };
+  auto s = [](double t) { return t * t * (3 - 2 * t); };
+  const double a = v(x0, y0) + (v(x0 + 1, y0) - v(x0, y0)) * s(fx);
+  const double b = v(x0, y0 + 1) + (v(x0 + 1, y0 + 1) - v(x0, y0 + 1)) * s(fx);
+  return a + (b - a) * s(fy);
+}
+
+double Bruit(int x, int y, int g) {
+  return 0.5 * Lisse(x, y, 24, g) + 0.3 * Lisse(x, y, 9, g + 1) + 0.2 * Lisse(x, y, 4, g + 2);
+}
+
+// Ground of a land parcel from its height, latitude and noise.
 uint8_t SolTerre(int x, int y, double h) {
-  const double n = Bruit(x / 6, y / 6);
-  if (h > 0.72) return MONTAGNE;
-  if (h > 0.52) return COLLINES;
-  if (y < 45 || y > 315) return TOUNDRA;
-  if (y > 160 && y < 200) return n < 0.5 ? JUNGLE : DESERT;
-  if (n < 0.12) return MARAIS;
-  return n < 0.55 ? PLAINE : FORET;
+  const double relief = h + 0.25 * (Bruit(x, y, 7) - 0.5);
+  if (relief > 0.68) return MONTAGNE;
+  if (relief > 0.52) return COLLINES;
+  const double froid = std::abs(y - 180) / 180.0 + 0.15 * (Bruit(x, y, 11) - 0.5);
+  if (froid > 0.78) return TOUNDRA;
+  const double humide = Bruit(x, y, 3);
+  if (froid < 0.22) return humide < 0.42 ? DESERT : JUNGLE;
+  if (humide < 0.14 && h < 0.25) return MARAIS;
+  if (humide > 0.58) return FORET;
+  return PLAINE;
+}
+
+// Share of parcels of a ground kind that carry relief or plants.
+int Densite(uint8_t sol) {
+  switch (sol) {
+    case EAU_PROFONDE: case EAU: return 4;
+    case EAU_COTIERE: return 12;
+    case PLAINE: return 22;
+    case FORET: return 88;
+    case COLLINES: return 55;
+    case MONTAGNE: return 96;
+    case DESERT: return 35;
+    case TOUNDRA: return 45;
+    case MARAIS: return 65;
+    case JUNGLE: return 92;
+    default: return 20;
+  }
+}
+
+// The state seeds of a continent: its centre, then a ring.
+void Graine(const Continent& c, int i, double* sx, double* sy) {
+  const int n = c.dernier - c.premier + 1;
+  *sx = c.cx, *sy = c.cy;
+  if (i > 0) {
+    const double a = 2 * M_PI * (i - 1) / (n - 1);
+    *sx += 0.6 * c.rx * std::cos(a);
+    *sy += 0.6 * c.ry * std::sin(a);
+  }
 }
 
 }  // namespace
@@ -64,6 +113,7 @@ Carte Generer(bool inonde) {
   Carte carte;
   carte.cellules.assign(W * H, 0);
   carte.couche2.assign(W * H, 0);
+  carte.relief.assign(W * H, 0);
   std::vector<int> distance(W * H, -1);
   std::deque<int> file;
   for (int y = 0; y < H; ++y)
@@ -73,22 +123,19 @@ Carte Generer(bool inonde) {
         const Continent& c = kContinents[k];
         const double h = Hauteur(c, x, y);
         if (h <= niveau) continue;
-        // The state whose seed is nearest; seeds on a ring and the centre.
+        // The state whose seed is nearest.
         const int n = c.dernier - c.premier + 1;
         int etat = c.premier;
         double meilleur = 1e18;
         for (int i = 0; i < n; ++i) {
-          double sx = c.cx, sy = c.cy;
-          if (i > 0) {
-            const double a = 2 * M_PI * (i - 1) / (n - 1);
-            sx += 0.6 * c.rx * std::cos(a);
-            sy += 0.6 * c.ry * std::sin(a);
-          }
+          double sx, sy;
+          Graine(c, i, &sx, &sy);
           const double d = (x - sx) * (x - sx) + (y - sy) * (y - sy);
           if (d < meilleur) meilleur = d, etat = c.premier + i;
         }
-        carte.cellules[p] = static_cast<uint16_t>((etat << 8) | (SolTerre(x, y, h) << 3));
-        carte.couche2[p] = static_cast<uint8_t>(std::min(7.0, h * 8));
+        const uint8_t sol = SolTerre(x, y, h);
+        carte.cellules[p] = static_cast<uint16_t>((etat << 8) | (sol << 3) | (Hache(x, y, 5) & 7));
+        carte.relief[p] = static_cast<uint8_t>(std::clamp(h, 0.0, 1.0) * 254 + 1);
         distance[p] = 0;
         file.push_back(p);
         break;
@@ -109,7 +156,36 @@ Carte Generer(bool inonde) {
   for (int p = 0; p < W * H; ++p) {
     if (distance[p] == 0) continue;
     const uint8_t sol = distance[p] < 0 || distance[p] > 8 ? EAU_PROFONDE : distance[p] > 2 ? EAU : EAU_COTIERE;
-    carte.cellules[p] = static_cast<uint16_t>((0x3F << 8) | (sol << 3));
+    carte.cellules[p] = static_cast<uint16_t>((0x3F << 8) | (sol << 3) | (Hache(p % W, p / W, 5) & 7));
+  }
+  // Relief and plants.
+  for (int p = 0; p < W * H; ++p) {
+    const uint8_t sol = (carte.cellules[p] >> 3) & 15;
+    if (static_cast<int>(Hache(p % W, p / W, 9) % 100) < Densite(sol)) carte.couche2[p] = 1;
+  }
+  // Roads: from each state's seed to its continent's centre and to the
+  // next seed of the ring, over land.
+  auto route = [&](double x0, double y0, double x1, double y1) {
+    int x = static_cast<int>(x0), y = static_cast<int>(y0);
+    const int xf = static_cast<int>(x1), yf = static_cast<int>(y1);
+    while (x != xf || y != yf) {
+      const int p = y * W + x;
+      if (((carte.cellules[p] >> 8) & 0x3F) <= 30) carte.cellules[p] |= 0x80;
+      // One step along the larger remaining distance, with a little wander.
+      const int dx = xf - x, dy = yf - y;
+      if (std::abs(dx) * (2 + Hache(x, y, 13) % 3) > std::abs(dy) * 3) x += dx > 0 ? 1 : -1;
+      else y += dy > 0 ? 1 : -1;
+    }
+  };
+  for (const Continent& c : kContinents) {
+    const int n = c.dernier - c.premier + 1;
+    for (int i = 1; i < n; ++i) {
+      double sx, sy, tx, ty;
+      Graine(c, i, &sx, &sy);
+      route(sx, sy, c.cx, c.cy);
+      Graine(c, i == n - 1 ? 1 : i + 1, &tx, &ty);
+      if (n > 2) route(sx, sy, tx, ty);
+    }
   }
   return carte;
 }

@@ -13,9 +13,14 @@ enum Sol : uint8_t {
   PLAINE = 3, FORET = 4, COLLINES = 5, MONTAGNE = 6, DESERT = 7, TOUNDRA = 8, MARAIS = 9, JUNGLE = 10,
 };
 
+// Cells: state in bits 8-13 (0x3F at sea), ground kind in bits 3-6, a
+// road in bit 7, a drawing variant in bits 0-2.  The second layer is 1 on
+// parcels that carry relief or plants in the isometric view (mountains,
+// trees, dunes, reeds, waves), 0 elsewhere.
 struct Carte {
   std::vector<uint16_t> cellules;  // 259,200 cells
-  std::vector<uint8_t> couche2;    // 259,200 bytes: the height band 0-7 of land, 0 at sea
+  std::vector<uint8_t> couche2;    // 259,200 bytes
+  std::vector<uint8_t> relief;     // 0 at sea, 1-255 the height of land (for the atlas picture)
 };
 
 // Unflooded (inonde = false) and flooded map of the sample world.
