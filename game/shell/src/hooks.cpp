@@ -7,8 +7,15 @@
 #include "platform/files.h"
 #include "platform/music.h"
 #include "shell/aide.h"
+#include "shell/carte.h"
 #include "shell/clavier.h"
+#include "shell/globals.h"
+#include "shell/jeu.h"
 #include "shell/kvapp.h"
+#include "shell/mainloop.h"
+#include "shell/navigation.h"
+#include "shell/rafraichir.h"
+#include "shell/windows.h"
 
 namespace {
 constexpr int32_t kBlocMusique = 0x2000, kAnneauMusique = 80, kPartiesMusique = 40;
@@ -16,21 +23,39 @@ constexpr int32_t kBlocMusique = 0x2000, kAnneauMusique = 80, kPartiesMusique = 
 
 namespace kvhooks {
 
-bool InitGame() { return true; }
-void FreeGame() { LibererPanneauxAttente(); }
+bool InitGame() { return ::InitGame() != 0; }
+void FreeGame() { ::FreeGame(); }
 void InitTableSave() {}
-void AdresseAnim() {}
+void AdresseAnim() {}  // set with the isometric sprite index (InitBankSpr)
 void ReadClavierOption() { ::ReadClavierOption(); }
-void SelectNumHWin() {}
-void CreateElecWin() {}
+void SelectNumHWin() { ::SelectNumHWin(-1); }
+void CreateElecWin() { ::CreateElecWin(); }
 void DemarrerMusique() {
   C_PlayMusic(hWndApp, GetExtNameFile(TableMusiques[IndexMusiques]), kBlocMusique, kAnneauMusique,
               kPartiesMusique);
 }
 void ArreterMusique() { C_StopMusic(); }
-void RefreshPanneaux() { CreerPanneauxAttente(); }
-void UpdateMap() {}
-void DestroyWinParc() {}
+void RefreshPanneaux() { ::RefreshPanneaux(); }
+void UpdateMap() { ::UpdateMap(); }
+void DestroyWinParc() { carte::DestroyWinParc(); }
+
+bool CreerDialogue() { return true; }
+void DetruireDialogue() {}
+CBitmap* SurfaceVisage() { return nullptr; }
+
+void Update_Dispo_info() {}
+void UpdateStatis() { ::UpdateStatis(); }
+void UpdateVisio() { ::UpdateVisio(); }
+void MontrerFenetreParc(int page) {
+  NumHWinStat = page;
+  ::UpdateStatis();
+}
+void FermerFenetreParc() {
+  ::SelectNumHWin(-1);
+  ::UpdateStatis();
+}
+void EffaceJournal() {}
+void FinishDialog() { ::FinishDialog(); }
 
 void Raccourcis() { ::Raccourcis(); }
 bool AideTerminee() { return ::AideTerminee(); }
@@ -47,22 +72,22 @@ void NourrirMusique() {
   while (C_LoadBlockMusic()) {
   }
 }
-void RepeteClic(int32_t, int32_t) {}
+void RepeteClic(int32_t x, int32_t y) { RepeteClicDialogue(x, y); }
 void PopupScroll() {}
-void TimersDialogue() {}
-void StatusCarte() {}
-void AnimCarte() {}
-void TimersPanneaux() {}
+void TimersDialogue() { ::TimersDialogue(); }
+void StatusCarte() { ::StatusCarte(); }
+void AnimCarte() { ::AnimCarte(); }
+void TimersPanneaux() { ::TimersPanneaux(); }
 void JourSuivant() { cHorloge.Run(MINUTES_JOUR); }
-void DrawGlobe() {}
-void Updateinfo6() {}
+void DrawGlobe() { ::DrawGlobe(); }
+void Updateinfo6() { ::Updateinfo6(); }
 
 void Rejouer() {}
-void ExitDialog(int) {}
+void ExitDialog(int launch) { ::ExitDialog(launch); }
 void gotozoom2(int) {}
-void Updatetransparance1() {}
-void Updatethermometre5() {}
-void Updatezoom2() {}
-void Updatetheme3() {}
+void Updatetransparance1() { ::Updatetransparance1(); }
+void Updatethermometre5() { ::Updatethermometre5(); }
+void Updatezoom2() { ::Updatezoom2(); }
+void Updatetheme3() { ::Updatetheme3(); }
 
 }  // namespace kvhooks

@@ -14,10 +14,6 @@ RECT btI[10];
 RECT btZ[4];
 RECT btT[4];
 
-CBitmap* pbmIso = nullptr;
-CBitmap* pbmMap = nullptr;
-int32_t OffsetTrans = 0;
-
 RECT* MergeRect(RECT* a, RECT* b) {
   static RECT r;
   if (!a && !b) return nullptr;

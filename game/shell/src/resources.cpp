@@ -53,6 +53,60 @@ compat::resources::Image icone() {
   return im;
 }
 
+// Cursors, 32 x 32, drawn from a small text picture: 'X' black, 'o' white,
+// 'y' gold, anything else transparent.
+compat::resources::Image curseur(const char* const* lignes, int n, int hot_x, int hot_y) {
+  compat::resources::Image im;
+  im.width = im.height = 32;
+  im.hot_x = hot_x;
+  im.hot_y = hot_y;
+  im.argb.assign(32 * 32, 0);
+  for (int y = 0; y < n && y < 32; ++y)
+    for (int x = 0; lignes[y][x] && x < 32; ++x) {
+      const char c = lignes[y][x];
+      im.argb[y * 32 + x] = c == 'X' ? 0xFF000000u : c == 'o' ? 0xFFFFFFFFu : c == 'y' ? 0xFFE8B830u : 0u;
+    }
+  return im;
+}
+
+// A magnifying glass with a plus: zooming into the map.
+constexpr const char* kLoupe[] = {
+    "    XXXXX       ", "  XXoooooXX     ", " XooooXooooX    ", " XooooXooooX    ", "XooooXXXooooX   ",
+    "XoXXXXXXXXXoX   ", "XooooXXXooooX   ", " XooooXooooX    ", " XooooXooooX    ", "  XXoooooXXX    ",
+    "    XXXXXXyyX   ", "          XyyyX  ", "           XyyyX ", "            XyyyX", "             XyX ",
+    "              X  ",
+};
+// A pointing finger: choosing on the map.
+constexpr const char* kPoint[] = {
+    "     XX         ", "    XooX        ", "    XooX        ", "    XooX        ", "    XooXXX      ",
+    "    XooXooXXX   ", " XX XooXooXooXX ", "XooXXooXooXooXoX", "XoooXooooooooooX", " XooXooooooooooX",
+    "  XoooooooooooX ", "  XoooooooooooX ", "   XooooooooooX ", "   XoooooooooX  ", "    XooooooooX  ",
+    "    XXXXXXXXXX  ",
+};
+// Arrows of the edge scrolling, pointing up; the others turn it.
+constexpr const char* kFleche[] = {
+    "       XX       ", "      XyyX      ", "     XyyyyX     ", "    XyyyyyyX    ", "   XyyyyyyyyX   ",
+    "  XyyyyyyyyyyX  ", " XXXXXyyyyXXXXX ", "     XyyyyX     ", "     XyyyyX     ", "     XyyyyX     ",
+    "     XyyyyX     ", "     XXXXXX     ",
+};
+
+compat::resources::Image fleche(int quart) {
+  compat::resources::Image haut = curseur(kFleche, 12, 7, 0);
+  if (quart == 0) return haut;
+  compat::resources::Image im = haut;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      int sx = x, sy = y;  // the pixel of the upward arrow that lands here
+      if (quart == 1) sx = x, sy = 15 - y;        // down
+      else if (quart == 2) sx = y, sy = x;        // left
+      else sx = y, sy = 15 - x;                   // right
+      im.argb[y * 32 + x] = haut.argb[sy * 32 + sx];
+    }
+  im.hot_x = quart == 1 ? 7 : quart == 2 ? 0 : quart == 3 ? 15 : 7;
+  im.hot_y = quart == 1 ? 15 : quart == 0 ? 0 : 7;
+  return im;
+}
+
 }  // namespace
 
 void EnregistrerRessources() {
@@ -70,4 +124,10 @@ void EnregistrerRessources() {
               });
   r::add_bitmap("Init", r::Bitmap{bmp_init()});
   r::add_icon(MAKEINTRESOURCEA(1), icone());
+  r::add_cursor("CursorZoomPlus", curseur(kLoupe, 16, 5, 5));
+  r::add_cursor("CursorPoint", curseur(kPoint, 16, 5, 0));
+  r::add_cursor("CursorHau", fleche(0));
+  r::add_cursor("CursorBas", fleche(1));
+  r::add_cursor("CursorGau", fleche(2));
+  r::add_cursor("CursorDro", fleche(3));
 }

@@ -4,6 +4,7 @@
 // where the layout puts them, for an 800 x 600 and a 640 x 480 desktop.
 #include <compat/bytes.h>
 #include <compat/detail/desktop.h>
+#include <compat/paths.h>
 #include <compat/detail/host.h>
 #include <compat/testing.h>
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/kvapp.h"
@@ -74,6 +77,7 @@ bool read_bmp(const std::string& path, Picture* out) {
 uint32_t to555(uint32_t rgb) {
   return ((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 | ((rgb >> 3) & 0x1F);
 }
+
 uint32_t colorref555(COLORREF c) { return to555((c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF)); }
 
 // The build folder: KV_BINARY_DIR, else the parent of this test's folder.
@@ -96,6 +100,7 @@ void sample_disc(const kvtest::TempDir& dir, bool registry = false) {
                              "' --install '" + (dir / "install") + "' --map-drive D" +
                              (registry ? " --register" : "") + " > /dev/null";
   ASSERT_EQ(std::system(mkdata.c_str()), 0);
+  compat::set_drive('D', dir / "disc");  // this process may have seen another disc
   if (registry)
     unsetenv(kInstallEnv);
   else
@@ -114,25 +119,22 @@ int run_in_process(const std::string& shot) {
   return rc;
 }
 
-// The map's rectangle is one plain colour (until the map draws itself) and
-// each lower panel shows its authored page: the panels' background and
-// button face colours cover much of its rectangle, the map's colour none.
+// At start the election window shows the start pages over the map, and
+// each lower panel its authored page: the panels' background and button
+// face colours cover much of each rectangle; together they cover the
+// screen.
 void expect_layout(const std::string& shot, int w, int h) {
   Picture pic;
   ASSERT_TRUE(read_bmp(shot, &pic)) << shot;
   ASSERT_EQ(pic.width, w);
   ASSERT_EQ(pic.height, h);
   const KvLayout l = ComputeLayout(w, h);
-  const uint32_t carte = colorref555(RGB(16, 40, 72));
-  int autre = 0;
-  for (int y = l.map.y; y < l.map.y + l.map.h; ++y)
-    for (int x = l.map.x; x < l.map.x + l.map.w; ++x) autre += to555(pic.at(x, y)) != carte;
-  EXPECT_EQ(autre, 0) << "map at " << w << "x" << h;
   struct Panel {
     const char* name;
     KvRect r;
   };
   const Panel panels[] = {
+      {"elec", l.elec},
       {"zoom2", l.zoom2},
       {"theme3", l.theme3},
       {"statistique4", l.statistique4},
@@ -141,15 +143,16 @@ void expect_layout(const std::string& shot, int w, int h) {
   };
   const uint32_t fond = colorref555(RGB(40, 48, 68)), face = colorref555(RGB(78, 88, 118));
   for (const auto& p : panels) {
-    int n = 0, de_carte = 0;
+    int n = 0;
     for (int y = p.r.y; y < p.r.y + p.r.h; ++y)
-      for (int x = p.r.x; x < p.r.x + p.r.w; ++x) {
-        n += to555(pic.at(x, y)) == fond || to555(pic.at(x, y)) == face;
-        de_carte += to555(pic.at(x, y)) == carte;
-      }
+      for (int x = p.r.x; x < p.r.x + p.r.w; ++x) n += to555(pic.at(x, y)) == fond || to555(pic.at(x, y)) == face;
     EXPECT_GT(n, p.r.w * p.r.h / 3) << p.name << " at " << w << "x" << h;
-    EXPECT_EQ(de_carte, 0) << p.name << " at " << w << "x" << h;
   }
+  // Nothing of the bare desktop shows.
+  int noir = 0;
+  for (int y = 0; y < h; y += 2)
+    for (int x = 0; x < w; x += 2) noir += pic.at(x, y) == 0;
+  EXPECT_LT(noir, w * h / 4 / 50) << "black at " << w << "x" << h;
 }
 
 class KvRun : public ::testing::TestWithParam<Size> {};

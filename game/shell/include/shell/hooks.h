@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include <compat/win32.h>
+class CBitmap;
 
 namespace kvhooks {
 
@@ -25,6 +25,22 @@ void ArreterMusique();     // stops the music and its timer
 void RefreshPanneaux();    // the five lower panels' refreshers, in order
 void UpdateMap();          // draws the map
 void DestroyWinParc();     // parcel window, on the frame's WM_CLOSE
+
+// The dialogue driver (pDialogue): built by InitGame, false with the last
+// error stored; freed by FreeGame.
+bool CreerDialogue();
+void DetruireDialogue();
+CBitmap* SurfaceVisage();  // the talking face, null while none
+
+// Panels and navigation (refreshers, the parcel window's page in the
+// statistics panel, the journal page, closing the dialogue).
+void Update_Dispo_info();
+void UpdateStatis();
+void UpdateVisio();
+void MontrerFenetreParc(int page);
+void FermerFenetreParc();
+void EffaceJournal();
+void FinishDialog();
 
 // Main loop.
 void Raccourcis();                      // keyboard shortcuts
@@ -49,13 +65,5 @@ void Updatetransparance1();
 void Updatethermometre5();
 void Updatezoom2();
 void Updatetheme3();
-
-// The lower panels drawn by their controls until the panel procedures
-// exist (src/panneaux_attente.cpp).
-void CreerPanneauxAttente();
-void LibererPanneauxAttente();
-// True when the window is such a panel (painted, or given the mouse).
-bool PeindrePanneauAttente(HWND hwnd, HDC dc, const RECT* zone);
-bool SourisPanneauAttente(HWND hwnd, UINT msg, int32_t x, int32_t y);
 
 }  // namespace kvhooks

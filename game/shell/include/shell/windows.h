@@ -4,6 +4,8 @@
 
 #include <compat/win32.h>
 
+#include <cstdint>
+
 // Registers the 13 panel classes and creates the face panel (hidden), the
 // five lower panels and the map window.  0 when a class was refused, with
 // _pLastError set; no window is created then.
@@ -31,6 +33,53 @@ LRESULT CALLBACK StatusMessage(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK CreditsMessage(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK RvfMessage(HWND, UINT, WPARAM, LPARAM);
 
-// Until the panels draw themselves, each permanent panel fills its area
-// with its own plain colour (so that the layout can be seen and checked).
-COLORREF CouleurAttente(HWND hwnd);
+class CBitmap;
+class CHyperControl;
+
+// Raised and sunken frames drawn into a surface (left, top, right, bottom;
+// lines end before their last point, clipped to the surface): the overlay
+// and the major-project window share one frame, open on the right and on
+// the left.
+void CadreBosse(HDC dc, RECT r, CBitmap* surface, COLORREF light, COLORREF dark);
+void CadreCreux(HDC dc, RECT r, CBitmap* surface, COLORREF light, COLORREF dark);
+void CadreBosseGC1(HDC dc, RECT r, CBitmap* surface, COLORREF light, COLORREF dark);
+void CadreBosseGC2(HDC dc, RECT r, CBitmap* surface, COLORREF light, COLORREF dark);
+
+// The dialogue overlay (with the major-project window for pages 15-18) and
+// the election window over the map; always 1.
+int OpenDialog(CHyperControl* control, int page, int width, int height);
+int OpenElec(CHyperControl* control, int page, int width, int height);
+// The dialogue system's step: the overlay's page shown again.
+void RbUpdateDialog();
+// The globe's frame (0-21) read by the panels.
+extern int32_t tourne_globe;
+void DrawGlobe();
+// The talking face into the face panel (null dc: the panel's own).
+void DrawClone(HDC dc);
+// The credits drawn over their picture and copied to the window.
+void PeindreCredits(HDC dc, RECT zone);
+
+// The main loop's calls: a held dialogue button pressed again, the timers
+// of the dialogue, statistics and face controls.
+void RepeteClicDialogue(int32_t x, int32_t y);
+void TimersDialogue();
+void TimersPanneaux();
+
+// The map window: CMap's view redrawn, the window invalidated, moved and
+// shown over the map area.
+int UpdateMap();
+// The cursor of the map window for a type (0 zoom, 1 point).
+HCURSOR SetCursTop(int type);
+// 1 when left <= x < right and top <= y < bottom.
+int IsInRect(const RECT* r, int x, int y);
+
+// The status popup over the map: opened at a point of the map (only when
+// none is open), closed when the mouse leaves a 10-pixel square around it
+// or for (0, 0).  A popup scroll outside its rectangle is ended first.
+void CreateStatus(void* window, int x, int y);
+void DestroyStatus(int x, int y);
+
+// The time step's map work: the status popup under a resting mouse, and
+// scrolling and animation of the map.
+void StatusCarte();
+void AnimCarte();

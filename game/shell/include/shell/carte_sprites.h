@@ -1,0 +1,64 @@
+// Numbers of the map's sprites, shared by the map view and the sample disc
+// writer.
+//
+// Isometric sprites are numbered across the banks of the bank list, in
+// bank order (the index tBankSpr); the view fills each parcel's four
+// layers with these numbers.  A slot marked kAnime is animated: its low
+// bits name one of the 48 animation records, whose frames are sprite
+// numbers.  Flat sprites are the numbers of the flat bank ("Cpoints.hif").
+#pragma once
+
+#include <cstdint>
+
+namespace iso {
+
+constexpr int kTuileL = 124, kTuileH = 62;  // parcel tile (SprParc_L x SprParc_H)
+
+constexpr int kSol = 0;          // 16 ground kinds (cell bits 3-6)
+constexpr int kRoute = 16;       // 16 roads: + mask of road neighbours (above 8, below 4, left 2, right 1)
+constexpr int kRivage = 32;      // 16 shores of coastal water: + mask of land neighbours (same bits)
+constexpr int kMarqueur = 48;    // the selected parcel's outline
+constexpr int kDecor = 56;       // (cell & 0x7f) + 56: ground kind x 8 variants (cell bits 0-2)
+constexpr int kBanlieue = 184;   // settled parcels: + density (0-3) + science level x 4
+constexpr int kVille = 200;      // cities: + size (0-7) + science level x 8
+constexpr int kVilleImages = 232;  // two frames per city: kVilleImages + 2 x (city - kVille)
+constexpr int kExplo = 296;      // one per exploitation series (28)
+constexpr int kExploImages = 324;  // four frames per animated series
+constexpr int kChantier = 364;     // four frames per site kind 1-7
+constexpr int kNbSprites = 392;
+
+constexpr int kNbSeries = 28;
+constexpr int kNbAnimations = 48;
+constexpr uint16_t kAnime = 0x800;
+constexpr int kImagesExplo = 4, kImagesChantier = 4, kImagesVille = 2;
+
+// Animated exploitation series (mine, well, power plants, factories,
+// refinery, steelworks, wind farm...), in the order of their frames at
+// kExploImages; -1 for a series drawn still.
+int SerieAnimee(int serie);
+constexpr int kNbSeriesAnimees = 10;
+
+// Animation records: 0-31 the cities, 32-41 the animated series, 42-47
+// the site kinds 1-6 (great works use the construction frames).
+constexpr int kAnimVille = 0, kAnimExplo = 32, kAnimChantier = 42;
+
+}  // namespace iso
+
+namespace plat {
+
+// Sprites of the flat bank.
+constexpr int kCapitalePays = 0;
+constexpr int kExploGroupe = 3;   // + exploitation group (series) selected in the overlay
+constexpr int kCapitaleEtat = 7;
+constexpr int kVille = 10;
+constexpr int kExploAncien = 29;  // code bit 3
+constexpr int kEnergie = 30;      // group 22 in display mode 1
+constexpr int kRecyclage = 31;    // group 24 in display mode 3
+constexpr int kExploNeuve = 32;   // built less than 4 years ago
+constexpr int kExploration = 33;  // a parcel being explored
+constexpr int kChantier = 34;
+constexpr int kRenovation = 28;
+constexpr int kTache = 35;        // the task marker
+constexpr int kNbSprites = 40;
+
+}  // namespace plat

@@ -1,0 +1,19 @@
+// Building and freeing the game: the dialogue driver, the drawing surfaces
+// with their sprite banks, the panel layouts and controls, the world map,
+// every model object and the start state "Cinit.dat".
+#pragma once
+
+#include <cstdint>
+
+// 1 when everything is built; 0 with the last error stored, what was built
+// left in place for FreeGame.
+int InitGame();
+// Deletes what exists, in the fixed order, each object once; pointers are
+// nulled, so a partial build, a second call or a new InitGame are safe.
+void FreeGame();
+
+// Tests: makes the n-th step of InitGame that can fail fail as its real
+// failure would (0: none); InitGameEtapes gives the number of such steps
+// the last InitGame went through.
+void InitGamePanne(int n);
+int InitGameEtapes();

@@ -1,0 +1,32 @@
+// The refreshers: each redraws one panel from the model by showing its
+// current page again; and the windows over the map that show a panel (the
+// dialogue overlay, the election window) opened and closed.
+#pragma once
+
+#include <cstdint>
+
+// Sprite bank of each statistics page and of each overlay page.
+int32_t BanqueStat(int page);
+int32_t BanqueTrans(int page);
+
+void Updatezoom2();
+void Updatetheme3();
+void Updatethermometre5();
+void Updateinfo6();
+void UpdateStatis();
+void UpdateVisio();
+void UpdateDialog();
+void UpdateFullWin();
+void UpdateGC();
+// The overlay opened (or shown again) on page NumHWinTrans.
+void Updatetransparance1();
+// The election window on page NumHWinTrans.
+void CreateElecWin();
+// The five lower panels, in order (start-up).
+void RefreshPanneaux();
+
+// Closes the dialogue overlay (or the election window); launch non-zero
+// starts the site being prepared.
+int ExitDialog(int launch);
+// ExitDialog(0) when a dialogue is open.
+void FinishDialog();

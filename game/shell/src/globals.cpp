@@ -1,0 +1,40 @@
+// One definition of each shared global of the shell (shell/globals.h).
+#include "shell/globals.h"
+
+HWND hWndDialog, hWndGC, hWndStatus;
+
+CBitmap *pbmIso, *pbmMap, *pbmAtlas, *pbmzoom2, *pbmtheme3, *pbmthermometre5, *pbminfo6, *pbmtransparance1,
+    *pbmStatis, *pbmGC, *pbmElec, *pbmVisio, *pbmDialog, *pbmInit;
+
+HWIN *pHWinStatis, *pHWinzoom2, *pHWintheme3, *pHWinthermometre5, *pHWininfo6, *pHWintransparance1, *pHWinGC,
+    *pHWinElec, *pHWinVisio, *pHWinRegla;
+CHyperControl *pHCStatis, *pHCzoom2, *pHCtheme3, *pHCthermometre5, *pHCinfo6, *pHCtransparance1, *pHCGC, *pHCElec,
+    *pHCVisio, *pHCDialog;
+
+int32_t bGameInit;
+
+int32_t MouseX, MouseY;
+HWND hWndMouse;
+int32_t MouseMapX, MouseMapY;
+HCURSOR hCursApp;
+HCURSOR hCursStat[2];
+int32_t StatCursor, VisioCursor, DialogCursor, GCCursor;
+HCURSOR hCursMap[2];
+int32_t MapCursType;
+HCURSOR hCursHau, hCursBas, hCursGau, hCursDro;
+HCURSOR hCursTop;
+HCURSOR hCursParc;
+int32_t thermplus, thermmoins;
+int32_t OffsetTrans;
+
+int32_t StatusX, StatusY;
+const char* tStatus;
+
+int32_t dial_ouvert;
+int32_t FullWin_On;
+int32_t interlocuteur_selectionne;
+int32_t NumHWinStat;
+
+int32_t PopupScrollEnCours;
+RECT PopupScrollRect;
+int32_t PopupDelais, HelpPopup;

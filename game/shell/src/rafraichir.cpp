@@ -1,0 +1,145 @@
+// The refreshers and the dialogue windows' opening and closing.
+#include "shell/rafraichir.h"
+
+#include <cstring>
+
+#include "model/election.h"
+#include "model/lois.h"
+#include "model/monde_tables.h"
+#include "platform/bitmap.h"
+#include "shell/carte.h"
+#include "shell/evenements.h"
+#include "shell/globals.h"
+#include "shell/hooks.h"
+#include "shell/hypercontrol.h"
+#include "shell/kvapp.h"
+#include "shell/layout.h"
+#include "shell/mainloop.h"
+#include "shell/windows.h"
+
+int32_t BanqueStat(int page) { return page == 39 ? 7 : 0; }
+
+int32_t BanqueTrans(int page) {
+  switch (page) {
+    case 15: case 19: return 2;
+    case 16: case 20: return 1;
+    case 17: case 21: return 4;
+    case 18: case 22: return 3;
+    case 23: case 24: case 25: case 26: return 5;
+    default: return 0;
+  }
+}
+
+namespace {
+
+void Page0(CHyperControl* hc, HWND h) {
+  if (!hc) return;
+  hc->NewHWin(0);
+  if (h) InvalidateRect(h, nullptr, TRUE);
+}
+
+void FermerFenetres() {
+  if (hWndGC && IsWindow(hWndGC)) DestroyWindow(hWndGC);
+  hWndGC = nullptr;
+  if (hWndDialog && IsWindow(hWndDialog)) DestroyWindow(hWndDialog);
+  hWndDialog = nullptr;
+}
+
+}  // namespace
+
+void Updatezoom2() { Page0(pHCzoom2, hWndzoom2); }
+void Updatetheme3() { Page0(pHCtheme3, hWndtheme3); }
+void Updatethermometre5() { Page0(pHCthermometre5, hWndthermometre5); }
+
+void Updateinfo6() {
+  if (!hWndinfo6) return;
+  Page0(pHCinfo6, hWndinfo6);
+  UpdateWindow(hWndinfo6);
+}
+
+void UpdateStatis() {
+  if (!pHCStatis) return;
+  if (pbmStatis) pbmStatis->SelectBankSpr(BanqueStat(NumHWinStat));
+  pHCStatis->NewHWin(NumHWinStat);
+  NumCheckMap = pHCStatis->GetCheck();
+  carte::InitCheck(NumCheckMap);
+  if (hWndStatis) InvalidateRect(hWndStatis, nullptr, TRUE);
+}
+
+void UpdateVisio() {
+  if (!pHCVisio) return;
+  pHCVisio->DeselectAll();
+  if (hWndVisio) InvalidateRect(hWndVisio, nullptr, TRUE);
+}
+
+void UpdateDialog() {
+  if (!pHCDialog || !hWndDialog) return;
+  pHCDialog->NewHWin(NumHWinTrans);
+  InvalidateRect(hWndDialog, nullptr, FALSE);
+  UpdateWindow(hWndDialog);
+}
+
+void UpdateFullWin() {
+  if (!pHCElec || !hWndDialog) return;
+  pHCElec->NewHWin(NumHWinTrans);
+  InvalidateRect(hWndDialog, nullptr, FALSE);
+  UpdateWindow(hWndDialog);
+}
+
+void UpdateGC() {
+  if (!pHCGC || !hWndGC) return;
+  pHCGC->NewHWin(0);
+  InvalidateRect(hWndGC, nullptr, FALSE);
+  UpdateWindow(hWndGC);
+}
+
+void Updatetransparance1() {
+  if (pbmtransparance1) pbmtransparance1->SelectBankSpr(BanqueTrans(NumHWinTrans));
+  pbmDialog = pbmtransparance1;
+  dial_ouvert = 1;
+  FermerFenetres();  // one dialogue window at a time
+  OpenDialog(pHCtransparance1, NumHWinTrans, Largtransparance1, Hauttransparance1);
+}
+
+void CreateElecWin() {
+  pbmDialog = pbmElec;
+  dial_ouvert = 1;
+  FullWin_On = 1;
+  if (NumHWinTrans == 0) Calc_Elec_Bilan_Max();
+  if (NumHWinTrans == 1) {
+    Calc_Elec_Prog_Max();
+    if (!LoisElec_On) {
+      // The laws of the selected state (at country level the country's).
+      const int etat = Niveau == 1 ? tNumEtat[NumPaysSelect < 0 || NumPaysSelect > 4 ? 0 : NumPaysSelect][2]
+                                   : NumEtatSelect;
+      for (int l = 0; l < NB_LOIS_TABLE; ++l) LoisElec[l] = ValeurLoiEtat(l, etat);
+      LoisElec_On = 1;
+    }
+  }
+  FermerFenetres();
+  OpenElec(pHCElec, NumHWinTrans, LargElec, HautElec);
+}
+
+void RefreshPanneaux() {
+  UpdateStatis();
+  Updatezoom2();
+  Updatetheme3();
+  Updatethermometre5();
+  Updateinfo6();
+}
+
+int ExitDialog(int) {
+  if (!dial_ouvert) return 0;
+  FermerFenetres();
+  dial_ouvert = 0;
+  FullWin_On = 0;
+  SetRunFlags(0xFF);
+  UpdateMap();
+  UpdateStatis();
+  Updateinfo6();
+  return 0;
+}
+
+void FinishDialog() {
+  if (dial_ouvert) ExitDialog(0);
+}

@@ -1,0 +1,198 @@
+// The map of the real program on the sample disc, headless: from the world
+// down to a region of a state the player holds, a screenshot at each level;
+// the pictures are checked on geometry and colours, and kept when
+// KV_SCREENSHOTS names a folder.
+#include <compat/detail/desktop.h>
+#include <compat/paths.h>
+#include <compat/detail/host.h>
+#include <compat/testing.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "model/election.h"
+#include "model/map.h"
+#include "model/monde_tables.h"
+#include "shell/carte.h"
+#include "shell/globals.h"
+#include "shell/kvapp.h"
+#include "shell/layout.h"
+#include "shell/mainloop.h"
+#include "shell/navigation.h"
+#include "shell/rafraichir.h"
+#include "shell/windows.h"
+#include "testutil.h"
+
+namespace {
+
+std::string build_dir() {
+  if (const char* b = std::getenv("KV_BINARY_DIR"); b && *b) return b;
+  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
+}
+
+void sample_disc(const kvtest::TempDir& dir) {
+  const std::string mkdata = build_dir() + "/tools/mkdata/mkdata --quiet --disc '" + (dir / "disc") +
+                             "' --install '" + (dir / "install") + "' --map-drive D > /dev/null";
+  ASSERT_EQ(std::system(mkdata.c_str()), 0);
+  compat::set_drive('D', dir / "disc");  // this process may have seen another disc
+  setenv(kInstallEnv, (dir / "install").c_str(), 1);
+}
+
+// A point of the map window over a state: the middle one of its points
+// seen in the view (in scan order), away from the edges.
+bool PointEtat(int etat, int* x, int* y) {
+  std::vector<std::pair<int, int>> points;
+  for (int py = 40; py < pMap->HauteurVue - 40; py += 4)
+    for (int px = 40; px < pMap->LargeurVue - 40; px += 4)
+      if (pMap->GetEtatXY(px, py) == etat) points.push_back({px, py});
+  if (points.empty()) return false;
+  *x = points[points.size() / 2].first;
+  *y = points[points.size() / 2].second;
+  return true;
+}
+
+// A desktop pixel as red, green and blue (5 bits each).
+struct Rgb {
+  int r, g, b;
+};
+Rgb Pixel(int x, int y) {
+  std::lock_guard<std::recursive_mutex> verrou(compat::desktop::mutex());
+  const compat::desktop::Framebuffer fb = compat::desktop::framebuffer();
+  const uint16_t p = reinterpret_cast<const uint16_t*>(fb.bits + static_cast<size_t>(y) * fb.pitch)[x];
+  return {(p >> 10) & 31, (p >> 5) & 31, p & 31};
+}
+bool Mer(Rgb c) { return c.b > c.r + 3 && c.b >= c.g; }
+bool Vert(Rgb c) { return c.g > c.r && c.g > c.b; }
+
+// The view's pixels checked against the model: water where the cells are
+// water, green where they are plain (bare ground only; a few samples under
+// the map's sprites may differ), and on
+// the flat levels with a selected state, its cyan outline on its own cells.
+void VerifierVue(int etat) {
+  const int pas = pMap->Zoom == 8 ? 9 : 5;
+  int eau = 0, terre = 0, bord = 0, faux = 0;
+  for (int y = 8; y < pMap->HauteurVue - 8; y += pas)
+    for (int x = 8; x < pMap->LargeurVue - 8; x += pas) {
+      const int32_t p = pMap->GetAdrMapXY(x, y);
+      if (p < 0) continue;
+      const uint16_t cell = pMap->GetCellule(p);
+      const Rgb c = Pixel(x, y);
+      if (c.r == 0 && c.g == 31 && c.b == 31) {  // the state's outline
+        EXPECT_EQ(EtatCellule(cell), etat) << x << "," << y;
+        ++bord;
+        continue;
+      }
+      // Only bare ground (no relief or plants, road, settlement) is compared.
+      if (pMap->pCouche2[p] || (cell & 0xC080)) continue;
+      if (EauCellule(cell)) {
+        faux += !Mer(c);
+        ++eau;
+      } else if (SolCellule(cell) == 3) {  // plain
+        faux += !Vert(c);
+        ++terre;
+      }
+    }
+  EXPECT_GT(eau + terre, 20) << "zoom " << pMap->Zoom;
+  // A few samples fall under the map's sprites (capitals, cities).
+  EXPECT_LE(faux * 30, eau + terre) << "zoom " << pMap->Zoom << ": " << faux << " of " << eau + terre;
+  if (pMap->Zoom == 2 || pMap->Zoom == 4) {
+    EXPECT_GT(bord, 0) << "zoom " << pMap->Zoom;
+  }
+}
+
+struct Etape {
+  std::function<void()> action;
+  std::string nom;
+  std::function<void()> verifier;
+};
+
+std::vector<Etape> g_etapes;
+size_t g_index = 0;
+DWORD g_depuis = 0;
+std::vector<std::string> g_images;
+std::string g_dossier;
+
+void Tour() {
+  if (GetTickCount() - g_depuis < 400) return;
+  g_depuis = GetTickCount();
+  if (g_index > 0) {
+    const Etape& e = g_etapes[g_index - 1];
+    const std::string f = g_dossier + "/" + e.nom + ".png";
+    compat::host::save_screenshot(f);
+    g_images.push_back(f);
+    if (e.verifier) e.verifier();
+  }
+  if (g_index >= g_etapes.size()) {
+    PostMessageA(hWndApp, WM_CLOSE, 0, 0);
+    return;
+  }
+  g_etapes[g_index++].action();
+}
+
+TEST(CarteRun, FromTheWorldDownToARegion) {
+  kvtest::TempDir dir("kvcarte");
+  sample_disc(dir);
+  const char* garder = std::getenv("KV_SCREENSHOTS");
+  g_dossier = garder && *garder ? garder : dir.path();
+  ASSERT_TRUE(compat::desktop::set_mode(1024, 768, 16));
+  const int etat = 3;
+  auto descendre = [etat]() {
+    int x = 0, y = 0;
+    ASSERT_TRUE(PointEtat(etat, &x, &y)) << "zoom " << pMap->Zoom;
+    Descendre(x, y);
+    UpdateWindow(hWndMap);
+  };
+  auto verifier = [etat]() { VerifierVue(etat); };
+  auto niveau = [](int n, int zoom) {
+    return [n, zoom]() {
+      EXPECT_EQ(Niveau, n);
+      EXPECT_EQ(pMap->Zoom, zoom);
+    };
+  };
+  g_etapes = {
+      {[] {
+         DepartJeuEnCours = 0;  // past the start screen
+         ExitDialog(0);
+         tEtatJoueur[etat] = 1;
+         tPaysJoueur[0] = 1;
+       },
+       "carte-monde", [=] { niveau(0, 1)(), verifier(); }},
+      {descendre, "carte-pays", [=] { niveau(1, 2)(), verifier(); }},
+      {descendre, "carte-etat", [=] { niveau(2, 4)(), verifier(); }},
+      {descendre, "carte-region", [=] { niveau(3, 8)(), verifier(); }},
+      {[] {
+         // A click in the region selects its parcel and opens its window.
+         Descendre(pMap->LargeurVue / 2, pMap->HauteurVue / 2);
+         UpdateWindow(hWndMap);
+       },
+       "carte-parcelle",
+       [=] {
+         EXPECT_EQ(iso_select, 1);
+         EXPECT_EQ(NumParcCour, pMap->GetAdrMapXY(pMap->LargeurVue / 2, pMap->HauteurVue / 2));
+         EXPECT_TRUE(NumHWinStat == 30 || NumHWinStat == 31 || NumHWinStat == 32 || NumHWinStat == 43) << NumHWinStat;
+       }},
+      {[] { SendMessageA(hWndMap, WM_RBUTTONDOWN, 0, static_cast<LPARAM>(300 | (200 << 16))); }, "carte-fermee",
+       [=] {
+         EXPECT_EQ(iso_select, 0);  // the first right click closes the parcel window
+         EXPECT_EQ(Niveau, 3);
+       }},
+  };
+  g_index = 0;
+  g_depuis = GetTickCount();
+  g_images.clear();
+  SetTourHook(Tour);
+  const int rc = WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), nullptr,
+                         const_cast<char*>(""), SW_SHOWNORMAL);
+  SetTourHook(nullptr);
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+  EXPECT_EQ(g_images.size(), g_etapes.size());
+}
+
+}  // namespace

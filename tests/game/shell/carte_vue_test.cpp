@@ -1,0 +1,181 @@
+// The map view's geometry: parcels to the map bitmap and back at every
+// zoom, scrolling at the grid's edges and across the date line, and mouse
+// points far outside the view.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "model/map.h"
+#include "shell/carte_sprites.h"
+
+namespace {
+
+constexpr int kLarg = 1024, kHaut = 480;
+
+// A map object without files: the grids stay empty, the view works.
+struct Vue {
+  CMap m{kLarg, kHaut};
+  explicit Vue(int zoom) { m.InitZoom(zoom, kLarg, kHaut); }
+};
+
+// The point of the bitmap inside a parcel: its top-left cell corner on
+// the flat levels (plus half a cell at zooms 2 and 4), the middle of its
+// tile at zoom 8.
+POINT Dedans(const CMap& m, int32_t p) {
+  POINT pt;
+  m.NumParcToScreen(p, &pt);
+  if (m.Zoom == 8) return {pt.x, pt.y + m.SprParcH / 2};
+  if (m.Zoom == 1) return pt;
+  return {pt.x + m.Zoom / 2, pt.y + m.Zoom / 2};
+}
+
+TEST(CarteVue, ParcelsGoToTheBitmapAndBackAtEveryZoom) {
+  struct Cas {
+    int32_t col, ligne;
+  };
+  // Centres: the middle, both sides of the date line, the top and bottom rows.
+  const Cas centres[] = {{360, 180}, {0, 100}, {719, 250}, {200, 0}, {500, 359}};
+  for (int zoom : {1, 2, 4, 8})
+    for (Cas c : centres) {
+      Vue v(zoom);
+      v.m.Centrer(c.col, c.ligne);
+      int vus = 0;
+      for (int dl = -40; dl <= 40; dl += 3)
+        for (int dc = -60; dc <= 60; dc += 3) {
+          const int32_t ligne = c.ligne + dl;
+          if (ligne < 0 || ligne >= MAP_HAUTEUR) continue;
+          const int32_t col = ((c.col + dc) % MAP_LARGEUR + MAP_LARGEUR) % MAP_LARGEUR;
+          const int32_t p = ligne * MAP_LARGEUR + col;
+          POINT pt;
+          if (!v.m.NumParcToScreen(p, &pt)) continue;
+          const POINT d = Dedans(v.m, p);
+          ++vus;
+          EXPECT_EQ(v.m.GetAdrMapXY(d.x, d.y), p) << "zoom " << zoom << " centre " << c.col << "," << c.ligne
+                                                   << " parcel " << col << "," << ligne;
+        }
+      EXPECT_GT(vus, 0) << "zoom " << zoom << " centre " << c.col << "," << c.ligne;
+    }
+}
+
+TEST(CarteVue, TheIsometricTileIsADiamond) {
+  Vue v(8);
+  v.m.Centrer(100, 100);
+  const int32_t p = 100 * MAP_LARGEUR + 100;
+  POINT t;
+  ASSERT_TRUE(v.m.NumParcToScreen(p, &t));
+  const int L = v.m.SprParcL, H = v.m.SprParcH;
+  // Just inside each corner of the diamond, and just outside.
+  const struct {
+    int dx, dy;
+    int32_t attendu;
+  } cas[] = {
+      {0, 2, p},                                         // below the top corner
+      {0, H - 2, p},                                     // above the bottom corner
+      {-L / 2 + 3, H / 2, p},                            // right of the left corner
+      {L / 2 - 3, H / 2, p},                             // left of the right corner
+      {0, -2, p - MAP_LARGEUR - 1},                      // above: the parcel up the column and the row
+      {-L / 2 + 3, 3, p - 1},                            // up-left: the previous column
+      {L / 2 - 3, 3, p - MAP_LARGEUR},                   // up-right: the previous row
+      {L / 2 - 3, H - 3, p + 1},                         // down-right: the next column
+      {-L / 2 + 3, H - 3, p + MAP_LARGEUR},              // down-left: the next row
+  };
+  for (auto c : cas) EXPECT_EQ(v.m.GetAdrMapXY(t.x + c.dx, t.y + c.dy), c.attendu) << c.dx << "," << c.dy;
+}
+
+TEST(CarteVue, FlatScrollingStopsAtThePolesAndWrapsAtTheDateLine) {
+  for (int zoom : {2, 4}) {
+    Vue v(zoom);
+    v.m.Centrer(360, 2);
+    EXPECT_EQ(v.m.OrigineY, 0);
+    EXPECT_EQ(v.m.DeplacerVue(-40, true), 0);  // already at the top
+    v.m.Centrer(360, 358);
+    const int bas = v.m.OrigineY;
+    EXPECT_EQ(bas, (v.m.HauteurVirt - v.m.HauteurVue) & ~3);
+    EXPECT_EQ(v.m.DeplacerVue(40, true), 0);
+    // Deltas are cut to multiples of 4.
+    v.m.Centrer(360, 180);
+    EXPECT_EQ(v.m.DeplacerVue(7, true), 4);
+    EXPECT_EQ(v.m.DeplacerVue(-7, true), -4);
+    // Across the date line the columns follow on.
+    v.m.Centrer(719, 180);
+    int32_t c0, l0;
+    ASSERT_TRUE(v.m.BitmapToMap(kLarg / 2, kHaut / 2, &c0, &l0));
+    for (int k = 0; k < 20; ++k) v.m.DeplacerVue(8 * zoom, false);
+    int32_t c1, l1;
+    ASSERT_TRUE(v.m.BitmapToMap(kLarg / 2, kHaut / 2, &c1, &l1));
+    EXPECT_EQ(l1, l0);
+    EXPECT_EQ(((c1 - c0) % MAP_LARGEUR + MAP_LARGEUR) % MAP_LARGEUR, 160) << "zoom " << zoom;
+    EXPECT_GE(v.m.OrigineX, 0);
+    EXPECT_LT(v.m.OrigineX, v.m.LargeurVirt);
+  }
+}
+
+TEST(CarteVue, IsometricScrollingStaysOnTheRowsAndWrapsTheColumns) {
+  Vue v(8);
+  v.m.Centrer(10, 0);
+  // Scrolling up and left past the first row: the centre stays on row 0.
+  for (int k = 0; k < 50; ++k) v.m.DeplacerVue(-62, true);
+  EXPECT_EQ(v.m.CentreY, 0);
+  v.m.Centrer(10, 359);
+  for (int k = 0; k < 50; ++k) v.m.DeplacerVue(62, true);
+  EXPECT_EQ(v.m.CentreY, 359);
+  // Left across the date line: columns 9, 8, ... 0, 719, 718.
+  v.m.Centrer(2, 200);
+  int32_t avant = v.m.CentreX;
+  for (int k = 0; k < 12; ++k) {
+    v.m.DeplacerVue(-v.m.SprParcL / 4, false);  // half a tile across: one column
+    const int32_t c = v.m.CentreX;
+    ASSERT_GE(c, 0);
+    ASSERT_LT(c, MAP_LARGEUR);
+    EXPECT_EQ(((avant - c) % MAP_LARGEUR + MAP_LARGEUR) % MAP_LARGEUR <= 1, true) << avant << " -> " << c;
+    avant = c;
+  }
+  EXPECT_GT(v.m.CentreX, 700);  // past the date line
+  // A parcel on the far side of the date line shows on the near side.
+  POINT pt;
+  v.m.Centrer(719, 200);
+  EXPECT_TRUE(v.m.NumParcToScreen(200 * MAP_LARGEUR + 0, &pt));
+}
+
+TEST(CarteVue, PointsFarOutsideTheViewNeverLeaveTheGrid) {
+  const int valeurs[] = {INT_MIN, -100000, -1, 0, 1, 5000, 100000, INT_MAX};
+  for (int zoom : {1, 2, 4, 8}) {
+    Vue v(zoom);
+    v.m.Centrer(719, 359);
+    for (int x : valeurs)
+      for (int y : valeurs) {
+        const int32_t p = v.m.GetAdrMapXY(x, y);
+        EXPECT_TRUE(p == -1 || (p >= 0 && p < MAP_CELLULES)) << zoom << " " << x << "," << y;
+        int32_t c, l;
+        if (v.m.BitmapToMap(x, y, &c, &l)) {
+          EXPECT_GE(c, 0);
+          EXPECT_LT(c, MAP_LARGEUR);
+          EXPECT_GE(l, 0);
+          EXPECT_LT(l, MAP_HAUTEUR);
+        }
+      }
+  }
+}
+
+TEST(CarteVue, ZoomStepsStopAtBothEnds) {
+  Vue v(1);
+  EXPECT_EQ(v.m.InitZoom(11, 0, 0), 0);
+  EXPECT_EQ(v.m.Zoom, 1);
+  for (int attendu : {2, 4, 8}) {
+    EXPECT_EQ(v.m.InitZoom(10, 0, 0), 1);
+    EXPECT_EQ(v.m.Zoom, attendu);
+    EXPECT_EQ(v.m.LargeurFen, kLarg);
+  }
+  EXPECT_EQ(v.m.InitZoom(10, 0, 0), 0);
+  EXPECT_EQ(v.m.Zoom, 8);
+  EXPECT_EQ(v.m.LargeurVirt, v.m.SprParcL * 360);
+  EXPECT_EQ(v.m.TuileLargeur, v.m.SprParcH);  // the conversion copies
+  EXPECT_EQ(v.m.TuileHauteur, v.m.SprParcL);
+  EXPECT_EQ(v.m.InitZoom(3, kLarg, kHaut), 0);  // no such level
+  EXPECT_EQ(v.m.InitZoom(11, 0, 0), 1);
+  EXPECT_EQ(v.m.Zoom, 4);
+  EXPECT_EQ(v.m.LargeurVue, kLarg);
+  EXPECT_EQ(v.m.HauteurVue, kHaut);
+}
+
+}  // namespace
