@@ -4,7 +4,7 @@
 HWND hWndDialog, hWndGC, hWndStatus;
 
 CBitmap *pbmIso, *pbmMap, *pbmAtlas, *pbmzoom2, *pbmtheme3, *pbmthermometre5, *pbminfo6, *pbmtransparance1,
-    *pbmStatis, *pbmGC, *pbmElec, *pbmVisio, *pbmDialog, *pbmInit;
+    *pbmStatis, *pbmGC, *pbmElec, *pbmVisio, *pbmDialog;
 
 HWIN *pHWinStatis, *pHWinzoom2, *pHWintheme3, *pHWinthermometre5, *pHWininfo6, *pHWintransparance1, *pHWinGC,
     *pHWinElec, *pHWinVisio, *pHWinRegla;

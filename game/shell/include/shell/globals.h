@@ -33,7 +33,7 @@ extern CBitmap* pbmGC;
 extern CBitmap* pbmElec;
 extern CBitmap* pbmVisio;
 extern CBitmap* pbmDialog;  // the surface the "NRDIALOG"/"NRElec" window shows (overlay or election)
-extern CBitmap* pbmInit;    // the splash picture
+extern CBitmap* pbmInit;    // the splash picture (kvapp_splash.cpp)
 
 // --- panel layouts (whole files, kept for the run) and their controls ---
 extern HWIN* pHWinStatis;
