@@ -12,6 +12,7 @@
 #include <compat/bytes.h>
 
 #include "drawing_art.h"
+#include "drawing_iso.h"
 #include "platform/bitmap.h"
 #include "platform/raster.h"
 #include "platform/sprites.h"
@@ -79,9 +80,12 @@ struct SampleSprites {
     std::vector<std::vector<uint8_t>> sprites;
     std::vector<Size> sizes;
     if (iso) {
-      for (int i = 0; i < art::kIsoPerBank; ++i) {
-        sprites.push_back(art::SpriteBytes(art::SpriteKind::kIso, i, art::kIsoW, art::kIsoH));
-        sizes.push_back({art::kIsoW, art::kIsoH});
+      // The map's first isometric bank: ground kinds and roads.
+      const art::iso::Banque& banque = art::iso::Banques()[0];
+      for (int i = banque.premier; i < banque.premier + banque.nombre; ++i) {
+        const art::iso::Sprite s = art::iso::Dessiner(i);
+        sprites.push_back(sprites::EncodeIsoSprite(s.c.w, s.c.h, s.hot_x, s.hot_y, s.c.px.data()));
+        sizes.push_back({s.c.w, s.c.h});
       }
     } else {
       for (const art::BankSpec& b : art::FixedBanks())
@@ -95,7 +99,7 @@ struct SampleSprites {
     slot.pImage = image.data();
     slot.ImageSize = uint32_t(image.size());
     slot.nSprites = int32_t(sprites.size());
-    auto pal = art::Palette555();
+    auto pal = iso ? art::iso::Palette555() : art::Palette555();
     for (int i = 0; i < 256; ++i) slot.Colors[i] = pal[size_t(i)];
     surface.SelectBankSpr(0);
     // Rows of sprites, left to right, top to bottom, each hot spot placed so
