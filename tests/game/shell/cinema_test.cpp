@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <cstring>
@@ -371,6 +373,38 @@ TEST_F(Clips, TheVideoWindowPlaysTheFileThenGivesTheFrameBack) {
   EXPECT_EQ(FlagOnRvf, 0);
   EXPECT_EQ(vorn::frame::host_window(), hWndApp);
   EXPECT_TRUE(compat::testing::message_boxes().empty());
+  GL_CloseDirectSound();
+}
+
+}  // namespace
+
+namespace {
+
+// The build folder: KV_BINARY_DIR, else the parent of this test's folder.
+std::string Construction() {
+  if (const char* b = std::getenv("KV_BINARY_DIR"); b && *b) return b;
+  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
+}
+
+TEST_F(Clips, TheLibrarysPlayerPlaysASampleClipToItsEnd) {
+  const std::string mkdata = Construction() + "/tools/mkdata/mkdata --quiet --only 70-clips --disc '" + disque.path() +
+                             "' --install '" + (disque / "installation") + "' > /dev/null";
+  ASSERT_EQ(std::system(mkdata.c_str()), 0);
+  ASSERT_TRUE(kvtest::file_exists(disque / "rvf/EFS01fr.rvf"));
+  SetLecteurRvf(nullptr);
+  GL_SetHwnd(hWndApp);
+  ASSERT_TRUE(GL_InitDirectSound());  // the clip's sound paces it
+  Musique_On = 0;
+  const auto debut = std::chrono::steady_clock::now();
+  GoRvfPlayer("EFS01");
+  const auto duree = std::chrono::steady_clock::now() - debut;
+  EXPECT_GT(duree, std::chrono::milliseconds(500));  // a one-second clip
+  EXPECT_LT(duree, std::chrono::seconds(10));
+  EXPECT_EQ(FlagOnRvf, 0);
+  EXPECT_EQ(hWndRvf, nullptr);
+  EXPECT_EQ(vorn::frame::host_window(), hWndApp);
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+  GL_CloseDirectSound();
 }
 
 }  // namespace

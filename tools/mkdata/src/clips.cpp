@@ -1,4 +1,5 @@
-// The video clips: Crvf/<name>fr.rvf for every clip of the game's clip
+// The video clips: rvf/<name>fr.rvf (the game's coded name "Crvf\<name>fr.rvf",
+// "C" being the disc's location code) for every clip of the game's clip
 // table (RVF6, 512 x 408, one second, with a DPCM sound track), and two
 // longer demo videos, Demos/Kalvenor.rvf (RVF6) and Demos/Planete.rvf
 // (UBB2, 320 x 240).
@@ -286,7 +287,7 @@ namespace {
 
 mkdata::Step clips("70-clips", [](const mkdata::Context& c) {
   for (const std::string& name : mkdata::clip_names())
-    if (!c.write(c.disc + "/Crvf/" + name + "fr.rvf", mkdata::clip_file(name))) return false;
+    if (!c.write(c.disc + "/rvf/" + name + "fr.rvf", mkdata::clip_file(name))) return false;
   if (!c.write(c.disc + "/Demos/Kalvenor.rvf", mkdata::demo_rvf6())) return false;
   return c.write(c.disc + "/Demos/Planete.rvf", mkdata::demo_ubb2());
 });

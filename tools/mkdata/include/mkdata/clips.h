@@ -7,7 +7,8 @@
 
 namespace mkdata {
 
-// The clip names of the game's clip table; each is Crvf/<name>fr.rvf.
+// The clip names of the game's clip table; each is rvf/<name>fr.rvf on the
+// disc (the game's "Crvf\<name>fr.rvf").
 std::vector<std::string> clip_names();
 // The RVF file of one of those clips (empty for another name).
 std::vector<uint8_t> clip_file(const std::string& name);
