@@ -124,6 +124,7 @@ View view() {
   v.channels = p.channels;
   v.half_size = static_cast<int>(p.half_size);
   v.started = p.started;
+  v.current_rate = p.current_rate;
   v.palette = p.palette;
   return v;
 }

@@ -355,6 +355,31 @@ TEST_F(Player, SoundHalvesAndChunkSizes) {
   EXPECT_EQ(GL_DcptOneBlockSound(nullptr), -1);
 }
 
+// The rate nudge: a late frame lowers the rate by 2000 (only while above
+// half the nominal rate), a timely one raises it by 200 up to the nominal.
+TEST_F(Player, AdjustFreqStaysBetweenHalfAndTheNominalRate) {
+  ASSERT_EQ(GL_InitDirectSound(), 1);
+  const std::string path = clip(ubb2_clip(2, 1470));
+  uint8_t header[64];
+  ASSERT_NE(GL_OpenRvf(header, path.c_str(), 15), nullptr);
+  GL_InitRvfScreen();
+  GL_InitRvfSound();
+  ASSERT_GT(GL_load_one_block_ubb(), 0);
+  GL_search_blocks();
+  // A half of 2940 bytes is 66 ms of mono 16-bit sound at 22050 Hz.
+  GL_AdjustFreqSoundRvf(1000, 1000 + 70);  // late by less than 10 ms: -2000 then +200
+  EXPECT_EQ(vorn::rvf::view().current_rate, 22050u - 2000u + 200u);
+  for (int i = 0; i < 20; ++i) GL_AdjustFreqSoundRvf(0, 1000);
+  EXPECT_GT(vorn::rvf::view().current_rate, 11025u - 2000u);
+  EXPECT_LE(vorn::rvf::view().current_rate, 11025u + 2000u);
+  for (int i = 0; i < 100; ++i) GL_AdjustFreqSoundRvf(0, 10);
+  EXPECT_EQ(vorn::rvf::view().current_rate, 22050u);
+  GL_FreeRvfScreen();
+  GL_StopRvfSound();
+  GL_CloseRvfSound();
+  GL_CloseRvf();
+}
+
 TEST(Dpcm, StepsWrapAndStereoTakesPairs) {
   int16_t table[256] = {};
   table[1] = 1;

@@ -89,6 +89,7 @@ struct View {
   int bytes_per_pixel;
   uint32_t sound_length;  // this frame's sound bytes
   int channels, half_size, started;
+  uint32_t current_rate;
   const uint8_t* palette;  // 768 bytes, 6-bit triplets
 };
 View view();
