@@ -60,14 +60,14 @@ TEST(Clavier, AKeyCountsOnceUntilReleased) {
   KEYBOARD k;
   Bas('A');
   ReadClavier(&k);
-  EXPECT_EQ(k.t['A'], TOUCHE_BAS | TOUCHE_FRAPPEE);
+  EXPECT_EQ(k.t[int{'A'}], TOUCHE_BAS | TOUCHE_FRAPPEE);
   for (int i = 0; i < 3; ++i) {
     ReadClavier(&k);
-    EXPECT_EQ(k.t['A'], TOUCHE_BAS) << i;
+    EXPECT_EQ(k.t[int{'A'}], TOUCHE_BAS) << i;
   }
   Haut('A');
   ReadClavier(&k);
-  EXPECT_EQ(k.t['A'], 0);
+  EXPECT_EQ(k.t[int{'A'}], 0);
   Bas('A');
   ReadClavier(&k);
   EXPECT_TRUE(Frappee(k, 'A'));
@@ -78,11 +78,11 @@ TEST(Clavier, AKeyCountsOnceUntilReleased) {
   ReadClavier(&k);
   EXPECT_TRUE(Frappee(k, 'B'));
   ReadClavier(&k);
-  EXPECT_EQ(k.t['B'], 0);
+  EXPECT_EQ(k.t[int{'B'}], 0);
   // Bits other than 0 and 1 are left alone.
-  k.t['C'] = 0x80;
+  k.t[int{'C'}] = 0x80;
   ReadClavier(&k);
-  EXPECT_EQ(k.t['C'], 0x80);
+  EXPECT_EQ(k.t[int{'C'}], 0x80);
   // A key held when the shortcuts' snapshot is taken again does not act.
   Bas('J');
   ReadClavierOption();
