@@ -1,1 +1,1 @@
-kv_add_bench(faces3d LIBS kvfaces3d)
+kv_add_bench(faces3d LIBS kvfaces3d kvtools)

@@ -1,19 +1,28 @@
-// The 3D engine on one core: a textured sphere of 3200 triangles at the
-// dialogue window's face size (224 x 221, RGB555), in frames per second
-// beside the 500 a face needs; and the affine span filler on a screen-wide
-// map, in pixels per second beside a memcpy of the same bytes.
+// The 3D engine on one core, at the dialogue window's face size (224 x 221,
+// RGB555): a sample face, frame by frame and with its mouth moving, in
+// frames per second beside the 500 it needs; a textured sphere of 3200
+// triangles; and the affine span filler on a view-wide map, in pixels per
+// second beside a memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 #include <compat/bytes.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "faces3d/datafiles.h"
 #include "faces3d/engine.h"
+#include "faces3d/generator.h"
+#include "faces3d/morph.h"
+#include "faces3d/visage.h"
+#include "mkdata/faces.h"
 
 using namespace faces3d;
+using faces3d::kFaceCodeSize;
 
 namespace {
 
@@ -81,15 +90,22 @@ double MemcpyBytesPerSecond(size_t bytes) {
          std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Frames per second since t0, and their ratio to the 500 a face needs.
+void Rate(benchmark::State& state, std::chrono::steady_clock::time_point t0) {
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const double fps = double(state.iterations()) / seconds;
+  state.counters["frames_per_second"] = fps;
+  state.counters["ratio_to_goal_500"] = fps / 500;
+}
+
 void BM_FaceSizeSphere(benchmark::State& state) {
   Scene s(Sphere("boule+", 40, 40, 100), 260);
+  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     _image3d(&s.obs);
     benchmark::ClobberMemory();
   }
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["vs_goal_500"] =
-      benchmark::Counter(double(state.iterations()) / 500, benchmark::Counter::kIsRate);
+  Rate(state, t0);
   state.counters["triangles"] = 2 * 40 * 40;
 }
 
@@ -113,7 +129,63 @@ void BM_AffineFiller(benchmark::State& state) {
   state.counters["ratio_to_memcpy"] = pixels * 2 / seconds / copy;
 }
 
+// The sample data of one face, written once into a temporary folder.
+std::string FaceData() {
+  static const std::string dir = [] {
+    const std::string d = (std::filesystem::temp_directory_path() / "bench_faces3d").string();
+    std::filesystem::create_directories(d);
+    auto put = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+      std::ofstream(d + "/" + name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    using namespace mkdata::faces;
+    put(HeadModelName(0), EncodeHeadModel(HeadModelOf(0)));
+    faces3d::MagnetText magnets[faces3d::kMagnets];
+    MagnetsOf(0, magnets);
+    const std::string text = FormatMagnetFile(magnets);
+    put("homme2.2ml", std::vector<uint8_t>(text.begin(), text.end()));
+    put("arab_h.bmp", images::EncodeBMP(FaceTexture(4, 0)));
+    put("chvnoir.bmp", images::EncodeBMP(HairTexture(2)));
+    const std::string cfg = "zbrouillard 2048\r\n", scn = ">visage+\r\n0 0 0\r\n0 0\r\n";
+    put("arab_h.cfg", std::vector<uint8_t>(cfg.begin(), cfg.end()));
+    put("arab_h.scn", std::vector<uint8_t>(scn.begin(), scn.end()));
+    return d;
+  }();
+  return dir;
+}
+
+void FaceFrames(benchmark::State& state, bool talking) {
+  SetDataFolder(FaceData().c_str());
+  std::vector<uint16_t> pixels(size_t(kW) * kH + kW);
+  uint8_t colours[1024];
+  Cvisage_init(kW, kH, pixels.data(), colours, 1);
+  uint8_t code[kFaceCodeSize] = {4, 0, 0, 5};
+  int32_t field = 0;
+  for (int i = 0; i < 60; ++i) addop(code, 2, &field);
+  if (Cvisage_GenMob(code, "arab_h.bmp", "chvnoir.bmp") != 0) {
+    state.SkipWithError("the face does not build");
+    return;
+  }
+  if (talking) InitDataMorph(0);
+  int tick = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    if (talking && tick++ % 3 == 0) InitMorph(8, 0, (tick / 3) % 2 ? -0.8f : 0.1f, 0, 3);
+    if (talking) Morphing();
+    Cvisage_NewFrame(0);
+    benchmark::ClobberMemory();
+  }
+  Rate(state, t0);
+  if (talking) CloseDataMorph();
+  Cvisage_fin();
+}
+
+void BM_Face(benchmark::State& state) { FaceFrames(state, false); }
+void BM_FaceTalking(benchmark::State& state) { FaceFrames(state, true); }
+
 }  // namespace
 
+BENCHMARK(BM_Face)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FaceTalking)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FaceSizeSphere)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AffineFiller)->Unit(benchmark::kMicrosecond);

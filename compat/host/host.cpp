@@ -114,6 +114,8 @@ void chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_
   put32be(png, static_cast<uint32_t>(::crc32(0, &png[start], static_cast<uInt>(png.size() - start))));
 }
 
+}  // namespace
+
 // PNG, 8-bit RGB, rows without filter, compressed by zlib.
 std::vector<uint8_t> encode_png(const std::vector<uint8_t>& rgb, int w, int h) {
   std::vector<uint8_t> raw;
@@ -137,8 +139,6 @@ std::vector<uint8_t> encode_png(const std::vector<uint8_t>& rgb, int w, int h) {
   chunk(png, "IEND", {});
   return png;
 }
-
-}  // namespace
 
 Host& current() {
   std::lock_guard g(g_mutex);

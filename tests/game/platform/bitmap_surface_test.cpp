@@ -198,7 +198,7 @@ TEST(Surface, FaceSurfaceBindsTheEngineAndForwards) {
   EXPECT_EQ(face.BitCount(), 16);
   EXPECT_EQ(face.bVisage, 1);
   uint8_t code[28] = {};
-  // Without the engine, no head can be built.
+  // Without face data, no head can be built.
   EXPECT_NE(face.Visage3d_GenVisageMob(code, 0, 0, 0, 0, "af.bmp", "ac.bmp"), 0);
   EXPECT_NE(face.Visage3d_GenMob(code, "af.bmp", "ac.bmp"), 0);
   face.Visage3d_NewFrame(0);

@@ -86,6 +86,9 @@ void inject(const InputEvent& event);
 // does nothing on a thread other than the one that pumps the host.
 void present_now();
 
+// A PNG file of an RGB picture (3 bytes a pixel, top row first).
+std::vector<uint8_t> encode_png(const std::vector<uint8_t>& rgb, int w, int h);
+
 // Writes the desktop as a .bmp or .png (by the name's extension, any case;
 // other names get .bmp content).  False when the file cannot be written.
 bool save_screenshot(const std::string& path);

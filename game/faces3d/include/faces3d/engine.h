@@ -26,6 +26,7 @@
 // - `_desalloc3d` may run twice; a failed `_allocmem3d` frees what it took.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -334,6 +335,44 @@ int32_t _firstscanplot(Observer* obs, int32_t n, int32_t x, int32_t y, int32_t* 
 int32_t _nextscanplot(Observer* obs, int32_t n, int32_t x, int32_t y, int32_t* result);
 void _calcmatobs(const Observer* obs, Placement* camera);
 void _calcmattampon(const Object& object, const Placement& base);
+
+// ---- motion ------------------------------------------------------------------------------------
+// An argument of this value leaves its field as it is.
+constexpr int32_t kKeepMarker = INT32_MIN;
+int32_t _move_in_notest(Placement* p, int32_t x, int32_t y, int32_t z, int32_t a, int32_t b, int32_t c);
+int32_t _move_to_notest(Placement* p, int32_t dx, int32_t dy, int32_t dz, int32_t da, int32_t db, int32_t dc);
+int32_t _move_in_test(Placement* p, int32_t x, int32_t y, int32_t z, int32_t a, int32_t b, int32_t c,
+                      int32_t radius);
+int32_t _move_to_test(Placement* p, int32_t box, int32_t dx, int32_t dy, int32_t dz, int32_t da, int32_t db,
+                      int32_t dc, int32_t radius);
+int32_t _move_in_box(Placement* p, int32_t id, int32_t a, int32_t b, int32_t c, int32_t radius);
+int32_t _obj_direct(int32_t h, int32_t x, int32_t y, int32_t z, int32_t a, int32_t b, int32_t c);
+int32_t _obj_relatif(int32_t h, int32_t dx, int32_t dy, int32_t dz, int32_t da, int32_t db, int32_t dc);
+int32_t _obs_direct(Observer* obs, int32_t x, int32_t y, int32_t z, int32_t a, int32_t b, int32_t c);
+int32_t _obs_relatif(Observer* obs, int32_t dx, int32_t dy, int32_t dz, int32_t da, int32_t db, int32_t dc);
+int32_t _obj_in_box(int32_t h, int32_t id, int32_t a, int32_t b, int32_t c);
+int32_t _obs_in_box(Observer* obs, int32_t id, int32_t a, int32_t b, int32_t c);
+int32_t _addobjet_test(const char* name, int32_t group, int32_t x, int32_t y, int32_t z, int32_t a1,
+                       int32_t a2, int32_t a3);
+void _inicurseurs(int32_t* cursors);
+void _interf(int32_t* cursors, Placement* p, uint16_t key);
+int32_t _obj_interf(int32_t h, uint16_t key);
+void _obs_interf(Observer* obs, uint16_t key);
+void _erosion_mouvmt(int32_t* cursors);
+void _erosion_rotat(int32_t* cursors);
+int32_t _moveobj(int32_t h);
+void _moveobs(Observer* obs);
+// A parent that is not a group in use, or that the group carries, is refused.
+int32_t _attachobj(int32_t h, int32_t parent, int32_t component, int32_t flags);
+int32_t _attachobs(Observer* obs, int32_t group, int32_t component, int32_t flags);
+int32_t _targetobj(int32_t h, int32_t x, int32_t y, int32_t z, int32_t c);
+int32_t _targetobs(Observer* obs, int32_t x, int32_t y, int32_t z, int32_t c);
+int32_t _targetobj_to_obj(int32_t h, int32_t target, int32_t c);
+int32_t _targetobs_to_obj(Observer* obs, int32_t target, int32_t c);
+int32_t _capobj(int32_t h, int32_t x, int32_t z);
+int32_t _capobs(Observer* obs, int32_t x, int32_t z);
+int32_t _capobj_to_obj(int32_t h, int32_t target);
+int32_t _capobs_to_obj(Observer* obs, int32_t target);
 
 // ---- matrices and vertices ---------------------------------------------------------------------
 void _rotcos(const RotStep* list, int16_t* m, const int16_t* tabcos);

@@ -1,0 +1,1 @@
+kv_add_fuzzer(faces3d_face_files faces3d_face_files.cpp LIBS kvfaces3d)
