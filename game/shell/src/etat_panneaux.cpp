@@ -2,6 +2,10 @@
 #include "shell/etat_panneaux.h"
 
 #include "model/monde_tables.h"
+#include "shell/carte.h"
+#include "shell/globals.h"
+#include "shell/hypercontrol.h"
+#include "shell/windows.h"
 
 int32_t InventionSelect = AUCUNE_INVENTION;
 int32_t construct_select = 0;
@@ -64,7 +68,17 @@ int PartenairePage(int page) {
 }
 
 namespace {
-IFenetresPanneaux g_defaut;
+// The game's windows: their globals as the procedures keep them.
+class FenetresDuJeu final : public IFenetresPanneaux {
+ public:
+  bool ThermoPlus() override { return thermplus != 0; }
+  bool ThermoMoins() override { return thermmoins != 0; }
+  int TourneGlobe() override { return tourne_globe; }
+  const SFenetreParc* FenetreParc() override { return iso_select ? &::FenetreParc : nullptr; }
+  int SelectionDialogue() override { return pHCDialog ? pHCDialog->GetSelect() : 255; }
+  CBitmap* SurfaceGrandsTravaux() override { return pbmGC; }
+};
+FenetresDuJeu g_defaut;
 IFenetresPanneaux* g_fenetres = &g_defaut;
 }  // namespace
 

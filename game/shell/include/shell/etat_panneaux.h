@@ -49,9 +49,10 @@ extern int8_t tSprGrandChantier[NB_TYPES_EXPLO][2];
 // 27-30: entry k of tPaysTraite); -1 for another page or an empty entry.
 int PartenairePage(int page);
 
-// What the panels read of the window procedures and the game builder,
-// which install the game's answers; by default nothing is pressed, the
-// globe does not turn and there is no parcel window.
+// What the panels read of the window procedures and the game builder: by
+// default their globals (thermplus, thermmoins, tourne_globe, the parcel
+// window while a parcel is selected, the dialogue control's selection,
+// pbmGC); tests install their own.
 struct IFenetresPanneaux {
   virtual ~IFenetresPanneaux() = default;
   virtual bool ThermoPlus() { return false; }   // thermplus
