@@ -14,6 +14,7 @@
 #include "shell/kvapp.h"
 #include "shell/mainloop.h"
 #include "shell/navigation.h"
+#include "shell/popup.h"
 #include "shell/rafraichir.h"
 #include "shell/windows.h"
 
@@ -73,7 +74,7 @@ void NourrirMusique() {
   }
 }
 void RepeteClic(int32_t x, int32_t y) { RepeteClicDialogue(x, y); }
-void PopupScroll() {}
+void PopupScroll() { ::PopupScroll(); }
 void TimersDialogue() { ::TimersDialogue(); }
 void StatusCarte() { ::StatusCarte(); }
 void AnimCarte() { ::AnimCarte(); }

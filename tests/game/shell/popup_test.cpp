@@ -1,0 +1,242 @@
+// The popup scroll on the manual clock: the phrase of each action word,
+// the zone under the mouse, the window's place, the title then the
+// scrolling explanation, and its end when the mouse moves.
+#include "shell/popup.h"
+
+#include <compat/testing.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "fenetres_fixture.h"
+#include "model/partie.h"
+#include "platform/bitmap.h"
+#include "shell/globals.h"
+#include "shell/hypercontrol.h"
+#include "shell/mainloop.h"
+
+namespace {
+
+TEST(Popup, ThePhraseOfEachActionWord) {
+  struct Cas {
+    int mot;
+    bool dialogue;
+    const char* titre;
+  };
+  const Cas cas[] = {
+      {0x1700, false, "Relations internationales"},
+      {0x1707, false, "Lois"},
+      {0x170A, false, "Archives"},
+      {0x1401, false, "Zoom niveau Monde (F5)"},
+      {0x1404, false, "Zoom niveau Région (F8)"},
+      {0x1501, false, "Economie (F9)"},
+      {0x1502, false, "Environnement (F10)"},
+      {0x1503, false, "Société (F11)"},
+      {0x1504, false, "Sciences (F12)"},
+      {0x1601, false, "Disponibilité"},
+      {0x1602, false, "Disponibilité"},
+      {0x1901, false, "Avancer d'une année"},
+      {0x1903, false, "Avancer d'un jour"},
+      {0x2D00, true, "Sujet de campagne"},
+      {0x2D13, true, "Sujet de campagne"},
+      {0x2701, true, "Lance les élections !"},
+      {5000, true, "Année  1"},
+      {5011, true, "Année  1"},
+      {5050, true, "Année  17"},
+      {0x2D14, true, nullptr},
+      {0x1401, true, nullptr},  // a zoom word in the dialogue window
+      {0x2701, false, nullptr},
+      {0x170B, false, nullptr},
+      {0x8000, false, nullptr},
+      {0, false, nullptr},
+  };
+  for (const Cas& c : cas) {
+    const SPopupPhrase* p = PhraseAction(c.mot, c.dialogue);
+    if (!c.titre) {
+      EXPECT_EQ(p, nullptr) << std::hex << c.mot;
+      continue;
+    }
+    ASSERT_NE(p, nullptr) << std::hex << c.mot;
+    EXPECT_STREQ(p->Titre, c.titre) << std::hex << c.mot;
+  }
+  EXPECT_STREQ(PhrasePopup(1)->Texte, "Etablir différents traités entre les Pays.");
+  EXPECT_STREQ(PhrasePopup(23)->Titre, "Année ");
+  EXPECT_EQ(PhrasePopup(0), nullptr);
+  EXPECT_EQ(PhrasePopup(27), nullptr);
+  for (int i = 1; i <= 26; ++i) EXPECT_LE(std::strlen(PhrasePopup(i)->Titre), 30u) << i;
+}
+
+struct PopupDefile : ::testing::Test {
+  AvecFenetres fenetres;
+  void SetUp() override {
+    compat::testing::use_manual_clock(true);
+    bRun = 1;
+    PopupScrollEnCours = 0;
+    hWndStatus = nullptr;
+    PopupScrollHwnd = hWndzoom2;
+  }
+  void TearDown() override {
+    Fermer();
+    compat::testing::use_manual_clock(false);
+  }
+  // A popup at a resting point, as the time step opens it.
+  static void Ouvrir(int action, int x, int y) {
+    PopupScrollRect = {x, y, x, y};
+    InitPopupScroll(action, x, y);
+  }
+  // The mouse leaves the panels: whatever runs ends.
+  static void Fermer() {
+    PopupScrollRect = {-5, -5, -5, -5};
+    DestroyStatus(0, 0);
+  }
+  // n ticks of the popup's 50 ms timer.
+  static void Tics(int n) {
+    for (int i = 0; i < n; ++i) {
+      compat::testing::advance_clock_ns(50'000'000);
+      GererMessages();
+    }
+  }
+};
+
+TEST_F(PopupDefile, TitleThenTheExplanationScrollsAndStartsAgain) {
+  Ouvrir(0x1401, 30, 12);
+  ASSERT_NE(hWndStatus, nullptr);
+  EXPECT_EQ(PopupScrollEnCours, 1);
+  EXPECT_EQ(PopupLastCode, 0x1401);
+  EXPECT_STREQ(PopupScrollPhrase->Titre, "Zoom niveau Monde (F5)");
+  // Beside the zoom bar: (x + its left + 2, y + its top + 2), 170 x 15.
+  RECT r;
+  GetWindowRect(hWndStatus, &r);
+  EXPECT_EQ(r.left, 30 + xzoom2 + 2);
+  EXPECT_EQ(r.top, 12 + yzoom2 + 2);
+  EXPECT_EQ(r.right - r.left, POPUP_LARGEUR);
+  EXPECT_EQ(r.bottom - r.top, POPUP_HAUTEUR);
+  // A second popup does not start over the first.
+  InitPopupScroll(0x1404, 40, 12);
+  EXPECT_EQ(PopupLastCode, 0x1401);
+
+  EXPECT_FALSE(IsWindowVisible(hWndStatus));
+  Tics(2);
+  EXPECT_FALSE(IsWindowVisible(hWndStatus));
+  Tics(1);
+  EXPECT_TRUE(IsWindowVisible(hWndStatus));
+  Tics(56);
+  EXPECT_EQ(PopupDelais, 59);
+  EXPECT_EQ(PopupScrollPos, 180);
+  Tics(1);  // tick 60: the explanation starts
+  EXPECT_EQ(PopupDelais, 60);
+  EXPECT_EQ(PopupScrollPos, 176);
+  Tics(10);
+  EXPECT_EQ(PopupScrollPos, 136);
+  const int n = static_cast<int>(std::strlen(PopupScrollPhrase->Texte)) + 90;
+  Tics(n - 12);
+  EXPECT_EQ(PopupScrollPos, 180 - 4 * (n - 1));
+  Tics(1);
+  EXPECT_EQ(PopupScrollPos, 180);
+  EXPECT_EQ(PopupDelais, 60);
+
+  // The mouse moves off the point: the popup and its window end.
+  PopupScrollRect = {30, 12, 30, 12};
+  DestroyStatus(30, 12);
+  EXPECT_EQ(PopupScrollEnCours, 1);
+  DestroyStatus(31, 12);
+  EXPECT_EQ(PopupScrollEnCours, 0);
+  const int pos = PopupScrollPos;
+  Tics(3);
+  EXPECT_EQ(PopupScrollPos, pos);  // no timer any more
+  DestroyStatus(45, 12);             // the window goes beyond 10 pixels
+  EXPECT_EQ(hWndStatus, nullptr);
+}
+
+TEST_F(PopupDefile, ATitleAloneStaysAndEachPanelPlacesIt) {
+  hWndDialog = CreateWindowExA(0, "KvTestFrame", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, hWndApp, nullptr,
+                               hInst, nullptr);
+  PopupScrollHwnd = hWndDialog;
+  Ouvrir(0x2701, 100, 50);
+  ASSERT_NE(hWndStatus, nullptr);
+  RECT r;
+  GetWindowRect(hWndStatus, &r);
+  EXPECT_EQ(r.left, 102);
+  EXPECT_EQ(r.top, 52);
+  Tics(10);
+  EXPECT_EQ(PopupDelais, 4);
+  EXPECT_TRUE(IsWindowVisible(hWndStatus));
+  Fermer();
+
+  struct Cas {
+    HWND* fenetre;
+    int dx, dy;
+    const int32_t *x, *y;
+  };
+  const Cas cas[] = {{&hWndinfo6, -170, -15, &xinfo6, &yinfo6},
+                     {&hWndtheme3, -170, 0, &xtheme3, &ytheme3},
+                     {&hWndthermometre5, -170, -15, &xthermometre5, &ythermometre5}};
+  for (const Cas& c : cas) {
+    PopupScrollHwnd = *c.fenetre;
+    Ouvrir(0x1601, 200, 20);
+    ASSERT_NE(hWndStatus, nullptr);
+    GetWindowRect(hWndStatus, &r);
+    EXPECT_EQ(r.left, 200 + *c.x + c.dx);
+    EXPECT_EQ(r.top, 20 + *c.y + c.dy);
+    Fermer();
+  }
+  DestroyWindow(hWndDialog);
+  hWndDialog = nullptr;
+  // A word without a phrase opens nothing.
+  Ouvrir(0x0101, 10, 10);
+  EXPECT_EQ(hWndStatus, nullptr);
+  EXPECT_EQ(PopupScrollEnCours, 0);
+}
+
+TEST_F(PopupDefile, TheZoneUnderTheMouseStrictly) {
+  HCONTROL z{};
+  z.Type = 1;
+  z.X1 = 10, z.Y1 = 5, z.X2 = 50, z.Y2 = 30;
+  z.Action = 0x1402;
+  HCONTROL inerte = z;
+  inerte.Action = 0;
+  const auto image = HWIN::Ecrire({{inerte, z}});
+  HWIN layout;
+  ASSERT_TRUE(HWIN::Lire(image.data(), image.size(), &layout));
+  CBitmap surface(100, 40, DIB_RGB_COLORS, TRUE, 8);
+  CHyperControl c(&layout, &surface, 1, 100, 40);
+  c.Zones[0] = {RECT{10, 5, 50, 30}, &layout.Page(0)[0]};
+  c.Zones[1] = {RECT{10, 5, 50, 30}, &layout.Page(0)[1]};
+  c.ZoneCount = 2;
+  EXPECT_EQ(GetPopupScroll(&c, 10, 20), nullptr);  // on the edge
+  EXPECT_EQ(hWndStatus, nullptr);
+  EXPECT_EQ(GetPopupScroll(&c, 20, 20), nullptr);
+  ASSERT_NE(hWndStatus, nullptr);
+  EXPECT_EQ(PopupLastCode, 0x1402);
+  EXPECT_EQ(GetPopupScroll(nullptr, 20, 20), nullptr);
+}
+
+TEST_F(PopupDefile, TheTimeStepStartsItOverAPanelWhenTheOptionIsOn) {
+  Popup_On = 0;
+  hWndMouse = hWndzoom2;
+  MouseX = 20, MouseY = 10;
+  compat::testing::advance_clock_ns(100'000'000);
+  PopupScroll();
+  EXPECT_EQ(PopupScrollHwnd, hWndzoom2);  // untouched
+  PopupScrollHwnd = nullptr;
+  Popup_On = 1;
+  PopupScroll();  // no control built: nothing opens, but the point is kept
+  EXPECT_EQ(PopupScrollHwnd, hWndzoom2);
+  EXPECT_EQ(PopupScrollRect.left, 20);
+  EXPECT_EQ(PopupScrollRect.bottom, 10);
+  // Not again within 35 ms.
+  PopupScrollHwnd = nullptr;
+  compat::testing::advance_clock_ns(30'000'000);
+  PopupScroll();
+  EXPECT_EQ(PopupScrollHwnd, nullptr);
+  // Not over the map.
+  compat::testing::advance_clock_ns(40'000'000);
+  hWndMouse = hWndMap;
+  PopupScroll();
+  EXPECT_EQ(PopupScrollHwnd, nullptr);
+  Popup_On = 0;
+}
+
+}  // namespace
