@@ -182,7 +182,10 @@ const char* GetTexte(int id) {
     case T_VALEUR_ETAT:
       return Ligne("%s %%", Nombre(V_ETAT_POURCENT, i));
     case T_POURCENT_ENTIER: {
-      const int v = static_cast<int>(GetValeur(ItemId(V_BUDGET_PART, static_cast<uint8_t>(i))));
+      // The budget areas' effort against the usual (100 %); the reserves
+      // as their share.
+      const double p = GetValeur(ItemId(V_BUDGET_PART, static_cast<uint8_t>(i)));
+      const int v = static_cast<int>(std::lround(i == 8 ? p : p - 100));
       return Ligne(v > 0 ? "+%d %%" : "%d %%", v);
     }
     case T_STAT_PARC:

@@ -152,19 +152,28 @@ double Depense(int i) {
   }
 }
 
-// A budget area's floats: health, culture, education, administration,
-// infrastructures (one each), defence (its three production factors),
-// research (the four domain shares), cities (the wanted building factors),
-// reserves (the state's reserve coefficient).
+// A budget area's floats, 1.0 for the usual effort: health, culture,
+// education, administration, infrastructures (the wanted factor of their
+// public-building kind), defence (the state's defence factor), research
+// (the four domain shares), cities (the wanted factors of the other
+// building kinds); reserves (the share the state keeps aside).
+constexpr int kGenresServices[5] = {6, 8, 0, 12, 13};
+
 float* ZoneBudget(CEtat& e, int i, int* n) {
   switch (i) {
-    case 0: case 1: case 2: case 3: case 4: *n = 1; return &e.tPaieServices[i];
-    case 5: *n = 3; return &e.tFacteurProd[25];
+    case 0: case 1: case 2: case 3: case 4: *n = 1; return &e.tFacteurBatVoulu[kGenresServices[i]];
+    case 5: *n = 1; return &e.tFacteurProd[24];
     case 6: *n = NB_SECTEURS_RECHERCHE; return e.tCurseurRecherche;
-    case 7: *n = NB_BATIMENTS; return e.tFacteurBatVoulu;
+    case 7: *n = NB_BATIMENTS; return e.tFacteurBatVoulu;  // those not of the services
     case 8: *n = 1; return &e.Coef874;
     default: *n = 0; return nullptr;
   }
+}
+
+bool GenreService(int genre) {
+  for (int g : kGenresServices)
+    if (g == genre) return true;
+  return false;
 }
 
 // People of the selected state by age band, hired and unemployed.
@@ -332,7 +341,8 @@ double GetValeur(int id) {
     case V_BUDGET_PART: {
       int n = 0;
       const float* z = e ? ZoneBudget(*e, i, &n) : nullptr;
-      return z ? 100.0 * z[0] : 0;
+      if (!z) return 0;
+      return 100.0 * (i == 7 ? z[1] : z[0]);  // kind 1 is not one of the services
     }
     case V_FLAG_COMPTE: {
       CCompta* c = ComptaSel();
@@ -503,7 +513,9 @@ int SetValeur(int id, float valeur) {
       }
       int n = 0;
       float* z = ZoneBudget(*e, i, &n);
-      for (int k = 0; k < n; ++k) z[k] = static_cast<float>(0.01 * std::clamp(v, 0.0, 100.0));
+      const float f = static_cast<float>(0.01 * std::clamp(v, 0.0, i == 8 ? 100.0 : 200.0));
+      for (int k = 0; k < n; ++k)
+        if (i != 7 || !GenreService(k)) z[k] = f;
       return 1;
     }
     case V_LOI: {

@@ -256,6 +256,10 @@ const char* const ttInterface[] = {
     "Médecine",
     "Société et communication",
     "Espace",
+    "Parcelle",
+    "Exploitation",
+    "Votre ville",
+    "Ville étrangère",
 };
 const int NB_MOTS_INTERFACE = static_cast<int>(std::size(ttInterface));
 

@@ -1,0 +1,198 @@
+// The panels of the real program on the sample disc, headless: the main
+// statistics pages of each theme and level, the dialogue overlay's and the
+// election window's pages shown in turn, a screenshot of each (kept when KV_SCREENSHOTS names a
+// folder); each page's figures are drawn, and a click on the income-tax
+// slider's plus arrow, given as host input, raises the state's tax rate.
+#include <compat/detail/desktop.h>
+#include <compat/detail/host.h>
+#include <compat/paths.h>
+#include <compat/testing.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/election.h"
+#include "model/etat.h"
+#include "model/monde_tables.h"
+#include "shell/codes_liaison.h"
+#include "shell/globals.h"
+#include "shell/hypercontrol.h"
+#include "shell/kvapp.h"
+#include "shell/layout.h"
+#include "shell/mainloop.h"
+#include "shell/rafraichir.h"
+#include "shell/windows.h"
+#include "testutil.h"
+
+namespace {
+
+std::string Construction() {
+  if (const char* b = std::getenv("KV_BINARY_DIR"); b && *b) return b;
+  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
+}
+
+// Pixels of a desktop rectangle in the panels' ordinary text colour
+// (228, 230, 238 at five bits a component), and distinct colours there.
+void Compter(const RECT& r, int* texte, int* couleurs) {
+  std::lock_guard<std::recursive_mutex> verrou(compat::desktop::mutex());
+  const compat::desktop::Framebuffer fb = compat::desktop::framebuffer();
+  std::set<uint16_t> vues;
+  *texte = 0;
+  const uint16_t clair = static_cast<uint16_t>(((228 >> 3) << 10) | ((230 >> 3) << 5) | (238 >> 3));
+  for (int y = r.top; y < r.bottom && y < fb.height; ++y)
+    for (int x = r.left; x < r.right && x < fb.width; ++x) {
+      const uint16_t p = reinterpret_cast<const uint16_t*>(fb.bits + static_cast<size_t>(y) * fb.pitch)[x] & 0x7FFF;
+      *texte += p == clair;
+      vues.insert(p);
+    }
+  *couleurs = static_cast<int>(vues.size());
+}
+
+struct Etape {
+  std::function<void()> action;
+  std::string nom;
+  std::function<void()> verifier;
+};
+
+std::vector<Etape> g_etapes;
+size_t g_index = 0;
+DWORD g_depuis = 0;
+std::string g_dossier;
+int g_vues = 0;
+
+void Tour() {
+  if (GetTickCount() - g_depuis < 120) return;
+  g_depuis = GetTickCount();
+  if (g_index > 0) {
+    const Etape& e = g_etapes[g_index - 1];
+    compat::host::save_screenshot(g_dossier + "/" + e.nom + ".png");
+    ++g_vues;
+    if (e.verifier) e.verifier();
+  }
+  if (g_index >= g_etapes.size()) {
+    PostMessageA(hWndApp, WM_CLOSE, 0, 0);
+    return;
+  }
+  g_etapes[g_index++].action();
+}
+
+RECT Statistiques() {
+  return RECT{xstatistique4, ystatistique4, xstatistique4 + Largstatistique4, ystatistique4 + Hautstatistique4};
+}
+RECT Dialogue(int largeur, int hauteur) { return RECT{0, 0, largeur, hauteur}; }
+
+// A page shows figures: text in the ordinary colour and several colours.
+std::function<void()> Dessinee(std::function<RECT()> zone, const std::string& nom) {
+  return [zone, nom] {
+    int texte = 0, couleurs = 0;
+    Compter(zone(), &texte, &couleurs);
+    EXPECT_GT(texte, 40) << nom;
+    EXPECT_GE(couleurs, 5) << nom;
+  };
+}
+
+void Cliquer(int x, int y) {
+  using compat::host::InputEvent;
+  InputEvent e;
+  e.kind = InputEvent::Kind::MouseMove, e.x = x, e.y = y;
+  compat::host::inject(e);
+  e.kind = InputEvent::Kind::MouseDown;
+  compat::host::inject(e);
+  e.kind = InputEvent::Kind::MouseUp;
+  compat::host::inject(e);
+}
+
+TEST(PanneauxRun, EveryPageShowsItsFiguresAndASliderMovesTheModel) {
+  kvtest::TempDir dir("kvpanneaux");
+  const std::string mkdata = Construction() + "/tools/mkdata/mkdata --quiet --disc '" + (dir / "disc") +
+                             "' --install '" + (dir / "install") + "' --map-drive D" +
+                             // What the game needs to start and draw its panels.
+                             " --only 00-layout --only 20-banks --only 20-inventions --only 20-world-map"
+                             " --only 21-pictures --only 22-panneaux-banques --only 30-panneaux --only 30-states"
+                             " --only 40-music --only 60-start-state --only 95-font > /dev/null";
+  ASSERT_EQ(std::system(mkdata.c_str()), 0);
+  compat::set_drive('D', dir / "disc");
+  setenv(kInstallEnv, (dir / "install").c_str(), 1);
+  const char* garder = std::getenv("KV_SCREENSHOTS");
+  g_dossier = garder && *garder ? garder : dir.path();
+  ASSERT_TRUE(compat::desktop::set_mode(1024, 768, 16));
+
+  const int etat = 3;
+  g_etapes.clear();
+  g_etapes.push_back({[] {
+                        DepartJeuEnCours = 0;  // past the start screen
+                        ExitDialog(0);
+                        tEtatJoueur[etat] = 1;
+                        tPaysJoueur[0] = 1;
+                        bGouverneur = 1;
+                        Niveau = 2;
+                        NumPaysSelect = 0;
+                        NumEtatSelect = etat;
+                      },
+                      "depart", nullptr});
+  for (int page : {0, 1, 5, 6, 17, 19, 21, 22, 28, 42, 48}) {
+    const std::string nom = "statistiques-" + std::to_string(page);
+    g_etapes.push_back({[page] {
+                          Niveau = page == 0 || page == 17 || page == 28 ? 0 : page == 1 || page == 21 ? 1 : 2;
+                          NumHWinStat = page;
+                          UpdateStatis();
+                          UpdateWindow(hWndStatis);
+                        },
+                        nom, Dessinee(Statistiques, nom)});
+  }
+  for (int page : {0, 1, 2, 3, 7, 23, 32, 33, 36}) {
+    const std::string nom = "dialogue-" + std::to_string(page);
+    g_etapes.push_back({[page] {
+                          Niveau = 2;
+                          NumHWinTrans = page;
+                          Updatetransparance1();
+                          UpdateWindow(hWndDialog);
+                        },
+                        nom, Dessinee([] { return Dialogue(Largtransparance1, Hauttransparance1); }, nom)});
+  }
+  for (int page : {0, 1}) {
+    const std::string nom = "elections-" + std::to_string(page);
+    g_etapes.push_back({[page] {
+                          ExitDialog(0);
+                          NumHWinTrans = page;
+                          CreateElecWin();
+                          UpdateWindow(hWndDialog);
+                        },
+                        nom, Dessinee([] { return Dialogue(LargElec, HautElec); }, nom)});
+  }
+  // The income-tax slider of the state's management page: one click on
+  // its plus arrow raises the rate by one point.
+  static float avant = 0;
+  g_etapes.push_back({[] {
+                        ExitDialog(0);
+                        NumHWinTrans = 0;
+                        Updatetransparance1();
+                        UpdateWindow(hWndDialog);
+                        avant = ptEtat[etat]->TauxImpot;
+                        const ZONE* g = nullptr;
+                        for (int i = 0; i < pHCtransparance1->ZoneCount; ++i)
+                          if (pHCtransparance1->Zones[i].hc->Item6 == ItemId(V_TAUX, 0))
+                            g = &pHCtransparance1->Zones[i];
+                        ASSERT_NE(g, nullptr);
+                        Cliquer(g->rc.right - 4, (g->rc.top + g->rc.bottom) / 2);
+                      },
+                      "curseur-impot", [] { EXPECT_NEAR(ptEtat[etat]->TauxImpot, avant + 0.01f, 1e-4); }});
+  g_index = 0;
+  g_vues = 0;
+  g_depuis = GetTickCount();
+  SetTourHook(Tour);
+  const int rc = WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), nullptr,
+                         const_cast<char*>(""), SW_SHOWNORMAL);
+  SetTourHook(nullptr);
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+  EXPECT_EQ(g_vues, static_cast<int>(g_etapes.size()));
+}
+
+}  // namespace
