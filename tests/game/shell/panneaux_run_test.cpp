@@ -66,8 +66,10 @@ DWORD g_depuis = 0;
 std::string g_dossier;
 int g_vues = 0;
 
+bool g_fini = false;
+
 void Tour() {
-  if (GetTickCount() - g_depuis < 120) return;
+  if (g_fini || GetTickCount() - g_depuis < 120) return;
   g_depuis = GetTickCount();
   if (g_index > 0) {
     const Etape& e = g_etapes[g_index - 1];
@@ -76,6 +78,7 @@ void Tour() {
     if (e.verifier) e.verifier();
   }
   if (g_index >= g_etapes.size()) {
+    g_fini = true;  // once: the close waits in the queue a while
     PostMessageA(hWndApp, WM_CLOSE, 0, 0);
     return;
   }
@@ -185,6 +188,7 @@ TEST(PanneauxRun, EveryPageShowsItsFiguresAndASliderMovesTheModel) {
                       "curseur-impot", [] { EXPECT_NEAR(ptEtat[etat]->TauxImpot, avant + 0.01f, 1e-4); }});
   g_index = 0;
   g_vues = 0;
+  g_fini = false;
   g_depuis = GetTickCount();
   SetTourHook(Tour);
   const int rc = WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), nullptr,
