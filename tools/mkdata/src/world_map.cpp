@@ -173,7 +173,7 @@ Carte Generer(bool inonde) {
       if (((carte.cellules[p] >> 8) & 0x3F) <= 30) carte.cellules[p] |= 0x80;
       // One step along the larger remaining distance, with a little wander.
       const int dx = xf - x, dy = yf - y;
-      if (std::abs(dx) * (2 + Hache(x, y, 13) % 3) > std::abs(dy) * 3) x += dx > 0 ? 1 : -1;
+      if (std::abs(dx) * (2 + static_cast<int>(Hache(x, y, 13) % 3)) > std::abs(dy) * 3) x += dx > 0 ? 1 : -1;
       else y += dy > 0 ? 1 : -1;
     }
   };
