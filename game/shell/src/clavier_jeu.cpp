@@ -1,27 +1,74 @@
 // The shortcuts' view of the game: the shell's state they read and the
-// actions they call.  What the other parts of the shell do not offer yet
-// keeps the interface's default (nothing to read, nothing done).
+// actions they call.  Handlers of the action table are called through
+// Exec (an entry that does not exist yet does nothing).
+#include "model/map.h"
+#include "model/parcelle.h"
+#include "model/partie.h"
+#include "model/etat.h"
 #include "platform/files.h"
 #include "platform/music.h"
+#include "shell/actions.h"
 #include "shell/aide.h"
+#include "shell/carte.h"
 #include "shell/cinema.h"
 #include "shell/clavier.h"
+#include "shell/etat_panneaux.h"
+#include "shell/globals.h"
 #include "shell/hooks.h"
+#include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
+#include "shell/rafraichir.h"
+#include "shell/windows.h"
 
 namespace {
 
 class JeuClavier final : public IClavierJeu {
  public:
+  bool DialogueOuvert() override { return dial_ouvert != 0; }
+  bool InterlocuteurChoisi() override { return interlocuteur_selectionne != 0; }
+  int PageStat() override { return NumHWinStat; }
+  bool ParcelleSelectionnee() override { return iso_select != 0; }
+  bool PleinEcran() override { return FullWin_On != 0; }
+  bool ChoixConstruction() override { return construct_select != 0; }
+  bool NomJoueurVide() override { return txtNomJoueur[0] == 0; }
+  bool SansSauvegarde() override { return TableSave.Vide; }
+  CEtat* EtatCourant() override { return pEtatCour; }
+  FenetreAide FenetreSouris() override {
+    if (!hWndMouse) return FenetreAide::Autre;
+    if (hWndMouse == hWndStatis) return FenetreAide::Statistiques;
+    if (hWndMouse == hWndthermometre5) return FenetreAide::Jauges;
+    if (hWndMouse == hWndMap) return FenetreAide::Carte;
+    if (hWndMouse == hWndzoom2) return FenetreAide::Zoom;
+    return FenetreAide::Autre;
+  }
+
+  void ExitDialog(int lancer) override { ::ExitDialog(lancer); }
+  void Journal() override { Exec[A_GoJournal](0); }
+  void NextTelex() override { Exec[A_NextTelex](0); }
+  void LancerChantier() override {
+    if (pEtatCour) ::LancerChantier(pEtatCour->Terres(), pMap);
+  }
+  void Updatetransparance1() override { ::Updatetransparance1(); }
   void AfficheHelp() override { ::AfficheHelp(); }
-  void gotozoom2(int niveau) override { kvhooks::gotozoom2(niveau); }
-  void ExitDialog(int lancer) override { kvhooks::ExitDialog(lancer); }
-  void Updatetransparance1() override { kvhooks::Updatetransparance1(); }
+  void gotozoom2(int niveau) override { Exec[A_gotozoom2](niveau); }
+  void gototheme3(int theme) override { Exec[A_gototheme3](theme); }
+  void ClicElection(int x, int y) override {
+    if (!pHCElec) return;
+    RECT* r = pHCElec->LeftButtonDown(x, y);
+    if (r && hWndDialog) InvalidateRect(hWndDialog, r, TRUE);
+  }
+  void UpdateDialog() override { ::UpdateDialog(); }
+  void SelectPage800(int page) override { Exec[A_SelectPage800](page); }
+  void Confirmer(int n) override { Exec[A_Confirmer](n); }
+  void BoutonsDepartJeu(int a) override { Exec[A_BoutonsDepartJeu](a); }
   void ChooseFli() override { ::ChooseFli(); }
+  void Valider(int n) override { Exec[A_Valider](n); }
+  void LanceConstructionUrbaine() override { Exec[A_LanceConstructionUrbaine](0); }
   void JouerMusique(int index) override {
     C_StopMusic();
     C_PlayMusic(hWndApp, GetExtNameFile(TableMusiques[index]), 0x2000, 80, 40);
   }
+  void TypeExploSelect(int type) override { type_explo_select = type; }
 };
 
 }  // namespace

@@ -16,8 +16,13 @@
 #include "model/monde_tables.h"
 #include "model/election.h"
 #include "model/pays.h"
+#include "shell/etat_panneaux.h"
 #include "shell/fin_partie.h"
+#include "shell/globals.h"
+#include "shell/hooks.h"
 #include "shell/mainloop.h"
+#include "shell/rafraichir.h"
+#include "shell/windows.h"
 
 double Elec_Bilan_Max, Elec_Bilan_Prod_Max, Elec_Bilan_Pollu_Max, Elec_Bilan_Villes_Max, Elec_Bilan_Demo_Max;
 double Elec_Prog_Max, Elec_Prog_Prod_Max, Elec_Prog_Pollu_Max, Elec_Prog_Villes_Max, Elec_Prog_Demo_Max;
@@ -217,4 +222,19 @@ void Calc_Elec_Prog_Max() {
     if (NumPaysSelect >= 0 && NumPaysSelect < NB_PAYS && ptPays[NumPaysSelect])
       Elec_Prog_Demo_Max = static_cast<double>(ptPays[NumPaysSelect]->GetMustPopulation()) * 2.0;
   }
+}
+
+void EffaceDialogue() {
+  for (int32_t& t : Tete_Enfonce) t = 0;
+  interlocuteur_selectionne_icone = 0;
+  interlocuteur_selectionne = 0;
+  kvhooks::ArreterVisage();
+  DialogueTraites = 0;
+  if (hWndVisio) ShowWindow(hWndVisio, SW_HIDE);
+  if (hWndDialog && IsWindow(hWndDialog)) DestroyWindow(hWndDialog);
+  hWndDialog = nullptr;
+  dial_ouvert = 0;
+  Updatethermometre5();
+  Updatetransparance1();
+  kvhooks::Update_Dispo_info();
 }

@@ -90,5 +90,6 @@ void Updatetransparance1() { ::Updatetransparance1(); }
 void Updatethermometre5() { ::Updatethermometre5(); }
 void Updatezoom2() { ::Updatezoom2(); }
 void Updatetheme3() { ::Updatetheme3(); }
+void ArreterVisage() {}
 
 }  // namespace kvhooks

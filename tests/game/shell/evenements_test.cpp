@@ -1,6 +1,7 @@
 // The dated script on the sample world: kinds made available, the rising
 // sea's telexes and the flood of 2250 through the clock, the ruin and tax
-// tests, the year-2500 endings, and the election chart scales.
+// tests, the year-2500 endings, the election chart scales, and the shell's
+// state after an adviser dialogue.
 #include "shell/evenements.h"
 
 #include <compat/bytes.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fenetres_fixture.h"
 #include "model/compta.h"
 #include "model/election.h"
 #include "model/etat.h"
@@ -24,7 +26,9 @@
 #include "model/partie.h"
 #include "model/pays.h"
 #include "platform/files.h"
+#include "shell/etat_panneaux.h"
 #include "shell/fin_partie.h"
+#include "shell/globals.h"
 #include "shell/kvapp.h"
 #include "shell/mainloop.h"
 #include "testutil.h"
@@ -318,6 +322,33 @@ TEST_F(Script, ElectionChartScales) {
   Calc_Elec_Prog_Max();
   EXPECT_DOUBLE_EQ(Elec_Prog_Demo_Max, pMonde->GetMustPopulation() * 2.0);
   EXPECT_GE(Elec_Prog_Max, 2 * std::fabs(ptPays[1]->GetElecProductionStart()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EffaceDialogue, AfterADialogueTheOverlayComesBackOnItsPage) {
+  AvecFenetres fenetres;
+  for (int32_t& t : Tete_Enfonce) t = 1;
+  interlocuteur_selectionne = interlocuteur_selectionne_icone = DialogueTraites = 1;
+  ShowWindow(hWndVisio, SW_SHOW);
+  HWND ancien = CreateWindowExA(0, "KvTestFrame", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, hWndApp, nullptr,
+                                hInst, nullptr);
+  hWndDialog = ancien;
+  dial_ouvert = 1;
+  NumHWinTrans = 31;
+  EffaceDialogue();
+  for (int32_t t : Tete_Enfonce) EXPECT_EQ(t, 0);
+  EXPECT_EQ(interlocuteur_selectionne, 0);
+  EXPECT_EQ(interlocuteur_selectionne_icone, 0);
+  EXPECT_EQ(DialogueTraites, 0);
+  EXPECT_FALSE(IsWindowVisible(hWndVisio));
+  EXPECT_FALSE(IsWindow(ancien));
+  // The overlay is shown again on the advisers' page.
+  EXPECT_EQ(dial_ouvert, 1);
+  EXPECT_EQ(NumHWinTrans, 31);
+  EXPECT_NE(hWndDialog, ancien);
 }
 
 }  // namespace

@@ -43,6 +43,12 @@ void TelexEtatsJoueur(int kind);
 // partly paid, its cash is below 10 and its households' savings too.
 bool EtatRuine(int etat);
 
+// After an adviser dialogue (the dialogue driver calls it): the heads and
+// the adviser choice released, the face stopped and hidden, the dialogue
+// window destroyed, then the gauges, the overlay (back on its page) and
+// the availability refreshed.
+void EffaceDialogue();
+
 // Election chart scales (variables 0x9A and 0x9B of the data binding).
 extern double Elec_Bilan_Max, Elec_Bilan_Prod_Max, Elec_Bilan_Pollu_Max, Elec_Bilan_Villes_Max,
     Elec_Bilan_Demo_Max;

@@ -65,5 +65,6 @@ void Updatetransparance1();
 void Updatethermometre5();
 void Updatezoom2();
 void Updatetheme3();
+void ArreterVisage();  // DelayBlitHead3D := 0: the face is no longer drawn
 
 }  // namespace kvhooks
