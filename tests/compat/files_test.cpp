@@ -142,3 +142,31 @@ TEST_F(Files, MoveCopyDeleteAndDirectories) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
   EXPECT_TRUE(RemoveDirectoryA("D:\\folder"));
 }
+
+// ".." never climbs above the root of the folder mapped to a drive.
+TEST_F(Files, DotDotStopsAtTheDrivesRoot) {
+  kvtest::write_file(dir / "saves/x.sav", "inside");
+  kvtest::write_file(dir / "x.sav", "root");
+  EXPECT_EQ(read_all("D:\\..\\..\\x.sav"), "root");
+  EXPECT_EQ(read_all("D:\\saves\\..\\..\\..\\saves\\x.sav"), "inside");
+  EXPECT_EQ(read_all("D:\\saves\\..\\x.sav"), "root");
+  auto p = compat::resolve_path("D:\\..\\..\\etc\\passwd");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->path.rfind(dir.path(), 0), 0u) << p->path;
+  auto racine = compat::resolve_path("\\..\\..\\tmp");
+  ASSERT_TRUE(racine);
+  EXPECT_EQ(racine->path, "/tmp");
+}
+
+// The drives file is read again only when it changed.
+TEST_F(Files, TheDrivesFileIsReadAgainWhenItChanges) {
+  compat::clear_drive_overrides();
+  const std::string ini = compat::config_dir() + "/drives.ini";
+  kvtest::write_file(ini, "R: = " + (dir / "un") + "\n");
+  ASSERT_TRUE(compat::drive_folder('R'));
+  EXPECT_EQ(*compat::drive_folder('R'), dir / "un");
+  kvtest::write_file(ini, "R: = " + (dir / "deux-plus-long") + "\n");
+  EXPECT_EQ(*compat::drive_folder('R'), dir / "deux-plus-long");
+  std::remove(ini.c_str());
+  EXPECT_FALSE(compat::drive_folder('R'));
+}

@@ -40,9 +40,9 @@ void make_dirs(const std::string& path) {
   }
 }
 
-std::map<char, std::string> read_drives_file() {
+std::map<char, std::string> parse_drives_file(const std::string& path) {
   std::map<char, std::string> out;
-  std::ifstream in(config_dir() + "/drives.ini");
+  std::ifstream in(path);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -58,6 +58,30 @@ std::map<char, std::string> read_drives_file() {
     out[letter] = folder.substr(b, e - b + 1);
   }
   return out;
+}
+
+// The drives file, read again only when its size or modification time
+// changed since the last read.
+std::map<char, std::string> read_drives_file() {
+  static std::mutex mutex;
+  static std::map<char, std::string> cache;
+  static bool known = false;
+  static struct stat seen {};
+  const std::string path = config_dir() + "/drives.ini";
+  struct stat st {};
+  const bool present = ::stat(path.c_str(), &st) == 0;
+  std::lock_guard lock(mutex);
+  const bool same = known && present == (seen.st_ino != 0) &&
+                    (!present || (st.st_ino == seen.st_ino && st.st_size == seen.st_size &&
+                                  st.st_mtim.tv_sec == seen.st_mtim.tv_sec &&
+                                  st.st_mtim.tv_nsec == seen.st_mtim.tv_nsec));
+  if (!same) {
+    cache = present ? parse_drives_file(path) : std::map<char, std::string>{};
+    struct stat vide {};
+    seen = present ? st : vide;
+    known = true;
+  }
+  return cache;
 }
 
 bool is_dir(const std::string& p) {
@@ -175,15 +199,27 @@ std::optional<HostPath> resolve_path(const char* win_path) {
   std::stringstream ss(p.substr(pos));
   std::string comp;
   std::vector<std::string> comps;
-  while (std::getline(ss, comp, '/'))
-    if (!comp.empty() && comp != ".") comps.push_back(comp);
+  // ".." takes back the component before it and never climbs above the
+  // root of a drive or of the host (as on the original system, where a
+  // path stops at its drive's root); a relative path keeps its leading "..".
+  while (std::getline(ss, comp, '/')) {
+    if (comp.empty() || comp == ".") continue;
+    if (comp == "..") {
+      if (!comps.empty() && comps.back() != "..") {
+        comps.pop_back();
+        continue;
+      }
+      if (!root.empty()) continue;
+    }
+    comps.push_back(comp);
+  }
   bool trailing_slash = !p.empty() && p.back() == '/';
 
   for (size_t i = 0; i < comps.size(); ++i) {
     const std::string& c = comps[i];
     std::string next;
     if (c == "..") {
-      next = "..";
+      next = "..";  // only at the start of a relative path
     } else if (all_exist) {
       auto found = find_component(cur, c);
       if (found) {

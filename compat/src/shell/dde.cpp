@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <optional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,8 +49,27 @@ std::string applications() {
   return dir;
 }
 
-// A desktop entry's Exec line: the program resolved to its host path.
-std::string exec_line(const std::string& command) {
+// A string value of a desktop entry: backslash, newline, tab and return
+// escaped, so that a value stays on its own line.
+std::string desktop_string(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// A desktop entry's Exec line: the program resolved to its host path,
+// each argument quoted when it holds a reserved character, '%' doubled,
+// then escaped as a string value.  An argument with a control character
+// cannot be written: nullopt.
+std::optional<std::string> exec_line(const std::string& command) {
   auto args = compat::kernel::split_command_line(command);
   std::string out;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -57,19 +77,20 @@ std::string exec_line(const std::string& command) {
     if (i == 0) {
       if (auto p = compat::kernel::find_program(args[0])) a = *p;
     }
-    bool quote = a.find_first_of(" \t\"'\\$`") != std::string::npos;
-    if (quote) {
-      std::string q = "\"";
-      for (char c : a) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') q += '\\';
-        q += c;
-      }
-      a = q + "\"";
+    for (unsigned char c : a)
+      if (c < 0x20 || c == 0x7F) return std::nullopt;
+    bool quote = a.empty() || a.find_first_of(" \t\"'\\$`<>~|&;*?#()") != std::string::npos;
+    std::string q = quote ? "\"" : "";
+    for (char c : a) {
+      if (quote && (c == '"' || c == '`' || c == '$' || c == '\\')) q += '\\';
+      if (c == '%') q += '%';
+      q += c;
     }
+    if (quote) q += '"';
     if (!out.empty()) out += ' ';
-    out += a;
+    out += q;
   }
-  return out;
+  return desktop_string(out);
 }
 
 // Splits "Name(a,b)" into its name and arguments.
@@ -120,8 +141,10 @@ bool execute(const std::string& text) {
       std::string dir = applications() + "/" + safe_name(g_current_group);
       ::mkdir(dir.c_str(), 0755);
       std::string path = dir + "/" + safe_name(item) + ".desktop";
-      std::string body = "[Desktop Entry]\nType=Application\nName=" + compat::cp1252_to_utf8(item) +
-                         "\nExec=" + exec_line(args[0]) + "\nCategories=Game;\n";
+      const auto exec = exec_line(args[0]);
+      if (!exec) return false;
+      std::string body = "[Desktop Entry]\nType=Application\nName=" + desktop_string(compat::cp1252_to_utf8(item)) +
+                         "\nExec=" + *exec + "\nCategories=Game;\n";
       std::string tmp = path + ".tmp";
       FILE* f = std::fopen(tmp.c_str(), "wb");
       if (!f) return false;
