@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -122,6 +123,26 @@ TEST(Kvrun, RefusesBadArgumentsAndMissingFiles) {
   for (const char* args : {"", "--sample --load x.sav", "--years", "--unknown", "--sample --years -3"})
     EXPECT_EQ(Lancer(args, sortie), 1) << args;
   EXPECT_EQ(Lancer("--load '" + (dir / "absent.sav") + "'", sortie), 1);
+  EXPECT_EQ(Lancer("--sample --save ''", sortie), 1);
+  EXPECT_EQ(Lancer("--load ''", sortie), 1);
+  // A disc whose map is missing or empty: the run stops and says why.
+  const std::string disque = dir / "disque";
+  std::filesystem::create_directories(disque);
+  EXPECT_EQ(Lancer("--sample --years 1 --disc '" + disque + "'", sortie), 1);
+  EXPECT_NE(kvtest::read_text(sortie).find("map.dat"), std::string::npos) << kvtest::read_text(sortie);
+  kvtest::write_file(disque + "/map.dat", std::string());
+  EXPECT_EQ(Lancer("--sample --years 1 --disc '" + disque + "'", sortie), 1);
+  EXPECT_NE(kvtest::read_text(sortie).find("map.dat"), std::string::npos) << kvtest::read_text(sortie);
+}
+
+// A save name with accents (UTF-8 on the command line) keeps them on disk.
+TEST(Kvrun, AccentedSaveNameKeepsItsSpelling) {
+  kvtest::TempDir dir;
+  const std::string sortie = dir / "sortie.txt";
+  const std::string nom = dir / "partie \xC3\xA9t\xC3\xA9.sav";  // "partie été.sav"
+  ASSERT_EQ(Lancer("--sample --days 1 --quiet --save '" + nom + "'", sortie), 0) << kvtest::read_text(sortie);
+  EXPECT_TRUE(kvtest::file_exists(nom));
+  EXPECT_EQ(Lancer("--load '" + nom + "' --quiet", sortie), 0) << kvtest::read_text(sortie);
 }
 
 // Each program's --help prints its usage on the standard output and exits 0,

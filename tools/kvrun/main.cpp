@@ -230,6 +230,7 @@ bool LireBande(const char* texte, double& min, double& max) {
 
 int main(int argc, char** argv) {
   bool exemple = false, verifier = false, silence = false, bilan = false;
+  bool a_charger = false, a_sauver = false, a_disque = false;
   std::string charger, sauver, disque;
   long jours = 0, annees = 0, president = -1;
   SSuivi suivi;
@@ -247,9 +248,9 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (a == "--sample") exemple = true;
-    else if (a == "--load") charger = valeur();
-    else if (a == "--save") sauver = valeur();
-    else if (a == "--disc") disque = valeur();
+    else if (a == "--load") charger = valeur(), a_charger = true;
+    else if (a == "--save") sauver = valeur(), a_sauver = true;
+    else if (a == "--disc") disque = valeur(), a_disque = true;
     else if (a == "--days") jours = std::strtol(valeur(), nullptr, 10);
     else if (a == "--years") annees = std::strtol(valeur(), nullptr, 10);
     else if (a == "--president") president = std::strtol(valeur(), nullptr, 10);
@@ -267,17 +268,33 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (exemple == !charger.empty() || jours < 0 || annees < 0 || annees > 4000 || president < -1 ||
+  const bool vide = (a_charger && charger.empty()) || (a_sauver && sauver.empty()) || (a_disque && disque.empty());
+  if (vide || exemple == !charger.empty() || jours < 0 || annees < 0 || annees > 4000 || president < -1 ||
       president >= NB_PAYS || suivi.gel < 1) {
     Usage();
     return 1;
   }
   HoteConsole hote;
   SetModelHost(&hote);
-  if (!disque.empty()) std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s/", disque.c_str());
+  // The file layer takes CP1252 names; the arguments are UTF-8.
+  const std::string disque1252 = compat::utf8_to_cp1252(disque), charger1252 = compat::utf8_to_cp1252(charger),
+                    sauver1252 = compat::utf8_to_cp1252(sauver);
+  if (!disque.empty()) std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s/", disque1252.c_str());
 
+  // A file of the disc that could not be read (a missing or damaged map)
+  // stops the run: no other world is played in its place.
+  _pLastError = nullptr;
+  _pLastFile = nullptr;
   CreerPartieExemple(!disque.empty());
-  if (!exemple && !LoadGame(charger.c_str())) {
+  if (_pLastError) {
+    char texte[2048];
+    if (_pLastFile) std::snprintf(texte, sizeof texte, _pLastError, _pLastFile);
+    else std::snprintf(texte, sizeof texte, "%s", _pLastError);
+    std::fprintf(stderr, "kvrun: %s\n", U(texte).c_str());
+    DetruireModele();
+    return 1;
+  }
+  if (!exemple && !LoadGame(charger1252.c_str())) {
     std::fprintf(stderr, "kvrun: %s ne se charge pas\n", charger.c_str());
     DetruireModele();
     return 1;
@@ -312,7 +329,7 @@ int main(int argc, char** argv) {
   if (bilan) suivi.Bilan(hote);
   int rc = verifier && (!sain || suivi.echec) ? 2 : 0;
   if (!sauver.empty()) {
-    if (SaveGame(sauver.c_str())) {
+    if (SaveGame(sauver1252.c_str())) {
       std::printf("%s %s\n", U("kvrun: partie écrite dans").c_str(), sauver.c_str());
     } else {
       std::fprintf(stderr, "kvrun: %s %s\n", sauver.c_str(), U("n'a pas pu être écrit").c_str());
