@@ -122,12 +122,13 @@ int run_in_process(const std::string& shot) {
 // At start the election window shows the start pages over the map, and
 // each lower panel its authored page: the panels' background and button
 // face colours cover much of each rectangle; together they cover the
-// screen.
-void expect_layout(const std::string& shot, int w, int h) {
+// screen.  Gives what differs, one line each (empty when all is in place).
+std::string layout_faults(const std::string& shot, int w, int h) {
   Picture pic;
-  ASSERT_TRUE(read_bmp(shot, &pic)) << shot;
-  ASSERT_EQ(pic.width, w);
-  ASSERT_EQ(pic.height, h);
+  if (!read_bmp(shot, &pic)) return "no picture " + shot;
+  if (pic.width != w || pic.height != h)
+    return "picture of " + std::to_string(pic.width) + "x" + std::to_string(pic.height) + ", not " +
+           std::to_string(w) + "x" + std::to_string(h);
   const KvLayout l = ComputeLayout(w, h);
   struct Panel {
     const char* name;
@@ -142,18 +143,26 @@ void expect_layout(const std::string& shot, int w, int h) {
       {"info6", l.info6},
   };
   const uint32_t fond = colorref555(RGB(40, 48, 68)), face = colorref555(RGB(78, 88, 118));
+  std::string faults;
   for (const auto& p : panels) {
     int n = 0;
     for (int y = p.r.y; y < p.r.y + p.r.h; ++y)
       for (int x = p.r.x; x < p.r.x + p.r.w; ++x) n += to555(pic.at(x, y)) == fond || to555(pic.at(x, y)) == face;
-    EXPECT_GT(n, p.r.w * p.r.h / 3) << p.name << " at " << w << "x" << h;
+    if (n <= p.r.w * p.r.h / 3)
+      faults += std::string(p.name) + " at " + std::to_string(w) + "x" + std::to_string(h) + ": " +
+                std::to_string(n) + " pixels of the panel colours, not over " + std::to_string(p.r.w * p.r.h / 3) +
+                "\n";
   }
   // Nothing of the bare desktop shows.
   int noir = 0;
   for (int y = 0; y < h; y += 2)
     for (int x = 0; x < w; x += 2) noir += pic.at(x, y) == 0;
-  EXPECT_LT(noir, w * h / 4 / 50) << "black at " << w << "x" << h;
+  if (noir >= w * h / 4 / 50)
+    faults += "black at " + std::to_string(w) + "x" + std::to_string(h) + ": " + std::to_string(noir) + "\n";
+  return faults;
 }
+
+void expect_layout(const std::string& shot, int w, int h) { EXPECT_EQ(layout_faults(shot, w, h), ""); }
 
 class KvRun : public ::testing::TestWithParam<Size> {};
 
@@ -196,20 +205,29 @@ TEST(KvRunTwice, StartsAgainInTheSameProcess) {
 
 // The program itself, installed as the installer leaves it (the install
 // folder in the registry), on the default desktop, bounded by the platform
-// layer's run time; closing it ends it with exit code 0 and no error.
+// layer's run time; closing it ends it with exit code 0 and no error.  The
+// picture is taken 500 ms before the close; a busy machine may start the
+// program later than that, so a run whose panels are not drawn yet is
+// done again with twice the time (three runs at most).
 TEST(KvProgram, RunsOnTheSampleDiscAndEndsCleanly) {
   kvtest::TempDir dir("kvrun");
   sample_disc(dir, true);
-  const std::string cmd = "cd '" + (dir / "install") + "' && COMPAT_HOST=headless COMPAT_MSGBOX=log " +
-                          "COMPAT_RUN_MS=1500 COMPAT_SCREENSHOT='" + (dir / "kv.bmp") +
-                          "' COMPAT_SCREENSHOT_AT=1000 '" + build_dir() + "/game/shell/kv' 2> '" +
-                          (dir / "stderr.txt") + "'";
-  const int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << kvtest::read_text(dir / "stderr.txt");
-  EXPECT_EQ(kvtest::read_text(dir / "stderr.txt").find("[message box]"), std::string::npos)
-      << kvtest::read_text(dir / "stderr.txt");
-  expect_layout(dir / "kv-1000.bmp", 1024, 768);
+  std::string faults;
+  for (int run_ms = 1500, essai = 0; essai < 3; ++essai, run_ms *= 2) {
+    const int shot_ms = run_ms - 500;
+    const std::string cmd = "cd '" + (dir / "install") + "' && COMPAT_HOST=headless COMPAT_MSGBOX=log " +
+                            "COMPAT_RUN_MS=" + std::to_string(run_ms) + " COMPAT_SCREENSHOT='" + (dir / "kv.bmp") +
+                            "' COMPAT_SCREENSHOT_AT=" + std::to_string(shot_ms) + " '" + build_dir() +
+                            "/game/shell/kv' 2> '" + (dir / "stderr.txt") + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    ASSERT_EQ(WEXITSTATUS(status), 0) << kvtest::read_text(dir / "stderr.txt");
+    ASSERT_EQ(kvtest::read_text(dir / "stderr.txt").find("[message box]"), std::string::npos)
+        << kvtest::read_text(dir / "stderr.txt");
+    faults = layout_faults(dir / ("kv-" + std::to_string(shot_ms) + ".bmp"), 1024, 768);
+    if (faults.empty()) break;
+  }
+  EXPECT_EQ(faults, "");
 }
 
 }  // namespace
