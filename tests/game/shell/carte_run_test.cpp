@@ -117,9 +117,10 @@ size_t g_index = 0;
 DWORD g_depuis = 0;
 std::vector<std::string> g_images;
 std::string g_dossier;
+bool g_fini = false;
 
 void Tour() {
-  if (GetTickCount() - g_depuis < 400) return;
+  if (g_fini || GetTickCount() - g_depuis < 400) return;
   g_depuis = GetTickCount();
   if (g_index > 0) {
     const Etape& e = g_etapes[g_index - 1];
@@ -129,6 +130,7 @@ void Tour() {
     if (e.verifier) e.verifier();
   }
   if (g_index >= g_etapes.size()) {
+    g_fini = true;  // once: the close waits in the queue a while
     PostMessageA(hWndApp, WM_CLOSE, 0, 0);
     return;
   }
@@ -184,6 +186,7 @@ TEST(CarteRun, FromTheWorldDownToARegion) {
        }},
   };
   g_index = 0;
+  g_fini = false;
   g_depuis = GetTickCount();
   g_images.clear();
   SetTourHook(Tour);
