@@ -2,6 +2,7 @@
 // register of handles that requests use to name their person.
 #include "model/perso.h"
 
+#include <cstring>
 #include <vector>
 
 #include "fichier.h"
@@ -100,6 +101,9 @@ CPerso& CPerso::operator=(const CPerso& autre) {
   IndNom = autre.IndNom;
   IndPrenom = autre.IndPrenom;
   Flag = autre.Flag;
+  VisageFait = autre.VisageFait;
+  Cheveux = autre.Cheveux;
+  std::memcpy(CodeVisage, autre.CodeVisage, sizeof CodeVisage);
   Id = id;
   return *this;
 }
@@ -146,6 +150,7 @@ void CPerso::Naitre(uint8_t type, uint8_t etat) {
   if (type != PERSO_PARTI) Politique = static_cast<uint8_t>(pRevendicateur ? pRevendicateur->GetPolitique(etat) : 0);
   Score = 50;
   Flag = 0;
+  VisageFait = 0;
   AnneeNaissance = cHorloge.Annee;
 }
 
@@ -214,8 +219,10 @@ bool CPerso::AppliquerOctets(const uint8_t b[TAILLE_PERSO]) {
   IndPrenom = indPrenom;
   Nom = sTableauNom[origine].Noms[indNom];
   Prenom = prenoms.Noms[indPrenom];
-  // The birth year is not saved: the person takes office in the loaded year.
+  // The birth year and the face are not saved: the person takes office in
+  // the loaded year and gets a new face at its first dialogue.
   AnneeNaissance = cHorloge.Annee;
+  VisageFait = 0;
   return true;
 }
 

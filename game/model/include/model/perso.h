@@ -88,6 +88,11 @@ class CPerso {
   uint8_t IndNom = 0;
   uint8_t IndPrenom = 0;
   uint8_t Flag = 0;
+  // The face (kept in memory only): made once by the dialogue system, then
+  // rebuilt from its code at every dialogue; a new identity clears it.
+  uint8_t VisageFait = 0;
+  uint8_t Cheveux = 0;          // hair map 0..3
+  uint8_t CodeVisage[28] = {};  // face code
 
  private:
   bool AppliquerOctets(const uint8_t b[TAILLE_PERSO]);
