@@ -40,14 +40,21 @@ TEST(SampleDialogues, EverySubjectRaisedHasItsDialogue) {
     const auto& script = SujetCategorie(s.Sujet) == 0 ? gouver : patron;
     EXPECT_TRUE(script.count(static_cast<uint16_t>(SujetNumero(s.Sujet)))) << std::hex << s.Sujet;
   }
-  // The claimants' subjects of both tables (subject number 0 cannot start a
-  // dialogue: numbers count from 1).
+  // The claimants' subjects of both tables that a claimant raises (a
+  // priority above 0); subject number 0 cannot start a dialogue (numbers
+  // count from 1), so no claimant raises it.
   for (const auto* table : {&SujetsRep[0], &SujetsRepStart[0]}) {
     const int n = table == SujetsRep ? NbSujetsRep : NbSujetsRepStart;
     for (int k = 0; k < n; ++k) {
       const int num = SujetNumero(table[k].Sujet);
-      if (num == 0) continue;
-      EXPECT_TRUE(repres.count(static_cast<uint16_t>(num))) << std::hex << table[k].Sujet;
+      const bool souleve = std::any_of(std::begin(table[k].Priorite), std::end(table[k].Priorite),
+                                       [](uint8_t p) { return p > 0; });
+      if (num == 0) {
+        EXPECT_FALSE(souleve) << std::hex << table[k].Sujet;
+      }
+      if (souleve) {
+        EXPECT_TRUE(repres.count(static_cast<uint16_t>(num))) << std::hex << table[k].Sujet;
+      }
     }
   }
   for (const SSujetEspion& s : SujetsEspion)

@@ -250,10 +250,10 @@ void InitSynchro(const char* nom) {
     MessageFichier("Fichier incorrect : ", n);
     return;
   }
-  // From entry N - 2 on, ten entries repeat entry 0.
+  // From entry N - 2 on, the entries repeat entry 0 (to the end of the N + 10).
   const size_t n_entrees = e.size();
   e.resize(n_entrees + 10);
-  for (size_t k = n_entrees - 2; k < n_entrees + 8; ++k) e[k] = e[0];
+  for (size_t k = n_entrees - 2; k < e.size(); ++k) e[k] = e[0];
   liste_pho = std::move(e);
 }
 

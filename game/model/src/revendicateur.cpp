@@ -11,8 +11,10 @@ CRevendicateur* pRevendicateur = nullptr;
 // Subject ids 0x?A nn: numbers 0-27 the state's figures, 55 and above its
 // laws; each entry gives the claimants' thresholds and priorities and what
 // follows a kept demand (raised again, then a strike, demonstration or riot).
+// Subject 0 (the income tax) is never raised: a dialogue number starts at 1,
+// so its request could never open a dialogue and would only expire.
 const SSujetRep SujetsRep[NbSujetsRep] = {
-    {0x4A00, {0.4f, 0.5f, 0.6f, 0.0f, 0.0f}, {6, 3, 7, 0, 0}, 0x8000, 0, 0x0400, 360},
+    {0x4A00, {0.4f, 0.5f, 0.6f, 0.0f, 0.0f}, {0, 0, 0, 0, 0}, 0x8000, 0, 0x0400, 360},
     {0x2A01, {0.4f, 0.3f, 0.2f, 0.0f, 0.0f}, {8, 7, 6, 0, 0}, 0x2000, 720, 0x0200, 540},
     {0x2A02, {0.5f, 0.4f, 0.3f, 0.0f, 0.0f}, {7, 3, 4, 0, 0}, 0x2000, 720, 0x0200, 540},
     {0x2A03, {0.6f, 0.5f, 0.4f, 0.6f, 0.5f}, {6, 3, 4, 4, 5}, 0x2000, 720, 0x0800, 540},
@@ -104,7 +106,7 @@ const SSujetRep SujetsRep[NbSujetsRep] = {
 };
 
 const SSujetRep SujetsRepStart[NbSujetsRepStart] = {
-    {0x2A00, {0.3f, 0.2f, 0.1f, 0.0f, 0.0f}, {3, 8, 4, 0, 0}, 0x2000, 900, 0x0200, 720},
+    {0x2A00, {0.3f, 0.2f, 0.1f, 0.0f, 0.0f}, {0, 0, 0, 0, 0}, 0x2000, 900, 0x0200, 720},
     {0x2A01, {0.4f, 0.3f, 0.2f, 0.0f, 0.0f}, {8, 7, 6, 0, 0}, 0x2000, 720, 0x0200, 540},
     {0x4A02, {0.3f, 0.4f, 0.5f, 0.0f, 0.0f}, {6, 8, 3, 0, 0}, 0x2000, 900, 0x0200, 720},
     {0x2A03, {0.4f, 0.3f, 0.2f, 0.4f, 0.3f}, {6, 5, 3, 5, 3}, 0x2000, 900, 0x0200, 720},
