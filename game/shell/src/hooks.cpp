@@ -3,12 +3,15 @@
 // music hooks drive the streamer.
 #include "shell/hooks.h"
 
+#include "dialogue/dialogue.h"
+#include "dialogue/voix.h"
 #include "model/horloge.h"
 #include "platform/files.h"
 #include "platform/music.h"
 #include "shell/aide.h"
 #include "shell/carte.h"
 #include "shell/clavier.h"
+#include "shell/dialogue_jeu.h"
 #include "shell/globals.h"
 #include "shell/jeu.h"
 #include "shell/kvapp.h"
@@ -40,9 +43,14 @@ void RefreshPanneaux() { ::RefreshPanneaux(); }
 void UpdateMap() { ::UpdateMap(); }
 void DestroyWinParc() { carte::DestroyWinParc(); }
 
-bool CreerDialogue() { return true; }
-void DetruireDialogue() {}
-CBitmap* SurfaceVisage() { return nullptr; }
+bool CreerDialogue() { return CreerDialogueJeu(); }
+void DetruireDialogue() { DetruireDialogueJeu(); }
+CBitmap* SurfaceVisage() { return VisageAffiche(); }
+void ContinuerDialogue(int n) {
+  ViderFileVoix();
+  if (pDialogue) pDialogue->ContDialogue(static_cast<uint8_t>(n));
+}
+int DemarrerDialogue(SRequete* requete) { return pDialogue ? pDialogue->StartDialogue(requete) : 0; }
 
 void Update_Dispo_info() {}
 void UpdateStatis() { ::UpdateStatis(); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "liaison_interne.h"
+#include "dialogue/dialogue.h"
 #include "model/banque.h"
 #include "model/election.h"
 #include "model/etat_terres.h"
@@ -172,7 +173,7 @@ int GetOnOff(int id) {
       return n >= 0 && sLois[n].Nom ? 1 : 0;
     }
     case O_REPONSE:
-      return 0;  // the dialogue's answers come with the dialogue system
+      return pDialogue && i >= 1 && i <= pDialogue->NbReponses ? 1 : 0;
     case O_REQUETE:
       return pPresidence && pPresidence->GetRequete(i) ? 1 : 0;
     case O_SELECTION_JOUEUR:

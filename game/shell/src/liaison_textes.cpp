@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "liaison_interne.h"
+#include "dialogue/dialogue.h"
 #include "model/election.h"
 #include "model/etat_terres.h"
 #include "model/horloge.h"
@@ -231,7 +232,12 @@ const char* GetTexte(int id) {
                                      pInfo->Date[3] ? pInfo->Date[3] : "")
                              : "";
         case 3: return txtConfirmation;
-        default: return "";  // the dialogue's answers come with the dialogue system
+        case 4: return pDialogue ? pDialogue->Texte : "";  // the speaker's text
+        case 5:
+        case 6:
+        case 7:
+        case 8: return pDialogue && i - 4 <= pDialogue->NbReponses ? pDialogue->Reponses[i - 5] : "";
+        default: return "";
       }
     case T_LOI_TEXTE:
       return LoiTexte(i);

@@ -24,6 +24,7 @@ class HoteShell final : public IModelHost {
   void RunEventAn() override { ::RunEventAn(); }
   int RunEventMois() override { return ::RunEventMois(); }
   bool DialogueOuvert() override { return dial_ouvert != 0; }
+  int StartDialogue(SRequete* requete) override { return kvhooks::DemarrerDialogue(requete); }
   void NourrirMusique() override {
     if (Musique_On) kvhooks::NourrirMusique();
   }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CBitmap;
+struct SRequete;
 
 namespace kvhooks {
 
@@ -31,6 +32,12 @@ void DestroyWinParc();     // parcel window, on the frame's WM_CLOSE
 bool CreerDialogue();
 void DetruireDialogue();
 CBitmap* SurfaceVisage();  // the talking face, null while none
+// The player's answer n to the running dialogue: the phrases cleared and
+// the dialogue continued (CDialogue::ContDialogue).
+void ContinuerDialogue(int n);
+// An adviser's request starts a dialogue (CDialogue::StartDialogue): 0 when
+// one runs already or the script cannot start.
+int DemarrerDialogue(SRequete* requete);
 
 // Panels and navigation (refreshers, the parcel window's page in the
 // statistics panel, the journal page, closing the dialogue).

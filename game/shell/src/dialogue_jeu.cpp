@@ -1,0 +1,71 @@
+// The shell's side of the adviser dialogues (see shell/dialogue_jeu.h).
+#include "shell/dialogue_jeu.h"
+
+#include "dialogue/animation.h"
+#include "dialogue/dialogue.h"
+#include "platform/files.h"
+#include "shell/etat_panneaux.h"
+#include "shell/globals.h"
+#include "shell/hooks.h"
+#include "shell/kvapp.h"
+#include "shell/layout.h"
+#include "shell/mainloop.h"
+#include "shell/rafraichir.h"
+#include "shell/windows.h"
+
+int32_t LetDrawTheClone = 0;
+
+namespace {
+
+class ShellDialogue final : public IDialogueShell {
+ public:
+  int32_t SoundOn() override { return ::SoundOn; }
+  int32_t PersoOn() override { return ::PersoOn; }
+  HWND FenetreVisage() override { return hWndVisio; }
+  int32_t LargVisio() override { return ::LargVisio; }
+  HWND FenetreJeu() override { return hWndApp; }
+  void RbUpdateDialog() override { ::RbUpdateDialog(); }
+  int EffaceDialogue() override { return ::EffaceDialogue(); }
+  void SetRunFlags(int32_t flags) override { ::SetRunFlags(flags); }
+  void DrawClone() override { ::DrawClone(nullptr); }
+  void SetLetDrawTheClone(int32_t v) override { LetDrawTheClone = v; }
+  int32_t InterlocuteurSelectionne() override { return interlocuteur_selectionne; }
+};
+
+ShellDialogue g_shell;
+
+}  // namespace
+
+bool CreerDialogueJeu() {
+  SetDialogueShell(&g_shell);
+  DetruireDialogueJeu();
+  ReinitAnimation();
+  pDialogue = new CDialogue();
+  return !_pLastError;
+}
+
+void DetruireDialogueJeu() {
+  if (!pDialogue) return;
+  if (flag_synchro) TermineLecturePhrase(0);
+  delete pDialogue;
+  pDialogue = nullptr;
+  ReinitAnimation();
+}
+
+CBitmap* VisageAffiche() { return pDialogue && DelayBlitHead3D > 2 ? pDialogue->Visage() : nullptr; }
+
+int EffaceDialogue() {
+  for (int32_t& t : Tete_Enfonce) t = 0;
+  interlocuteur_selectionne_icone = 0;
+  interlocuteur_selectionne = 0;
+  DelayBlitHead3D = 0;
+  DialogueTraites = 0;
+  if (hWndVisio) ShowWindow(hWndVisio, SW_HIDE);
+  if (hWndDialog && IsWindow(hWndDialog)) DestroyWindow(hWndDialog);
+  hWndDialog = nullptr;
+  dial_ouvert = 0;
+  Updatethermometre5();
+  Updatetransparance1();
+  kvhooks::Update_Dispo_info();
+  return 0;
+}
