@@ -4,6 +4,8 @@
 
 #include "dialogue/dialogue.h"
 #include "dialogue_interne.h"
+#include "faces3d/morph.h"
+#include "faces3d/visage.h"
 #include "platform/bitmap.h"
 #include "platform/files.h"
 #include "vorn/gl_frame.h"
@@ -44,13 +46,26 @@ class VoixSlot final : public IVoixDialogue {
 // The face engine on the dialogue's face surface.
 class VisageMoteur final : public IVisageDialogue {
  public:
-  std::vector<SPositionSommet> InitDataMorph(uint8_t) override { return {}; }
-  void CloseDataMorph() override {}
-  void InitMorph(uint8_t, float, float, float, int16_t) override {}
-  void Morphing() override {}
-  void DirectMorph(int32_t, int16_t, int16_t, int16_t) override {}
-  int32_t GetObs(int) override { return 0; }
-  void PutObs(int, int32_t) override {}
+  // The list after its unused entry 0, up to its end mark.
+  std::vector<SPositionSommet> InitDataMorph(uint8_t sexe) override {
+    std::vector<SPositionSommet> out;
+    const faces3d::MorphCoord* c = ::InitDataMorph(sexe);
+    if (!c) return out;
+    for (size_t i = 1; c[i].x != faces3d::kMorphEndMark; ++i) out.push_back({c[i].x, c[i].y, c[i].z});
+    return out;
+  }
+  void CloseDataMorph() override { ::CloseDataMorph(); }
+  void InitMorph(uint8_t m, float fx, float fy, float fz, int16_t pas) override { ::InitMorph(m, fx, fy, fz, pas); }
+  void Morphing() override { ::Morphing(); }
+  void DirectMorph(int32_t v, int16_t x, int16_t y, int16_t z) override { ::DirectMorph(v, x, y, z); }
+  int32_t GetObs(int axe) override {
+    return axe == 0 ? Cvisage_Get_Obs_X() : axe == 1 ? Cvisage_Get_Obs_Y() : Cvisage_Get_Obs_Z();
+  }
+  void PutObs(int axe, int32_t angle) override {
+    if (axe == 0) Cvisage_Put_Obs_X(angle);
+    else if (axe == 1) Cvisage_Put_Obs_Y(angle);
+    else Cvisage_Put_Obs_Z(angle);
+  }
   void NouvelleImage() override {
     if (pDialogue && pDialogue->Visage()) pDialogue->Visage()->Visage3d_NewFrame(0);
   }
