@@ -250,6 +250,7 @@ TEST(DialogueVoices, NamesByVoiceAndSex) {
 // itself at its first empty entry.
 TEST(DialogueVoices, QueueVoicesThePhrasesOfATurnOneByOne) {
   kvtest::TempDir disc("kvvoix");
+  compat::testing::clear_message_boxes();
   std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s/", disc.path().c_str());
   Banc b(R"(dialogue 1 { parle dit "Un. " dit "Deux. " dit "Trois. " choix { "Ok." { fin } } fin })", 6, 1);
   b.shell.son = 1;
