@@ -118,7 +118,7 @@ TEST(PanneauxRun, EveryPageShowsItsFiguresAndASliderMovesTheModel) {
                              // What the game needs to start and draw its panels.
                              " --only 00-layout --only 20-banks --only 20-inventions --only 20-world-map"
                              " --only 21-pictures --only 22-panneaux-banques --only 30-panneaux --only 30-states"
-                             " --only 40-music --only 60-start-state --only 95-font > /dev/null";
+                             " --only 40-music --only 50-dialogues --only 60-start-state --only 95-font > /dev/null";
   ASSERT_EQ(std::system(mkdata.c_str()), 0);
   compat::set_drive('D', dir / "disc");
   setenv(kInstallEnv, (dir / "install").c_str(), 1);
