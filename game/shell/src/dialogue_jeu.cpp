@@ -5,6 +5,7 @@
 #include "dialogue/dialogue.h"
 #include "platform/files.h"
 #include "shell/etat_panneaux.h"
+#include "shell/evenements.h"
 #include "shell/globals.h"
 #include "shell/hooks.h"
 #include "shell/kvapp.h"
@@ -25,7 +26,10 @@ class ShellDialogue final : public IDialogueShell {
   int32_t LargVisio() override { return ::LargVisio; }
   HWND FenetreJeu() override { return hWndApp; }
   void RbUpdateDialog() override { ::RbUpdateDialog(); }
-  int EffaceDialogue() override { return ::EffaceDialogue(); }
+  int EffaceDialogue() override {
+    ::EffaceDialogue();
+    return 0;
+  }
   void SetRunFlags(int32_t flags) override { ::SetRunFlags(flags); }
   void DrawClone() override { ::DrawClone(nullptr); }
   void SetLetDrawTheClone(int32_t v) override { LetDrawTheClone = v; }
@@ -53,19 +57,3 @@ void DetruireDialogueJeu() {
 }
 
 CBitmap* VisageAffiche() { return pDialogue && DelayBlitHead3D > 2 ? pDialogue->Visage() : nullptr; }
-
-int EffaceDialogue() {
-  for (int32_t& t : Tete_Enfonce) t = 0;
-  interlocuteur_selectionne_icone = 0;
-  interlocuteur_selectionne = 0;
-  DelayBlitHead3D = 0;
-  DialogueTraites = 0;
-  if (hWndVisio) ShowWindow(hWndVisio, SW_HIDE);
-  if (hWndDialog && IsWindow(hWndDialog)) DestroyWindow(hWndDialog);
-  hWndDialog = nullptr;
-  dial_ouvert = 0;
-  Updatethermometre5();
-  Updatetransparance1();
-  kvhooks::Update_Dispo_info();
-  return 0;
-}

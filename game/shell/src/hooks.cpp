@@ -3,6 +3,7 @@
 // music hooks drive the streamer.
 #include "shell/hooks.h"
 
+#include "dialogue/animation.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/voix.h"
 #include "model/horloge.h"
@@ -98,6 +99,6 @@ void Updatetransparance1() { ::Updatetransparance1(); }
 void Updatethermometre5() { ::Updatethermometre5(); }
 void Updatezoom2() { ::Updatezoom2(); }
 void Updatetheme3() { ::Updatetheme3(); }
-void ArreterVisage() {}
+void ArreterVisage() { DelayBlitHead3D = 0; }
 
 }  // namespace kvhooks

@@ -17,7 +17,3 @@ void DetruireDialogueJeu();
 // The face surface while the face window may show it, else null.
 CBitmap* VisageAffiche();
 
-// After a conversation: the advisers' choice cleared, the face window
-// hidden, the dialogue window closed, then the thermometers, the overlay
-// (shown again on its page) and the availability refreshed.
-int EffaceDialogue();
