@@ -24,7 +24,15 @@ DWORD flags_of(const WAVEHDR& h) { return __atomic_load_n(&h.dwFlags, __ATOMIC_A
 
 }  // namespace
 
-GL_EXPORT int InitAudioCard() {
+GL_EXPORT int InitAudioCard(int32_t empty_slots) {
+  if (empty_slots == 1) {
+    // The slots' sounds are forgotten (their buffers were freed on closing).
+    for (int i = 0; i < GL_SOUND_SLOTS; ++i) {
+      std::free(g_data[i]);
+      g_data[i] = nullptr;
+      if (!g_open) g_hdr[i] = WAVEHDR{};
+    }
+  }
   if (g_open) return g_open;
   WAVEFORMATEX f{WAVE_FORMAT_PCM, 2, 22050, 88200, 4, 16, 0};
   g_open = 1;
@@ -41,8 +49,12 @@ GL_EXPORT void CloseAudioCard(int32_t unprepare) {
   if (!g_open) return;
   waveOutReset(g_wave);
   if (unprepare == 1) {
-    for (WAVEHDR& h : g_hdr)
-      if (flags_of(h) & WHDR_PREPARED) waveOutUnprepareHeader(g_wave, &h, sizeof h);
+    for (int i = 0; i < GL_SOUND_SLOTS; ++i) {
+      if (flags_of(g_hdr[i]) & WHDR_PREPARED) waveOutUnprepareHeader(g_wave, &g_hdr[i], sizeof g_hdr[i]);
+      std::free(g_data[i]);
+      g_data[i] = nullptr;
+      g_hdr[i] = WAVEHDR{};
+    }
   }
   waveOutClose(g_wave);
   g_wave = nullptr;

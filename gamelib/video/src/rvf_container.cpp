@@ -1,4 +1,7 @@
-// The RVF container: the header, the frame blocks and their chunks.
+// The RVF container: opening a file (the header's checks and the player's
+// state for it) and the chunk walk of a frame block, shared by the
+// library's players and the installer build's; rvf_open.cpp reads blocks
+// from the file for the library's players.
 //
 // Mended: block lengths are checked against the header's largest block and
 // the 4-byte length word, chunk lengths against the block (at least the
@@ -20,7 +23,6 @@ constexpr int kDimensionLimit = 2048;
 
 std::string g_name;
 
-uint32_t load32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 int16_t load16s(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
 
 void set_bitmap_info(Player& p) {
@@ -58,23 +60,18 @@ void set_bitmap_info(Player& p) {
 
 const std::string& file_name() { return g_name; }
 
-}  // namespace vorn::rvf
-
-using vorn::rvf::Player;
-using vorn::rvf::player;
-
-GL_EXPORT void* GL_OpenRvf(void* header, const char* name, int32_t pixel_format) {
+bool open_file(const char* name, int32_t pixel_format, void* header_out) {
   Player& p = player();
   if (p.version) GL_CloseRvf();
   p.stopped = false;
-  vorn::rvf::g_name = name ? name : "";
+  g_name = name ? name : "";
   if (p.gentle && !GL_IsFileExist(name)) {
     // The game's player reports a missing clip itself, without quitting.
-    vorn::rvf::fail("ERREUR OpenFile lecture", ("Sur le fichier : " + vorn::rvf::g_name).c_str());
-    return nullptr;
+    fail("ERREUR OpenFile lecture", ("Sur le fichier : " + g_name).c_str());
+    return false;
   }
   HANDLE h = GL_FileOpen(name, GL_FILE_READ);
-  if (h == INVALID_HANDLE_VALUE || h == nullptr) return nullptr;
+  if (h == INVALID_HANDLE_VALUE || h == nullptr) return false;
   p.file = h;
   const DWORD got = GL_FileRead(h, p.header, RVF_HEADER_SIZE);
   if (got < RVF_HEADER_SIZE) std::memset(p.header + got, 0, RVF_HEADER_SIZE - got);
@@ -86,21 +83,22 @@ GL_EXPORT void* GL_OpenRvf(void* header, const char* name, int32_t pixel_format)
   auto refuse = [&](const char* text) {
     GL_FileClose(h);
     p.file = nullptr;
-    vorn::rvf::fail("Erreur Rvf", text);
-    return nullptr;
+    fail("Erreur Rvf", text);
+    return false;
   };
   if (!version) return refuse("Version incorrecte");
   const uint32_t largest = vorn::rvf::load32(p.header + 28);
-  const int width = vorn::rvf::load16s(p.header + 8), height = vorn::rvf::load16s(p.header + 10);
-  if (got < RVF_HEADER_SIZE || largest == 0 || largest > vorn::rvf::kLargestBlockLimit || width <= 0 ||
-      height <= 0 || width > vorn::rvf::kDimensionLimit || height > vorn::rvf::kDimensionLimit)
+  const int width = load16s(p.header + 8), height = load16s(p.header + 10);
+  if (got < RVF_HEADER_SIZE || largest == 0 || largest > kLargestBlockLimit || width <= 0 || height <= 0 ||
+      width > kDimensionLimit || height > kDimensionLimit)
     return refuse("Header incorrect");
   // The player's state for this video.
   p.version = version;
   // No block is longer than the file: the buffer never needs more.
-  const DWORD file_length = GL_FileGetLen(h);
-  p.largest = file_length > RVF_HEADER_SIZE ? std::min<uint32_t>(largest, file_length - RVF_HEADER_SIZE) : 8;
+  p.file_length = GL_FileGetLen(h);
+  p.largest = p.file_length > RVF_HEADER_SIZE ? std::min<uint32_t>(largest, p.file_length - RVF_HEADER_SIZE) : 8;
   p.block_length = 0;
+  p.block_data = nullptr;
   p.pixel_format = pixel_format;
   p.nominal_rate = p.current_rate = 22050;
   p.bits = 16;
@@ -112,15 +110,22 @@ GL_EXPORT void* GL_OpenRvf(void* header, const char* name, int32_t pixel_format)
   p.pending_palette = 0;
   p.picture = p.palette_chunk = p.sound = nullptr;
   p.picture_length = p.palette_length = p.sound_length = 0;
-  vorn::rvf::buffer_flag() = 0;
+  p.sound_kind = 0;
+  p.decode5 = nullptr;
+  p.decode6 = nullptr;
+  buffer_flag() = 0;
   vorn::frame::video_open() = 1;
-  vorn::rvf::set_bitmap_info(p);
-  if (version == 6) pixel_format == 15 ? RVF6_Init_All_15() : RVF6_Init_All_16();
+  set_bitmap_info(p);
   std::memset(p.palette, 0, sizeof p.palette);
   std::memset(p.delta, 0, sizeof p.delta);
-  if (header) std::memcpy(header, p.header, RVF_HEADER_SIZE);
-  return header ? header : p.header;
+  if (header_out) std::memcpy(header_out, p.header, RVF_HEADER_SIZE);
+  return true;
 }
+
+}  // namespace vorn::rvf
+
+using vorn::rvf::Player;
+using vorn::rvf::player;
 
 GL_EXPORT void GL_CloseRvf() {
   Player& p = player();
@@ -128,36 +133,18 @@ GL_EXPORT void GL_CloseRvf() {
   p.file = nullptr;
   p.version = 0;
   p.block_length = 0;
+  p.block_data = nullptr;
   vorn::frame::video_open() = 0;
-}
-
-GL_EXPORT int32_t GL_load_one_block_ubb() {
-  Player& p = player();
-  p.block_length = 0;
-  if (!p.version || p.stopped || p.block.size() < p.largest) return -1;
-  uint8_t word[4];
-  if (GL_FileRead(p.file, word, 4) < 4) return -1;
-  const uint32_t w = vorn::rvf::load32(word);
-  if (w == 0) return -1;
-  const uint32_t length = w & 0xFFFFFF;
-  if (length < 8 || length > p.largest) {
-    vorn::rvf::fail("Erreur Rvf", "Bloc incorrect");
-    return -1;
-  }
-  std::memcpy(p.block.data(), word, 4);
-  const DWORD got = GL_FileRead(p.file, p.block.data() + 4, length - 4);
-  if (got < length - 4) return -1;  // cut short: the end of the video
-  p.block_length = length;
-  return static_cast<int32_t>(got);
 }
 
 GL_EXPORT void GL_search_blocks() {
   Player& p = player();
   p.sound = p.picture = p.palette_chunk = nullptr;
   p.sound_length = p.picture_length = p.palette_length = 0;
+  p.sound_kind = 0;
   p.delta_source = nullptr;
-  if (!p.block_length) return;
-  const uint8_t* b = p.block.data();
+  if (!p.block_length || !p.block_data) return;
+  const uint8_t* b = p.block_data;
   const uint32_t end = p.block_length & 0xFFFFFC;
   uint32_t at = 4;
   auto no_block = [&] {
@@ -173,6 +160,7 @@ GL_EXPORT void GL_search_blocks() {
     if (t0 == 'S' && t1 == 'D') {
       p.sound = data;
       p.sound_length = size;
+      p.sound_kind = 0;
     } else if (t0 == 'D' && t1 == 'D') {
       if (size < 512) return no_block();
       for (int i = 0; i < 256; ++i) p.delta[i] = vorn::rvf::load16s(data + 2 * i);
@@ -193,12 +181,26 @@ GL_EXPORT void GL_search_blocks() {
     } else if ((t0 == 'I' && t1 == 'V') || (t0 == 'I' && t1 == 'X')) {
       p.picture = data;
       p.picture_length = size;
+    } else if (p.installer && t0 == 'A' && t1 == 'A') {
+      // An APC stream's start: channels and rate from the header's sound
+      // format byte (a rate field of 0 keeps the current rate).
+      p.sound = data;
+      p.sound_length = size;
+      p.sound_kind = 1;
+      const uint8_t format = p.header[6];
+      p.channels = (format & 0x80) ? 2 : 1;
+      if (const uint32_t rate = ((format >> 5) & 3) * 22050u) p.nominal_rate = p.current_rate = rate;
+    } else if (p.installer && t0 == 'B' && t1 == 'B') {
+      p.sound = data;
+      p.sound_length = size;
+      p.sound_kind = 2;
     } else {
       return no_block();
     }
     at += 8 + ((size + 3) & ~3u);
   } while (at < end);
-  if (!p.sound) return;
+  // The installer build's players start the sound themselves.
+  if (!p.sound || p.installer) return;
   if (!p.started) {
     p.half_size = 2 * p.sound_length;
     p.channels = p.sound_length >= 2000 ? 2 : 1;

@@ -1,5 +1,6 @@
-// The RVF player: the two frame buffers, the palette, the frame decode,
-// presentation through GDI or DirectDraw, and the two play loops.
+// The RVF player: the two frame buffers, the palette, the frame decode and
+// presentation through GDI or DirectDraw (the play loops are rvf_play.cpp's
+// and, in the installer build, the streaming library's).
 //
 // The screen shows each frame one step after it was decoded: the shown
 // buffer is the reference of the frame decoded last.
@@ -139,7 +140,7 @@ GL_EXPORT void GL_InitRvfScreen() {
   Player& p = player();
   if (!p.version) return;
   try {
-    p.block.assign(p.largest, 0);
+    if (!p.installer) p.block.assign(p.largest, 0);
   } catch (const std::bad_alloc&) {
     return fail("Erreur Malloc", "PlayRvf5");
   }
@@ -194,10 +195,11 @@ GL_EXPORT void GL_dcpt_one_frame_ubb() {
   int result = 0;
   if (p.version == 5) {
     const int w = p.buffer_width;
-    if (w != 320 && w != 500 && w != 640) return;  // no decoder for this width
-    result = dcpt_ubb_frame(p.picture, p.picture_length, ref + w, dst + w, w, p.buffer_height - 4);
+    if ((w != 320 && w != 500 && w != 640) || !p.decode5) return;  // no decoder for this width
+    result = p.decode5(p.picture, p.picture_length, ref + w, dst + w, w, p.buffer_height - 4);
   } else {
-    result = RVF6_Decompression(p.picture, p.picture_length, ref, dst, nullptr);
+    if (!p.decode6) return;
+    result = p.decode6(p.picture, p.picture_length, ref, dst, nullptr);
   }
   if (result != 0) fail("Erreur Rvf", "Image incorrecte");
 }
@@ -239,127 +241,33 @@ GL_EXPORT void GL_BlitImage() {
   ReleaseDC(hwnd, dc);
 }
 
-namespace {
+namespace vorn::rvf {
 
-// One frame's sound: lock the half, decode into it, unlock.
-void frame_sound() {
-  void* half = GL_LockBufferSound();
-  GL_DcptOneBlockSound(half);
-  GL_UnlockBufferSound();
-}
-
-void end_video() {
-  GL_FreeRvfScreen();
-  GL_StopRvfSound();
-  GL_CloseRvfSound();
-  GL_CloseRvf();
-}
-
-// Opens the file and makes the buffers and the sound timer; false when the
-// video was refused.
-bool start_video(const char* name, int32_t pixel_format) {
-  uint8_t header[RVF_HEADER_SIZE];
-  if (!GL_OpenRvf(header, name, pixel_format)) return false;
-  GL_InitRvfScreen();
-  if (!player().stopped) GL_InitRvfSound();
-  if (player().stopped) {
-    end_video();
+bool present_in_window() {
+  HWND hwnd = vorn::frame::host_window();
+  HDC dc = hwnd ? GetDC(hwnd) : nullptr;
+  if (!dc) {
+    fail("ERROR", "Hdc Error");
     return false;
   }
+  GL_ConvertTrueColors(dc);
+  ReleaseDC(hwnd, dc);
   return true;
 }
 
-}  // namespace
-
-GL_EXPORT int GL_PlayRvfGDI(const char* name, int32_t repetitions, int32_t pixel_format) {
-  Player& p = player();
-  const bool was_gentle = p.gentle;
-  p.gentle = true;
-  vorn::frame::close_requested() = 0;
-  bool cancel = false;
-  do {
-    if (!start_video(name, pixel_format)) break;
-    for (;;) {
-      GL_GetMessages();
-      if (GL_load_one_block_ubb() < 0 || vorn::frame::close_requested()) break;
-      GL_search_blocks();
-      if (p.stopped) break;
-      GL_dcpt_one_frame_ubb();
-      if (p.stopped) break;
-      HWND hwnd = vorn::frame::host_window();
-      HDC dc = hwnd ? GetDC(hwnd) : nullptr;
-      if (!dc) {
-        fail("ERROR", "Hdc Error");
-        break;
-      }
-      GL_ConvertTrueColors(dc);
-      ReleaseDC(hwnd, dc);
-      frame_sound();
-      GL_FlipScreen();
-      if (GL_KeyHit(27) == 1) {
-        cancel = true;
-        break;
-      }
-    }
-    cancel = cancel || p.stopped;
-    end_video();
-  } while (!cancel && --repetitions > 0 && !vorn::frame::close_requested());
-  p.gentle = was_gentle;
-  return 0;
+bool present_on_screen(const char* caption) {
+  const bool system_memory = vorn::ddraw::not_in_video_memory() != 0;
+  const int screen = system_memory ? 0 : GL_GetNumLogicalScreen();
+  HDC dc = GL_GetScreenHdc(screen);
+  GL_ConvertTrueColors(dc);
+  if (dc) GL_ReleaseScreenHdc(dc, screen);
+  if (!system_memory) {
+    GL_SetGraphScreen(screen);
+    GL_SetGraphColor(255, 255, 255);
+    GL_Texte(10, 450, caption ? caption : "", 16);
+    GL_ReleaseGraphColor();
+  }
+  return system_memory;
 }
 
-GL_EXPORT int GL_PlayRvfDDRAW(const char* name, int32_t repetitions, int32_t pixel_format, const char* caption,
-                              double frame_rate) {
-  Player& p = player();
-  int armed = (GL_KbHit() || GL_MouseK()) ? 0 : 1;
-  bool cancel = false;
-  const int32_t pace_ms = frame_rate > 0 ? static_cast<int32_t>(1000.0 / frame_rate) : 0;
-  do {
-    if (!start_video(name, pixel_format)) break;
-    // The lead-in frame: decoded, never shown.
-    if (GL_load_one_block_ubb() >= 0) {
-      GL_search_blocks();
-      GL_dcpt_one_frame_ubb();
-      frame_sound();
-      vorn::rvf::buffer_flag() ^= 1;
-      for (; !p.stopped;) {
-        const int32_t t0 = GL_GetTime();
-        GL_GetMessages();
-        if (GL_load_one_block_ubb() < 0) break;
-        GL_search_blocks();
-        if (p.stopped) break;
-        GL_dcpt_one_frame_ubb();
-        if (p.stopped) break;
-        const bool system_memory = vorn::ddraw::not_in_video_memory() != 0;
-        const int screen = system_memory ? 0 : GL_GetNumLogicalScreen();
-        HDC dc = GL_GetScreenHdc(screen);
-        GL_ConvertTrueColors(dc);
-        if (dc) GL_ReleaseScreenHdc(dc, screen);
-        if (!system_memory) {
-          GL_SetGraphScreen(screen);
-          GL_SetGraphColor(255, 255, 255);
-          GL_Texte(10, 450, caption ? caption : "", 16);
-          GL_ReleaseGraphColor();
-        }
-        const bool had_sound = p.sound != nullptr;
-        frame_sound();
-        if (system_memory) vorn::rvf::buffer_flag() ^= 1;
-        else GL_FlipScreen();
-        if (!had_sound && pace_ms > 0)
-          while (GL_GetTime() - t0 < pace_ms) vorn::rvf::wait_step();
-        if (!GL_KbHit() && !GL_MouseK() && !armed) armed = 1;
-        if (GL_KbHit() || (GL_MouseK() && armed)) {
-          while (GL_KbHit() || GL_MouseK()) {
-            GL_GetMessages2();
-            vorn::rvf::wait_step();
-          }
-          cancel = true;
-          break;
-        }
-      }
-    }
-    cancel = cancel || p.stopped;
-    end_video();
-  } while (!cancel && --repetitions > 0);
-  return 0;
-}
+}  // namespace vorn::rvf

@@ -17,27 +17,6 @@
 
 namespace vorn::rvf {
 
-void dcpt_dpcm_mono(const uint8_t* codes, int16_t* out, uint32_t count, const int16_t* table, int16_t* predictor) {
-  uint16_t v = static_cast<uint16_t>(*predictor);
-  for (uint32_t i = 0; i < count; ++i) {
-    v = static_cast<uint16_t>(v + static_cast<uint16_t>(table[codes[i]]));
-    out[i] = static_cast<int16_t>(v);
-  }
-  *predictor = static_cast<int16_t>(v);
-}
-
-void dcpt_dpcm_stereo(const uint8_t* codes, int16_t* out, uint32_t count, const int16_t* table, int16_t predictor[2]) {
-  uint16_t l = static_cast<uint16_t>(predictor[0]), r = static_cast<uint16_t>(predictor[1]);
-  for (uint32_t i = 0; i + 1 < count; i += 2) {
-    l = static_cast<uint16_t>(l + static_cast<uint16_t>(table[codes[i]]));
-    r = static_cast<uint16_t>(r + static_cast<uint16_t>(table[codes[i + 1]]));
-    out[i] = static_cast<int16_t>(l);
-    out[i + 1] = static_cast<int16_t>(r);
-  }
-  predictor[0] = static_cast<int16_t>(l);
-  predictor[1] = static_cast<int16_t>(r);
-}
-
 namespace {
 
 std::atomic<int> g_started{0};
@@ -126,18 +105,7 @@ GL_EXPORT void* GL_LockBufferSound() {
 GL_EXPORT int32_t GL_DcptOneBlockSound(void* address) {
   Player& p = player();
   if (!vorn::rvf::sound_on(p) || !address) return -1;
-  // A chunk of L bytes makes 2 L bytes; never more than the half holds.
-  const uint32_t count = std::min(p.sound_length, p.half_size / 2);
-  auto* out = static_cast<int16_t*>(address);
-  uint32_t written;
-  if (p.channels == 2) {
-    vorn::rvf::dcpt_dpcm_stereo(p.sound, out, count, p.delta, p.stereo_predictor);
-    written = 2 * (count & ~1u);
-  } else {
-    vorn::rvf::dcpt_dpcm_mono(p.sound, out, count, p.delta, &p.mono_predictor);
-    written = 2 * count;
-  }
-  if (written < p.half_size) std::memset(static_cast<uint8_t*>(address) + written, 0, p.half_size - written);
+  vorn::rvf::decode_dpcm_block(p, static_cast<uint8_t*>(address), p.half_size);
   p.filled[p.write_half].store(-1);
   p.write_half ^= 1;
   return 0;
@@ -153,15 +121,5 @@ GL_EXPORT void GL_UnlockBufferSound() {
 GL_EXPORT void GL_AdjustFreqSoundRvf(uint32_t start_ms, uint32_t end_ms) {
   Player& p = player();
   if (!vorn::rvf::sound_on(p)) return;
-  const uint32_t per_second = static_cast<uint32_t>(p.bits / 8 * p.channels) * p.current_rate;
-  const uint32_t half_ms = per_second ? static_cast<uint32_t>(uint64_t{p.half_size} * 1000u / per_second) : 0;
-  const uint32_t elapsed = end_ms - start_ms;
-  if (elapsed > half_ms) {
-    if (p.nominal_rate / 2 < p.current_rate) p.current_rate -= 2000;
-    GL_SetDirectSoundFrequency(0, p.current_rate);
-  }
-  if (elapsed < half_ms + 10) {
-    if (p.current_rate < p.nominal_rate) p.current_rate += 200;
-    GL_SetDirectSoundFrequency(0, p.current_rate);
-  }
+  vorn::rvf::adjust_rate(p, p.half_size, start_ms, end_ms);
 }

@@ -53,7 +53,9 @@ GL_EXPORT int GL_StopDirectSound(int32_t slot);
 GL_EXPORT int32_t GL_GetDirectSoundStatus(int32_t slot);  // -1 for an empty slot
 GL_EXPORT void GL_PlayWavDirectSound(LPCSTR name, int32_t rate, int32_t slot);
 
-GL_EXPORT int InitAudioCard();
+// With 1, the sixteen slots are also emptied.
+GL_EXPORT int InitAudioCard(int32_t empty_slots = 0);
+// With 1, the slots' headers are unprepared and their sounds freed.
 GL_EXPORT void CloseAudioCard(int32_t unprepare);
 GL_EXPORT void GL_LoadWav(LPCSTR name, int32_t slot);
 GL_EXPORT void GL_PlayWav(int32_t slot);
