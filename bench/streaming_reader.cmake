@@ -1,0 +1,1 @@
+kv_add_bench(streaming_reader LIBS vorn_streaming)

@@ -1,0 +1,1 @@
+kv_add_fuzzer(streaming_reader streaming_reader.cpp LIBS vorn_streaming)

@@ -1,0 +1,38 @@
+// The two demo players the installer's demo browser starts: `ubbplayer`
+// plays one RVF video full screen with a caption, `tgaplayer` shows 640 x
+// 480 pictures one after the other.  Both link the game library `vorn`.
+#pragma once
+
+#include <string>
+
+#include <compat/win32.h>
+
+namespace players {
+
+// The window title of both players.
+inline constexpr const char* kTitle = "Kalvenor";
+// The caption's bound, trailing blank included.
+inline constexpr size_t kCaptionMax = 127;
+// How long a picture stays without input.
+inline constexpr int32_t kPictureMs = 5000;
+
+// The player window (class "GAMELIB"): a width x height client area,
+// centred on the screen; null when it cannot be made.
+HWND CreatePlayerWindow(int width, int height, HINSTANCE instance, WNDPROC procedure);
+
+// The program's command line from its arguments: the arguments joined by
+// one blank, in CP1252.
+std::string CommandLine(int argc, char** argv);
+
+// The caption from the words after the file name (GL_GetNextArg): each
+// word followed by one blank, cut at kCaptionMax characters.
+std::string CaptionFromNextArgs();
+
+// The programs' entries.
+int UbbPlayerMain(HINSTANCE instance, char* command_line);
+int TgaPlayerMain(HINSTANCE instance, char* command_line);
+
+// `tgaplayer` shows a picture only when it is 640 x 480 at 16 bits.
+bool IsSlide(const char* name);
+
+}  // namespace players

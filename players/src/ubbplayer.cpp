@@ -1,0 +1,52 @@
+// ubbplayer: plays the video named first on its command line, full screen
+// at 640 x 480 with sound, the further words as its caption; a key, a
+// button pressed during the video, or its end stops it.
+//
+// Mended: the caption is cut at 127 characters; without a file name
+// nothing is played.
+#include <cstdlib>
+#include <string>
+
+#include "players/players.h"
+#include "vorn/gl.h"
+
+namespace players {
+namespace {
+
+LRESULT CALLBACK PlayerWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  GL_WindowProc(hwnd, message, wparam, lparam);
+  switch (message) {
+    case WM_PAINT:
+      ValidateRect(hwnd, nullptr);
+      return 0;
+    case WM_CLOSE:
+      CloseAudioCard(1);
+      std::exit(0);
+    default:
+      return DefWindowProcA(hwnd, message, wparam, lparam);
+  }
+}
+
+}  // namespace
+
+int UbbPlayerMain(HINSTANCE instance, char* command_line) {
+  GL_TestAppAlreadyRunning("Quill");  // held only; a second player still runs
+  HWND hwnd = CreatePlayerWindow(640, 480, instance, PlayerWindowProc);
+  if (!hwnd) return 0;
+  GL_SetHwnd(hwnd);
+  GL_SethInstance(instance);
+  GL_SetErrorMode(2);
+  const char* file = GL_GetFirstArg(command_line);
+  const std::string caption = CaptionFromNextArgs();
+  GL_HideMouse();
+  GL_OpenDdraw(hwnd, 640, 480, 16, 1);
+  GL_InitDirectSound();
+  if (file) GL_PlayRvfDDRAW(file, 1, 15, caption.c_str(), 12.5);
+  GL_CloseDdraw();
+  GL_CloseDirectSound();
+  GL_ShowMouse();
+  DestroyWindow(hwnd);
+  return 0;
+}
+
+}  // namespace players

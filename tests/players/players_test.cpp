@@ -1,0 +1,290 @@
+// The demo players: their command lines, the slide check, and the real
+// programs run headless on clips and slides with input scripts (a time
+// limit, Escape, a held key), their screens saved and looked at.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <compat/bytes.h>
+#include <compat/testing.h>
+
+#include "players/players.h"
+#include "testutil.h"
+#include "vorn/gl.h"
+
+namespace {
+
+// ---- files ----
+
+void put16(std::vector<uint8_t>& v, uint16_t x) {
+  v.push_back(static_cast<uint8_t>(x));
+  v.push_back(static_cast<uint8_t>(x >> 8));
+}
+void put32(std::vector<uint8_t>& v, uint32_t x) {
+  put16(v, static_cast<uint16_t>(x));
+  put16(v, static_cast<uint16_t>(x >> 16));
+}
+
+// A top-down TGA of one RGB555 colour, with a white square at (100, 100).
+std::vector<uint8_t> tga(int w, int h, int depth, uint16_t colour) {
+  std::vector<uint8_t> f{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  put16(f, static_cast<uint16_t>(w));
+  put16(f, static_cast<uint16_t>(h));
+  f.push_back(static_cast<uint8_t>(depth));
+  f.push_back(0x20);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool square = x >= 100 && x < 140 && y >= 100 && y < 140;
+      const uint16_t c = square ? 0x7FFF : colour;
+      if (depth == 16) put16(f, c);
+      else f.insert(f.end(), {static_cast<uint8_t>((c & 31) << 3), static_cast<uint8_t>(((c >> 5) & 31) << 3),
+                              static_cast<uint8_t>(((c >> 10) & 31) << 3)});
+    }
+  return f;
+}
+
+void chunk(std::vector<uint8_t>& block, const char tag[2], const std::vector<uint8_t>& data) {
+  put32(block, static_cast<uint32_t>(8 + data.size()));
+  block.push_back(static_cast<uint8_t>(tag[0]));
+  block.push_back(static_cast<uint8_t>(tag[1]));
+  put16(block, 0);
+  block.insert(block.end(), data.begin(), data.end());
+  while (block.size() % 4) block.push_back(0);
+}
+
+// A 320 x 240 UBB2 clip without sound: `frames` flat frames of palette
+// entries 1, 2, 3... (entry k is the colour (8 k, 0, 63 - k) in 6 bits).
+std::vector<uint8_t> clip(int frames) {
+  std::vector<uint8_t> file{'U', 'B', 'B', '2', 0, 0, 0x20, 0};
+  put16(file, 320);
+  put16(file, 240);
+  file.resize(64, 0);
+  uint32_t largest = 0;
+  for (int f = 0; f < frames; ++f) {
+    std::vector<uint8_t> block(4, 0);
+    if (f == 0) {
+      std::vector<uint8_t> pal{0, 0};
+      for (int i = 0; i < 256; ++i)
+        pal.insert(pal.end(), {static_cast<uint8_t>(std::min(63, 8 * i)), 0, static_cast<uint8_t>(std::max(0, 63 - i))});
+      chunk(block, "PL", pal);
+    }
+    std::vector<uint8_t> picture{0, 7};
+    const auto c = static_cast<uint8_t>(f % 6 + 1);
+    for (int strip = 0; strip < 60; ++strip) {
+      picture.insert(picture.end(), {0xE0, 0x00, 0xFF, c, 0xE0, 0x00, 0x3F, c, 0xE0});
+      picture.push_back(strip < 59 ? 7 : 1);
+    }
+    chunk(block, "IV", picture);
+    for (int i = 0; i < 4; ++i) block[i] = static_cast<uint8_t>(block.size() >> (8 * i));
+    largest = std::max<uint32_t>(largest, static_cast<uint32_t>(block.size()));
+    file.insert(file.end(), block.begin(), block.end());
+  }
+  auto set32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  set32(12, static_cast<uint32_t>(file.size()));
+  set32(16, static_cast<uint32_t>(frames - 1));
+  set32(28, largest);
+  return file;
+}
+
+// ---- screenshots ----
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;  // 0x00RRGGBB, top-down
+  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+
+bool read_bmp(const std::string& path, Picture* out) {
+  if (!kvtest::file_exists(path)) return false;
+  const auto f = kvtest::read_file(path);
+  if (f.size() < 54 || f[0] != 'B' || f[1] != 'M' || compat::load_le16(&f[28]) != 24) return false;
+  const uint32_t offset = compat::load_le32(&f[10]);
+  const int w = static_cast<int>(compat::load_le32(&f[18])), h = static_cast<int>(compat::load_le32(&f[22]));
+  const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
+  if (w <= 0 || h <= 0 || offset + stride * h > f.size()) return false;
+  out->width = w;
+  out->height = h;
+  out->rgb.resize(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = &f[offset + stride * (h - 1 - y) + 3 * x];
+      out->rgb[static_cast<size_t>(y) * w + x] = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+    }
+  return true;
+}
+
+// Components at 5 bits, as the 16-bit screen holds them.
+uint32_t to555(uint32_t rgb) { return ((rgb >> 19) & 31) << 10 | ((rgb >> 11) & 31) << 5 | ((rgb >> 3) & 31); }
+
+// ---- running a player ----
+
+struct Outcome {
+  int code = -1;
+  long ms = 0;
+};
+
+Outcome run(const std::string& program, const std::string& args, const std::string& env) {
+  const char* bin = std::getenv("KV_BINARY_DIR");
+  const std::string cmd = env + " " + std::string(bin ? bin : ".") + "/players/" + program + " " + args;
+  const auto t0 = std::chrono::steady_clock::now();
+  const int status = std::system(cmd.c_str());
+  Outcome r;
+  r.ms = static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class Players : public ::testing::Test {
+ protected:
+  std::string file(const std::string& name, const std::vector<uint8_t>& bytes) {
+    kvtest::write_file(dir_ / name, bytes);
+    return dir_ / name;
+  }
+  std::string script(const std::string& text) {
+    kvtest::write_file(dir_ / "input.txt", text);
+    return dir_ / "input.txt";
+  }
+  kvtest::TempDir dir_;
+};
+
+// ---- in the test process ----
+
+TEST_F(Players, TheCaptionIsTheWordsAfterTheFileEachWithABlankAndBounded) {
+  struct Case {
+    const char* line;
+    const char* file;
+    std::string caption;
+  };
+  const std::string long_words = std::string(100, 'a') + " " + std::string(100, 'b');
+  const Case cases[] = {
+      {"Demos\\Kalvenor.rvf", "Demos\\Kalvenor.rvf", ""},
+      {"clip.rvf (c) Vorn", "clip.rvf", "(c) Vorn "},
+      {"clip.rvf   deux    blancs ", "clip.rvf", "deux blancs "},
+  };
+  for (const Case& c : cases) {
+    std::string line = c.line;
+    const char* first = GL_GetFirstArg(line.data());
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first, c.file);
+    EXPECT_EQ(players::CaptionFromNextArgs(), c.caption) << c.line;
+  }
+  std::string line = "clip.rvf " + long_words;
+  GL_GetFirstArg(line.data());
+  const std::string caption = players::CaptionFromNextArgs();
+  EXPECT_EQ(caption.size(), players::kCaptionMax);
+  EXPECT_EQ(caption, (std::string(100, 'a') + " " + std::string(100, 'b')).substr(0, 127));
+}
+
+TEST_F(Players, TheCommandLineJoinsTheArgumentsInCp1252) {
+  const char* argv[] = {"tgaplayer", "Démos/Diapo01.tga", "x.tga"};
+  EXPECT_EQ(players::CommandLine(3, const_cast<char**>(argv)), "D\xE9mos/Diapo01.tga x.tga");
+  EXPECT_EQ(players::CommandLine(1, const_cast<char**>(argv)), "");
+}
+
+TEST_F(Players, OnlySlidesOf640By480At16BitsAreShown) {
+  GL_SetErrorMode(3);
+  EXPECT_TRUE(players::IsSlide(file("a.tga", tga(640, 480, 16, 0x1234)).c_str()));
+  EXPECT_FALSE(players::IsSlide(file("b.tga", tga(800, 600, 16, 0x1234)).c_str()));
+  EXPECT_FALSE(players::IsSlide(file("c.tga", tga(640, 480, 24, 0x1234)).c_str()));
+  EXPECT_FALSE(players::IsSlide(file("d.tga", tga(320, 240, 16, 0x1234)).c_str()));
+  EXPECT_FALSE(players::IsSlide((dir_ / "missing.tga").c_str()));
+  GL_SetErrorMode(0);
+}
+
+TEST_F(Players, WithoutInputEachSlideStaysFiveSeconds) {
+  compat::testing::use_manual_clock(true);
+  const std::string a = file("a.tga", tga(640, 480, 16, 0x001F)), b = file("b.tga", tga(800, 600, 16, 0)),
+                    c = file("c.tga", tga(640, 480, 16, 0x7C00));
+  std::string line = a + " " + b + " " + c + " ";  // the picture of another size is skipped
+  const int32_t t0 = GL_GetTime();
+  EXPECT_EQ(players::TgaPlayerMain(nullptr, line.data()), 0);
+  const int32_t took = GL_GetTime() - t0;
+  EXPECT_GE(took, 2 * players::kPictureMs);
+  EXPECT_LT(took, 2 * players::kPictureMs + 100);
+  std::string none;
+  const int32_t t1 = GL_GetTime();
+  EXPECT_EQ(players::TgaPlayerMain(nullptr, none.data()), 0);  // no argument: no picture
+  EXPECT_LT(GL_GetTime() - t1, 100);
+  compat::testing::use_manual_clock(false);
+}
+
+// ---- the programs ----
+
+TEST_F(Players, UbbPlayerShowsTheVideoWithItsCaptionUntilTheTimeLimit) {
+  const std::string video = file("clip.rvf", clip(200));  // 16 s at 12.5 frames a second
+  const std::string shot = dir_ / "ubb.bmp";
+  const Outcome r = run("ubbplayer", video + " Copyright Vorn 1998",
+                    "COMPAT_RUN_MS=1200 COMPAT_SCREENSHOT_AT=800 COMPAT_SCREENSHOT=" + shot);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_LT(r.ms, 8000);
+  Picture p;
+  ASSERT_TRUE(read_bmp(dir_ / "ubb-800.bmp", &p));
+  ASSERT_EQ(p.width, 640);
+  ASSERT_EQ(p.height, 480);
+  // The 320 x 240 picture in the middle of the black screen, a frame of
+  // entry 1 to 6 (red 8 k, blue 63 - k in 6 bits), the caption in white.
+  EXPECT_EQ(p.at(20, 20), 0u);
+  const uint32_t mid = to555(p.at(320, 240));
+  const int k = static_cast<int>((mid >> 10) & 31) * 63 / 31 / 8;
+  EXPECT_GE(k, 1);
+  EXPECT_LE(k, 6);
+  EXPECT_EQ(to555(p.at(170, 130)), mid);
+  EXPECT_EQ(to555(p.at(150, 240)), 0u);
+  int white = 0;
+  for (int y = 448; y < 470; ++y)
+    for (int x = 10; x < 140; ++x) white += p.at(x, y) == 0xFFFFFF;
+  EXPECT_GT(white, 30) << "the caption";
+}
+
+TEST_F(Players, UbbPlayerStopsOnEscapeOrAKeyHeldFromTheStart) {
+  const std::string video = file("clip.rvf", clip(200));
+  const Outcome escape = run("ubbplayer", video, "COMPAT_RUN_MS=9000 COMPAT_INPUT=" + script("500 key Escape\n"));
+  EXPECT_EQ(escape.code, 0);
+  EXPECT_LT(escape.ms, 4000);
+  // A key held from the start stops the video once released.
+  const Outcome held = run("ubbplayer", video, "COMPAT_RUN_MS=9000 COMPAT_INPUT=" + script("0 keydown A\n700 keyup A\n"));
+  EXPECT_EQ(held.code, 0);
+  EXPECT_LT(held.ms, 4000);
+  const Outcome missing = run("ubbplayer", dir_ / "none.rvf", "COMPAT_RUN_MS=9000");
+  EXPECT_EQ(missing.code, 1);  // the library's error, in a box, then exit code 1
+}
+
+TEST_F(Players, TgaPlayerMovesOnWithAKeyWaitsForItsReleaseAndEndsOnEscape) {
+  const std::string a = file("a.tga", tga(640, 480, 16, 0x001F)), b = file("b.tga", tga(640, 480, 16, 0x03E0)),
+                    c = file("c.tga", tga(640, 480, 16, 0x7C00)), d = file("d.tga", tga(640, 480, 16, 0x7FE0));
+  // A key held over the first picture: the second waits for its release;
+  // a key moves to the third; Escape ends the show before the fourth.
+  const std::string input = script(
+      "300 keydown Space\n"
+      "1200 keyup Space\n"
+      "1800 key A\n"
+      "2500 key Escape\n");
+  const std::string shot = dir_ / "tga.bmp";
+  const Outcome r = run("tgaplayer", a + " " + b + " " + c + " " + d,
+                    "COMPAT_RUN_MS=9000 COMPAT_INPUT=" + input + " COMPAT_SCREENSHOT_AT=150,900,1500,2200 " +
+                        "COMPAT_SCREENSHOT=" + shot);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_LT(r.ms, 6000);
+  const struct {
+    int at;
+    uint32_t colour;
+  } expected[] = {{150, 0x001F}, {900, 0x001F}, {1500, 0x03E0}, {2200, 0x7C00}};
+  for (const auto& e : expected) {
+    Picture p;
+    ASSERT_TRUE(read_bmp(dir_ / ("tga-" + std::to_string(e.at) + ".bmp"), &p)) << e.at;
+    ASSERT_EQ(p.width, 640);
+    EXPECT_EQ(to555(p.at(10, 10)), e.colour) << e.at;
+    EXPECT_EQ(to555(p.at(120, 120)), 0x7FFFu) << e.at;
+    EXPECT_EQ(to555(p.at(639, 479)), e.colour) << e.at;
+  }
+}
+
+}  // namespace
