@@ -66,10 +66,13 @@ int decode_block() {
   Music& m = music();
   const uint32_t decoded = m.decoded.load();
   if (decoded >= m.played.load() + m.sound_blocks - 1) return 0;
+  // One look at the loader's count: a block it adds meanwhile waits for the
+  // next call instead of being skipped.
+  const bool have = m.consumed.load() < m.loaded.load();
   auto* out = static_cast<uint8_t*>(GL_LockDirectSoundAdr(static_cast<int32_t>(m.pcm_block),
                                                           static_cast<int32_t>(m.write_slot * m.pcm_block), kSlot));
   if (out) {
-    if (m.consumed.load() >= m.loaded.load()) {
+    if (!have) {
       std::memset(out, 0, m.pcm_block);
     } else {
       const uint32_t at = m.read_offset.load();
@@ -85,7 +88,7 @@ int decode_block() {
     }
     GL_FreeDirectSoundAdr(kSlot);
   }
-  if (m.consumed.load() < m.loaded.load()) {
+  if (have) {
     m.read_offset.store((m.read_offset.load() + m.block) % (m.block * m.ring_blocks));
     m.consumed.fetch_add(1);
     m.decoded_sound.store(decoded + 1);
@@ -131,14 +134,17 @@ GL_EXPORT int32_t GL_LoadBlockMusic() {
   if (m.loaded.load() - m.consumed.load() + m.sound_blocks > m.ring_blocks) return 0;
   const uint32_t at = m.write_offset.load();
   const DWORD got = GL_FileRead(m.file, m.ring.data() + at, m.block);
-  if (got < m.block) {
-    // The end of the file: a last short block still plays.
+  if (got == 0) {
     m.file_ended.store(true);
-    if (got == 0) return 0;
-    std::memset(m.ring.data() + at + got, 0, m.block - got);
+    return 0;
   }
-  m.loaded.fetch_add(1);
+  // A last short block still plays.
+  if (got < m.block) std::memset(m.ring.data() + at + got, 0, m.block - got);
   m.write_offset.store((at + m.block) % (m.block * m.ring_blocks));
+  m.loaded.fetch_add(1);
+  // The end is told only once the last block counts, so the timer never sees
+  // the end before it.
+  if (got < m.block) m.file_ended.store(true);
   return 1;
 }
 

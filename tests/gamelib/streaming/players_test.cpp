@@ -1,5 +1,7 @@
 // The installer build's players over the reader thread: frames in order,
 // the frame count, repetitions, the title statistics and the stop rules.
+#include <cstring>
+
 #include "streaming_testutil.h"
 
 namespace {
@@ -109,6 +111,32 @@ TEST_F(StreamingPlayer, ABrokenFileStopsWithItsMessage) {
     EXPECT_EQ(boxes[0].caption, c.caption);
     EXPECT_EQ(boxes[0].text, c.text);
   }
+}
+
+TEST_F(StreamingPlayer, LogicalScreenCopiesGoBetweenTheCurrentScreenAndAnother) {
+  ASSERT_NE(GL_OpenDdraw(hwnd_, 64, 48, 16, 0), 0);
+  const int current = GL_GetNumLogicalScreen();
+  const int other = current == 1 ? 2 : 1;
+  auto fill = [](int screen, uint8_t value) {
+    auto* p = static_cast<uint8_t*>(GL_LockScreen(screen));
+    ASSERT_NE(p, nullptr);
+    std::memset(p, value, 64 * 2);
+    GL_UnlockScreen(screen);
+  };
+  auto first = [](int screen) {
+    auto* p = static_cast<uint8_t*>(GL_LockScreen(screen));
+    const int v = p ? p[0] : -1;
+    GL_UnlockScreen(screen);
+    return v;
+  };
+  fill(current, 0x5A);
+  fill(other, 0x11);
+  GL_CopyFromLogicalScreen(other);
+  EXPECT_EQ(first(other), 0x5A);
+  fill(other, 0x22);
+  GL_CopyToLogicalScreen(other);
+  EXPECT_EQ(first(current), 0x22);
+  GL_CloseDdraw();
 }
 
 }  // namespace
