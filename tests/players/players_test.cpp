@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <compat/bytes.h>
+#include <compat/detail/host.h>
+#include <compat/mmsystem.h>
 #include <compat/testing.h>
 
 #include "players/players.h"
@@ -259,35 +261,60 @@ TEST_F(Players, UbbPlayerStopsOnEscapeOrAKeyHeldFromTheStart) {
   EXPECT_EQ(missing.code, 1);  // the library's error, in a box, then exit code 1
 }
 
+// In the test process on the manual clock, so that the script's times are
+// the player's own however busy the machine.
 TEST_F(Players, TgaPlayerMovesOnWithAKeyWaitsForItsReleaseAndEndsOnEscape) {
   const std::string a = file("a.tga", tga(640, 480, 16, 0x001F)), b = file("b.tga", tga(640, 480, 16, 0x03E0)),
                     c = file("c.tga", tga(640, 480, 16, 0x7C00)), d = file("d.tga", tga(640, 480, 16, 0x7FE0));
+  compat::testing::use_manual_clock(true);
+  const uint32_t t0 = timeGetTime();
+  auto at = [t0](int ms) { return std::to_string(t0 + static_cast<uint32_t>(ms)); };
   // A key held over the first picture: the second waits for its release;
   // a key moves to the third; Escape ends the show before the fourth.
-  const std::string input = script(
-      "300 keydown Space\n"
-      "1200 keyup Space\n"
-      "1800 keydown A\n"
-      "2000 keyup A\n"
-      "2500 keydown Escape\n");
+  const std::string input = script(at(300) + " keydown Space\n" + at(1200) + " keyup Space\n" + at(1800) +
+                                   " keydown A\n" + at(2000) + " keyup A\n" + at(2500) + " keydown Escape\n");
   const std::string shot = dir_ / "tga.bmp";
-  const Outcome r = run("tgaplayer", a + " " + b + " " + c + " " + d,
-                    "COMPAT_RUN_MS=9000 COMPAT_INPUT=" + input + " COMPAT_SCREENSHOT_AT=900,1500,2300 " +
-                        "COMPAT_SCREENSHOT=" + shot);
-  EXPECT_EQ(r.code, 0);
-  EXPECT_LT(r.ms, 6000);
+  setenv("COMPAT_INPUT", input.c_str(), 1);
+  setenv("COMPAT_SCREENSHOT", shot.c_str(), 1);
+  setenv("COMPAT_SCREENSHOT_AT", (at(900) + "," + at(1500) + "," + at(2300)).c_str(), 1);
+  compat::host::reload_environment();
+  std::string line = a + " " + b + " " + c + " " + d + " ";
+  EXPECT_EQ(players::TgaPlayerMain(nullptr, line.data()), 0);
+  const uint32_t took = timeGetTime() - t0;
+  unsetenv("COMPAT_INPUT");
+  unsetenv("COMPAT_SCREENSHOT");
+  unsetenv("COMPAT_SCREENSHOT_AT");
+  compat::host::reload_environment();
+  compat::testing::use_manual_clock(false);
+  EXPECT_GE(took, 2500u);
+  EXPECT_LT(took, 2600u);
   const struct {
     int at;
     uint32_t colour;
   } expected[] = {{900, 0x001F}, {1500, 0x03E0}, {2300, 0x7C00}};
   for (const auto& e : expected) {
     Picture p;
-    ASSERT_TRUE(read_bmp(dir_ / ("tga-" + std::to_string(e.at) + ".bmp"), &p)) << e.at;
+    ASSERT_TRUE(read_bmp(dir_ / ("tga-" + at(e.at) + ".bmp"), &p)) << e.at;
     ASSERT_EQ(p.width, 640);
     EXPECT_EQ(to555(p.at(10, 10)), e.colour) << e.at;
     EXPECT_EQ(to555(p.at(120, 120)), 0x7FFFu) << e.at;
     EXPECT_EQ(to555(p.at(639, 479)), e.colour) << e.at;
   }
+}
+
+TEST_F(Players, TgaPlayerProgramShowsTheSlidesUntilEscape) {
+  const std::string a = file("a.tga", tga(640, 480, 16, 0x001F)), b = file("b.tga", tga(640, 480, 16, 0x03E0));
+  const std::string input = script("2000 keydown Escape\n");
+  const std::string shot = dir_ / "tga.bmp";
+  const Outcome r = run("tgaplayer", a + " " + b,
+                        "COMPAT_RUN_MS=9000 COMPAT_INPUT=" + input + " COMPAT_SCREENSHOT_AT=1200 COMPAT_SCREENSHOT=" + shot);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_LT(r.ms, 4500);  // before the first picture's 5 seconds
+  Picture p;
+  ASSERT_TRUE(read_bmp(dir_ / "tga-1200.bmp", &p));
+  ASSERT_EQ(p.width, 640);
+  EXPECT_EQ(to555(p.at(10, 10)), 0x001Fu);
+  EXPECT_EQ(to555(p.at(120, 120)), 0x7FFFu);
 }
 
 }  // namespace
