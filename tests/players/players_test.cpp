@@ -15,6 +15,8 @@
 #include <compat/mmsystem.h>
 #include <compat/testing.h>
 
+#include "mkdata/clips.h"
+#include "mkdata/slides.h"
 #include "players/players.h"
 #include "testutil.h"
 #include "vorn/gl.h"
@@ -315,6 +317,50 @@ TEST_F(Players, TgaPlayerProgramShowsTheSlidesUntilEscape) {
   ASSERT_EQ(p.width, 640);
   EXPECT_EQ(to555(p.at(10, 10)), 0x001Fu);
   EXPECT_EQ(to555(p.at(120, 120)), 0x7FFFu);
+}
+
+// The sample disc's demos as the demo browser starts them: both clips with
+// the copyright line; the slides until Escape.
+TEST_F(Players, TheSampleDiscsClipsPlayWithTheirCaption) {
+  const std::string caption = "Copyright 1998 Vorn Interactive";
+  for (const auto& [name, bytes] : {std::pair{"Kalvenor.rvf", mkdata::demo_rvf6()}, {"Planete.rvf", mkdata::demo_ubb2()}}) {
+    SCOPED_TRACE(name);
+    const std::string shot = dir_ / "demo.bmp";
+    const Outcome r = run("ubbplayer", file(name, bytes) + " " + caption,
+                          "COMPAT_RUN_MS=1000 COMPAT_SCREENSHOT_AT=700 COMPAT_SCREENSHOT=" + shot);
+    EXPECT_EQ(r.code, 0);
+    Picture p;
+    ASSERT_TRUE(read_bmp(dir_ / "demo-700.bmp", &p));
+    ASSERT_EQ(p.width, 640);
+    // A picture in the middle of the black screen, the caption under it.
+    EXPECT_EQ(p.at(5, 5), 0u);
+    int lit = 0, white = 0;
+    for (int y = 100; y < 380; y += 4)
+      for (int x = 160; x < 480; x += 4) lit += p.at(x, y) != 0;
+    for (int y = 448; y < 470; ++y)
+      for (int x = 10; x < 200; ++x) white += p.at(x, y) == 0xFFFFFF;
+    EXPECT_GT(lit, 2000);
+    EXPECT_GT(white, 60);
+  }
+}
+
+TEST_F(Players, TheSampleDiscsSlidesShowUntilEscape) {
+  std::string line;
+  for (size_t i = 0; i < mkdata::slide_names().size(); ++i)
+    line += file("Diapo0" + std::to_string(i + 1) + ".tga", images::EncodeTGA(mkdata::slide_picture(i))) + " ";
+  const std::string shot = dir_ / "slides.bmp";
+  const Outcome r = run("tgaplayer", line,
+                        "COMPAT_RUN_MS=9000 COMPAT_INPUT=" + script("1000 keydown Escape\n") +
+                            " COMPAT_SCREENSHOT_AT=600 COMPAT_SCREENSHOT=" + shot);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_LT(r.ms, 4500);
+  Picture p;
+  ASSERT_TRUE(read_bmp(dir_ / "slides-600.bmp", &p));
+  const images::Picture16 first = mkdata::slide_picture(0);
+  int same = 0;
+  for (int y = 0; y < 480; y += 8)
+    for (int x = 0; x < 640; x += 8) same += to555(p.at(x, y)) == (first.pixels[static_cast<size_t>(y) * 640 + x] & 0x7FFF);
+  EXPECT_EQ(same, 80 * 60);
 }
 
 }  // namespace
