@@ -319,29 +319,27 @@ TEST_F(Players, TgaPlayerProgramShowsTheSlidesUntilEscape) {
   EXPECT_EQ(to555(p.at(120, 120)), 0x7FFFu);
 }
 
-// The sample disc's demos as the demo browser starts them: both clips with
-// the copyright line; the slides until Escape.
-TEST_F(Players, TheSampleDiscsClipsPlayWithTheirCaption) {
-  const std::string caption = "Copyright 1998 Vorn Interactive";
-  for (const auto& [name, bytes] : {std::pair{"Kalvenor.rvf", mkdata::demo_rvf6()}, {"Planete.rvf", mkdata::demo_ubb2()}}) {
-    SCOPED_TRACE(name);
-    const std::string shot = dir_ / "demo.bmp";
-    const Outcome r = run("ubbplayer", file(name, bytes) + " " + caption,
-                          "COMPAT_RUN_MS=1000 COMPAT_SCREENSHOT_AT=700 COMPAT_SCREENSHOT=" + shot);
-    EXPECT_EQ(r.code, 0);
-    Picture p;
-    ASSERT_TRUE(read_bmp(dir_ / "demo-700.bmp", &p));
-    ASSERT_EQ(p.width, 640);
-    // A picture in the middle of the black screen, the caption under it.
-    EXPECT_EQ(p.at(5, 5), 0u);
-    int lit = 0, white = 0;
-    for (int y = 100; y < 380; y += 4)
-      for (int x = 160; x < 480; x += 4) lit += p.at(x, y) != 0;
-    for (int y = 448; y < 470; ++y)
-      for (int x = 10; x < 200; ++x) white += p.at(x, y) == 0xFFFFFF;
-    EXPECT_GT(lit, 2000);
-    EXPECT_GT(white, 60);
-  }
+// The sample disc's demos as the demo browser starts them: the clip with
+// the copyright line (not the RVF6 one: it takes seconds to encode under
+// the sanitizers), the slides until Escape.
+TEST_F(Players, TheSampleDiscsClipPlaysWithItsCaption) {
+  const std::string video = file("Planete.rvf", mkdata::demo_ubb2());
+  const std::string shot = dir_ / "demo.bmp";
+  const Outcome r = run("ubbplayer", video + " Copyright 1998 Vorn Interactive",
+                        "COMPAT_RUN_MS=1000 COMPAT_SCREENSHOT_AT=700 COMPAT_SCREENSHOT=" + shot);
+  EXPECT_EQ(r.code, 0);
+  Picture p;
+  ASSERT_TRUE(read_bmp(dir_ / "demo-700.bmp", &p));
+  ASSERT_EQ(p.width, 640);
+  // A picture in the middle of the black screen, the caption under it.
+  EXPECT_EQ(p.at(5, 5), 0u);
+  int lit = 0, white = 0;
+  for (int y = 100; y < 380; y += 4)
+    for (int x = 160; x < 480; x += 4) lit += p.at(x, y) != 0;
+  for (int y = 448; y < 470; ++y)
+    for (int x = 10; x < 200; ++x) white += p.at(x, y) == 0xFFFFFF;
+  EXPECT_GT(lit, 2000);
+  EXPECT_GT(white, 60);
 }
 
 TEST_F(Players, TheSampleDiscsSlidesShowUntilEscape) {
