@@ -72,10 +72,10 @@ void InitAnimations() {
 namespace iso {
 
 int SerieAnimee(int serie) {
-  // Mine, well, coal and hydraulic and nuclear plants, engineering works,
-  // refinery, steelworks, cement works, wind farm.
-  static const int8_t t[kNbSeries] = {0, 1, -1, -1, -1, -1, -1, 2, 3, 4, 5, -1, 6, -1,
-                                      -1, -1, -1, -1, -1, -1, -1, -1, 7, 8, -1, -1, -1, 9};
+  // Oil, mines, thermal, nuclear and hydraulic power, new and marine
+  // energies, heavy industry, manufacturing, chemistry.
+  static const int8_t t[kNbSeries] = {-1, 0, 1, -1, -1, -1, -1, 2, 3, 4, 5, 6, 7, -1,
+                                      -1, 8, -1, -1, 9, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   return serie >= 0 && serie < kNbSeries ? t[serie] : -1;
 }
 

@@ -93,7 +93,7 @@ void VerifierVue(int etat) {
       if (EauCellule(cell)) {
         faux += !Mer(c);
         ++eau;
-      } else if (SolCellule(cell) == 3) {  // plain
+      } else if (SolCellule(cell) == 7 || SolCellule(cell) == 8) {  // meadow, plain
         faux += !Vert(c);
         ++terre;
       }

@@ -195,10 +195,12 @@ struct Toile {
 struct SolDef {
   int rampe, base, ecart;
 };
+// Ocean, lagoon, coastal water, marsh, dunes, desert, steppe, prairie,
+// plain, bocage, hills, forest, dense forest, plateau, mountain, glacier.
 constexpr SolDef kSols[16] = {
-    {kMer, 6, 2},    {kMer, 9, 2},     {kLagune, 9, 2}, {kHerbe, 9, 2},  {kHerbe, 6, 2},  {kColline, 8, 2},
-    {kRoche, 8, 2},  {kSable, 11, 2},  {kNeige, 9, 2},  {kMarais, 8, 2}, {kForet, 9, 2},  {kHerbe, 7, 2},
-    {kColline, 6, 2}, {kRoche, 6, 2},  {kSable, 8, 2},  {kMarais, 6, 2},
+    {kMer, 6, 2},     {kMer, 9, 2},     {kLagune, 9, 2}, {kMarais, 8, 2}, {kSable, 12, 2}, {kSable, 9, 2},
+    {kColline, 10, 2}, {kHerbe, 10, 2},  {kHerbe, 9, 2},  {kHerbe, 7, 2},  {kColline, 8, 2}, {kForet, 9, 2},
+    {kForet, 7, 2},   {kRoche, 10, 2},  {kRoche, 8, 2},  {kNeige, 12, 2},
 };
 
 Toile Tuile(int sol) {
@@ -326,7 +328,7 @@ Toile Decor(int sol, int v) {
         t.Ellipse(t.X(s, tt), t.Y(s, tt, 0), 3 + k % 3, Teinte(kRoche, 7 + k % 3));
       }
       break;
-    case 3:  // bushes, hedges, a few flowers
+    case 7:  // prairie: bushes and flowers
       for (int k = 0; k < 2 + v % 4; ++k) {
         double s, tt;
         place(k, s, tt);
@@ -338,9 +340,9 @@ Toile Decor(int sol, int v) {
         t.c.Set(static_cast<int>(t.X(s, tt)), static_cast<int>(t.Y(s, tt, 0)), Teinte(k % 2 ? kFeu : kViolet, 14));
       }
       break;
-    case 4:  // woods
-    case 10: {  // jungle: denser, with palms
-      const int n = (sol == 4 ? 4 : 6) + v % 3;
+    case 11:  // woods
+    case 12: {  // dense forest: denser, with palms
+      const int n = (sol == 11 ? 4 : 6) + v % 3;
       std::vector<std::pair<double, double>> pos;
       for (int k = 0; k < n; ++k) {
         double s, tt;
@@ -350,13 +352,13 @@ Toile Decor(int sol, int v) {
       std::sort(pos.begin(), pos.end(), [](auto a, auto b) { return a.first + a.second < b.first + b.second; });
       int k = 0;
       for (auto& p : pos) {
-        if (sol == 10 && k % 3 == 1) t.Palmier(p.first, p.second, 18 + k % 4 * 2, k);
+        if (sol == 12 && k % 3 == 1) t.Palmier(p.first, p.second, 18 + k % 4 * 2, k);
         else t.Arbre(p.first, p.second, 16 + (k % 3) * 4, kForet, static_cast<int>(g) + k);
         ++k;
       }
       break;
     }
-    case 5:  // hills
+    case 10:  // hills
       for (int k = 0; k < 2; ++k) {
         double s, tt;
         place(k, s, tt);
@@ -369,7 +371,7 @@ Toile Decor(int sol, int v) {
           }
       }
       break;
-    case 6: {  // mountains: rock with snow on the higher ones
+    case 14: {  // mountains: rock with snow on the higher ones
       const double hmax = 26 + v * 3;
       for (int k = 0; k < 2; ++k) {
         const double s = k ? 0.15 : -0.1, tt = k ? -0.12 : 0.12;
@@ -384,7 +386,8 @@ Toile Decor(int sol, int v) {
       }
       break;
     }
-    case 7:  // dunes, cactus
+    case 4:  // dunes
+    case 5:  // desert: dunes, rocks and a cactus
       for (int k = 0; k < 3; ++k) {
         double s, tt;
         place(k, s, tt);
@@ -392,21 +395,21 @@ Toile Decor(int sol, int v) {
         t.Poly({{x - w, y}, {x - w * 0.2, y - w * 0.45}, {x + w, y}}, Teinte(kSable, 13));
         t.Poly({{x - w * 0.2, y - w * 0.45}, {x + w, y}, {x + w * 0.1, y}}, Teinte(kSable, 9));
       }
-      if (v % 3 == 0) {
+      if (sol == 5 && v % 2 == 0) {
         const double x = t.X(0.2, 0.1), y = t.Y(0.2, 0.1, 0);
         t.Trait(x, y, x, y - 12, Teinte(kHerbe, 8), 2);
         t.Trait(x - 4, y - 7, x - 4, y - 10, Teinte(kHerbe, 8), 2);
         t.Trait(x - 4, y - 7, x, y - 7, Teinte(kHerbe, 8));
       }
       break;
-    case 8:  // tundra: snowy pines
+    case 15:  // glacier: ice and snowy pines
       for (int k = 0; k < 2 + v % 3; ++k) {
         double s, tt;
         place(k, s, tt);
         t.Sapin(s, tt, 14 + k % 3 * 3, kForet, true);
       }
       break;
-    case 9:  // marsh: pools and reeds
+    case 3:  // marsh: pools and reeds
       for (int k = 0; k < 2; ++k) {
         double s, tt;
         place(k, s, tt);
@@ -417,6 +420,40 @@ Toile Decor(int sol, int v) {
         place(k + 10, s, tt);
         const double x = t.X(s, tt), y = t.Y(s, tt, 0);
         t.Trait(x, y, x + (k % 3 - 1), y - 6 - k % 4, Teinte(kMarais, 12));
+      }
+      break;
+    case 6:  // steppe: tufts of dry grass
+      for (int k = 0; k < 8 + v; ++k) {
+        double s, tt;
+        place(k, s, tt);
+        const double x = t.X(s, tt), y = t.Y(s, tt, 0);
+        for (int j = -2; j <= 2; ++j) t.Trait(x, y, x + j, y - 4 - (k + j) % 3, Teinte(kColline, 12 - (j & 1) * 3));
+      }
+      break;
+    case 8:  // plain: hay bales and a bush
+      for (int k = 0; k < 2 + v % 3; ++k) {
+        double s, tt;
+        place(k, s, tt);
+        t.Cylindre(s, tt, 4, 0, 4, kSable, 0.8);
+      }
+      if (v % 2) t.Arbre(0.2, 0.1, 9, kHerbe, v);
+      break;
+    case 9: {  // bocage: hedges along the fields and a few trees
+      for (int k = -1; k <= 1; k += 2) {
+        const double a = 0.3 * k;
+        for (double u = -0.45; u < 0.45; u += 0.05) {
+          t.Ellipse(t.X(u, a), t.Y(u, a, 2), 3, Teinte(kForet, 8 + (static_cast<int>(u * 40) & 1)));
+          t.Ellipse(t.X(a, u), t.Y(a, u, 2), 3, Teinte(kForet, 9));
+        }
+      }
+      for (int k = 0; k < 1 + v % 2; ++k) t.Arbre(-0.3 + 0.6 * k, -0.3, 16, kForet, v + k);
+      break;
+    }
+    case 13:  // plateau: flat-topped rocks
+      for (int k = 0; k < 2 + v % 2; ++k) {
+        double s, tt;
+        place(k, s, tt);
+        t.Boite(s * 0.8, tt * 0.8, 0.1, 0.08, 0, 8 + k * 3, kRoche, 12);
       }
       break;
     default:  // shrubs
@@ -493,10 +530,12 @@ Toile Ville(int taille, int science, int image) {
 
 // --- exploitations ---
 
-Toile Exploitation(int serie, int image) {
+// The designs of the exploitations, one per kind of work; each category of
+// the model draws one of them (kMotifs).
+Toile Motif(int motif, int image) {
   Toile t(90);
   const double cx = t.X(0, 0);
-  switch (serie) {
+  switch (motif) {
     case 0: {  // mine: headframe with its wheel, spoil heap
       t.Poly({{t.X(0.1, 0.3), t.Y(0.1, 0.3, 0)}, {t.X(0.35, 0.05), t.Y(0.35, 0.05, 20)}, {t.X(0.45, -0.25), t.Y(0.45, -0.25, 0)}},
              Teinte(kRoche, 5));
@@ -739,12 +778,73 @@ Toile Exploitation(int serie, int image) {
       }
       break;
     }
+    case 28: {  // housing estate: rows of small blocks with gardens
+      t.Sol({{-0.45, -0.45}, {0.45, -0.45}, {0.45, 0.45}, {-0.45, 0.45}}, 0, Teinte(kHerbe, 10));
+      for (int k = 0; k < 4; ++k) {
+        const double s = k % 2 ? 0.2 : -0.2, tt = k / 2 ? 0.2 : -0.2;
+        t.Boite(s, tt, 0.14, 0.1, 0, 14, kSable, 13);
+        t.Fenetres(s, tt, 0.14, 0.1, 0, 14, 5, Teinte(kVerre, 12), Teinte(kVerre, 6), k);
+        t.Toit(s, tt, 0.14, 0.1, 14, 6, kBrique);
+      }
+      break;
+    }
+    case 29: {  // uranium mine: headframe and yellow drums
+      t.Boite(-0.15, 0.1, 0.15, 0.15, 0, 10, kBeton, 11);
+      const double x = t.X(-0.15, -0.1), y = t.Y(-0.15, -0.1, 10);
+      t.Trait(x - 8, y, x, y - 26, Teinte(kGris, 5), 2);
+      t.Trait(x + 8, y, x, y - 26, Teinte(kGris, 5), 2);
+      for (int k = 0; k < 6; ++k) t.Cylindre(0.12 + (k % 3) * 0.1, 0.05 + (k / 3) * 0.12, 3, 0, 6, kFeu, 0.8);
+      break;
+    }
+    case 30: {  // tidal turbines: rotors turning in the sea
+      t.Sol({{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}}, 0, Teinte(kLagune, 8));
+      for (int k = 0; k < 3; ++k) {
+        const double x = t.X(-0.25 + k * 0.25, 0.1 - k * 0.15), y = t.Y(-0.25 + k * 0.25, 0.1 - k * 0.15, 0);
+        t.Trait(x, y, x, y - 22, Teinte(kGris, 13), 2);
+        for (int p = 0; p < 3; ++p) {
+          const double a = (image * 30 + p * 120 + k * 50) * M_PI / 180;
+          t.Trait(x, y - 22, x + 9 * std::cos(a), y - 22 + 9 * std::sin(a), Teinte(kFeu, 13));
+        }
+        t.Ellipse(x, y, 4, Teinte(kLagune, 13));
+      }
+      break;
+    }
+    case 31:  // arsenal: low bunkers behind a fence
+      for (int k = 0; k < 3; ++k) {
+        t.Boite(-0.25 + k * 0.25, -0.05, 0.09, 0.25, 0, 7, kColline, 9);
+        t.Toit(-0.25 + k * 0.25, -0.05, 0.09, 0.25, 7, 4, kColline);
+      }
+      for (double a = -0.44; a < 0.45; a += 0.08) t.c.Set(static_cast<int>(t.X(a, 0.44)), static_cast<int>(t.Y(a, 0.44, 3)), Teinte(kGris, 8));
+      break;
+    case 32: {  // army base: barracks, a parade ground and tanks
+      t.Sol({{-0.45, -0.1}, {0.45, -0.1}, {0.45, 0.45}, {-0.45, 0.45}}, 0, Teinte(kColline, 9));
+      t.Boite(-0.1, -0.3, 0.32, 0.1, 0, 11, kColline, 11);
+      t.Toit(-0.1, -0.3, 0.32, 0.1, 11, 5, kForet);
+      for (int k = 0; k < 3; ++k) {
+        const double s = -0.25 + k * 0.22, tt = 0.2;
+        t.Boite(s, tt, 0.07, 0.05, 0, 4, kForet, 10);
+        t.Boite(s, tt, 0.04, 0.03, 4, 3, kForet, 12);
+        t.Trait(t.X(s, tt), t.Y(s, tt, 6), t.X(s + 0.12, tt), t.Y(s + 0.12, tt, 6), Teinte(kForet, 6));
+      }
+      break;
+    }
     default:
       break;
   }
   (void)cx;
   return t;
 }
+
+// The design of each category of exploitation (economie_types.h):
+// housing, oil, mines, uranium, farming, stock-breeding, fishing, thermal,
+// nuclear and hydraulic power, new energies, marine energies, heavy
+// industry, forestry, agri-food, manufacturing, aquaculture, fish farming,
+// chemistry, electronics, food, arms, pollution control, recycling,
+// research, and the land, sea and air bases.
+constexpr int kMotifs[::iso::kNbSeries] = {28, 1, 0, 29, 4, 5, 20, 7, 9, 8, 27, 30, 22, 3,
+                                           23, 10, 6, 15, 12, 11, 19, 31, 25, 24, 14, 32, 16, 17};
+
+Toile Exploitation(int categorie, int image) { return Motif(kMotifs[categorie], image); }
 
 // --- building sites (kinds 1-7) ---
 

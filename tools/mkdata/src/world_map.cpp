@@ -67,32 +67,26 @@ double Bruit(int x, int y, int g) {
 // Ground of a land parcel from its height, latitude and noise.
 uint8_t SolTerre(int x, int y, double h) {
   const double relief = h + 0.25 * (Bruit(x, y, 7) - 0.5);
-  if (relief > 0.68) return MONTAGNE;
-  if (relief > 0.52) return COLLINES;
   const double froid = std::abs(y - 180) / 180.0 + 0.15 * (Bruit(x, y, 11) - 0.5);
-  if (froid > 0.78) return TOUNDRA;
+  if (relief > 0.78 && froid > 0.5) return GLACIER;
+  if (relief > 0.68) return MONTAGNE;
+  if (relief > 0.6) return PLATEAU;
+  if (relief > 0.52) return COLLINES;
+  if (froid > 0.8) return GLACIER;
   const double humide = Bruit(x, y, 3);
-  if (froid < 0.22) return humide < 0.42 ? DESERT : JUNGLE;
-  if (humide < 0.14 && h < 0.25) return MARAIS;
-  if (humide > 0.58) return FORET;
+  if (froid < 0.22) return humide < 0.25 ? DUNES : humide < 0.42 ? DESERT : FORET_DENSE;
+  if (humide < 0.14 && h < 0.25) return MARECAGES;
+  if (humide > 0.62) return FORET;
+  if (humide > 0.53) return BOCAGE;
+  if (humide < 0.3) return STEPPE;
+  if (humide < 0.42) return PRAIRIE;
   return PLAINE;
 }
 
 // Share of parcels of a ground kind that carry relief or plants.
 int Densite(uint8_t sol) {
-  switch (sol) {
-    case EAU_PROFONDE: case EAU: return 4;
-    case EAU_COTIERE: return 12;
-    case PLAINE: return 22;
-    case FORET: return 88;
-    case COLLINES: return 55;
-    case MONTAGNE: return 96;
-    case DESERT: return 35;
-    case TOUNDRA: return 45;
-    case MARAIS: return 65;
-    case JUNGLE: return 92;
-    default: return 20;
-  }
+  static const int d[16] = {4, 4, 12, 65, 40, 30, 30, 30, 25, 60, 55, 88, 92, 35, 96, 50};
+  return d[sol & 15];
 }
 
 // The state seeds of a continent: its centre, then a ring.
@@ -155,7 +149,7 @@ Carte Generer(bool inonde) {
   }
   for (int p = 0; p < W * H; ++p) {
     if (distance[p] == 0) continue;
-    const uint8_t sol = distance[p] < 0 || distance[p] > 8 ? EAU_PROFONDE : distance[p] > 2 ? EAU : EAU_COTIERE;
+    const uint8_t sol = distance[p] < 0 || distance[p] > 8 ? OCEAN : distance[p] > 2 ? LAGUNE : LAC;
     carte.cellules[p] = static_cast<uint16_t>((0x3F << 8) | (sol << 3) | (Hache(p % W, p / W, 5) & 7));
   }
   // Relief and plants.

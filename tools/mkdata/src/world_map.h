@@ -7,10 +7,12 @@
 
 namespace mkdata::monde {
 
-// Ground kinds of the sample map (cell bits 3-6); 0-2 are water.
+// Ground kinds of the sample map (cell bits 3-6), the model's terrain
+// table: 0-2 are water (2 the coastal water along the shores).
 enum Sol : uint8_t {
-  EAU_PROFONDE = 0, EAU = 1, EAU_COTIERE = 2,
-  PLAINE = 3, FORET = 4, COLLINES = 5, MONTAGNE = 6, DESERT = 7, TOUNDRA = 8, MARAIS = 9, JUNGLE = 10,
+  OCEAN = 0, LAGUNE = 1, LAC = 2,
+  MARECAGES = 3, DUNES = 4, DESERT = 5, STEPPE = 6, PRAIRIE = 7, PLAINE = 8, BOCAGE = 9,
+  COLLINES = 10, FORET = 11, FORET_DENSE = 12, PLATEAU = 13, MONTAGNE = 14, GLACIER = 15,
 };
 
 // Cells: state in bits 8-13 (0x3F at sea), ground kind in bits 3-6, a

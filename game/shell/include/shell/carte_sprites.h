@@ -32,9 +32,9 @@ constexpr int kNbAnimations = 48;
 constexpr uint16_t kAnime = 0x800;
 constexpr int kImagesExplo = 4, kImagesChantier = 4, kImagesVille = 2;
 
-// Animated exploitation series (mine, well, power plants, factories,
-// refinery, steelworks, wind farm...), in the order of their frames at
-// kExploImages; -1 for a series drawn still.
+// Animated exploitation categories (oil, mines, power plants, new and
+// marine energies, heavy industry, manufacturing, chemistry), in the order
+// of their frames at kExploImages; -1 for a category drawn still.
 int SerieAnimee(int serie);
 constexpr int kNbSeriesAnimees = 10;
 
