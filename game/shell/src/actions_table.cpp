@@ -1,61 +1,62 @@
-// The table of the 48 button actions.  An entry whose handler does not
-// exist yet holds ActionNulle.
+// The table of the 48 button actions.
 #include <cstring>
 
 #include "shell/actions.h"
+#include "shell/actions_jeu.h"
 #include "shell/cinema.h"
+#include "shell/rafraichir.h"
 
 int ActionNulle(int) { return 0; }
 
 ActionFn Exec[kNbActions] = {
-    ActionNulle,  // 0 GotoHWin
-    ActionNulle,  // 1 AffExploitSelect
-    ActionNulle,  // 2 Repondre
-    ActionNulle,  // 3 GotoSaveHWin
-    ActionNulle,  // 4 ExecStatParc
-    ActionNulle,  // 5 ExitChantier
-    ActionNulle,  // 6 ExitDialog
-    ActionNulle,  // 7 SelectExplo
-    ActionNulle,  // 8 GotoHDial
-    ActionNulle,  // 9 SelectPerso
-    ActionNulle,  // 10 Dialoguer
-    ActionNulle,  // 11 NextTelex
-    ActionNulle,  // 12 SelectExploGC
-    ActionNulle,  // 13 LanceGrandChantier
-    ActionNulle,  // 14 CoupEtatOui
-    ActionNulle,  // 15 S_moins
-    ActionNulle,  // 16 S_insert
-    ActionNulle,  // 17 S_plus
-    ActionNulle,  // 18 LanceRecherche
-    ActionNulle,  // 19 SelectInvention
-    ActionNulle,  // 20 gotozoom2
-    ActionNulle,  // 21 gototheme3
-    ActionNulle,  // 22 gotothermometre5
-    ActionNulle,  // 23 gotoinfo6
-    ActionNulle,  // 24 SelectStatPays
-    ActionNulle,  // 25 gotoavancetime
-    ActionNulle,  // 26 BoutonsElections
-    ActionNulle,  // 27 TraiteProposition
-    ActionNulle,  // 28 Detruit
+    GotoHWin,  // 0
+    AffExploitSelect,  // 1
+    Repondre,  // 2
+    GotoSaveHWin,  // 3
+    ExecStatParc,  // 4
+    ExitChantier,  // 5
+    ExitDialog,  // 6
+    SelectExplo,  // 7
+    GotoHDial,  // 8
+    SelectPerso,  // 9
+    Dialoguer,  // 10
+    NextTelex,  // 11
+    SelectExploGC,  // 12
+    LanceGrandChantier,  // 13
+    CoupEtatOui,  // 14
+    S_moins,  // 15
+    S_insert,  // 16
+    S_plus,  // 17
+    LanceRecherche,  // 18
+    SelectInvention,  // 19
+    gotozoom2,  // 20
+    gototheme3,  // 21
+    gotothermometre5,  // 22
+    gotoinfo6,  // 23
+    SelectStatPays,  // 24
+    gotoavancetime,  // 25
+    BoutonsElections,  // 26
+    TraiteProposition,  // 27
+    Detruit,  // 28
     ArchiveLireFli,  // 29
-    ActionNulle,  // 30 GoJournal
-    ActionNulle,  // 31 CoupEtatNon
-    ActionNulle,  // 32 C_moins
-    ActionNulle,  // 33 C_insert
-    ActionNulle,  // 34 C_plus
-    ActionNulle,  // 35 Confirmer
-    ActionNulle,  // 36 Valider
-    ActionNulle,  // 37 Annuler
-    ActionNulle,  // 38 Credits
-    ActionNulle,  // 39 CalculeElection
-    ActionNulle,  // 40 SelectPage800
-    ActionNulle,  // 41 PyramideAges
-    ActionNulle,  // 42 LanceConstructionUrbaine
-    ActionNulle,  // 43 BoutonsDepartJeu
-    ActionNulle,  // 44 Passage_X_480
-    ActionNulle,  // 45 SujetsElec
-    ActionNulle,  // 46 Passage_X_FullWin
-    ActionNulle,  // 47 Options
+    GoJournal,  // 30
+    CoupEtatNon,  // 31
+    C_moins,  // 32
+    C_insert,  // 33
+    C_plus,  // 34
+    Confirmer,  // 35
+    Valider,  // 36
+    Annuler,  // 37
+    Credits,  // 38
+    CalculeElection,  // 39
+    SelectPage800,  // 40
+    PyramideAges,  // 41
+    LanceConstructionUrbaine,  // 42
+    BoutonsDepartJeu,  // 43
+    Passage_X_480,  // 44
+    SujetsElec,  // 45
+    Passage_X_FullWin,  // 46
+    Options,  // 47
 };
 
 int ExecAction(uint16_t mot) {

@@ -15,6 +15,8 @@
 #include "platform/tablelong.h"
 #include "shell/carte.h"
 #include "shell/globals.h"
+#include "shell/rafraichir.h"
+#include "shell/actions_jeu.h"
 #include "shell/hooks.h"
 #include "shell/kvapp.h"
 #include "shell/mainloop.h"
@@ -232,7 +234,7 @@ void ShowWinParc() {
   MarqueurParc = 1;
   FenetreParc = SFenetreParc{};
   e->GetInfoParc(FenetreParc);
-  kvhooks::MontrerFenetreParc(FenetreParc.Page);
+  UpdateStatis();  // the region's page shows the parcel
   if (pMap && pMap->Zoom == 8) AffSpriteIso(RECT{0, 0, pMap->LargeurVue, pMap->HauteurVue});
   Invalider();
 }
@@ -252,16 +254,16 @@ void DestroyWinParc() {
   if (!iso_select) return;
   iso_select = 0;
   MarqueurParc = 0;
-  kvhooks::FermerFenetreParc();
+  UpdateStatis();
   if (pMap && pMap->Zoom == 8) AffSpriteIso(RECT{0, 0, pMap->LargeurVue, pMap->HauteurVue});
   Invalider();
 }
 
 void Scroll_Deselect() {
   DestroyWinParc();
-  kvhooks::Update_Dispo_info();
-  kvhooks::UpdateStatis();
-  kvhooks::Updatethermometre5();
+  Update_Dispo_info();
+  UpdateStatis();
+  Updatethermometre5();
 }
 
 const char* InfoIso(int x, int y) {

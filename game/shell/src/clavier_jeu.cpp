@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/music.h"
 #include "shell/actions.h"
+#include "shell/actions_jeu.h"
 #include "shell/aide.h"
 #include "shell/carte.h"
 #include "shell/cinema.h"
@@ -30,7 +31,7 @@ class JeuClavier final : public IClavierJeu {
   bool ParcelleSelectionnee() override { return iso_select != 0; }
   bool PleinEcran() override { return FullWin_On != 0; }
   bool ChoixConstruction() override { return construct_select != 0; }
-  bool NomJoueurVide() override { return txtNomJoueur[0] == 0; }
+  bool NomJoueurVide() override { return !txtNomJoueur[0] || txtNomJoueur[0] == '|'; }
   bool SansSauvegarde() override { return TableSave.Vide; }
   CEtat* EtatCourant() override { return pEtatCour; }
   FenetreAide FenetreSouris() override {
@@ -43,11 +44,11 @@ class JeuClavier final : public IClavierJeu {
   }
 
   void ExitDialog(int lancer) override { ::ExitDialog(lancer); }
+  void EffaceJournal() override { ::EffaceJournal(); }
   void Journal() override { Exec[A_GoJournal](0); }
   void NextTelex() override { Exec[A_NextTelex](0); }
-  void LancerChantier() override {
-    if (pEtatCour) ::LancerChantier(pEtatCour->Terres(), pMap);
-  }
+  void RoutineParcelle(int routine) override { ::RoutineParcelle(routine); }
+  void LancerChantier() override { LancerChantierParcelle(); }
   void Updatetransparance1() override { ::Updatetransparance1(); }
   void AfficheHelp() override { ::AfficheHelp(); }
   void gotozoom2(int niveau) override { Exec[A_gotozoom2](niveau); }
@@ -68,6 +69,7 @@ class JeuClavier final : public IClavierJeu {
     C_StopMusic();
     C_PlayMusic(hWndApp, GetExtNameFile(TableMusiques[index]), 0x2000, 80, 40);
   }
+  void ChoisirDepart(int pays) override { SelectDepartJeu = pays; }
   void TypeExploSelect(int type) override { type_explo_select = type; }
 };
 

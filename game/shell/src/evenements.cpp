@@ -16,6 +16,7 @@
 #include "model/monde_tables.h"
 #include "model/election.h"
 #include "model/pays.h"
+#include "shell/actions_jeu.h"
 #include "shell/etat_panneaux.h"
 #include "shell/fin_partie.h"
 #include "shell/globals.h"
@@ -236,5 +237,5 @@ void EffaceDialogue() {
   dial_ouvert = 0;
   Updatethermometre5();
   Updatetransparance1();
-  kvhooks::Update_Dispo_info();
+  Update_Dispo_info();
 }

@@ -19,6 +19,7 @@
 #include "shell/mainloop.h"
 #include "shell/navigation.h"
 #include "shell/portes.h"
+#include "shell/rafraichir.h"
 #include "shell/windows.h"
 #include "vorn/gl.h"
 
@@ -53,6 +54,7 @@ HCURSOR SetCursTop(int type) {
 }
 
 int UpdateMap() {
+  NoterRafraichir("UpdateMap");
   carte::Update();
   if (hWndMap) {
     InvalidateRect(hWndMap, nullptr, TRUE);

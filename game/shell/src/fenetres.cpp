@@ -16,6 +16,7 @@
 #include "shell/credits.h"
 #include "shell/fin_partie.h"
 #include "shell/globals.h"
+#include "shell/rafraichir.h"
 #include "shell/hooks.h"
 #include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
@@ -152,7 +153,7 @@ RECT Client(HWND h) {
 void RelacherThermometre(HWND h) {
   if (!pHCthermometre5 || (!thermplus && !thermmoins) || pHCthermometre5->GetZoneXY(MouseX, MouseY)) return;
   thermplus = thermmoins = 0;
-  kvhooks::Updatethermometre5();
+  Updatethermometre5();
   Invalider(h, pHCthermometre5->LeftButtonUp());
 }
 
@@ -242,7 +243,7 @@ LRESULT ProcedurePanneau(const Panneau& p, HWND h, UINT msg, WPARAM w, LPARAM l)
       if (!Passer(p.f, Souris::Relache) || !hc) return 0;
       if (p.f == Fenetre::Thermo) {
         thermplus = thermmoins = 0;
-        kvhooks::Updatethermometre5();
+        Updatethermometre5();
       }
       Invalider(h, hc->LeftButtonUp());
       return 0;
@@ -362,7 +363,7 @@ LRESULT CALLBACK AppMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
       return 0;
     case WM_PAINT:
       DrawGlobe();
-      kvhooks::Updateinfo6();
+      Updateinfo6();
       ValidateRect(h, nullptr);
       return 0;
     case WM_MOUSEMOVE:

@@ -9,6 +9,7 @@
 #include "model/horloge.h"
 #include "platform/files.h"
 #include "platform/music.h"
+#include "shell/actions_jeu.h"
 #include "shell/aide.h"
 #include "shell/carte.h"
 #include "shell/clavier.h"
@@ -53,20 +54,6 @@ void ContinuerDialogue(int n) {
 }
 int DemarrerDialogue(SRequete* requete) { return pDialogue ? pDialogue->StartDialogue(requete) : 0; }
 
-void Update_Dispo_info() {}
-void UpdateStatis() { ::UpdateStatis(); }
-void UpdateVisio() { ::UpdateVisio(); }
-void MontrerFenetreParc(int page) {
-  NumHWinStat = page;
-  ::UpdateStatis();
-}
-void FermerFenetreParc() {
-  ::SelectNumHWin(-1);
-  ::UpdateStatis();
-}
-void EffaceJournal() {}
-void FinishDialog() { ::FinishDialog(); }
-
 void Raccourcis() { ::Raccourcis(); }
 bool AideTerminee() { return ::AideTerminee(); }
 void EntretienMusique() {
@@ -92,9 +79,9 @@ void JourSuivant() { cHorloge.Run(MINUTES_JOUR); }
 void DrawGlobe() { ::DrawGlobe(); }
 void Updateinfo6() { ::Updateinfo6(); }
 
-void Rejouer() {}
+void Rejouer() { ::Rejouer(); }
 void ExitDialog(int launch) { ::ExitDialog(launch); }
-void gotozoom2(int) {}
+void gotozoom2(int niveau) { ::gotozoom2(niveau); }
 void Updatetransparance1() { ::Updatetransparance1(); }
 void Updatethermometre5() { ::Updatethermometre5(); }
 void Updatezoom2() { ::Updatezoom2(); }

@@ -29,13 +29,12 @@
 #include "platform/files.h"
 #include "shell/carte.h"
 #include "shell/globals.h"
+#include "shell/actions_jeu.h"
 #include "shell/hooks.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
 #include "shell/navigation.h"
-#if __has_include("shell/hypercontrol.h")
 #include "shell/hypercontrol.h"
-#endif
 
 namespace {
 
@@ -87,19 +86,12 @@ bool Banque(CBitmap* bm, const char* nom, int32_t slot, const char* p16 = nullpt
 // A layout file of the disc, whole in memory and checked.
 bool Layout(HWIN*& l, const char* nom) {
   if (Panne()) return Erreur(kLecture, GetExtNameFile(nom));
-#if __has_include("shell/hypercontrol.h")
   l = HWIN::Charger(nom).release();
   return l != nullptr;  // the loader stored its error
-#else
-  (void)l;
-  return true;
-#endif
 }
 
 void LibererLayout(HWIN*& l) {
-#if __has_include("shell/hypercontrol.h")
   delete l;
-#endif
   l = nullptr;
 }
 
@@ -108,21 +100,14 @@ void LibererLayout(HWIN*& l) {
 bool Controle(CHyperControl*& hc, HWIN*& l, const char* nom, CBitmap* bm, int32_t pages, int32_t largeur,
               int32_t hauteur) {
   if (!Layout(l, nom)) return false;
-#if __has_include("shell/hypercontrol.h")
   if (pages < 0) pages = l->NbPages();
   hc = Panne() ? nullptr : new CHyperControl(l, bm, pages, largeur, hauteur);
   if (!hc) return Erreur(kManqueMemoire);
-#else
-  (void)hc, (void)bm, (void)pages, (void)largeur, (void)hauteur;
-  if (Panne()) return Erreur(kManqueMemoire);
-#endif
   return true;
 }
 
 void DetruireControle(CHyperControl*& hc) {
-#if __has_include("shell/hypercontrol.h")
   delete hc;
-#endif
   hc = nullptr;
 }
 
@@ -299,7 +284,7 @@ int InitGame() {
   Theme = -1;
   InitSelection(39);
   InitTheme(0);
-  kvhooks::Update_Dispo_info();
+  Update_Dispo_info();
   return 1;
 }
 

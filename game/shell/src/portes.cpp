@@ -6,6 +6,7 @@
 #include "shell/cinema.h"
 #include "shell/fin_partie.h"
 #include "shell/globals.h"
+#include "shell/rafraichir.h"
 #include "shell/hooks.h"
 #include "shell/kvapp.h"
 #include "shell/mainloop.h"
@@ -109,18 +110,18 @@ bool Passer(Fenetre f, Souris s) {
         break;
       case P::Dialogue:
         if (DialogueOuvertSansInterlocuteur()) {
-          kvhooks::FinishDialog();
+          FinishDialog();
           return false;
         }
         break;
       case P::DialogueStat:
         if (DialogueOuvertSansInterlocuteur() && NumHWinStat != 38 && NumHWinStat != 39) {
-          kvhooks::FinishDialog();
+          FinishDialog();
           return false;
         }
         break;
       case P::Fermer:
-        kvhooks::FinishDialog();
+        FinishDialog();
         break;
     }
   return true;

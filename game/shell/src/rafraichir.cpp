@@ -32,6 +32,11 @@ int32_t BanqueTrans(int page) {
 
 namespace {
 
+ObservateurRafraichir g_observateur = nullptr;
+void Noter(const char* nom) {
+  if (g_observateur) g_observateur(nom);
+}
+
 void Page0(CHyperControl* hc, HWND h) {
   if (!hc) return;
   hc->NewHWin(0);
@@ -47,17 +52,31 @@ void FermerFenetres() {
 
 }  // namespace
 
-void Updatezoom2() { Page0(pHCzoom2, hWndzoom2); }
-void Updatetheme3() { Page0(pHCtheme3, hWndtheme3); }
-void Updatethermometre5() { Page0(pHCthermometre5, hWndthermometre5); }
+void SetObservateurRafraichir(ObservateurRafraichir o) { g_observateur = o; }
+void NoterRafraichir(const char* nom) { Noter(nom); }
+
+void Updatezoom2() {
+  Noter("Updatezoom2");
+  Page0(pHCzoom2, hWndzoom2);
+}
+void Updatetheme3() {
+  Noter("Updatetheme3");
+  Page0(pHCtheme3, hWndtheme3);
+}
+void Updatethermometre5() {
+  Noter("Updatethermometre5");
+  Page0(pHCthermometre5, hWndthermometre5);
+}
 
 void Updateinfo6() {
+  Noter("Updateinfo6");
   if (!hWndinfo6) return;
   Page0(pHCinfo6, hWndinfo6);
   UpdateWindow(hWndinfo6);
 }
 
 void UpdateStatis() {
+  Noter("UpdateStatis");
   if (!pHCStatis) return;
   if (pbmStatis) pbmStatis->SelectBankSpr(BanqueStat(NumHWinStat));
   pHCStatis->NewHWin(NumHWinStat);
@@ -67,12 +86,14 @@ void UpdateStatis() {
 }
 
 void UpdateVisio() {
+  Noter("UpdateVisio");
   if (!pHCVisio) return;
   pHCVisio->DeselectAll();
   if (hWndVisio) InvalidateRect(hWndVisio, nullptr, TRUE);
 }
 
 void UpdateDialog() {
+  Noter("UpdateDialog");
   if (!pHCDialog || !hWndDialog) return;
   pHCDialog->NewHWin(NumHWinTrans);
   InvalidateRect(hWndDialog, nullptr, FALSE);
@@ -80,6 +101,7 @@ void UpdateDialog() {
 }
 
 void UpdateFullWin() {
+  Noter("UpdateFullWin");
   if (!pHCElec || !hWndDialog) return;
   pHCElec->NewHWin(NumHWinTrans);
   InvalidateRect(hWndDialog, nullptr, FALSE);
@@ -87,6 +109,7 @@ void UpdateFullWin() {
 }
 
 void UpdateGC() {
+  Noter("UpdateGC");
   if (!pHCGC || !hWndGC) return;
   pHCGC->NewHWin(0);
   InvalidateRect(hWndGC, nullptr, FALSE);
@@ -94,6 +117,7 @@ void UpdateGC() {
 }
 
 void Updatetransparance1() {
+  Noter("Updatetransparance1");
   if (pbmtransparance1) pbmtransparance1->SelectBankSpr(BanqueTrans(NumHWinTrans));
   pbmDialog = pbmtransparance1;
   dial_ouvert = 1;
@@ -102,6 +126,7 @@ void Updatetransparance1() {
 }
 
 void CreateElecWin() {
+  Noter("CreateElecWin");
   pbmDialog = pbmElec;
   dial_ouvert = 1;
   FullWin_On = 1;
@@ -126,20 +151,4 @@ void RefreshPanneaux() {
   Updatetheme3();
   Updatethermometre5();
   Updateinfo6();
-}
-
-int ExitDialog(int) {
-  if (!dial_ouvert) return 0;
-  FermerFenetres();
-  dial_ouvert = 0;
-  FullWin_On = 0;
-  SetRunFlags(0xFF);
-  UpdateMap();
-  UpdateStatis();
-  Updateinfo6();
-  return 0;
-}
-
-void FinishDialog() {
-  if (dial_ouvert) ExitDialog(0);
 }

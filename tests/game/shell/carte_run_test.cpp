@@ -177,7 +177,10 @@ TEST(CarteRun, FromTheWorldDownToARegion) {
        [=] {
          EXPECT_EQ(iso_select, 1);
          EXPECT_EQ(NumParcCour, pMap->GetAdrMapXY(pMap->LargeurVue / 2, pMap->HauteurVue / 2));
-         EXPECT_TRUE(NumHWinStat == 30 || NumHWinStat == 31 || NumHWinStat == 32 || NumHWinStat == 43) << NumHWinStat;
+         // The parcel window is the region's statistics page showing the parcel.
+         const int page = FenetreParc.Page;
+         EXPECT_TRUE(page == 30 || page == 31 || page == 32 || page == 43) << page;
+         EXPECT_EQ(NumHWinStat, 24);
        }},
       {[] { SendMessageA(hWndMap, WM_RBUTTONDOWN, 0, static_cast<LPARAM>(300 | (200 << 16))); }, "carte-fermee",
        [=] {

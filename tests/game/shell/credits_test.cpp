@@ -50,7 +50,7 @@ TEST_F(Credits, OpenOverTheWholeScreenAndRunFromGameOver) {
   EXPECT_EQ(ligne, 0);
   EXPECT_EQ(Pas_Increment, 2);
   EXPECT_EQ(CreditsFond[0].top, -1);
-  EXPECT_EQ(Niveau, 2);
+  EXPECT_EQ(Niveau, 0);  // back to the world map behind them
 }
 
 TEST_F(Credits, ScrollTwoPixelsATickAndALineEveryFifteenTicks) {
@@ -124,7 +124,7 @@ TEST_F(Credits, GameOverRunsFromTheMainLoopAndEndsWithTheCredits) {
   DeroulerFinEnAttente();
   EXPECT_EQ(g_clics, 2);
   EXPECT_EQ(hWndCredits, nullptr);
-  EXPECT_EQ(DepartJeuEnCours, 0);
+  EXPECT_EQ(DepartJeuEnCours, 1);  // a new game: back to the start pages
   EXPECT_EQ(FinEnAttente(), FinDemandee::Aucune);
   EXPECT_FALSE(FinEnCours());
   EXPECT_EQ(bRun, 1);

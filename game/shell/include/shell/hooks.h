@@ -39,16 +39,6 @@ void ContinuerDialogue(int n);
 // one runs already or the script cannot start.
 int DemarrerDialogue(SRequete* requete);
 
-// Panels and navigation (refreshers, the parcel window's page in the
-// statistics panel, the journal page, closing the dialogue).
-void Update_Dispo_info();
-void UpdateStatis();
-void UpdateVisio();
-void MontrerFenetreParc(int page);
-void FermerFenetreParc();
-void EffaceJournal();
-void FinishDialog();
-
 // Main loop.
 void Raccourcis();                      // keyboard shortcuts
 bool AideTerminee();                    // the help viewer has ended

@@ -30,3 +30,8 @@ void RefreshPanneaux();
 int ExitDialog(int launch);
 // ExitDialog(0) when a dialogue is open.
 void FinishDialog();
+
+// Tests: every refresher names itself to the observer when one is set.
+using ObservateurRafraichir = void (*)(const char* nom);
+void SetObservateurRafraichir(ObservateurRafraichir o);
+void NoterRafraichir(const char* nom);

@@ -1,0 +1,110 @@
+// The handlers of the 48 button actions (the table Exec, shell/actions.h)
+// and the other actions the shell, the shortcuts and the model call.  A
+// handler's result asks its panel to redraw the zone (non-zero) or says it
+// redrew what it changed itself (0).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// --- the saved-game list and the confirmations ---
+extern int32_t index_ecriture;  // entry shown in the save field
+extern int32_t index_lecture;   // entry shown in the load field
+extern int32_t NewSave;         // the save field holds a typed name
+extern int32_t SelectDepartJeu;  // chosen start country 1-5
+extern int32_t SujetImportant, SujetOcculte;  // an election subject is marked important / hidden
+constexpr int kMaxNomSauvegarde = 10, kMaxNomJoueur = 15;
+
+// A name typed for a saved game is kept inside the saves folder: letters,
+// digits, blanks, '-', '_', accented letters; no separator, no "..", no
+// control character, not empty.  Empty text when it is fine, else what to
+// tell the player.
+const char* RefusNomSauvegarde(const char* nom);
+
+int S_moins(int);
+int S_plus(int);
+int S_insert(int);
+int C_moins(int);
+int C_plus(int);
+int C_insert(int);
+int Confirmer(int n);
+int Valider(int n);
+int Annuler(int);
+// A save under a name: 1 written (the list then holds it), 0 refused or
+// failed (told to the player; the list and the files as they were).
+int Sauver(const char* nom);
+// A load of a listed name: 1 loaded, 0 failed (the game as it was).
+int Charger(const char* nom);
+
+// --- start, restart, options, credits ---
+int BoutonsDepartJeu(int a);
+void Rejouer();
+int SelectPage800(int p);
+int Options(int a);
+int Credits(int);
+
+// --- the dialogue overlay and the advisers ---
+int GotoHDial(int p);
+int Passage_X_480(int p);
+int Passage_X_FullWin(int p);
+int Repondre(int n);
+int SelectPerso(int s);
+int Dialoguer(int);
+void AffUrgent();
+
+// --- building sites, exploitations, research ---
+int AffExploitSelect(int);
+int ExitChantier(int lancer);
+int SelectExplo(int k);
+int ExecStatParc(int a);
+int Detruit(int a);
+int SelectExploGC(int slot);
+int LanceGrandChantier(int);
+int LanceConstructionUrbaine(int);
+int SelectInvention(int i);
+int LanceRecherche(int a);
+// The parcel routines of the shortcuts: 0 urbanise, 1 explore, 2 build
+// the kind last chosen; the site is prepared in ChantierCour.
+void RoutineParcelle(int k);
+// Starts the prepared site ChantierCour on the current parcel; the parcel,
+// the availability, the statistics and the gauges follow.
+void LancerChantierParcelle();
+double CalcNivRecherche(int pays);
+double CalcPerfSectRecherche(int etat, int secteur);
+
+// --- time, elections, treaties, the journal ---
+int gotoavancetime(int a);
+int gotothermometre5(int a);
+void RunAn();
+void RunMois();
+void RunJour();
+int BoutonsElections(int s);
+int SujetsElec(int s);
+int CalculeElection(int);
+int CoupEtatOui(int);
+int CoupEtatNon(int);
+int PyramideAges(int a);
+int TraiteProposition(int k);
+void ReponseTraiteDia(int pays, int genre, int accepte);
+void Journal();
+void EffaceJournal();
+int NextTelex(int);
+int GoJournal(int);
+
+// --- navigation (shell/navigation.h holds the selection itself) ---
+int GotoHWin(int p);
+int GotoSaveHWin(int);
+int gotozoom2(int niveau);
+int gototheme3(int t);
+int gotoinfo6(int b);
+int SelectStatPays(int pays);
+void Update_Dispo_info();
+void SelectMonde();
+void SelectPays();
+void SelectEtat();
+void SelectRegion();
+void GotoThemeEco();
+void GotoThemeEnv();
+void GotoThemeSoc();
+void GotoThemeSci();
+void UpdateStatisRb();

@@ -1,0 +1,378 @@
+// The actions of the dialogue overlay: its pages, the advisers, the
+// parcel's building sites and exploitations, the large works and the city
+// buildings, research.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "model/election.h"
+#include "model/etat.h"
+#include "model/gens.h"
+#include "model/map.h"
+#include "model/monde_tables.h"
+#include "model/parcelle.h"
+#include "model/partie.h"
+#include "model/pays.h"
+#include "model/presidence.h"
+#include "model/recherche.h"
+#include "platform/bitmap.h"
+#include "platform/music.h"
+#include "platform/tablelong.h"
+#include "shell/actions_jeu.h"
+#include "shell/carte.h"
+#include "shell/etat_panneaux.h"
+#include "shell/globals.h"
+#include "shell/hooks.h"
+#include "shell/hypercontrol.h"
+#include "shell/kvapp.h"
+#include "shell/layout.h"
+#include "shell/mainloop.h"
+#include "shell/navigation.h"
+#include "shell/rafraichir.h"
+#include "shell/windows.h"
+
+namespace {
+
+// The state owning the current parcel, when the player holds it.
+CEtat* EtatParcelle() {
+  if (!pMap || NumParcCour < 0 || NumParcCour >= MAP_CELLULES) return nullptr;
+  const int e = pMap->GetEtatParc(NumParcCour);
+  return e < NB_ETATS ? ptEtat[e] : nullptr;
+}
+
+void RafraichirParcelle() {
+  carte::UpdateParcCour(NumParcCour);
+  Update_Dispo_info();
+}
+
+}  // namespace
+
+void LancerChantierParcelle() {
+  CEtat* e = EtatParcelle();
+  if (!e) return;
+  LancerChantier(e->Terres(), pMap);
+  RafraichirParcelle();
+  UpdateStatis();
+  Updatethermometre5();
+}
+
+// --- closing the overlay ---
+
+int ExitDialog(int lancer) {
+  if (!dial_ouvert) return 0;
+  construct_select = 0;
+  if (type_explo_select == 1 || type_explo_select == 2) {
+    // A kind was being chosen for the parcel: its site is prepared.
+    if (CEtat* e = EtatParcelle(); e && ExploSelect >= 0 && ExploSelect < NB_TYPES_EXPLO)
+      Construire(e->Terres(), NumParcCour, ExploSelect);
+    if (lancer) LancerChantierParcelle();
+  } else if (lancer && ChantierCour.Parcelle == NumParcCour) {
+    LancerChantierParcelle();
+  }
+  type_explo_select = 0;
+  if (hWndGC && IsWindow(hWndGC)) DestroyWindow(hWndGC);
+  hWndGC = nullptr;
+  if (hWndDialog && IsWindow(hWndDialog)) DestroyWindow(hWndDialog);
+  hWndDialog = nullptr;
+  dial_ouvert = 0;
+  FullWin_On = 0;
+  SetRunFlags(0xFF);
+  UpdateMap();
+  UpdateStatis();
+  for (uint8_t& b : info)
+    if (b == 1) b = 0;
+  Updateinfo6();
+  InventionSelect = AUCUNE_INVENTION;
+  return 0;
+}
+
+void FinishDialog() {
+  if (dial_ouvert) ExitDialog(0);
+}
+
+// --- the overlay's pages ---
+
+int GotoHDial(int p) {
+  construct_select = 0;
+  InventionSelect = AUCUNE_INVENTION;
+  if (p == 0) return 1;
+  if (pHCtransparance1) pHCtransparance1->DeselectAll();
+  EffaceJournal();
+  NumHWinTrans = NumHWinDial = p - 1;
+  if (pbmtransparance1) pbmtransparance1->SelectBankSpr(BanqueTrans(NumHWinTrans));
+  pbmDialog = pbmtransparance1;
+  if (!dial_ouvert || !hWndDialog) {
+    Updatetransparance1();
+    return 0;
+  }
+  pHCDialog = pHCtransparance1;
+  if (pHCDialog) {
+    pHCDialog->NewHWin(NumHWinTrans);
+    pHCDialog->DeselectAll();
+    pHCDialog->Update(nullptr);
+  }
+  InvalidateRect(hWndDialog, nullptr, TRUE);
+  return 0;
+}
+
+int Passage_X_480(int p) {
+  ExitDialog(0);
+  NumHWinTrans = NumHWinDial = p;
+  Updatetransparance1();
+  return 0;
+}
+
+int Passage_X_FullWin(int p) {
+  ExitDialog(0);
+  NumHWinTrans = NumHWinDial = p;
+  CreateElecWin();
+  return 0;
+}
+
+// --- the advisers ---
+
+int Repondre(int n) {
+  kvhooks::ContinuerDialogue(n);
+  if (!hWndDialog) return 1;
+  // The four bands of the dialogue window around the face.
+  const RECT bandes[4] = {{0, 0, Largtransparance1, YVisio},
+                          {0, YVisio, XVisio, YVisio + HautVisio},
+                          {XVisio + LargVisio, YVisio, Largtransparance1, YVisio + HautVisio},
+                          {XVisio, YVisio + HautVisio, XVisio + LargVisio, Hauttransparance1}};
+  for (const RECT& r : bandes) InvalidateRect(hWndDialog, &r, TRUE);
+  return 1;
+}
+
+int SelectPerso(int s) {
+  if (interlocuteur_selectionne || !pPresidence || s < 0 || s >= NB_TETES) return 0;
+  if (!pPresidence->SelectRequete(s)) return 0;
+  for (int32_t& t : Tete_Enfonce) t = 0;
+  Tete_Enfonce[s] = 1;
+  interlocuteur_selectionne_icone = 1;
+  UpdateDialog();
+  return 0;
+}
+
+int Dialoguer(int) {
+  if (!interlocuteur_selectionne_icone || !pPresidence) return 0;
+  MusicFade(0);
+  interlocuteur_selectionne = 1;
+  UpdateDialog();
+  pPresidence->StartDialogue();
+  return 0;
+}
+
+void AffUrgent() {}
+
+// --- building sites and exploitations ---
+
+int AffExploitSelect(int) {
+  NumCheckMap = pHCStatis ? pHCStatis->GetCheck() : 255;
+  carte::InitCheck(NumCheckMap);
+  UpdateMap();
+  return 1;
+}
+
+int ExitChantier(int lancer) {
+  construct_select = 0;
+  PopHWin();
+  if (lancer) LancerChantierParcelle();
+  SetRunFlags(0xFF);
+  return 0;
+}
+
+int SelectExplo(int k) {
+  if (k < 0 || k >= NB_TYPES_EXPLO) return 0;
+  construct_select = 1;
+  UpdateDialog();
+  type_explo_select = type_explo_select ? type_explo_select : 1;
+  LastExploSelect = k;
+  if (k != ExploSelect) {
+    EffaceJournal();
+    ChantierCour.Code = static_cast<uint16_t>(0x100 + k);
+    ExploSelect = k;
+    UpdateDialog();
+  }
+  return 0;
+}
+
+void RoutineParcelle(int k) {
+  CEtat* e = EtatParcelle();
+  if (!e) return;
+  switch (k) {
+    case 0:
+      Amenager(e->Terres(), NumParcCour);
+      break;
+    case 1:
+      Explorer(e->Terres(), NumParcCour);
+      break;
+    case 2:
+      if (LastExploSelect >= 0 && LastExploSelect < NB_TYPES_EXPLO) Construire(e->Terres(), NumParcCour, LastExploSelect);
+      break;
+    default:
+      break;
+  }
+}
+
+// A line of the parcel window: its action on the current parcel.
+int ExecStatParc(int a) {
+  if (a < 0 || a >= 4) return 0;
+  CEtat* e = EtatParcelle();
+  if (!e) return 0;
+  const int code = FenetreParc.Info.Ligne[a].Code;
+  type_explo_select = 0;
+  ITerresEtat& t = e->Terres();
+  switch (code) {
+    case AP_CONSTRUIRE:
+      // The construction choice: a kind is chosen in the overlay, then built.
+      type_explo_select = 1;
+      construct_select = 1;
+      GotoHDial(20);
+      return 1;
+    case AP_ANNULER:
+      InverseChantier(t, pMap, NumParcCour);
+      RafraichirParcelle();
+      return 1;
+    case AP_URBANISER: Amenager(t, NumParcCour); break;
+    case AP_DESURBANISER: DesAmenager(t, NumParcCour); break;
+    case AP_EXPLORER: Explorer(t, NumParcCour); break;
+    case AP_RENOVER: Renover(t, NumParcCour); break;
+    case AP_DEMOLIR: Demolir(t, NumParcCour); break;
+    default: return 0;
+  }
+  LancerChantier(t, pMap);
+  RafraichirParcelle();
+  if (dial_ouvert) UpdateDialog();
+  return 1;
+}
+
+int Detruit(int a) {
+  ExecStatParc(a);
+  type_explo_select = 0;
+  ExitDialog(1);
+  return 1;
+}
+
+int SelectExploGC(int slot) {
+  if (slot < 0 || slot >= 4 || !pHCtransparance1 || pHCtransparance1->GetSelect() == 255) return 0;
+  if (ExploSelect < 0 || ExploSelect >= NB_TYPES_EXPLO) return 0;
+  tGrandChantier[slot] = tGrandChantier[slot] == ExploSelect ? 0xFFFF : static_cast<uint16_t>(ExploSelect);
+  UpdateGC();
+  return 0;
+}
+
+int LanceGrandChantier(int) {
+  CEtat* e = EtatParcelle();
+  if (!e) return 0;
+  int ok = e->GrandChantier(nullptr, NumParcCour, tGrandChantier, 0);
+  if (!ok) ok = e->GrandChantier(nullptr, NumParcCour, tGrandChantier, 1);
+  ptxtResultGrandChantier =
+      ok ? "Grands travaux en cours" : "Votre projet est incompatible avec le plan d'occupation des sols de la région";
+  UpdateGC();
+  return 1;
+}
+
+int LanceConstructionUrbaine(int) {
+  CEtat* e = EtatParcelle();
+  if (!e || ParcVilleCour < 0 || !e->Villes() || !e->ChantiersT() || !e->pPays) return 0;
+  for (int i = 0; i < NB_BATIMENTS_URBAINS; ++i) {
+    const int n = ConstructionUrbaine[i];
+    if (n <= 0) continue;
+    SModeleBat bat;
+    if (!bat.De(e->pPays->tTypeBat[i])) continue;
+    const uint16_t code = static_cast<uint16_t>(0x700 + i);
+    CChantier site;
+    if (!e->GetChantierBat(code, site)) {
+      e->InitChantierCour(code, 0, ParcVilleCour);
+      if (int32_t* v = e->Villes()->GetItem(ParcVilleCour, 0)) {
+        CVille ville = CVille::FromLongs(v);
+        ville.tChiffres[0] |= 0x100;
+        ville.ToLongs(v);
+      }
+      e->NewChantier(ChantierCour);
+      // A site that could not be made is skipped.
+      if (!e->GetChantierBat(code, site)) continue;
+    }
+    // The site's record, found by its code among the city's sites.
+    int32_t index = -1;
+    for (int32_t j = 0; j < e->ChantiersT()->GetCount() && index < 0; ++j) {
+      const CChantier c = CChantier::FromLongs(e->ChantiersT()->GetRecord(j));
+      if (c.Code == code && c.Parcelle == site.Parcelle) index = j, site = c;
+    }
+    if (index < 0) continue;
+    const float u = bat.CoutNiveau;
+    if (u > 0) {
+      // Whole units already paid go to the city's count of that kind.
+      const int payes = static_cast<int>(std::floor(std::max(0.0f, site.Progres) / u));
+      if (payes > 0) {
+        site.Progres -= static_cast<float>(payes) * u;
+        if (int32_t* v = e->Villes()->GetItem(ParcVilleCour, 0)) {
+          CVille ville = CVille::FromLongs(v);
+          ville.tReseau[i] += static_cast<float>(payes);
+          ville.ToLongs(v);
+        }
+      }
+    }
+    site.But = static_cast<float>(n) * u;
+    site.ToLongs(e->ChantiersT()->GetRecord(index));
+    e->EmbaucheChantier(index, n * bat.PersonnelUnite);
+  }
+  if (SousTraitanceOn)
+    if (const int32_t* v = e->Villes()->GetItem(ParcVilleCour, 0)) e->ActionsSousTraitance(CVille::FromLongs(v), *e);
+  std::memset(ConstructionUrbaine, 0, sizeof ConstructionUrbaine);
+  ExitDialog(0);
+  return 1;
+}
+
+// --- research ---
+
+int SelectInvention(int i) {
+  InventionSelect = i >= 0 && i < NB_INVENTIONS ? i : AUCUNE_INVENTION;
+  UpdateDialog();
+  return 0;
+}
+
+int LanceRecherche(int a) {
+  int ligne = pHCDialog ? pHCDialog->GetSelect() : 255;
+  if (ligne == 255) ligne = InventionSelect;
+  if (ligne < 0 || ligne >= NB_INVENTIONS || NumEtatSelect < 0 || NumEtatSelect >= NB_ETATS) return 0;
+  CRecherche* r = ptRecherche[NumEtatSelect];
+  if (!r) return 0;
+  if (a == 0) r->LanceRecherche(ligne);
+  else if (r->tInvention[ligne].Etat() > 1) r->tInvention[ligne].SetEtat(3);
+  UpdateDialog();
+  return 1;
+}
+
+double CalcNivRecherche(int pays) {
+  if (pays < 0 || pays >= NB_PAYS) return 0;
+  double somme = 0, meilleur = 0, classe3 = 0;
+  int n = 0;
+  for (int e = tNumEtat[pays][0]; e <= tNumEtat[pays][1]; ++e)
+    if (ptRecherche[e]) {
+      somme += ptRecherche[e]->GetNivRecherche();
+      ++n;
+    }
+  // The largest country total of scientists (class 3).
+  for (int p = 0; p < NB_PAYS; ++p) {
+    double t = 0;
+    for (int e = tNumEtat[p][0]; e <= tNumEtat[p][1]; ++e)
+      if (ptEtat[e]) t += ptEtat[e]->GetNbGens(3);
+    meilleur = std::max(meilleur, t);
+    if (p == pays) classe3 = t;
+  }
+  if (n == 0) return 0;  // a country without states has no level
+  double v = somme / n * 80;
+  if (meilleur > 0) v += 20 * std::trunc(classe3) / meilleur;
+  return v;
+}
+
+double CalcPerfSectRecherche(int etat, int secteur) {
+  if (etat < 0 || etat >= NB_ETATS || !ptRecherche[etat] || !ptEtat[etat]) return 0;
+  double meilleur = 0;
+  for (CEtat* e : ptEtat)
+    if (e) meilleur = std::max(meilleur, static_cast<double>(e->GetNbGens(3)));
+  double v = ptRecherche[etat]->GetPerfSectRech(secteur) * 80;
+  if (meilleur > 0) v += 20 * ptEtat[etat]->GetNbGens(3) / meilleur;
+  return v;
+}

@@ -1,0 +1,400 @@
+// The actions of the game itself: the saved-game list with its save and
+// load fields, the confirmations, starting and restarting a game, the
+// options and the credits.
+#include <compat/cp1252.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "model/election.h"
+#include "model/etat.h"
+#include "model/lois.h"
+#include "model/map.h"
+#include "model/monde_tables.h"
+#include "model/partie.h"
+#include "model/sauvegarde.h"
+#include "platform/files.h"
+#include "platform/music.h"
+#include "shell/actions_jeu.h"
+#include "shell/carte.h"
+#include "shell/cinema.h"
+#include "shell/clavier.h"
+#include "shell/credits.h"
+#include "shell/etat_panneaux.h"
+#include "shell/evenements.h"
+#include "shell/fin_partie.h"
+#include "shell/globals.h"
+#include "shell/hypercontrol.h"
+#include "shell/kvapp.h"
+#include "shell/mainloop.h"
+#include "shell/navigation.h"
+#include "shell/rafraichir.h"
+#include "shell/windows.h"
+
+int32_t index_ecriture = 0, index_lecture = 0;
+int32_t NewSave = 0;
+int32_t SelectDepartJeu = 1;
+
+namespace {
+
+constexpr char kTitreBug[] = "BUG dans kvapp";
+
+void Boite(const char* titre, const char* texte) {
+  MessageBoxA(hWndApp, texte, titre, MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
+}
+
+int NbNoms() { return static_cast<int>(TableSave.Noms.size()); }
+
+const char* Nom(int i) {
+  return i >= 0 && i < NbNoms() ? TableSave.Noms[static_cast<size_t>(i)].c_str() : " ";
+}
+
+// A bounded copy, always ended.
+void Copier(char* dst, size_t taille, const char* src) {
+  if (!taille) return;
+  size_t n = src ? std::strlen(src) : 0;
+  if (n >= taille) n = taille - 1;
+  if (n) std::memcpy(dst, src, n);
+  dst[n] = 0;
+}
+
+// The entry of a name in the list, searched from the end; -1 when none.
+int Chercher(const char* nom) {
+  for (int i = NbNoms() - 1; i >= 0; --i)
+    if (TableSave.Noms[static_cast<size_t>(i)] == nom) return i;
+  return -1;
+}
+
+void RedessinerDialogue() {
+  if (dial_ouvert) UpdateDialog();
+}
+
+}  // namespace
+
+const char* RefusNomSauvegarde(const char* nom) {
+  if (!nom) return "Donnez un nom à la partie.";
+  bool lettre = false;
+  for (const char* p = nom; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c < 32 || c == 127) return "Ce nom contient un caractère interdit.";
+    if (std::strchr("\\/:*?\"<>|", c)) return "Ce nom contient un caractère interdit.";
+    if (c != ' ') lettre = true;
+  }
+  if (!lettre) return "Donnez un nom à la partie.";
+  if (std::strstr(nom, "..")) return "Ce nom contient un caractère interdit.";
+  if (std::strlen(nom) > kMaxNomSauvegarde) return "Ce nom est trop long.";
+  return "";
+}
+
+// --- the saved-game list ---
+
+namespace {
+int Tourner(int i, int d) {
+  const int n = std::max(1, NbNoms());
+  return ((i + d) % n + n) % n;
+}
+}  // namespace
+
+int S_moins(int) {
+  index_ecriture = Tourner(index_ecriture, -1);
+  Copier(txtNomSave, sizeof txtNomSave, Nom(index_ecriture));
+  NewSave = 0;
+  RedessinerDialogue();
+  return 1;
+}
+
+int S_plus(int) {
+  index_ecriture = Tourner(index_ecriture, 1);
+  Copier(txtNomSave, sizeof txtNomSave, Nom(index_ecriture));
+  NewSave = 0;
+  RedessinerDialogue();
+  return 1;
+}
+
+int C_moins(int) {
+  if (TableSave.Vide) return 0;
+  index_lecture = Tourner(index_lecture, -1);
+  Copier(txtNomLoad, sizeof txtNomLoad, Nom(index_lecture));
+  RedessinerDialogue();
+  return 1;
+}
+
+int C_plus(int) {
+  if (TableSave.Vide) return 0;
+  index_lecture = Tourner(index_lecture, 1);
+  Copier(txtNomLoad, sizeof txtNomLoad, Nom(index_lecture));
+  RedessinerDialogue();
+  return 1;
+}
+
+int S_insert(int) {
+  if (SaisieTexte(txtNomSave, hWndDialog, pHCDialog, kMaxNomSauvegarde)) {
+    NewSave = 1;
+    Confirmer(1);
+  } else {
+    Copier(txtNomSave, sizeof txtNomSave, Nom(index_ecriture));
+    NewSave = 0;
+    RedessinerDialogue();
+  }
+  return 1;
+}
+
+int C_insert(int) {
+  if (TableSave.Vide) return 0;
+  for (;;) {
+    if (!SaisieTexte(txtNomLoad, hWndDialog, pHCDialog, kMaxNomSauvegarde)) {
+      Copier(txtNomLoad, sizeof txtNomLoad, Nom(index_lecture));
+      Erreur_Chargement = 0;
+      break;
+    }
+    const int i = Chercher(txtNomLoad);
+    if (i >= 0) {
+      index_lecture = i;
+      Erreur_Chargement = 0;
+      Confirmer(2);
+      break;
+    }
+    Erreur_Chargement = 1;
+    RedessinerDialogue();
+    if (!bRun) break;
+  }
+  RedessinerDialogue();
+  return 1;
+}
+
+int Confirmer(int n) {
+  static const char* const kTextes[5] = {"", "Voulez-vous SAUVER ?", "Voulez-vous CHARGER ?", "Voulez-vous QUITTER ?",
+                                         "Voulez-vous REJOUER ?"};
+  if (n < 1 || n > 4) return 0;
+  const char* t = kTextes[n];
+  // A typed name that is already in the list: the save would replace it.
+  if (n == 1 && NewSave && Chercher(txtNomSave) >= 0) t = "Remplacer cette partie ?";
+  Copier(txtConfirmation, sizeof txtConfirmation, t);
+  FlgConfirmation = n;
+  RedessinerDialogue();
+  return 1;
+}
+
+int Sauver(const char* nom) {
+  const char* refus = RefusNomSauvegarde(nom);
+  if (*refus) {
+    Boite("Kalvenor", refus);
+    return 0;
+  }
+  const std::string chemin = CheminSave(nom);
+  if (!SaveGame(chemin.c_str())) {
+    Boite(kTitreBug, "Voir fonction Valider\nLa fonction SaveGame Renvoie FALSE");
+    return 0;
+  }
+  // Only a written game goes into the list.
+  int i = Chercher(nom);
+  if (i < 0) {
+    if (TableSave.Vide) TableSave.Noms.clear();
+    auto& noms = TableSave.Noms;
+    auto pos = std::lower_bound(noms.begin(), noms.end(), std::string(nom), [](const std::string& a, const std::string& b) {
+      return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+      });
+    });
+    i = static_cast<int>(pos - noms.begin());
+    noms.insert(pos, nom);
+    if (TableSave.Vide) {
+      index_lecture = i;
+      Copier(txtNomLoad, sizeof txtNomLoad, nom);
+    } else if (index_lecture >= i) {
+      ++index_lecture;  // the load field keeps its name
+    }
+    TableSave.Vide = false;
+  }
+  index_ecriture = i;
+  TableSave.Courant = i;
+  Copier(txtNomSave, sizeof txtNomSave, nom);
+  return 1;
+}
+
+int Charger(const char* nom) {
+  if (TableSave.Vide || Chercher(nom) < 0) return 0;
+  const std::string chemin = CheminSave(nom);
+  if (!LoadGame(chemin.c_str())) {
+    Boite(kTitreBug, "Voir fonction Valider\nLa fonction LoadGame Renvoie FALSE");
+    return 0;
+  }
+  // Nothing chosen in the game before stays chosen in the loaded one.
+  carte::DestroyWinParc();
+  OublierFin();
+  InventionSelect = AUCUNE_INVENTION;
+  construct_select = type_explo_select = 0;
+  ExploSelect = NB_TYPES_EXPLO;
+  pEtatCour = nullptr;
+  ParcVilleCour = AUCUNE_VILLE;
+  return 1;
+}
+
+int Valider(int n) {
+  if (n == 0) n = FlgConfirmation;
+  switch (n) {
+    case 1: {
+      char nom[sizeof txtNomSave];
+      Copier(nom, sizeof nom, txtNomSave);
+      if (!Sauver(nom)) Copier(txtNomSave, sizeof txtNomSave, Nom(index_ecriture));
+      NewSave = 0;
+      break;
+    }
+    case 2:
+      if (!TableSave.Vide && Charger(Nom(index_lecture))) {
+        DepartJeuEnCours = 0;
+        ExitDialog(0);
+        gototheme3(1);
+        Niveau = 2;
+        gotozoom2(1);
+        Updatethermometre5();
+      }
+      break;
+    case 3:
+      if (hWndApp) PostMessageA(hWndApp, WM_CLOSE, 0, 0);
+      break;
+    case 4:
+      Rejouer();
+      break;
+    default:
+      break;
+  }
+  FlgConfirmation = 0;
+  RedessinerDialogue();
+  return 0;
+}
+
+int Annuler(int) {
+  if (FlgConfirmation == 1) {
+    Copier(txtNomSave, sizeof txtNomSave, Nom(index_ecriture));
+    NewSave = 0;
+  }
+  FlgConfirmation = 0;
+  RedessinerDialogue();
+  return 1;
+}
+
+// --- starting a game ---
+
+namespace {
+struct Depart {
+  int pays, etat;
+};
+// By the start choice 1-5: the country and the state the career starts in.
+constexpr Depart kDeparts[6] = {{0, 3}, {0, 3}, {2, 19}, {3, 21}, {4, 30}, {1, 14}};
+}  // namespace
+
+int BoutonsDepartJeu(int a) {
+  if (a == 101) {
+    SaisieTexte(txtNomJoueur, hWndDialog, pHCDialog, kMaxNomJoueur);
+    Option.t[13] |= 1;
+    return 1;
+  }
+  if (a >= 0 && a <= 5) {
+    SelectDepartJeu = a;
+    SelectPage800(a + 1);
+    return 0;
+  }
+  if (!txtNomJoueur[0] || txtNomJoueur[0] == '|') return 0;
+  Erreur_Chargement = 0;
+  ShowCursor(TRUE);
+  ReleaseCapture();
+  Copier(PlayerName, sizeof PlayerName, txtNomJoueur);
+  txtNomJoueur[0] = 0;
+  ExitDialog(0);
+  DepartJeuEnCours = 0;
+  std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
+  const Depart d = kDeparts[std::clamp<int>(SelectDepartJeu, 1, 5)];
+  FirstPaysJoueur = d.pays;
+  tEtatJoueur[d.etat] = 1;
+  Lastetate = d.etat;
+  NumEtatSelect = d.etat;
+  NumEtatSuivant = 0;
+  pEtatCour = ptEtat[d.etat];
+  NumPaysSelect = d.pays;
+  last_etat[d.pays] = d.etat;
+  for (int p = 0; p < NB_PAYS; ++p)
+    for (int k = 0; k < 4; ++k) tEspions[p][k] = p == d.pays ? 1 : 0;
+  InitEtatSuivant(d.pays);
+  InitPaysTraite();
+  gotozoom2(3);
+  gototheme3(1);
+  Update_Dispo_info();
+  UpdateMap();
+  UpdateStatis();
+  Updatezoom2();
+  Updatetheme3();
+  Updateinfo6();
+  ChooseFli();
+  return 0;
+}
+
+void Rejouer() {
+  ExitDialog(0);
+  std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
+  Niveau = 2;
+  gotozoom2(1);
+  DepartJeuEnCours = 1;
+  Copier(txtNomJoueur, sizeof txtNomJoueur, PlayerName);
+  const std::string init = GetExtNameFile("CINIT.dat");
+  LoadGame(init.c_str());
+  OublierFin();
+  carte::DestroyWinParc();
+  bPresident = 0;
+  bGouverneur = 0;
+  Theme = -1;
+  InitTheme(0);
+  RunFlags = 0xFF;  // a new game: also after game over
+  pbmDialog = pbmElec;
+  SelectDepartJeu = 1;
+  NumHWinDial = NumHWinTrans = 2;
+  if (pHCElec) {
+    pHCElec->NewHWin(2);
+    pHCElec->DeselectAll();
+  }
+  CreateElecWin();
+}
+
+int SelectPage800(int p) {
+  EffaceJournal();
+  NumHWinDial = NumHWinTrans = p;
+  if (p == 0) Calc_Elec_Bilan_Max();
+  if (p == 1) Calc_Elec_Prog_Max();
+  pbmDialog = pbmElec;
+  if (pHCElec) {
+    pHCElec->NewHWin(p);
+    pHCElec->DeselectAll();
+    pHCElec->Update(nullptr);
+  }
+  if (hWndDialog) InvalidateRect(hWndDialog, nullptr, TRUE);
+  return 0;
+}
+
+// --- options and credits ---
+
+int Options(int a) {
+  switch (a) {
+    case 0:
+      Musique_On = !Musique_On;
+      if (Musique_On) C_PlayMusic(hWndApp, GetExtNameFile(TableMusiques[IndexMusiques]), 0x2000, 80, 40);
+      else C_StopMusic();
+      break;
+    case 1:
+      Popup_On = !Popup_On;
+      break;
+    case 2:
+      SousTraitanceOn = !SousTraitanceOn;
+      break;
+    default:
+      return 0;
+  }
+  return 1;
+}
+
+int Credits(int) {
+  ExitDialog(0);
+  GoCredits();
+  return 0;
+}

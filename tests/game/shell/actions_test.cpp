@@ -1,0 +1,418 @@
+// The button actions on the sample start state (the game built on the
+// sample disc, without windows): the saved-game list and its names, the
+// confirmations, starting and restarting, time and the gauges, elections,
+// treaties, options; the navigation's page stack, themes and levels with a
+// recorder of the refreshers.
+#include <compat/testing.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/election.h"
+#include "model/horloge.h"
+#include "model/map.h"
+#include "model/monde_tables.h"
+#include "model/partie.h"
+#include "model/presidence.h"
+#include "model/sauvegarde.h"
+#include "platform/files.h"
+#include "shell/actions.h"
+#include "shell/actions_jeu.h"
+#include "shell/carte.h"
+#include "shell/cinema.h"
+#include "shell/etat_panneaux.h"
+#include "shell/fin_partie.h"
+#include "shell/globals.h"
+#include "shell/jeu.h"
+#include "shell/kvapp.h"
+#include "shell/layout.h"
+#include "shell/mainloop.h"
+#include "shell/navigation.h"
+#include "shell/rafraichir.h"
+#include "testutil.h"
+
+namespace {
+
+std::string build_dir() {
+  if (const char* b = std::getenv("KV_BINARY_DIR"); b && *b) return b;
+  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
+}
+
+std::vector<std::string> g_appels;
+void Noter(const char* nom) { g_appels.push_back(nom); }
+bool Appele(const char* nom) {
+  for (const std::string& a : g_appels)
+    if (a == nom) return true;
+  return false;
+}
+
+class Actions : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir = new kvtest::TempDir("kvactions");
+    const std::string cmd = build_dir() + "/tools/mkdata/mkdata --quiet --disc '" + (*dir / "disc") + "' --install '" +
+                            (*dir / "install") + "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
+  static void TearDownTestSuite() { delete dir; }
+  void SetUp() override {
+    std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s/", (*dir / "disc").c_str());
+    std::snprintf(_txtExtDUR, sizeof _txtExtDUR, "%s/", (*dir / "install").c_str());
+    std::filesystem::remove_all(*dir / "install/saves");
+    std::filesystem::create_directories(*dir / "install/saves");
+    HRes = 1024, VRes = 768;
+    SetLayout(ComputeLayout(HRes, VRes));
+    InstallerHoteModele();
+    ASSERT_EQ(InitGame(), 1);
+    ::InitTableSave();
+    index_ecriture = index_lecture = TableSave.Courant;
+    DepartJeuEnCours = 0;
+    RunFlags = 0xFF;
+    compat::testing::clear_message_boxes();
+    g_appels.clear();
+    SetObservateurRafraichir(Noter);
+    SetLecteurRvf([](const char*) {});  // clips end at once
+  }
+  void TearDown() override {
+    SetObservateurRafraichir(nullptr);
+    SetLecteurRvf(nullptr);
+    FreeGame();
+    RunFlags = 0;
+    OublierFin();
+  }
+  static kvtest::TempDir* dir;
+};
+kvtest::TempDir* Actions::dir = nullptr;
+
+TEST_F(Actions, EveryEntryOfTheTableHasItsHandler) {
+  for (int i = 0; i < kNbActions; ++i) EXPECT_NE(Exec[i], &ActionNulle) << NomAction(i);
+  EXPECT_EQ(ExecAction(static_cast<uint16_t>(48 << 8)), 0);  // past the table: nothing
+  EXPECT_EQ(ExecAction(static_cast<uint16_t>(kActionInerte | (A_Options << 8))), 0);
+}
+
+TEST_F(Actions, SaveNamesStayInTheSavesFolder) {
+  const struct {
+    const char* nom;
+    bool accepte;
+  } cas[] = {
+      {"PARTIE", true},  {"Ma partie", true}, {"\xC9t\xE9 2001", true}, {"", false},     {"   ", false},
+      {"..", false},     {"a..b", false},     {"../x", false},          {"a/b", false},  {"a\\b", false},
+      {"c:x", false},    {"a\tb", false},     {"a\nb", false},          {"ABCDEFGHIJK", false},
+  };
+  for (auto c : cas) EXPECT_EQ(*RefusNomSauvegarde(c.nom) == 0, c.accepte) << c.nom;
+  // A refused name writes nothing and tells why.
+  EXPECT_EQ(Sauver("../x"), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(*dir / "install/saves"));
+  ASSERT_EQ(compat::testing::message_boxes().size(), 1u);
+  EXPECT_TRUE(TableSave.Vide);
+}
+
+TEST_F(Actions, SavedGamesAreListedInOrderOnlyOnceWritten) {
+  EXPECT_TRUE(TableSave.Vide);
+  EXPECT_EQ(C_moins(0), 0);  // no saved game: the load field does nothing
+  EXPECT_EQ(C_plus(0), 0);
+  EXPECT_EQ(C_insert(0), 0);
+  ASSERT_EQ(Sauver("a"), 1);
+  EXPECT_FALSE(TableSave.Vide);
+  EXPECT_STREQ(txtNomLoad, "a");  // the first save shows in the load field
+  ASSERT_EQ(Sauver("c"), 1);
+  ASSERT_EQ(Sauver("b"), 1);
+  ASSERT_EQ(TableSave.Noms, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(index_ecriture, 1);
+  EXPECT_STREQ(txtNomSave, "b");
+  // The same name again replaces its file and adds no entry.
+  ASSERT_EQ(Sauver("a"), 1);
+  EXPECT_EQ(TableSave.Noms.size(), 3u);
+  // The save arrows go round the list.
+  index_ecriture = 2;
+  S_plus(0);
+  EXPECT_STREQ(txtNomSave, "a");
+  S_moins(0);
+  EXPECT_STREQ(txtNomSave, "c");
+  // A save that cannot be written leaves the list and the old files.
+  std::filesystem::remove_all(*dir / "install/saves");
+  kvtest::write_file(*dir / "install/saves", std::string("pas un dossier"));
+  EXPECT_EQ(Sauver("d"), 0);
+  EXPECT_EQ(TableSave.Noms.size(), 3u);
+  ASSERT_FALSE(compat::testing::message_boxes().empty());
+  EXPECT_EQ(compat::testing::message_boxes().back().caption, "BUG dans kvapp");
+  std::filesystem::remove(*dir / "install/saves");
+}
+
+TEST_F(Actions, AFailedLoadChangesNothingAndStopsTheCommand) {
+  ASSERT_EQ(Sauver("bon"), 1);
+  kvtest::write_file(*dir / "install/saves/casse.sav", std::string("Fichier de donn\xE9" "es Kalvenor.\r\nVersion 1.00 16/11/97\r\n"));
+  ::InitTableSave();
+  ASSERT_EQ(TableSave.Noms.size(), 2u);
+  index_lecture = 1;  // "casse"
+  const int annee = cHorloge.Annee;
+  DepartJeuEnCours = 1;
+  InventionSelect = 7;
+  Confirmer(2);
+  EXPECT_EQ(FlgConfirmation, 2);
+  Valider(0);
+  EXPECT_EQ(FlgConfirmation, 0);
+  EXPECT_EQ(DepartJeuEnCours, 1);  // the start pages stay: nothing was loaded
+  EXPECT_EQ(cHorloge.Annee, annee);
+  EXPECT_EQ(InventionSelect, 7);
+  ASSERT_FALSE(compat::testing::message_boxes().empty());
+  // A good load forgets what was chosen in the game before.
+  index_lecture = 0;
+  Valider(2);
+  EXPECT_EQ(DepartJeuEnCours, 0);
+  EXPECT_EQ(InventionSelect, AUCUNE_INVENTION);
+  EXPECT_EQ(iso_select, 0);
+}
+
+TEST_F(Actions, ConfirmationsHoldTheirWholeText) {
+  const char* const textes[] = {"Voulez-vous SAUVER ?", "Voulez-vous CHARGER ?", "Voulez-vous QUITTER ?",
+                                "Voulez-vous REJOUER ?"};
+  for (int n = 1; n <= 4; ++n) {
+    EXPECT_EQ(Confirmer(n), 1);
+    EXPECT_STREQ(txtConfirmation, textes[n - 1]);
+    EXPECT_EQ(FlgConfirmation, n);
+  }
+  EXPECT_EQ(Confirmer(9), 0);
+  // A typed name already in the list asks before replacing.
+  ASSERT_EQ(Sauver("vieux"), 1);
+  std::snprintf(txtNomSave, sizeof txtNomSave, "vieux");
+  NewSave = 1;
+  Confirmer(1);
+  EXPECT_STREQ(txtConfirmation, "Remplacer cette partie ?");
+  // Cancelling a save puts the listed name back.
+  std::snprintf(txtNomSave, sizeof txtNomSave, "tape");
+  Annuler(0);
+  EXPECT_STREQ(txtNomSave, "vieux");
+  EXPECT_EQ(FlgConfirmation, 0);
+  EXPECT_EQ(NewSave, 0);
+}
+
+TEST_F(Actions, StartingAGameNeedsANameThenPlacesThePlayer) {
+  DepartJeuEnCours = 1;
+  txtNomJoueur[0] = 0;
+  EXPECT_EQ(BoutonsDepartJeu(3), 0);
+  EXPECT_EQ(SelectDepartJeu, 3);
+  EXPECT_EQ(NumHWinTrans, 4);
+  EXPECT_EQ(BoutonsDepartJeu(200), 0);  // no name: nothing
+  EXPECT_EQ(DepartJeuEnCours, 1);
+  std::snprintf(txtNomJoueur, sizeof txtNomJoueur, "JEAN");
+  BoutonsDepartJeu(200);
+  EXPECT_EQ(DepartJeuEnCours, 0);
+  EXPECT_STREQ(PlayerName, "JEAN");
+  EXPECT_EQ(txtNomJoueur[0], 0);
+  EXPECT_EQ(tEtatJoueur[21], 1);
+  EXPECT_EQ(NumEtatSelect, 21);
+  EXPECT_EQ(NumPaysSelect, 3);
+  EXPECT_EQ(Niveau, 2);
+  EXPECT_EQ(tEspions[3][0], 1);
+  EXPECT_EQ(tEspions[0][0], 0);
+  // Restarting goes back to the start pages with the name in its field,
+  // also after game over: the election window takes the modal flags.
+  RunFlags = RF_GAME_OVER;
+  Rejouer();
+  EXPECT_EQ(DepartJeuEnCours, 1);
+  EXPECT_STREQ(txtNomJoueur, "JEAN");
+  EXPECT_EQ(tEtatJoueur[21], 0);
+  EXPECT_EQ(NumHWinTrans, 2);
+  EXPECT_EQ(RunFlags, RF_MODAL);
+  EXPECT_EQ(dial_ouvert, 1);
+}
+
+TEST_F(Actions, TimeAndTheGaugeKeepTheirBounds) {
+  const int jour = cHorloge.Jour;
+  EXPECT_EQ(gotoavancetime(3), 1);
+  EXPECT_EQ(cHorloge.Jour, jour + 1);
+  EXPECT_EQ(isclik, 0);
+  EXPECT_TRUE(Appele("Updatethermometre5"));
+  DepartJeuEnCours = 1;  // the start pages: no time
+  EXPECT_EQ(gotoavancetime(3), 0);
+  EXPECT_EQ(cHorloge.Jour, jour + 1);
+  DepartJeuEnCours = 0;
+  DispoJoueur = 10;
+  gotothermometre5(2);
+  EXPECT_EQ(DispoJoueur, 10);
+  EXPECT_EQ(thermplus, 1);
+  DispoJoueur = 1;
+  gotothermometre5(1);
+  EXPECT_EQ(DispoJoueur, 1);
+  DispoJoueur = 5;
+  gotothermometre5(2);
+  EXPECT_EQ(DispoJoueur, 6);
+}
+
+TEST_F(Actions, ElectionSubjectsHaveOneImportantAndOneHidden) {
+  for (auto& b : BoutonsElectionsOnOff) b = SBoutonElection{1, 1, 0};
+  SujetImportant = SujetOcculte = 0;
+  const struct {
+    int sujet;
+    int poids, important, occulte;
+  } pas[] = {
+      {2, 2, 1, 0},  // first: important
+      {3, 0, 1, 1},  // then: hidden (the important one stays)
+      {2, 1, 0, 1},  // both used: the important one back to normal
+      {4, 2, 1, 1},  // none important: a normal one becomes it
+      {3, 1, 1, 0},  // both used: the hidden one back
+      {5, 0, 1, 1},  // 5 cannot stay hidden...
+  };
+  for (auto p : pas) {
+    SujetsElec(p.sujet);
+    EXPECT_EQ(SujetImportant, p.important) << p.sujet;
+    if (p.sujet != 5) {
+      EXPECT_EQ(BoutonsElectionsOnOff[p.sujet].Poids, p.poids) << p.sujet;
+      EXPECT_EQ(SujetOcculte, p.occulte) << p.sujet;
+    }
+  }
+  EXPECT_EQ(BoutonsElectionsOnOff[5].Poids, 1);  // ...it is set back on and normal
+  EXPECT_EQ(BoutonsElectionsOnOff[5].OnOff, 1u);
+  EXPECT_EQ(SujetOcculte, 0);
+  EXPECT_EQ(SujetsElec(NB_PROGRAMME), 0);
+  BoutonsElections(7);
+  EXPECT_EQ(BoutonsElectionsOnOff[7].OnOff, 0u);
+}
+
+TEST_F(Actions, OptionsToggleAndTreatiesStayInTheirTables) {
+  const int popup = Popup_On, st = SousTraitanceOn;
+  Options(1);
+  Options(2);
+  EXPECT_EQ(Popup_On, !popup);
+  EXPECT_EQ(SousTraitanceOn, !st);
+  EXPECT_EQ(Options(7), 0);
+  ReponseTraiteDia(2, 7, 1);  // kind 7: the fourth spy column
+  EXPECT_EQ(tTraiteStatus[2][7], 1);
+  EXPECT_EQ(tEspions[2][3], 1);
+  ReponseTraiteDia(9, 1, 1);  // no such country: nothing
+  ReponseTraiteDia(1, 12, 1);
+  NumHWinTrans = 2;           // not a treaty page
+  EXPECT_EQ(TraiteProposition(0), 0);
+}
+
+// --- navigation ---
+
+TEST_F(Actions, ThePageStackHoldsOnePage) {
+  NumHWinStat = 5;
+  SaveNumHWin = -1;
+  PushHWin();
+  NumHWinStat = 39;
+  PushHWin();  // a second push keeps the first page
+  NumHWinStat = 21;
+  PopHWin();
+  EXPECT_EQ(NumHWinStat, 5);
+  EXPECT_EQ(SaveNumHWin, -1);
+  PopHWin();  // empty: nothing
+  EXPECT_EQ(NumHWinStat, 5);
+}
+
+TEST_F(Actions, PagesFollowLevelThemeAndSpies) {
+  const struct {
+    int niveau, theme, pays;
+    bool tenu, espion;
+    int page;
+  } cas[] = {
+      {0, 0, 0, false, false, 0}, {1, 0, 1, true, false, 1},  {2, 0, 1, true, false, 5},   {3, 0, 1, false, false, 24},
+      {1, 1, 2, false, true, 18}, {1, 1, 2, false, false, 4}, {2, 3, 2, false, false, 4}, {2, 2, 4, true, false, 48},
+  };
+  for (auto c : cas) {
+    Niveau = c.niveau;
+    Theme = c.theme;
+    NumPaysSelect = c.pays;
+    tPaysJoueur[c.pays] = c.tenu;
+    tEspions[c.pays][c.theme] = c.espion;
+    SaveNumHWin = -1;
+    SelectNumHWin(-1);
+    EXPECT_EQ(NumHWinStat, c.page) << c.niveau << " " << c.theme;
+    tPaysJoueur[c.pays] = 0;
+  }
+  NumPaysSelect = 5;  // outside the five countries
+  Niveau = 1;
+  SelectNumHWin(-1);
+  EXPECT_EQ(NumHWinStat, 49);
+  NumPaysSelect = 0;
+}
+
+TEST_F(Actions, ThemesRefreshTheirPanelsOnce) {
+  Theme = 0;
+  EXPECT_EQ(InitTheme(0), 0);  // the current theme: nothing
+  EXPECT_EQ(gototheme3(2), 1);
+  EXPECT_EQ(Theme, 1);
+  EXPECT_TRUE(Appele("Updatetheme3"));
+  EXPECT_TRUE(Appele("UpdateStatis"));
+  EXPECT_TRUE(Appele("UpdateMap"));
+  EXPECT_EQ(gototheme3(5), 0);
+  // Choosing a country for the theme builds its task list; again clears it.
+  g_appels.clear();
+  Theme = 0;
+  SelectStatPays(3);
+  EXPECT_EQ(PaysStatSelect[0], 3);
+  EXPECT_EQ(Theme, 0);
+  SelectStatPays(3);
+  EXPECT_EQ(PaysStatSelect[0], -1);
+  EXPECT_TRUE(tTaches.empty());
+}
+
+TEST_F(Actions, LevelsGoDownAndUpAndRemembered) {
+  ASSERT_TRUE(pMap);
+  // The world, then the country of state 3, the state, and back.
+  Niveau = 0;
+  InitSelection(39);
+  EXPECT_EQ(gotozoom2(1), 0);  // the current level
+  Lastetatp = 3;
+  EXPECT_EQ(gotozoom2(2), 1);
+  EXPECT_EQ(Niveau, 1);
+  EXPECT_EQ(NumPaysSelect, 0);
+  EXPECT_EQ(pMap->Zoom, 2);
+  last_etat[0] = 3;
+  EXPECT_EQ(gotozoom2(3), 1);
+  EXPECT_EQ(Niveau, 2);
+  EXPECT_EQ(NumEtatSelect, 3);
+  EXPECT_EQ(pMap->Zoom, 4);
+  EXPECT_TRUE(Appele("Updatezoom2"));
+  EXPECT_TRUE(Appele("Update_Dispo_info"));
+  EXPECT_EQ(gotozoom2(4), 1);
+  EXPECT_EQ(Niveau, 3);
+  EXPECT_EQ(pMap->Zoom, 8);
+  EXPECT_EQ(Lastetatr, 3);
+  Monter();
+  EXPECT_EQ(Niveau, 2);
+  Monter();
+  EXPECT_EQ(Niveau, 1);
+  Monter();
+  EXPECT_EQ(Niveau, 0);
+  Monter();  // at the world: nothing
+  EXPECT_EQ(Niveau, 0);
+  // From the world straight to the region last visited.
+  EXPECT_EQ(gotozoom2(4), 1);
+  EXPECT_EQ(Niveau, 3);
+  EXPECT_EQ(NumEtatSelect, 3);
+  // No navigation on the start pages.
+  DepartJeuEnCours = 1;
+  EXPECT_EQ(gotozoom2(1), 0);
+  EXPECT_EQ(gotoinfo6(8), 0);
+}
+
+TEST_F(Actions, InformationButtonsFollowTheirAvailability) {
+  Niveau = 2;
+  NumEtatSelect = 3;
+  tEtatJoueur[3] = 1;
+  Update_Dispo_info();
+  EXPECT_EQ(info[8], 0);  // options: always
+  EXPECT_EQ(info[1], 0);  // management of a held state
+  EXPECT_EQ(info[0], 2);  // treaties: not president
+  info[4] = 3;            // kept as it is
+  Update_Dispo_info();
+  EXPECT_EQ(info[4], 3);
+  info[4] = 2;
+  EXPECT_EQ(gotoinfo6(0), 0);  // unavailable: nothing
+  EXPECT_EQ(gotoinfo6(8), 1);
+  EXPECT_EQ(info[8], 1);
+  EXPECT_EQ(NumHWinTrans, 36);
+  EXPECT_TRUE(Appele("Updatetransparance1"));
+  EXPECT_EQ(gotoinfo6(8), 0);  // open already
+  tEtatJoueur[3] = 0;
+}
+
+}  // namespace
