@@ -1,0 +1,210 @@
+// A player's session with the program itself on the sample disc, headless:
+// the input script is built from the layouts (the buttons' rectangles
+// scaled as the panels place them).  The player picks a country, types a
+// name, starts, goes down to a region, urbanises the parcel in the middle
+// of the map, lowers his availability, lets a year pass (sending away the
+// advisers who ask to talk), saves "PARTIE", plays again, loads
+// "PARTIE" from the start pages and saves it again as "BIS".  Both saves
+// are read by the model without a window (kvrun): the loaded game is the
+// saved one.  The screenshots of each step are kept when KV_SCREENSHOTS
+// names a folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/actions.h"
+#include "shell/hypercontrol.h"
+#include "shell/layout.h"
+#include "testutil.h"
+
+namespace {
+
+std::string build_dir() {
+  if (const char* b = std::getenv("KV_BINARY_DIR"); b && *b) return b;
+  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
+}
+
+// The sanitizer builds run the program several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLent = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kLent = 4;
+#else
+constexpr int kLent = 1;
+#endif
+#else
+constexpr int kLent = 1;
+#endif
+
+// A panel of the layout: its file on the disc, its design size, and where
+// the layout puts it on a 1024 x 768 screen.
+struct Panneau {
+  std::unique_ptr<HWIN> hwin;
+  int largeur, hauteur;
+  KvRect r;
+};
+
+Panneau Charger(const std::string& disque, const char* fichier, int largeur, int hauteur, KvRect r) {
+  Panneau p{std::make_unique<HWIN>(), largeur, hauteur, r};
+  const std::vector<uint8_t> octets = kvtest::read_file(disque + "/" + fichier);
+  EXPECT_TRUE(HWIN::Lire(octets.data(), octets.size(), p.hwin.get())) << fichier;
+  return p;
+}
+
+// The screen point in the middle of the record of `page` whose action is
+// entry:argument (a sprite record: `dedans` pixels inside its corner).
+bool Point(const Panneau& p, int page, const char* action, int argument, int* x, int* y, int dedans = 12) {
+  uint8_t entree = 0;
+  if (!ChercherAction(action, &entree)) return false;
+  const uint16_t mot = static_cast<uint16_t>(entree << 8 | argument);
+  const HCONTROL* r = p.hwin->Page(page);
+  for (int i = 0; r && i < p.hwin->NbZones(page); ++i) {
+    if (r[i].Action != mot) continue;
+    const double cx = r[i].X2 > r[i].X1 ? (r[i].X1 + r[i].X2) / 2.0 : r[i].X1 + dedans;
+    const double cy = r[i].Y2 > r[i].Y1 ? (r[i].Y1 + r[i].Y2) / 2.0 : r[i].Y1 + dedans;
+    *x = p.r.x + static_cast<int>(std::lround(cx * p.r.w / p.largeur));
+    *y = p.r.y + static_cast<int>(std::lround(cy * p.r.h / p.hauteur));
+    return true;
+  }
+  return false;
+}
+
+// The input script, step by step on the program's clock.
+struct Script {
+  std::ostringstream texte;
+  int t = 4000 * kLent;  // the start: the frame, the game built
+  std::vector<std::string> images;
+  std::string dossier;
+  void Attendre(int ms) { t += ms * kLent; }
+  void Clic(int x, int y, int pause = 1000) {
+    texte << t << " click " << x << " " << y << "\n";
+    Attendre(pause);
+  }
+  bool Clic(const Panneau& p, int page, const char* action, int argument, int pause = 1000, int dedans = 12) {
+    int x = 0, y = 0;
+    if (!Point(p, page, action, argument, &x, &y, dedans)) return false;
+    Clic(x, y, pause);
+    return true;
+  }
+  void Touches(const std::string& lettres) {
+    for (char c : lettres) {
+      texte << t << " key " << c << "\n";
+      Attendre(150);
+    }
+  }
+  void Touche(const char* nom, int pause = 800) {
+    texte << t << " key " << nom << "\n";
+    Attendre(pause);
+  }
+  void Image(const std::string& nom) {
+    images.push_back(dossier + "/" + nom + ".png");
+    texte << t << " screenshot " << images.back() << "\n";
+    Attendre(200);
+  }
+};
+
+std::string Kvrun(const std::string& sauvegarde, const std::string& disque, const std::string& copie) {
+  const std::string sortie = copie + ".txt";
+  const std::string cmd = "'" + build_dir() + "/tools/kvrun/kvrun' --load '" + sauvegarde + "' --disc '" + disque +
+                          "' --days 0 --save '" + copie + "' --report > '" + sortie + "' 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << kvtest::read_text(sortie);
+  return kvtest::read_text(sortie);
+}
+
+TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
+  kvtest::TempDir dir("kvsession");
+  const std::string disque = dir / "disc", install = dir / "install";
+  const std::string mkdata = build_dir() + "/tools/mkdata/mkdata --quiet --disc '" + disque + "' --install '" +
+                             install + "' --map-drive D --register > /dev/null";
+  ASSERT_EQ(std::system(mkdata.c_str()), 0);
+
+  const KvLayout l = ComputeLayout(1024, 768);
+  const Panneau elec = Charger(disque, "HCElec.bin", 801, 396, l.elec);
+  const Panneau zoom = Charger(disque, "zoom2.bin", 527, 40, l.zoom2);
+  const Panneau info = Charger(disque, "info6.bin", 273, 167, l.info6);
+  const Panneau options = Charger(disque, "transparence1.bin", 479, 393, l.transparance1);
+  const Panneau jauges = Charger(disque, "thermometre5.bin", 60, 167, l.thermometre5);
+  constexpr int kDepart = 2, kOptions = 36;  // the first start page, the options page
+
+  Script s;
+  const char* garder = std::getenv("KV_SCREENSHOTS");
+  s.dossier = garder && *garder ? garder : dir.path();
+  auto sauver = [&](const std::string& nom) {
+    ASSERT_TRUE(s.Clic(info, 0, "gotoinfo6", 8));  // Options
+    ASSERT_TRUE(s.Clic(options, kOptions, "S_insert", 0, 500));
+    s.Touches(nom);
+    s.Touche("Enter");
+    ASSERT_TRUE(s.Clic(options, kOptions, "Valider", 0, 2000));  // "Oui"
+  };
+  // The first country, a name, the start.
+  s.Image("depart");
+  ASSERT_TRUE(s.Clic(elec, kDepart, "BoutonsDepartJeu", 1));
+  ASSERT_TRUE(s.Clic(elec, kDepart, "BoutonsDepartJeu", 101, 500));
+  s.Touches("JEAN");
+  s.Touche("Enter");
+  ASSERT_TRUE(s.Clic(elec, kDepart, "BoutonsDepartJeu", 200, 3000));
+  s.Image("partie");
+  // Down to a region; the parcel in the middle of the map, urbanised.
+  ASSERT_TRUE(s.Clic(zoom, 0, "gotozoom2", 4, 2000));
+  s.Clic(l.map.x + l.map.w / 2, l.map.y + l.map.h / 2);
+  s.Touche("U");
+  s.Image("region");
+  // A year: the player is seldom available (the gauge down to 1); an
+  // adviser who still asks to talk is sent away (Delete) and the year asked
+  // again (three times: at least one whole year passes).
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(s.Clic(jauges, 0, "gotothermometre5", 1, 300, 5));
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(s.Clic(info, 0, "gotoavancetime", 1, 3000));
+    s.Touche("Delete");
+  }
+  s.Image("un-an");
+  sauver("PARTIE");
+  s.Image("sauvee");
+  // Play again: the start pages; load from there.
+  ASSERT_TRUE(s.Clic(info, 0, "gotoinfo6", 8));
+  ASSERT_TRUE(s.Clic(options, kOptions, "Confirmer", 4, 600));  // Rejouer
+  ASSERT_TRUE(s.Clic(options, kOptions, "Valider", 0, 3000));
+  s.Image("rejouer");
+  ASSERT_TRUE(s.Clic(elec, kDepart, "Passage_X_480", kOptions));  // "Charger une partie"
+  ASSERT_TRUE(s.Clic(options, kOptions, "Confirmer", 2, 600));      // the first save of the list
+  ASSERT_TRUE(s.Clic(options, kOptions, "Valider", 0, 3000));
+  s.Image("chargee");
+  sauver("BIS");
+  s.Image("fin");
+  s.texte << s.t + 1000 * kLent << " close\n";
+  kvtest::write_file(dir / "session.txt", s.texte.str());
+
+  const std::string cmd = "cd '" + install + "' && COMPAT_HOST=headless COMPAT_MSGBOX=log COMPAT_RUN_MS=" +
+                          std::to_string(s.t + 3000 * kLent) + " COMPAT_INPUT='" + (dir / "session.txt") + "' '" +
+                          build_dir() + "/game/shell/kv' 2> '" + (dir / "stderr.txt") + "'";
+  const int status = std::system(cmd.c_str());
+  const std::string erreurs = kvtest::read_text(dir / "stderr.txt");
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << erreurs;
+  EXPECT_EQ(erreurs.find("[message box]"), std::string::npos) << erreurs;
+  for (const std::string& f : s.images) EXPECT_TRUE(kvtest::file_exists(f)) << f;
+
+  // The first save: a year later, under the player's name.
+  const std::string partie = install + "/saves/PARTIE.sav", bis = install + "/saves/BIS.sav";
+  ASSERT_TRUE(kvtest::file_exists(partie)) << s.texte.str();
+  ASSERT_TRUE(kvtest::file_exists(bis)) << s.texte.str();
+  const std::vector<uint8_t> octets = kvtest::read_file(partie);
+  EXPECT_NE(std::string(octets.begin(), octets.end()).find("JEAN"), std::string::npos);
+  const std::string rapport = Kvrun(partie, disque, dir / "partie-relue.sav");
+  ASSERT_GE(rapport.size(), 10u) << rapport;  // dd/mm/yyyy first
+  EXPECT_GE(std::atoi(rapport.substr(6, 4).c_str()), 2001) << rapport;
+  // The game loaded and saved again is the game saved, as the model reads
+  // them both.
+  Kvrun(bis, disque, dir / "bis-relue.sav");
+  EXPECT_EQ(kvtest::read_file(dir / "partie-relue.sav"), kvtest::read_file(dir / "bis-relue.sav"));
+}
+
+}  // namespace
