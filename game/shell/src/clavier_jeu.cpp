@@ -1,6 +1,7 @@
 // The shortcuts' view of the game: the shell's state they read and the
 // actions they call.  Handlers of the action table are called through
 // Exec (an entry that does not exist yet does nothing).
+#include "dialogue/dialogue.h"
 #include "model/map.h"
 #include "model/parcelle.h"
 #include "model/partie.h"
@@ -44,6 +45,9 @@ class JeuClavier final : public IClavierJeu {
   }
 
   void ExitDialog(int lancer) override { ::ExitDialog(lancer); }
+  void FinDialogueGameOver() override {
+    if (pDialogue) pDialogue->FinDialogueGameOver();
+  }
   void EffaceJournal() override { ::EffaceJournal(); }
   void Journal() override { Exec[A_GoJournal](0); }
   void NextTelex() override { Exec[A_NextTelex](0); }
