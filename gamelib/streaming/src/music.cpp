@@ -1,17 +1,18 @@
 // The installer build's music: an APC file streamed through DirectSound
 // slot 15.  The caller's thread reads packed blocks into a ring
 // (GL_LoadBlockMusic); a 10 ms multimedia timer follows the play cursor and
-// decodes the next block into the looping PCM buffer while it stays less
-// than a buffer ahead; the stream has finished once the file has ended and
-// the cursor has passed every block read.
+// decodes blocks into the looping PCM buffer until it is a buffer ahead;
+// the stream has finished once the file has ended and the cursor has
+// passed every block read.
 //
-// Mended: the played count follows the cursor across any number of blocks;
-// a block the loader had not read yet plays as silence without losing the
-// ring's place;
-// counters shared with the timer thread are atomics; the timer is stopped
-// before anything is freed; a lock that gives nothing is never written
-// through; fewer than 2 sound blocks count as 2; without DirectSound (the
-// installer build) the music does nothing and has finished at once.
+// Mended: the played count follows the cursor across any number of blocks,
+// and the timer decodes every block the cursor freed, not one a step; a
+// block the loader had not read yet plays as silence without losing the
+// ring's place; counters shared with the timer thread are atomics; the
+// timer is stopped before anything is freed; a lock that gives nothing is
+// never written through; fewer than 2 sound blocks count as 2; without
+// DirectSound (the installer build) the music does nothing and has
+// finished at once.
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -113,7 +114,10 @@ void music_timer_step() {
     m.played.fetch_add(static_cast<uint32_t>((slot - last + static_cast<int>(m.sound_blocks)) % static_cast<int>(m.sound_blocks)));
     m.last_play.store(slot);
   }
-  decode_block();
+  // As many blocks as the cursor has freed: blocks shorter than the timer's
+  // step would otherwise fall behind the cursor.
+  for (uint32_t i = 0; i < m.sound_blocks && decode_block(); ++i) {
+  }
   if (m.file_ended.load() && m.consumed.load() >= m.loaded.load() && m.played.load() >= m.decoded_sound.load())
     m.finished.store(1);
   m.in_timer.store(0);

@@ -200,4 +200,26 @@ TEST_F(Music, EscapeEndsTheWaitAndWithoutDirectSoundNothingPlays) {
   GL_WaitForEndMusic();
 }
 
+TEST_F(Music, BlocksShorterThanTheTimerStepAreCountedAndDecodedInTime) {
+  // 64 code bytes: 128 samples, 5.8 ms a block, so the cursor passes one or
+  // two blocks between two timer steps.
+  const std::string name = music_file(100 * 128);
+  GL_PlayMusic(name.c_str(), 64, 16, 8);
+  uint32_t behind = 0;
+  for (int step = 0; step < 30; ++step) {
+    GL_LoadBlockMusic();
+    compat::testing::advance_clock_with_timers_ns(10000000);
+    const auto v = vorn::stream::music_view();
+    if (v.decoded < v.played + 1) ++behind;
+    EXPECT_LE(v.decoded - v.played, 7u);
+  }
+  compat::testing::audio_sync();
+  const auto v = vorn::stream::music_view();
+  // 300 ms: 51 blocks under the cursor, not one a step.
+  EXPECT_GE(v.played, 45u);
+  EXPECT_LE(v.played, 56u);
+  EXPECT_EQ(behind, 0u) << "the decoder fell behind the cursor";
+  GL_StopMusic();
+}
+
 }  // namespace
