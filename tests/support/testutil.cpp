@@ -1,10 +1,18 @@
 #include "testutil.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -42,5 +50,89 @@ std::string read_text(const std::string& path) {
 }
 
 bool file_exists(const std::string& path) { return fs::exists(path); }
+
+namespace {
+
+std::string binary_dir() {
+  const char* b = std::getenv("KV_BINARY_DIR");
+  return b && *b ? b : fs::canonical("/proc/self/exe").parent_path().parent_path().string();
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Which build of mkdata wrote the shared set.
+std::string identity(const std::string& program) {
+  struct stat st;
+  if (stat(program.c_str(), &st) != 0) return "";
+  return std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec) + "\n";
+}
+
+// Holds an exclusive lock on a file while alive: test processes that run
+// at the same time write the shared set one at a time.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    int rc = -1;
+    while (fd_ >= 0 && (rc = flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    held_ = rc == 0;
+  }
+  ~FileLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
+
+}  // namespace
+
+bool sample_disc(const std::string& disc, const std::string& install, const std::string& mkdata_flags) {
+  const std::string mkdata = binary_dir() + "/tools/mkdata/mkdata";
+  const std::string shared = binary_dir() + "/tests/sample-disc";
+  std::error_code ec;
+  fs::create_directories(shared, ec);
+  FileLock lock(shared + ".lock");
+  if (!lock.held()) {
+    std::fprintf(stderr, "sample_disc: cannot lock %s.lock\n", shared.c_str());
+    return false;
+  }
+  const std::string id = identity(mkdata), stamp = shared + "/mkdata.id";
+  if (id.empty() || read_text(stamp) != id) {
+    fs::remove_all(shared, ec);
+    fs::create_directories(shared, ec);
+    const std::string cmd = quoted(mkdata) + " --quiet --disc " + quoted(shared + "/disc") + " --install " +
+                            quoted(shared + "/install") + " > /dev/null";
+    if (std::system(cmd.c_str()) != 0) {
+      std::fprintf(stderr, "sample_disc: %s failed\n", cmd.c_str());
+      fs::remove_all(shared, ec);
+      return false;
+    }
+    write_file(stamp, id);
+  }
+  for (const auto& [from, to] :
+       {std::pair{shared + "/disc", disc}, std::pair{shared + "/install", install}}) {
+    fs::copy(from, to, fs::copy_options::recursive, ec);
+    if (ec) {
+      std::fprintf(stderr, "sample_disc: cannot copy %s to %s: %s\n", from.c_str(), to.c_str(),
+                   ec.message().c_str());
+      return false;
+    }
+  }
+  if (mkdata_flags.empty()) return true;
+  // The folders are there: only the records are left to write.
+  const std::string cmd = quoted(mkdata) + " --quiet --only 00-layout --disc " + quoted(disc) +
+                          " --install " + quoted(install) + " " + mkdata_flags + " > /dev/null";
+  if (std::system(cmd.c_str()) != 0) {
+    std::fprintf(stderr, "sample_disc: %s failed\n", cmd.c_str());
+    return false;
+  }
+  return true;
+}
 
 }  // namespace kvtest

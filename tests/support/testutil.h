@@ -27,4 +27,12 @@ std::vector<uint8_t> read_file(const std::string& path);
 std::string read_text(const std::string& path);
 bool file_exists(const std::string& path);
 
+// Gives disc and install (new folders) the sample disc and install folder
+// that tools/mkdata writes, as `mkdata --disc disc --install install`
+// would; with mkdata_flags (--map-drive L, --register) mkdata then records
+// them as it does.  The files are copies of one set written once per build
+// tree, and again whenever mkdata is rebuilt.  False, with the reason on
+// stderr, when mkdata fails.
+bool sample_disc(const std::string& disc, const std::string& install, const std::string& mkdata_flags = "");
+
 }  // namespace kvtest

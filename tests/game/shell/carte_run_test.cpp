@@ -31,15 +31,8 @@
 
 namespace {
 
-std::string build_dir() {
-  if (const char* b = std::getenv("KV_BINARY_DIR"); b && *b) return b;
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
-}
-
 void sample_disc(const kvtest::TempDir& dir) {
-  const std::string mkdata = build_dir() + "/tools/mkdata/mkdata --quiet --disc '" + (dir / "disc") +
-                             "' --install '" + (dir / "install") + "' --map-drive D > /dev/null";
-  ASSERT_EQ(std::system(mkdata.c_str()), 0);
+  ASSERT_TRUE(kvtest::sample_disc(dir / "disc", dir / "install", "--map-drive D"));
   compat::set_drive('D', dir / "disc");  // this process may have seen another disc
   setenv(kInstallEnv, (dir / "install").c_str(), 1);
 }

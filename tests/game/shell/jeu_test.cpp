@@ -31,18 +31,11 @@
 
 namespace {
 
-std::string build_dir() {
-  if (const char* b = std::getenv("KV_BINARY_DIR"); b && *b) return b;
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
-}
-
 class Jeu : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir = new kvtest::TempDir("kvjeu");
-    const std::string cmd = build_dir() + "/tools/mkdata/mkdata --quiet --disc '" + (*dir / "disc") + "' --install '" +
-                            (*dir / "install") + "' > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_TRUE(kvtest::sample_disc(*dir / "disc", *dir / "install"));
   }
   static void TearDownTestSuite() { delete dir; }
   void SetUp() override {

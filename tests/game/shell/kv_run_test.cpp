@@ -96,10 +96,8 @@ struct Size {
 // disc as drive D: in this test's configuration; the install folder goes
 // to the registry, or else to the environment.
 void sample_disc(const kvtest::TempDir& dir, bool registry = false) {
-  const std::string mkdata = build_dir() + "/tools/mkdata/mkdata --quiet --disc '" + (dir / "disc") +
-                             "' --install '" + (dir / "install") + "' --map-drive D" +
-                             (registry ? " --register" : "") + " > /dev/null";
-  ASSERT_EQ(std::system(mkdata.c_str()), 0);
+  ASSERT_TRUE(
+      kvtest::sample_disc(dir / "disc", dir / "install", registry ? "--map-drive D --register" : "--map-drive D"));
   compat::set_drive('D', dir / "disc");  // this process may have seen another disc
   if (registry)
     unsetenv(kInstallEnv);
