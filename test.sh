@@ -3,7 +3,7 @@
 # the sanitizer build (clang, AddressSanitizer and UndefinedBehaviorSanitizer,
 # which also holds the libFuzzer targets) and its tests, then each fuzz
 # target for a short while (scripts/fuzz.sh).  Installs missing Debian
-# packages first.
+# packages first.  Each stage prints its wall time.
 #   ./test.sh            everything
 #   ./test.sh dev        only the development build and its tests
 set -euo pipefail
@@ -13,19 +13,67 @@ scripts/deps.sh
 what=${1:-all}
 jobs=$(nproc)
 
+stage() {  # stage NAME COMMAND...: runs the command and prints its time
+  local name=$1 start=$SECONDS
+  shift
+  echo "== $name"
+  "$@"
+  echo "== $name: $((SECONDS - start)) s"
+}
+
+# The longest tests, started first (ctest runs the costliest first): on a
+# fresh build ctest knows no test's cost and would start them late, leaving
+# a core idle at the end.  Once ctest has timed a run it keeps its own.
+long_tests=(
+  Sauvegarde.CutFilesFailAndLeaveTheGameUnchanged
+  Tiers/JeuPanne.AFailureAtEachStepStopsAndUnwinds/2
+  Tiers/JeuPanne.AFailureAtEachStepStopsAndUnwinds/1
+  Tiers/JeuPanne.AFailureAtEachStepStopsAndUnwinds/0
+  Jeu.BuildsEveryObjectThenFreesEachOnce
+  Jeu.AnUnreadableStartStateLeavesTheConstructorsGame
+  Jeu.BankListPairsAndMessages
+  KvRunTwice.StartsAgainInTheSameProcess
+  CarteRun.FromTheWorldDownToARegion
+  KvProgram.RunsOnTheSampleDiscAndEndsCleanly
+  Lha.ArchivesWeWriteAreTestedAndExtractedByLhasa
+  Joueurs/KvrunSiecle.WorldStaysPlausible/-1
+  Joueurs/KvrunSiecle.WorldStaysPlausible/0
+  Joueurs/KvrunSiecle.WorldStaysPlausible/1
+  PanneauxRun.EveryPageShowsItsFiguresAndASliderMovesTheModel
+  Clips.TheLibrarysPlayerPlaysASampleClipToItsEnd
+)
+seed_costs() {
+  local f=build/$1/Testing/Temporary/CTestCostData.txt cost=${#long_tests[@]}
+  [ -e "$f" ] && return
+  mkdir -p "$(dirname "$f")"
+  for t in "${long_tests[@]}"; do echo "$t 1 $((cost--))"; done > "$f"
+  echo --- >> "$f"
+}
+
 run_suite() {
   local preset=$1
-  echo "== $preset: configure and build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  echo "== $preset: tests"
-  ctest --preset "$preset" -j "$jobs"
+  shift
+  stage "$preset: configure and build" \
+    bash -c 'cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$2"' _ "$preset" "$jobs"
+  seed_costs "$preset"
+  stage "$preset: tests" ctest --preset "$preset" -j "$jobs" "$@"
 }
+
+# Under the sanitizers every test runs but three kinds of repeat, several
+# times slower there, that walk no code the others leave out: the century
+# run for each further idle president (the century with no player and the
+# one with the first country's president stay), the in-process start at a
+# second 16-bit window size kept as it is, and the save file cut at every
+# block boundary in turn (the fuzz target loadgame feeds the same reader
+# cuts and patches of that file under the sanitizers).  The development
+# build runs them all.
+sanitizer_repeats='^(Joueurs/KvrunSiecle\.WorldStaysPlausible/[1-4]'
+sanitizer_repeats+='|Screens/KvRun\.FrameAndPanelsStandWhereTheLayoutPutsThem/640x480x16'
+sanitizer_repeats+='|Sauvegarde\.CutFilesFailAndLeaveTheGameUnchanged)( |$)'  # then the parameters
 
 run_suite dev
 if [ "$what" = all ]; then
-  run_suite asan-ubsan
-  echo "== fuzz: each target of the asan-ubsan build"
-  scripts/fuzz.sh build/asan-ubsan
+  run_suite asan-ubsan -E "$sanitizer_repeats"
+  stage "fuzz: each target of the asan-ubsan build" scripts/fuzz.sh build/asan-ubsan
 fi
-echo "== all tests passed"
+echo "== all tests passed in $SECONDS s"
