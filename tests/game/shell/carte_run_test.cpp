@@ -137,13 +137,13 @@ TEST(CarteRun, FromTheWorldDownToARegion) {
   g_dossier = garder && *garder ? garder : dir.path();
   ASSERT_TRUE(compat::desktop::set_mode(1024, 768, 16));
   const int etat = 3;
-  auto descendre = [etat]() {
+  auto descendre = []() {
     int x = 0, y = 0;
     ASSERT_TRUE(PointEtat(etat, &x, &y)) << "zoom " << pMap->Zoom;
     Descendre(x, y);
     UpdateWindow(hWndMap);
   };
-  auto verifier = [etat]() { VerifierVue(etat); };
+  auto verifier = []() { VerifierVue(etat); };
   auto niveau = [](int n, int zoom) {
     return [n, zoom]() {
       EXPECT_EQ(Niveau, n);
