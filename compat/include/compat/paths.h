@@ -32,6 +32,14 @@ void clear_drive_overrides();  // forgets set_drive calls without persist (tests
 // Letters that are mapped, in order.
 std::vector<char> mapped_drives();
 
+// True when drive `letter` stands for a CD-ROM: named by COMPAT_CDROM
+// (letters), else by a line "CDROM = <letters>" of drives.ini, or mapped to
+// a folder the user cannot write.
+bool is_cdrom_drive(char letter);
+// The drive whose folder holds the host path (the longest mapped folder
+// that is a prefix of it), or 0.
+char drive_of_host_path(const std::string& host_path);
+
 struct HostPath {
   std::string path;  // UTF-8 host path
   bool exists = false;

@@ -78,6 +78,28 @@ BOOL RemoveDirectoryA(LPCSTR name);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 BOOL SetCurrentDirectoryA(LPCSTR name);
 
+// ---- drives (kernel/drives.cpp) ----------------------------------------------
+// A drive exists when its letter is mapped (compat/paths.h) to an existing
+// folder.  It is a CD-ROM when compat::is_cdrom_drive says so (a folder the
+// user cannot write, or a letter named by COMPAT_CDROM or by a line
+// "CDROM = D" of drives.ini), else a fixed drive.  Free space is the
+// folder's file system's, for the user.  Roots are "D:\" or "D:".
+#define DRIVE_UNKNOWN 0u
+#define DRIVE_NO_ROOT_DIR 1u
+#define DRIVE_REMOVABLE 2u
+#define DRIVE_FIXED 3u
+#define DRIVE_REMOTE 4u
+#define DRIVE_CDROM 5u
+#define DRIVE_RAMDISK 6u
+UINT GetDriveTypeA(LPCSTR root);
+BOOL GetDiskFreeSpaceExA(LPCSTR root, PULARGE_INTEGER free_to_caller, PULARGE_INTEGER total,
+                         PULARGE_INTEGER total_free);
+// Recorded and returned only: the layer shows no critical-error box.
+#define SEM_FAILCRITICALERRORS 0x0001u
+UINT SetErrorMode(UINT mode);
+// From LANG: French (0x040C) for "fr...", else English (0x0409).
+WORD GetUserDefaultLangID();
+
 struct WIN32_FIND_DATAA {
   DWORD dwFileAttributes;
   FILETIME ftCreationTime;
@@ -209,6 +231,9 @@ struct PROCESS_INFORMATION {
 };
 using LPPROCESS_INFORMATION = PROCESS_INFORMATION*;
 
+// Creation flags that mean nothing here and are accepted as such.
+#define CREATE_SEPARATE_WOW_VDM 0x00000800u
+#define CREATE_DEFAULT_ERROR_MODE 0x04000000u
 BOOL CreateProcessA(LPCSTR application, LPSTR command_line, LPSECURITY_ATTRIBUTES process_sa,
                     LPSECURITY_ATTRIBUTES thread_sa, BOOL inherit, DWORD flags, LPVOID environment,
                     LPCSTR directory, LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info);

@@ -82,6 +82,8 @@ using PHKEY = HKEY*;
 #define HIWORD(l) (static_cast<WORD>((static_cast<DWORD_PTR>(l) >> 16) & 0xffff))
 #define LOBYTE(w) (static_cast<BYTE>(static_cast<DWORD_PTR>(w) & 0xff))
 #define HIBYTE(w) (static_cast<BYTE>((static_cast<DWORD_PTR>(w) >> 8) & 0xff))
+#define MAKELPARAM(a, b) static_cast<LPARAM>(MAKELONG(a, b))
+#define MAKEWPARAM(a, b) static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(a, b)))
 #define MAKELONG(a, b) (static_cast<LONG>((static_cast<WORD>(a)) | (static_cast<DWORD>(static_cast<WORD>(b)) << 16)))
 #define MAKEWORD(a, b) (static_cast<WORD>((static_cast<BYTE>(a)) | (static_cast<WORD>(static_cast<BYTE>(b)) << 8)))
 
@@ -110,6 +112,15 @@ union LARGE_INTEGER {
   };
   LONGLONG QuadPart;
 };
+
+union ULARGE_INTEGER {
+  struct {
+    DWORD LowPart;
+    DWORD HighPart;
+  };
+  ULONGLONG QuadPart;
+};
+using PULARGE_INTEGER = ULARGE_INTEGER*;
 
 struct FILETIME {
   DWORD dwLowDateTime;

@@ -1,5 +1,6 @@
 // Modules: the program, this layer's kernel (for functions bound by name at
-// run time) and host libraries through dlopen.
+// run time), its DirectDraw (loaded only to learn that it is there) and host
+// libraries through dlopen.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ struct Pseudo {
 };
 Pseudo g_program{1};
 Pseudo g_kernel{2};
+Pseudo g_ddraw{3};
 
 HMODULE as_module(Pseudo* p) { return reinterpret_cast<HMODULE>(p); }
 
@@ -40,12 +42,13 @@ const Export kKernelExports[] = {
     {"Thread32Next", fp(&Thread32Next)},
 };
 
-bool is_kernel_name(const char* name) {
+bool is_library_name(const char* name, const char* library) {
   std::string n = name;
   if (n.size() > 4 && compat::cp1252_iequal(std::string_view(n).substr(n.size() - 4), ".dll"))
     n.resize(n.size() - 4);
-  return compat::cp1252_iequal(n, "kernel32");
+  return compat::cp1252_iequal(n, library);
 }
+bool is_kernel_name(const char* name) { return is_library_name(name, "kernel32"); }
 
 }  // namespace
 
@@ -62,6 +65,7 @@ HMODULE LoadLibraryA(LPCSTR name) {
     return nullptr;
   }
   if (is_kernel_name(name)) return as_module(&g_kernel);
+  if (is_library_name(name, "ddraw")) return as_module(&g_ddraw);
   auto r = compat::resolve_path(name);
   std::string path = r && r->exists ? r->path : compat::cp1252_to_utf8(name);
   void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -74,7 +78,7 @@ HMODULE LoadLibraryA(LPCSTR name) {
 
 BOOL FreeLibrary(HMODULE module) {
   auto* p = reinterpret_cast<Pseudo*>(module);
-  if (p == &g_program || p == &g_kernel) return TRUE;
+  if (p == &g_program || p == &g_kernel || p == &g_ddraw) return TRUE;
   return module && ::dlclose(module) == 0 ? TRUE : FALSE;
 }
 
@@ -87,6 +91,10 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
   if (p == &g_kernel) {
     for (auto& e : kKernelExports)
       if (std::strcmp(e.name, name) == 0) return e.fn;
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  if (p == &g_ddraw) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }

@@ -172,6 +172,47 @@ std::vector<char> mapped_drives() {
   return out;
 }
 
+bool is_cdrom_drive(char letter) {
+  letter = upper_letter(letter);
+  std::string named;
+  if (const char* v = std::getenv("COMPAT_CDROM"); v && *v) {
+    named = v;
+  } else {
+    std::ifstream in(config_dir() + "/drives.ini");
+    std::string line;
+    while (std::getline(in, line)) {
+      auto eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      std::string word = line.substr(0, eq);
+      word.erase(word.find_last_not_of(" \t") + 1);
+      for (char& c : word) c = upper_letter(c);
+      if (word == "CDROM") named = line.substr(eq + 1);
+    }
+  }
+  for (char c : named)
+    if (upper_letter(c) == letter) return true;
+  auto folder = drive_folder(letter);
+  return folder && is_dir(*folder) && ::access(folder->c_str(), W_OK) != 0;
+}
+
+char drive_of_host_path(const std::string& host_path) {
+  char best = 0;
+  size_t best_len = 0;
+  for (char letter : mapped_drives()) {
+    auto folder = drive_folder(letter);
+    if (!folder) continue;
+    std::string f = *folder;
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    bool inside = host_path == f || (host_path.size() > f.size() && host_path.compare(0, f.size(), f) == 0 &&
+                                     (f == "/" || host_path[f.size()] == '/'));
+    if (inside && f.size() > best_len) {
+      best = letter;
+      best_len = f.size();
+    }
+  }
+  return best;
+}
+
 std::optional<HostPath> resolve_path(const char* win_path) {
   if (!win_path) return std::nullopt;
   std::string p(win_path);

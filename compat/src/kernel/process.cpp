@@ -206,7 +206,8 @@ using compat::kernel::Process;
 BOOL CreateProcessA(LPCSTR application, LPSTR command_line, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
                     BOOL, DWORD flags, LPVOID environment, LPCSTR directory, LPSTARTUPINFOA,
                     LPPROCESS_INFORMATION info) {
-  if (flags != 0) compat::kernel::unsupported("CreateProcessA creation flags");
+  if (flags & ~(CREATE_DEFAULT_ERROR_MODE | CREATE_SEPARATE_WOW_VDM))
+    compat::kernel::unsupported("CreateProcessA creation flags");
   if (environment) compat::kernel::unsupported("CreateProcessA environment block");
   std::vector<std::string> args = compat::kernel::split_command_line(command_line ? command_line : "");
   std::string program = application ? application : (args.empty() ? "" : args[0]);

@@ -4,13 +4,19 @@
 // COMBOBOX (a drop-down list; a click or Up/Down moves the selection),
 // LISTBOX and msctls_progress32.
 //
-// Dialog units become pixels with the base units of the template's font
-// (its size x 3/4 wide, x 13/8 high); dialogs are centred on the desktop.
+// Dialog units become pixels as on the original system: with a template
+// font, a horizontal unit is a quarter of the font's average letter width
+// (the 52 letters' width / 26, rounded half up) and a vertical unit an
+// eighth of its height; the dialog and its controls draw with that font.
+// Without one, the base units are the size x 3/4 wide and x 13/8 high.
+// Dialogs are centred on the desktop.  Multi-line edits wrap their text.
 // Enter presses the default button (IDOK when there is none), Escape sends
 // IDCANCEL, Tab and Shift+Tab move the focus between WS_TABSTOP controls.  Controls draw themselves with GDI in the classic colours.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <utility>
 
 #include "compat/detail/desktop.h"
@@ -26,8 +32,6 @@
 #define PBM_SETSTEP (WM_USER + 4)
 #define PBM_STEPIT (WM_USER + 5)
 #define PBM_SETRANGE32 (WM_USER + 6)
-#define CB_GETCOUNT 0x0146u
-#define CB_GETLBTEXTLEN 0x0149u
 #define LB_GETTEXT 0x0189u
 
 namespace compat::user {
@@ -42,11 +46,18 @@ std::string upper(std::string s) {
 
 HBRUSH sys_brush(int index) { return reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(index + 1)); }
 
-void draw_text(HDC dc, const RECT& r, const std::string& text, bool centred, COLORREF colour) {
+void draw_text(HDC dc, const RECT& r, const std::string& text, bool centred, COLORREF colour, HFONT font = nullptr,
+               bool wrap = false) {
   if (text.empty()) return;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour);
-  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+  if (wrap) {
+    RECT w = r;
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &w, DT_WORDBREAK | (centred ? DT_CENTER : 0u));
+    if (old) SelectObject(dc, old);
+    return;
+  }
   SIZE sz{};
   GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &sz);
   int x = centred ? (r.left + r.right - sz.cx) / 2 : r.left + 2;
@@ -75,6 +86,7 @@ struct ControlInfo {
   int sel = -1;
   int lo = 0, hi = 100, pos = 0, step = 10;
   bool pressed = false;
+  HFONT font = nullptr;
 };
 
 ControlInfo info_of(HWND hwnd) {
@@ -92,6 +104,7 @@ ControlInfo info_of(HWND hwnd) {
   c.hi = w->range_hi;
   c.pos = w->pos;
   c.step = w->step;
+  c.font = w->font;
   return c;
 }
 
@@ -108,12 +121,12 @@ void paint_control(HWND hwnd) {
     if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) {
       bevel(dc, r, true);
       if (kind == BS_DEFPUSHBUTTON) FrameRect(dc, &r, sys_brush(COLOR_WINDOWFRAME));
-      draw_text(dc, r, c.text, true, GetSysColor(COLOR_BTNTEXT));
+      draw_text(dc, r, c.text, true, GetSysColor(COLOR_BTNTEXT), c.font);
     } else if (kind == BS_GROUPBOX) {
       RECT f{r.left, r.top + 6, r.right, r.bottom};
       bevel(dc, f, false);
       RECT t{r.left + 6, r.top, r.right, r.top + 13};
-      draw_text(dc, t, c.text, false, GetSysColor(COLOR_BTNTEXT));
+      draw_text(dc, t, c.text, false, GetSysColor(COLOR_BTNTEXT), c.font);
     } else {
       int box = std::min<int>(13, r.bottom);
       RECT b{0, (r.bottom - box) / 2, box, (r.bottom - box) / 2 + box};
@@ -124,7 +137,7 @@ void paint_control(HWND hwnd) {
         FillRect(dc, &m, sys_brush(COLOR_WINDOWTEXT));
       }
       RECT t{box + 2, 0, r.right, r.bottom};
-      draw_text(dc, t, c.text, false, GetSysColor(COLOR_BTNTEXT));
+      draw_text(dc, t, c.text, false, GetSysColor(COLOR_BTNTEXT), c.font);
     }
   } else if (c.cls == "EDIT" || c.cls == "COMBOBOX" || c.cls == "LISTBOX") {
     FillRect(dc, &r, sys_brush((c.style & ES_READONLY) && c.cls == "EDIT" ? COLOR_BTNFACE : COLOR_WINDOW));
@@ -137,14 +150,16 @@ void paint_control(HWND hwnd) {
         if (t.top >= r.bottom) break;
         if (static_cast<int>(i) == c.sel) FillRect(dc, &t, sys_brush(COLOR_HIGHLIGHT));
         draw_text(dc, t, c.items[i], false,
-                  GetSysColor(static_cast<int>(i) == c.sel ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+                  GetSysColor(static_cast<int>(i) == c.sel ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), c.font);
       }
     } else {
       std::string text = c.cls == "EDIT" ? c.text : (c.sel >= 0 && c.sel < static_cast<int>(c.items.size())
                                                           ? c.items[static_cast<size_t>(c.sel)]
                                                           : std::string());
-      RECT t{r.left + 2, r.top, r.right - 2, std::min<LONG>(r.bottom, 20)};
-      draw_text(dc, t, text, (c.style & ES_CENTER) != 0 && c.cls == "EDIT", GetSysColor(COLOR_WINDOWTEXT));
+      bool multi = c.cls == "EDIT" && (c.style & ES_MULTILINE);
+      RECT t{r.left + 2, multi ? r.top + 2 : r.top, r.right - 2, multi ? r.bottom - 1 : std::min<LONG>(r.bottom, 20)};
+      draw_text(dc, t, text, (c.style & ES_CENTER) != 0 && c.cls == "EDIT", GetSysColor(COLOR_WINDOWTEXT), c.font,
+                multi);
     }
   } else if (c.cls == "MSCTLS_PROGRESS32") {
     FillRect(dc, &r, sys_brush(COLOR_BTNFACE));
@@ -155,7 +170,7 @@ void paint_control(HWND hwnd) {
     FillRect(dc, &bar, sys_brush(COLOR_HIGHLIGHT));
   } else {
     FillRect(dc, &r, sys_brush(COLOR_BTNFACE));
-    draw_text(dc, r, c.text, (c.style & SS_CENTER) != 0, GetSysColor(COLOR_BTNTEXT));
+    draw_text(dc, r, c.text, (c.style & SS_CENTER) != 0, GetSysColor(COLOR_BTNTEXT), c.font, true);
   }
   EndPaint(hwnd, &ps);
 }
@@ -202,6 +217,11 @@ LRESULT CALLBACK control_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_PAINT: paint_control(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
+    case WM_SETFONT:
+      with([&](Window* w) { return w->font = reinterpret_cast<HFONT>(wp), 0; });
+      if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT: return with([](Window* w) { return reinterpret_cast<LRESULT>(w->font); });
     case WM_LBUTTONDOWN:
       if (cls == "BUTTON") SetCapture(hwnd);
       if (cls == "COMBOBOX") {
@@ -395,6 +415,36 @@ void register_classes() {
   }
 }
 
+// One font per face and size, kept for the process.
+HFONT dialog_font(const std::string& face, int points) {
+  static std::mutex m;
+  static std::vector<std::pair<std::string, HFONT>> fonts;
+  std::string key = upper(face) + "/" + std::to_string(points);
+  std::lock_guard g(m);
+  for (auto& [k, f] : fonts)
+    if (k == key) return f;
+  HFONT f = CreateFontA(-(points * 96 + 36) / 72, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                        face.c_str());
+  if (f) fonts.emplace_back(key, f);
+  return f;
+}
+
+// The font's dialog base units: average letter width and height.
+void base_units(HFONT font, int& bx, int& by) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return;
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE sz{};
+  TEXTMETRICA tm{};
+  if (GetTextExtentPoint32A(dc, kLetters, 52, &sz) && GetTextMetricsA(dc, &tm) && sz.cx > 0 && tm.tmHeight > 0) {
+    bx = (sz.cx / 26 + 1) / 2;
+    by = tm.tmHeight;
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+}
+
 HWND create_dialog(LPCSTR name, HWND owner, DLGPROC proc, LPARAM param, bool modal) {
   const resources::DialogTemplate* found = resources::find_dialog(name);
   if (!found) {
@@ -404,6 +454,8 @@ HWND create_dialog(LPCSTR name, HWND owner, DLGPROC proc, LPARAM param, bool mod
   resources::DialogTemplate t = *found;
   register_classes();
   int bx = std::max(1, t.font_size * 3 / 4), by = std::max(1, t.font_size * 13 / 8);
+  HFONT font = t.font.empty() ? nullptr : dialog_font(t.font, t.font_size);
+  if (font) base_units(font, bx, by);
   auto px = [&](int v) { return v * bx / 4; };
   auto py = [&](int v) { return v * by / 8; };
   DWORD style = (t.style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
@@ -431,6 +483,7 @@ HWND create_dialog(LPCSTR name, HWND owner, DLGPROC proc, LPARAM param, bool mod
     }
     HWND ch = CreateWindowExA(0, c.class_name.c_str(), c.text.c_str(), cs, px(c.x), py(c.y), px(c.cx), py(c.cy), dlg,
                               reinterpret_cast<HMENU>(static_cast<intptr_t>(c.id)), nullptr, nullptr);
+    if (ch && font) SendMessageA(ch, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     if (ch && !first_tab && (cs & WS_TABSTOP)) first_tab = ch;
   }
   if (SendMessageA(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first_tab), param) && first_tab) SetFocus(first_tab);

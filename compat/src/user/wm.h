@@ -65,6 +65,7 @@ struct Window {
   std::vector<std::string> items;
   int cur_sel = -1;
   int range_lo = 0, range_hi = 100, pos = 0, step = 10;
+  HFONT font = nullptr;  // WM_SETFONT; null: the default GUI font
 };
 
 struct Timer {

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the programs, writes the sample data disc and runs the installer
+# from it, as a player would run it from the game's CD-ROM.
+#
+#   ./setup.sh
+#
+# The disc goes to $XDG_DATA_HOME/kalvenor/disc and is drive D:, seen as a
+# CD-ROM for this run; drive C: is $XDG_DATA_HOME unless drives.ini maps it.
+# The installer copies the game into the folder chosen in its dialog
+# (C:\KALVENOR\INSTALL by default), records it in the registry and adds a
+# desktop entry, then its installed copy shows the disc's menu: play,
+# demos, help, quit.  ./play.sh keeps starting the game without it.
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+scripts/deps.sh --runtime
+cmake --preset release -DKV_WERROR=OFF >/dev/null
+cmake --build --preset release -j "$(nproc)"
+bin=$root/build/release
+if [ ! -x "$bin/tools/mkdata/mkdata" ] || [ ! -x "$bin/setup/setup" ]; then
+  echo "setup.sh: the installer is not built yet in this version" >&2
+  exit 1
+fi
+data=${XDG_DATA_HOME:-$HOME/.local/share}/kalvenor
+"$bin/tools/mkdata/mkdata" --disc "$data/disc" --install "$data/install" --quiet
+export COMPAT_DRIVE_D=$data/disc
+export COMPAT_CDROM=${COMPAT_CDROM:-D}
+cd "$data/disc"
+exec "$bin/setup/setup"

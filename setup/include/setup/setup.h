@@ -1,0 +1,179 @@
+// The installer and demo launcher `setup`: its state and operations.
+//
+// The disc describes everything in Setup.ini (setup/ini.h); the program
+// installs the game (install.cpp, dialogs.cpp), hands over to its installed
+// copy, and as that copy shows the picture-button menu (menu.cpp) and the
+// demo browser (demos.cpp).  Library services come from the installer's
+// static build of the game library.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <compat/win32.h>
+
+#include "setup/ini.h"
+
+namespace setup {
+
+constexpr int kButtons = 32;
+
+// A button picture of one state: the screen slot that holds it and its place
+// in the background.
+struct ButtonPicture {
+  void* pixels = nullptr;
+  int x = -1, y = 0, width = 0, height = 0, depth = 0;
+};
+
+struct State {
+  // Setup.ini values by key ("[AppName]" -> text).
+  std::vector<std::pair<std::string, std::string>> keys;
+  WORD language = 0;
+  HINSTANCE instance = nullptr;
+  HWND window = nullptr;
+  std::string install_folder;  // from the registry, at most 255 characters
+  std::string player_ubb, player_tga;
+  // Installation choices.
+  bool maxi = false;
+  int drive_index = 0;
+  std::string target;
+  std::string necessary, recommended;  // decimal texts of the chosen size
+  // Menu and demos.
+  std::vector<DemoRecord> demos;
+  int current_demo = 0;
+  DemoTexts texts;
+  int width = 0, height = 0, depth = 0;
+  void* screen0 = nullptr;
+  void* screen1 = nullptr;
+  ButtonPicture buttons[kButtons][2];
+  int paint_flag = 0;
+  int hover = -1, action = -1;
+};
+State& state();
+// Forgets everything (tests).
+void reset_state();
+
+// Reads keys into the state, in the order given.
+void read_keys(std::initializer_list<const char*> keys);
+// A kept value ("" when never read).
+const std::string& key(const char* name);
+// "Vorn\" + AppName, and its GameDirectory subkey.
+std::string registry_key();
+std::string registry_value_key();
+
+// Message box in the user's language.
+int Box(HWND owner, const std::string& text, const std::string& caption, UINT type);
+
+// ---- installation (install.cpp) ---------------------------------------------
+// What one installation attempt made, so that a roll-back removes exactly
+// that: folders it created (parents first), files it wrote, desktop entries
+// it added, and whether it created the registry keys.
+struct Journal {
+  std::vector<std::string> folders;
+  std::vector<std::string> files;
+  std::vector<std::string> desktop_entries;  // host paths
+  bool vendor_key_created = false;  // "Vorn"
+  bool app_key_created = false;     // "Vorn\" + AppName
+  bool value_written = false;
+};
+
+// The list headers of the chosen size.
+const char* DirectoryList();
+const char* FileList();
+
+// 1 when the folder's attributes are exactly the directory attribute.
+int IsDirectory(const char* path);
+// Creates each level of the path; the levels it created go to `made`.
+int CreateDirectoryChain(const char* path, std::vector<std::string>* made = nullptr);
+// 1 when every entry of the chosen file list exists below the folder.
+int TestInstalledFiles(const char* folder);
+// Bytes of the chosen file list, each file taken up to whole 2048-byte
+// pieces; 0 after a source that cannot be opened ("Read Failed").
+uint64_t GetInstallSize();
+// Free bytes of a drive root ("C:\"), 64 bits.
+uint64_t GetDriveFreeBytes(const char* root);
+// The options dialog and its checks, then the folder, registry and desktop
+// entry.  1 when a target was accepted and registered; 0 when the user quit
+// or the registry could not be written (after a message).
+int RunInstallOptions(Journal& journal);
+// Copies the chosen lists with the progress window.  1 when all was copied.
+int CopyInstallFiles(Journal& journal);
+// Removes what the journal holds: files, then folders (children first),
+// then the desktop entries and the registry keys.  1 when every folder went.
+int RollBack(Journal& journal);
+// Options, copy, and roll-back on failure, until the game is installed (1)
+// or the user quits (0).
+int InstallLoop();
+
+// Failures the tests inject into the installation, each firing once at its
+// n-th occurrence (1 = the first).
+enum class Fault {
+  CreateFolder,   // a level of the target or of the folder list
+  RegistryKey,    // creating a key
+  RegistryValue,  // writing the install folder
+  DesktopEntry,   // the desktop entry
+  OpenSource,     // opening a file of the disc
+  CreateTarget,   // creating a copied file
+  Read,           // reading a piece
+  Write,          // writing a piece
+  ShortWrite,     // writing only part of a piece
+};
+void inject_fault(Fault fault, int occurrence = 1);
+void clear_faults();
+bool fault_fires(Fault fault);
+
+// ---- dialogs (dialogs.cpp) --------------------------------------------------
+// Dialog resources 112 (options), 102 (progress), 117 (yes/no text) and 118
+// (text with OK).
+void RegisterDialogs();
+// Dialog 112, modal: 0 for OK, 1 for quit.
+int ShowInstallOptions();
+// 0 for the confirming button; 1 for the refusing one or an error.
+int ShowTextOkCancel(const char* file);
+int ShowTextOk(const char* file);
+// The progress window (dialog 102) and its bar.
+HWND CreateProgressWindow();
+// Called once each dialog is initialised, with its resource number: tests
+// and scripted runs answer the dialogs through it.
+using DialogHook = std::function<void(HWND dialog, int resource)>;
+void set_dialog_hook(DialogHook hook);
+
+// ---- menu (menu.cpp) ----------------------------------------------------------
+LRESULT CALLBACK SetupWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+HWND CreateSetupWindow(int offset, int width, int height, HINSTANCE instance);
+void LoadMainScreen();
+int LoadButtonImage(int button, const char* file, int state);
+void DrawButton(int button, int state);
+int HitTestButtons();
+void WaitMouseRelease();
+void LoadButtonSounds();
+// Copies the clean background back into the shown screen.
+void RestoreScreen();
+// Invalidates and updates the window (whole, or the band y0..y1).
+void Redraw(int y0 = 0, int y1 = 0);
+// 0 when the menu ended normally (leave), as the loop does on a two-button press.
+void MenuLoop();
+// Leaving: big file, sound, window; the exit code is 0.
+[[noreturn]] void Leave();
+// Makes the install folder current (its drive, then the folder).
+void EnterInstallFolder();
+
+// ---- demo browser (demos.cpp) -------------------------------------------------
+void DemoBrowser();
+int LoadDemoScreen(int n);
+void DrawSetupTexts(HDC dc);
+// The TGA command line: the file lines up to the first empty one, each
+// followed by a blank, within 511 characters (whole names only).
+std::string TgaCommandLine(const DemoRecord& record);
+std::string UbbCommandLine(const DemoRecord& record);
+// Starts a demo player with its command line and waits for it to end,
+// pumping messages; the process list (module name) serves only when no
+// process handle came back.  false when it could not be started.
+bool RunPlayer(const std::string& program, const std::string& arguments, const std::string& module);
+
+// ---- start-up (main.cpp) ------------------------------------------------------
+int SetupMain(HINSTANCE instance);
+
+}  // namespace setup

@@ -1,0 +1,195 @@
+#include "setup/ini.h"
+
+#include <cctype>
+#include <cstring>
+
+#include <compat/paths.h>
+
+namespace setup {
+namespace {
+
+std::string read_all(std::FILE* f) {
+  std::string bytes;
+  char chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+  return bytes;
+}
+
+// The whole file, or nothing when it cannot be opened.
+bool load(const char* name, std::string& bytes) {
+  std::FILE* f = OpenDataFile(name);
+  if (!f) return false;
+  bytes = read_all(f);
+  std::fclose(f);
+  return true;
+}
+
+void upper(char* s) {
+  for (; *s; ++s) *s = static_cast<char>(std::toupper(static_cast<unsigned char>(*s)));
+}
+
+// Copies at most size - 1 bytes and a zero.
+void copy_bounded(char* to, const char* from, size_t size) {
+  size_t n = std::min(std::strlen(from), size - 1);
+  std::memcpy(to, from, n);
+  to[n] = 0;
+}
+
+// Scans for a key line (pieces of 63 bytes, trimmed, compared exactly or
+// after upper-casing both sides).
+bool find_key(LineReader& in, const char* key, bool any_case) {
+  char wanted[kValueSize];
+  copy_bounded(wanted, key, sizeof wanted);
+  if (any_case) upper(wanted);
+  char line[kValueSize];
+  while (in.gets(line, sizeof line)) {
+    TrimIniLine(line);
+    if (any_case) upper(line);
+    if (std::strcmp(line, wanted) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TrimIniLine(char* line) {
+  if (line[0] == ' ') {
+    line[0] = 0;
+    return;
+  }
+  for (char* p = line; *p; ++p) {
+    if (static_cast<unsigned char>(*p) < 32) {
+      *p = 0;
+      return;
+    }
+  }
+}
+
+LineReader::LineReader(std::string bytes, bool text_mode) {
+  if (!text_mode) {
+    bytes_ = std::move(bytes);
+    return;
+  }
+  bytes_.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) bytes_ += bytes[i];
+}
+
+bool LineReader::gets(char* buffer, int size) {
+  if (size <= 0) return false;
+  if (at_ >= bytes_.size()) return false;
+  int n = 0;
+  while (n < size - 1 && at_ < bytes_.size()) {
+    char c = bytes_[at_++];
+    buffer[n++] = c;
+    if (c == '\n') break;
+  }
+  buffer[n] = 0;
+  return true;
+}
+
+std::FILE* OpenDataFile(const char* name) {
+  auto r = compat::resolve_path(name);
+  if (!r || !r->exists) return nullptr;
+  return std::fopen(r->path.c_str(), "rb");
+}
+
+int FindIniString(LineReader& in, const char* key, char* value) {
+  value[0] = 0;
+  if (!find_key(in, key, false)) return 0;
+  if (in.gets(value, kValueSize)) TrimIniLine(value);
+  return 1;
+}
+
+int ReadIniString(const char* key, char* value) {
+  value[0] = 0;
+  std::string bytes;
+  if (!load(kIniName, bytes)) return 0;
+  LineReader in(std::move(bytes), false);
+  return FindIniString(in, key, value);
+}
+
+std::string IniValue(const char* key) {
+  char value[kValueSize];
+  ReadIniString(key, value);
+  return value;
+}
+
+std::vector<std::string> FindIniList(LineReader& in, const char* header, bool* found) {
+  std::vector<std::string> out;
+  bool here = find_key(in, header, false);
+  if (found) *found = here;
+  if (!here) return out;
+  char line[kValueSize];
+  while (static_cast<int>(out.size()) < kListMax && in.gets(line, sizeof line)) {
+    TrimIniLine(line);
+    if (!line[0]) break;
+    out.emplace_back(line);
+  }
+  return out;
+}
+
+std::vector<std::string> ReadIniList(const char* header, bool* found) {
+  if (found) *found = false;
+  std::string bytes;
+  if (!load(kIniName, bytes)) return {};
+  LineReader in(std::move(bytes), false);
+  return FindIniList(in, header, found);
+}
+
+int FindDemoRecord(LineReader& in, const char* header, DemoRecord& record) {
+  if (!find_key(in, header, true)) return 0;
+  record = DemoRecord{};
+  char* fixed[12] = {record.big_file,   record.text_file,  record.background, record.hover[0],
+                     record.hover[1],   record.hover[2],   record.hover[3],   record.pressed[0],
+                     record.pressed[1], record.pressed[2], record.pressed[3], record.type};
+  for (char* field : fixed) {
+    if (in.gets(field, kRecordFieldSize)) TrimIniLine(field);
+  }
+  for (auto& line : record.files) {
+    if (!in.gets(line, kRecordFieldSize)) break;
+    TrimIniLine(line);
+    if (std::strcmp(line, "END") == 0) {
+      line[0] = 0;
+      break;
+    }
+  }
+  return 1;
+}
+
+int ReadDemoRecord(const char* header, DemoRecord& record) {
+  std::string bytes;
+  if (!load(kIniName, bytes)) return 0;
+  LineReader in(std::move(bytes), true);
+  return FindDemoRecord(in, header, record);
+}
+
+std::vector<DemoRecord> ReadDemoRecords() {
+  std::vector<DemoRecord> out;
+  for (int n = 0; n < kDemoMax; ++n) {
+    char header[16];
+    std::snprintf(header, sizeof header, "[DEMO%d]", n);
+    DemoRecord r;
+    if (!ReadDemoRecord(header, r)) break;
+    out.push_back(r);
+  }
+  return out;
+}
+
+void ParseTextFile(LineReader& in, DemoTexts& texts) {
+  char line[kTextLineSize];
+  if (in.gets(line, sizeof line)) copy_bounded(texts.footer, line, sizeof texts.footer);
+  if (in.gets(line, sizeof line)) copy_bounded(texts.heading, line, sizeof texts.heading);
+  for (int i = 0; i < kBodyLines && in.gets(line, sizeof line); ++i) texts.body += line;
+}
+
+void ReadTextFile(const char* name, DemoTexts& texts) {
+  texts.body.clear();
+  std::string bytes;
+  if (!load(name, bytes)) return;
+  LineReader in(std::move(bytes), true);
+  ParseTextFile(in, texts);
+}
+
+}  // namespace setup

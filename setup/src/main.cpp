@@ -1,0 +1,156 @@
+// Start-up: single instance, the disc's keys, the installed test, then the
+// installation, the hand-over to the installed copy, or the menu.
+#include <cctype>
+#include <cstring>
+
+#include <compat/cp1252.h>
+#include <compat/paths.h>
+#include <vorn/gl.h>
+
+#include "setup/setup.h"
+
+namespace setup {
+namespace {
+
+// The drive root of the current folder ("D:\"), found through the drive
+// map; "" when the folder lies on no mapped drive.
+std::string current_drive_root() {
+  char cwd[1024] = {};
+  if (!GetCurrentDirectoryA(sizeof cwd, cwd)) return {};
+  if (cwd[0] && cwd[1] == ':') return std::string(cwd, 2) + "\\";
+  char letter = compat::drive_of_host_path(compat::cp1252_to_utf8(cwd));
+  return letter ? std::string(1, letter) + ":\\" : std::string();
+}
+
+// Starts the installed copy after giving up the single-instance mapping.
+void hand_over() {
+  std::string installed = state().install_folder + "\\setup.exe";
+  GL_CloseFileMapping();
+  ShellExecuteA(nullptr, "open", installed.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+}
+
+// The installed copy reads its menu from the disc: unless the current
+// folder holds the menu's pictures, the first CD-ROM drive (else fixed
+// drive) whose root holds Setup.ini and the menu's background becomes the
+// current folder.
+void enter_disc() {
+  const std::string background = IniValue("[FOND SETUP]");
+  if (GL_IsFileExist("SETUP.BIG") == 1 || GL_IsFileExist(background.c_str()) == 1) return;
+  for (UINT kind : {DRIVE_CDROM, DRIVE_FIXED}) {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+      char root[4] = {letter, ':', '\\', 0};
+      if (GetDriveTypeA(root) != kind) continue;
+      std::string ini = std::string(root) + kIniName, picture = std::string(root) + background;
+      if (GetFileAttributesA(ini.c_str()) == INVALID_FILE_ATTRIBUTES ||
+          GetFileAttributesA(picture.c_str()) == INVALID_FILE_ATTRIBUTES)
+        continue;
+      SetCurrentDirectoryA(root);
+      return;
+    }
+  }
+}
+
+void read_startup_keys() {
+  read_keys({"[INSTALL MINI]",
+             "[INSTALL MAXI]",
+             "[REPERTOIRE DEMO]",
+             "[DISQUE DUR]",
+             "[AppName]",
+             "[GET DIR]",
+             "[GET DIR TXT]",
+             "[COPYRIGHT]",
+             "[CHANGE CD TXT]",
+             "[CHANGE CD 1 TXT]",
+             "[CHANGE CD TXT2]",
+             "[QUIT]",
+             "[WARNING]",
+             "[PlusDir]",
+             "[PlusTest]",
+             "[AppExe]",
+             "[DDRAW NOT INSTALLED]",
+             "[DRIVE TXT 1]",
+             "[DRIVE TXT 2]",
+             "[OUI]",
+             "[NON]",
+             "[QUITTER]",
+             "[PLACE NECESSAIRE MINI]",
+             "[PLACE RECOMMANDEE MINI]",
+             "[PLACE NECESSAIRE TXT]",
+             "[PLACE RECOMMANDEE TXT]",
+             "[MEGA OCTETS]",
+             "[UNINSTALL NAME]",
+             "[PROGRESS BAR TITLE]"});
+  state().maxi = false;
+  state().necessary = key("[PLACE NECESSAIRE MINI]");
+  state().recommended = key("[PLACE RECOMMANDEE MINI]");
+}
+
+void read_menu_keys() {
+  read_keys({"[DemoPlayerUbb]", "[DemoPlayerTga]"});
+  state().player_ubb = key("[REPERTOIRE DEMO]") + key("[DemoPlayerUbb]");
+  state().player_tga = key("[REPERTOIRE DEMO]") + key("[DemoPlayerTga]");
+  read_keys({"[SND BOUTON]", "[SND BOUTON PRESSE]", "[SND INSTALL]", "[SND QUIT]", "[SND BOUTON BOTTOM]",
+             "[SND PLAY]", "[SND GAUCHE]", "[SND DROIT]", "[SND MILIEU]", "[SND SOMMAIRE]", "[FOND SETUP]",
+             "[BTN A INSTALL]", "[BTN A JOUER]", "[BTN A QUITTER]", "[BTN A DEMOS]", "[BTN A TECHNIQUE]",
+             "[BTN A PLUS]", "[BTN A INTERNET]", "[BTN C INSTALL]", "[BTN C JOUER]", "[BTN C QUITTER]",
+             "[BTN C DEMOS]", "[BTN C TECHNIQUE]", "[BTN C PLUS]", "[BTN C INTERNET]", "[DIRECTX INSTALL]",
+             "[HELP]"});
+}
+
+// The game counts as installed when its registry key names an existing
+// folder that holds every file of the MINI list.
+bool installed() {
+  State& st = state();
+  if (GL_TestIfExistKey(registry_key().c_str()) != 1) return false;
+  char folder[GL_KEY_VALUE_MAX] = {};
+  if (GL_GetKeyStrValue(registry_value_key().c_str(), folder) != 1) return false;
+  st.install_folder = folder;
+  return IsDirectory(folder) && TestInstalledFiles(folder);
+}
+
+}  // namespace
+
+int SetupMain(HINSTANCE instance) {
+  State& st = state();
+  GL_InitTestIfExeRunning();
+  if (GL_TestAppAlreadyRunning("Install VORN") == 1) return 0;
+  st.language = GetUserDefaultLangID();
+  GL_SetHwnd(nullptr);
+  GL_SetErrorMode(2);
+  st.instance = instance;
+  // The user's hard disk: drive C: is the data folder unless mapped.
+  if (!compat::drive_folder('C')) compat::set_drive('C', compat::data_home());
+  RegisterDialogs();
+  read_startup_keys();
+  if (!installed()) {
+    if (InstallLoop()) hand_over();
+    Leave();
+  }
+  std::string root = current_drive_root();
+  if (!root.empty() && GetDriveTypeA(root.c_str()) == DRIVE_CDROM) {
+    // Started from the disc: the installed copy takes over.
+    std::string& folder = st.install_folder;
+    if (folder.size() >= 2 && folder[1] == ':') folder[0] = static_cast<char>(std::toupper(folder[0]));
+    EnterInstallFolder();
+    hand_over();
+    Leave();
+  }
+  if (GL_IsExeRunning(key("[AppName]").c_str()) == 1) Leave();
+  SetErrorMode(SEM_FAILCRITICALERRORS);
+  enter_disc();
+  st.window = CreateSetupWindow(0, 640, 480, instance);
+  if (!st.window) return 0;
+  GL_SetHwnd(st.window);
+  GL_SethInstance(instance);
+  GL_InitAllScreen();
+  read_menu_keys();
+  st.current_demo = 0;
+  st.demos = ReadDemoRecords();
+  LoadMainScreen();
+  st.hover = st.action = -1;
+  LoadButtonSounds();
+  MenuLoop();
+  Leave();
+}
+
+}  // namespace setup

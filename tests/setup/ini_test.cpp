@@ -1,0 +1,145 @@
+// Setup.ini: keys, lists, demo records, demo texts and the players' command
+// lines.
+#include <cstring>
+
+#include "setup_fixture.h"
+
+namespace {
+
+using setup::DemoRecord;
+using setup::DemoTexts;
+using setup_test::SetupTest;
+
+TEST(SetupIni, TrimCutsAtControlBytesAndEmptiesBlankLines) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"[AppName]\r\n", "[AppName]"}, {" value", ""},           {"abc\tdef", "abc"},
+      {"Élysée\n", "Élysée"},         {"[Key] \r\n", "[Key] "}, {"", ""},
+  };
+  for (const Case& c : cases) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%s", c.in);
+    setup::TrimIniLine(line);
+    EXPECT_STREQ(line, c.out) << c.in;
+  }
+}
+
+using SetupIniFile = SetupTest;
+
+TEST_F(SetupIniFile, KeysFirstOccurrenceBlanksTabsLongLinesAndLineEnds) {
+  const std::string v61(61, 'x'), v70(70, 'y');
+  write("SETUP.INI",  // found without regard to case
+        "[AppName]\r\nKalvenor\r\n[AppName]\r\nSecond\r\n[Blank]\r\n value\r\n[Tab]\r\nabc\tdef\r\n"
+        "[Sixty-one]\r\n" + v61 + "\r\n[Seventy]\r\n" + v70 + "\r\n[Trailing] \r\nno\r\n[Accents]\r\nRépertoire\n"
+        "[Last]\r\n");
+  struct Case {
+    const char* key;
+    int found;
+    std::string value;
+  } cases[] = {
+      {"[AppName]", 1, "Kalvenor"},      {"[Blank]", 1, ""},          {"[Tab]", 1, "abc"},
+      {"[Sixty-one]", 1, v61},           {"[Seventy]", 1, v70.substr(0, 63)},
+      {"[Trailing]", 0, ""},             {"[Accents]", 1, "Répertoire"},
+      {"[Last]", 1, ""},                 {"[appname]", 0, ""},        {"[Missing]", 0, ""},
+  };
+  for (const Case& c : cases) {
+    char value[setup::kValueSize] = "junk";
+    EXPECT_EQ(setup::ReadIniString(c.key, value), c.found) << c.key;
+    EXPECT_EQ(std::string(value), c.value) << c.key;
+  }
+  ::unlink(disc_file("SETUP.INI").c_str());
+  char value[setup::kValueSize] = "junk";
+  EXPECT_EQ(setup::ReadIniString("[AppName]", value), 0);
+  EXPECT_STREQ(value, "");
+}
+
+TEST_F(SetupIniFile, ListsEndAtAnEmptyLineOrThe128thEntry) {
+  std::string ini = "[DIRECTORY MINI]\r\nAide\r\nsaves\r\n\r\nnot-this\r\n[FILES TO COPY INSTALL MAXI]\r\n";
+  for (int i = 0; i < 130; ++i) ini += "F" + std::to_string(i) + "\r\n";
+  write("Setup.ini", ini);
+  bool found = false;
+  EXPECT_EQ(setup::ReadIniList("[DIRECTORY MINI]", &found), (std::vector<std::string>{"Aide", "saves"}));
+  EXPECT_TRUE(found);
+  auto many = setup::ReadIniList("[FILES TO COPY INSTALL MAXI]", &found);
+  ASSERT_EQ(many.size(), 128u);
+  EXPECT_EQ(many.back(), "F127");
+  EXPECT_TRUE(setup::ReadIniList("[DIRECTORY MAXI]", &found).empty());
+  EXPECT_FALSE(found);
+}
+
+std::string record(const std::string& header, const std::string& background, const std::vector<std::string>& files) {
+  std::string r = header + "\r\n\r\nDEMOS\\DEMO0.TXT\r\n" + background + "\r\n";
+  for (int i = 0; i < 8; ++i) r += "DEMOS\\B" + std::to_string(i) + ".TGA\r\n";
+  r += "TGA\r\n";
+  for (const auto& f : files) r += f + "\r\n";
+  return r;
+}
+
+TEST_F(SetupIniFile, DemoRecordsHeadersAnyCaseEndMarkAndCount) {
+  write("Setup.ini", record("[demo0]", "DEMOS\\FOND0.TGA", {"A.TGA", "B.TGA", "end", "C.TGA", "END", "D.TGA"}) +
+                         record("[DEMO1]", "DEMOS\\FOND1.TGA", {"X.TGA", "END"}) +
+                         record("[DEMO2]", "DEMOS\\FOND2.TGA", {}) + record("[DEMO4]", "F4.TGA", {"END"}));
+  auto demos = setup::ReadDemoRecords();
+  ASSERT_EQ(demos.size(), 3u);  // record 4 is never read
+  const DemoRecord& d = demos[0];
+  EXPECT_STREQ(d.big_file, "");
+  EXPECT_STREQ(d.text_file, "DEMOS\\DEMO0.TXT");
+  EXPECT_STREQ(d.background, "DEMOS\\FOND0.TGA");
+  EXPECT_STREQ(d.hover[0], "DEMOS\\B0.TGA");
+  EXPECT_STREQ(d.pressed[3], "DEMOS\\B7.TGA");
+  EXPECT_STREQ(d.type, "TGA");
+  EXPECT_STREQ(d.files[2], "end");  // a file name, not the end mark
+  EXPECT_STREQ(d.files[4], "");
+  EXPECT_STREQ(d.files[5], "");
+  EXPECT_EQ(setup::TgaCommandLine(d), "A.TGA B.TGA end C.TGA ");
+  EXPECT_STREQ(demos[1].files[0], "X.TGA");
+}
+
+TEST_F(SetupIniFile, ALongRecordLineShiftsTheRecord) {
+  write("Setup.ini", record("[DEMO0]", std::string(31, 'L'), {"A.TGA", "END"}));
+  DemoRecord d;
+  ASSERT_EQ(setup::ReadDemoRecord("[DEMO0]", d), 1);
+  EXPECT_EQ(std::string(d.background), std::string(31, 'L'));
+  EXPECT_STREQ(d.hover[0], "");  // the line end became this field
+  EXPECT_STREQ(d.hover[1], "DEMOS\\B0.TGA");
+}
+
+TEST_F(SetupIniFile, DemoTextsFooterHeadingBodyAndBounds) {
+  write("one.txt", "Pied\r\n");
+  write("full.txt", "Démo 1 sur 3\r\nKalvenor\r\nPremière ligne.\r\n\r\nDernière.\r\n");
+  write("long.txt", std::string(200, 'f') + "\n" + std::string(200, 'h') + "\n" + std::string(40 * 130, 'b'));
+  DemoTexts t;
+  setup::ReadTextFile("full.txt", t);
+  EXPECT_STREQ(t.footer, "Démo 1 sur 3\n");
+  EXPECT_STREQ(t.heading, "Kalvenor\n");
+  EXPECT_EQ(t.body, "Première ligne.\n\nDernière.\n");
+  setup::ReadTextFile("one.txt", t);  // only the footer changes
+  EXPECT_STREQ(t.footer, "Pied\n");
+  EXPECT_STREQ(t.heading, "Kalvenor\n");
+  EXPECT_EQ(t.body, "");
+  setup::ReadTextFile("missing.txt", t);
+  EXPECT_STREQ(t.heading, "Kalvenor\n");
+  setup::ReadTextFile("long.txt", t);  // every field stays within its size
+  EXPECT_EQ(std::strlen(t.footer), 63u);
+  EXPECT_EQ(std::strlen(t.heading), 63u);
+  EXPECT_LE(t.body.size(), 32u * 127u);
+}
+
+TEST_F(SetupIniFile, PlayerCommandLines) {
+  write("Setup.ini", "[COPYRIGHT]\r\nKalvenor - Vorn\r\n");
+  setup::read_keys({"[COPYRIGHT]"});
+  DemoRecord d;
+  std::snprintf(d.files[0], sizeof d.files[0], "DEMOS\\KALVENOR.RVF");
+  EXPECT_EQ(setup::UbbCommandLine(d), "DEMOS\\KALVENOR.RVF Kalvenor - Vorn");
+  // 32 names of 30 characters would make 992: the line keeps whole names
+  // within 511 characters.
+  for (auto& f : d.files) std::snprintf(f, sizeof f, "%s", std::string(30, 'n').c_str());
+  std::string line = setup::TgaCommandLine(d);
+  EXPECT_LE(line.size(), 511u);
+  EXPECT_EQ(line.size() % 31, 0u);
+  EXPECT_EQ(line.size(), 16u * 31u);
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+// The installation: the options dialog answered by script into a temporary
+// home, the copy, the registry and desktop entry, the game started from what
+// was installed, and a failure at each step rolled back exactly.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include <compat/testing.h>
+#include <vorn/gl.h>
+
+#include "setup_fixture.h"
+
+namespace {
+
+using setup::Fault;
+using setup_test::Answer;
+using setup_test::SetupTest;
+namespace fs = std::filesystem;
+
+class Install : public SetupTest {
+ protected:
+  void SetUp() override {
+    SetupTest::SetUp();
+    // What an earlier test of this process installed.
+    GL_DeleteKey("Vorn");
+    fs::remove_all(applications());
+    write_disc("1", "1");
+  }
+  // A small disc: a game program that leaves a mark where it runs, data in
+  // a sub-folder, an empty file and one of 2049 bytes.
+  void write_disc(const std::string& necessary, const std::string& recommended) {
+    write("Setup.ini",
+          "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nD:\\JEUX\\KALVENOR\r\n[OUI]\r\nOK\r\n"
+          "[NON]\r\nAnnuler\r\n[QUITTER]\r\nQuitter\r\n[PROGRESS BAR TITLE]\r\nCopie\r\n"
+          "[PLACE NECESSAIRE MINI]\r\n" + necessary + "\r\n[PLACE RECOMMANDEE MINI]\r\n" + recommended + "\r\n"
+          "[PLACE NECESSAIRE MAXI]\r\n1\r\n[PLACE RECOMMANDEE MAXI]\r\n1\r\n"
+          "[DIRECTORY MINI]\r\nDATA\r\nDATA\\SUB\r\n\r\n"
+          "[FILES TO COPY INSTALL MINI]\r\nSetup.ini\r\nkv\r\nDATA\\EMPTY.DAT\r\nDATA\\SUB\\BIG.DAT\r\n\r\n"
+          "[DIRECTORY MAXI]\r\nDATA\r\nDATA\\SUB\r\nMUSIQUES\r\n\r\n"
+          "[FILES TO COPY INSTALL MAXI]\r\nSetup.ini\r\nkv\r\nDATA\\EMPTY.DAT\r\nDATA\\SUB\\BIG.DAT\r\n"
+          "MUSIQUES\\M1.APC\r\n\r\n");
+    write("kv", "#!/bin/sh\npwd -P > started-here\n");
+    ::chmod(disc_file("kv").c_str(), 0755);
+    write("DATA/EMPTY.DAT", "");
+    write("DATA/SUB/BIG.DAT", std::string(2049, 'b'));
+    write("MUSIQUES/M1.APC", std::string(100, 'm'));
+    for (int n : {1, 2, 3, 5}) write("demo0/dialog" + std::to_string(n) + ".txt", "Texte " + std::to_string(n) + "\r\n");
+    setup::read_keys({"[AppName]", "[AppExe]", "[GET DIR]", "[OUI]", "[NON]", "[QUITTER]", "[PROGRESS BAR TITLE]"});
+  }
+  std::string target() const { return cdrive / "JEUX/KALVENOR"; }
+  std::string applications() const { return compat::data_home() + "/applications/Kalvenor"; }
+  std::string registry_value() const {
+    char v[GL_KEY_VALUE_MAX] = {};
+    return GL_GetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", v) ? v : "(none)";
+  }
+  // The user's own folder beside the target, which nothing may touch.
+  void user_files() {
+    kvtest::write_file(cdrive / "JEUX/mes notes.txt", "à garder");
+    kvtest::write_file(cdrive / "JEUX/AUTRE/sauvegarde.sav", "à garder aussi");
+  }
+  void expect_user_files_kept() {
+    EXPECT_EQ(kvtest::read_text(cdrive / "JEUX/mes notes.txt"), "à garder");
+    EXPECT_EQ(kvtest::read_text(cdrive / "JEUX/AUTRE/sauvegarde.sav"), "à garder aussi");
+  }
+  void expect_nothing_left() {
+    EXPECT_FALSE(fs::exists(target()));
+    EXPECT_EQ(GL_TestIfExistKey("Vorn\\Kalvenor"), 0);
+    EXPECT_EQ(GL_TestIfExistKey("Vorn"), 0);
+    EXPECT_FALSE(fs::exists(applications()));
+  }
+};
+
+TEST_F(Install, ScriptedInstallThenTheGameStartsFromTheInstallFolder) {
+  answers = {{112, IDOK}};
+  ASSERT_EQ(setup::InstallLoop(), 1);
+  // The drive with the most free space was chosen: C, the only mapped one.
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], "C:\\JEUX\\KALVENOR");
+  EXPECT_EQ(seen, (std::vector<int>{112, 102}));
+  EXPECT_EQ(kvtest::read_text(target() + "/DATA/SUB/BIG.DAT"), std::string(2049, 'b'));
+  EXPECT_TRUE(fs::exists(target() + "/DATA/EMPTY.DAT"));
+  EXPECT_EQ(fs::file_size(target() + "/DATA/EMPTY.DAT"), 0u);
+  EXPECT_FALSE(fs::exists(target() + "/MUSIQUES"));
+  EXPECT_EQ(registry_value(), fs::path(target()).lexically_normal().string());
+  EXPECT_TRUE(fs::exists(applications() + "/Kalvenor.desktop"));
+  EXPECT_EQ(setup::GetInstallSize(), 2u * 2048u + fs::file_size(disc_file("Setup.ini")) / 2048 * 2048 +
+                                         (fs::file_size(disc_file("Setup.ini")) % 2048 ? 2048 : 0) + 2048u);
+  // Installed: the game's program, as the menu starts it.
+  setup::state().install_folder = registry_value();
+  EXPECT_EQ(setup::TestInstalledFiles(setup::state().install_folder.c_str()), 1);
+  setup::EnterInstallFolder();
+  SHELLEXECUTEINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  info.lpVerb = "open";
+  info.lpFile = setup::key("[AppExe]").c_str();
+  ASSERT_TRUE(ShellExecuteExA(&info));
+  WaitForSingleObject(info.hProcess, 5000);
+  CloseHandle(info.hProcess);
+  EXPECT_EQ(kvtest::read_text(target() + "/started-here"), fs::canonical(target()).string() + "\n");
+}
+
+TEST_F(Install, MaxiCopiesItsOwnListsAndMiniAgainUsesMiniNumbers) {
+  answers = {{112, 1002}};
+  ASSERT_EQ(setup::InstallLoop(), 1);
+  EXPECT_TRUE(fs::exists(target() + "/MUSIQUES/M1.APC"));
+  EXPECT_STREQ(setup::DirectoryList(), "[DIRECTORY MAXI]");
+  // The numbers compared are those of the size picked last.
+  write_disc("99999999", "99999999");
+  answers = {{112, 1002}};
+  ASSERT_EQ(setup::InstallLoop(), 1);
+  answers = {{112, IDOK}, {118, IDOK}, {112, IDCANCEL}};
+  EXPECT_EQ(setup::InstallLoop(), 0);
+  EXPECT_EQ(texts.back(), "C:\\JEUX\\KALVENOR");
+  EXPECT_EQ(texts[texts.size() - 2], "Texte 3\r\n");
+}
+
+TEST_F(Install, NotEnoughSpaceOrARefusedWarningWritesNothing) {
+  write_disc("99999999", "99999999");
+  answers = {{112, IDOK}, {118, IDOK}, {112, IDCANCEL}};
+  EXPECT_EQ(setup::InstallLoop(), 0);
+  EXPECT_EQ(seen, (std::vector<int>{112, 118, 112}));
+  EXPECT_EQ(texts[1], "Texte 3\r\n");
+  write_disc("1", "99999999");
+  seen.clear();
+  texts.clear();
+  answers = {{112, IDOK}, {117, 1010}, {112, IDCANCEL}};
+  EXPECT_EQ(setup::InstallLoop(), 0);
+  EXPECT_EQ(seen, (std::vector<int>{112, 117, 112}));
+  EXPECT_EQ(texts[1], "Texte 2\r\n");
+  expect_nothing_left();
+  EXPECT_FALSE(fs::exists(cdrive / "JEUX"));
+}
+
+TEST_F(Install, AFailureAtEachStepRollsBackExactlyWhatWasDone) {
+  struct Case {
+    Fault fault;
+    int occurrence;
+    bool copy_step;  // the copy fails (dialog 1, then the options again)
+  } cases[] = {
+      {Fault::CreateFolder, 1, false},  // the target's own level (its parent is the user's)
+      {Fault::CreateFolder, 3, true},   // DATA twice (the second time for DATA\SUB): a copy fails
+      {Fault::RegistryKey, 1, false},     {Fault::RegistryKey, 2, false},
+      {Fault::RegistryValue, 1, false},   {Fault::OpenSource, 3, true},
+      {Fault::CreateTarget, 2, true},     {Fault::Read, 2, true},
+      {Fault::Write, 3, true},            {Fault::ShortWrite, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault) * 10 + c.occurrence);
+    fs::remove_all(cdrive.path() + "/JEUX");
+    user_files();
+    compat::testing::clear_message_boxes();
+    seen.clear();
+    setup::clear_faults();
+    setup::inject_fault(c.fault, c.occurrence);
+    bool registry = c.fault == Fault::RegistryKey || c.fault == Fault::RegistryValue;
+    bool folder = c.fault == Fault::CreateFolder && !c.copy_step;
+    if (c.copy_step) answers = {{112, IDOK}, {118, IDOK}, {112, IDCANCEL}};
+    else if (folder) answers = {{112, IDOK}, {118, IDOK}, {112, IDCANCEL}};
+    else answers = {{112, IDOK}};
+    EXPECT_EQ(setup::InstallLoop(), 0);
+    expect_nothing_left();
+    expect_user_files_kept();
+    if (c.copy_step) {
+      EXPECT_EQ(texts[texts.size() - 2], "Texte 1\r\n");
+    }
+    if (folder) {
+      EXPECT_EQ(texts[texts.size() - 2], "Texte 5\r\n");
+    }
+    if (registry) {
+      auto boxes = compat::testing::message_boxes();
+      ASSERT_FALSE(boxes.empty());
+      EXPECT_EQ(boxes.back().caption, "Registry Write Failed");
+      EXPECT_EQ(boxes.back().text, "ERROR");
+    }
+    EXPECT_TRUE(answers.empty());
+  }
+}
+
+TEST_F(Install, AnExistingTargetKeepsTheUsersFilesOnRollBack) {
+  kvtest::write_file(target() + "/partie.sav", "ma partie");
+  kvtest::write_file(target() + "/DATA/mien.txt", "à moi");
+  setup::inject_fault(Fault::Write, 2);
+  answers = {{112, IDOK}, {118, IDOK}, {112, IDCANCEL}};
+  EXPECT_EQ(setup::InstallLoop(), 0);
+  EXPECT_EQ(kvtest::read_text(target() + "/partie.sav"), "ma partie");
+  EXPECT_EQ(kvtest::read_text(target() + "/DATA/mien.txt"), "à moi");
+  EXPECT_FALSE(fs::exists(target() + "/Setup.ini"));
+  EXPECT_FALSE(fs::exists(target() + "/DATA/SUB"));
+  EXPECT_EQ(GL_TestIfExistKey("Vorn\\Kalvenor"), 0);
+  // No box for a folder that was the user's and stays.
+  for (const auto& b : compat::testing::message_boxes()) EXPECT_NE(b.caption, "Delete Directory Failed");
+}
+
+TEST_F(Install, FolderChainsAndDirectoryTest) {
+  std::vector<std::string> made;
+  EXPECT_EQ(setup::CreateDirectoryChain("C:\\A\\B\\\\C\\", &made), 1);
+  EXPECT_EQ(made, (std::vector<std::string>{"C:\\A", "C:\\A\\B", "C:\\A\\B\\C"}));
+  EXPECT_EQ(setup::IsDirectory("C:\\A\\B\\C"), 1);
+  made.clear();
+  EXPECT_EQ(setup::CreateDirectoryChain("C:\\A\\B\\D", &made), 1);
+  EXPECT_EQ(made, (std::vector<std::string>{"C:\\A\\B\\D"}));
+  EXPECT_EQ(setup::CreateDirectoryChain("C:\\", &made), 0);
+  EXPECT_EQ(setup::CreateDirectoryChain("Q:\\NOWHERE", &made), 0);  // an unmapped drive
+  kvtest::write_file(cdrive / "FILE", "x");
+  EXPECT_EQ(setup::CreateDirectoryChain("C:\\FILE\\SUB", &made), 0);
+  EXPECT_EQ(setup::IsDirectory("C:\\FILE"), 0);
+  EXPECT_EQ(setup::CreateDirectoryChain("rel\\sub", &made), 1);
+  EXPECT_TRUE(fs::is_directory(disc_file("rel/sub")));
+}
+
+TEST_F(Install, DrivesAndFreeSpace) {
+  EXPECT_EQ(GetDriveTypeA("C:\\"), DRIVE_FIXED);
+  EXPECT_EQ(GetDriveTypeA("Q:\\"), DRIVE_NO_ROOT_DIR);
+  setenv("COMPAT_CDROM", "c", 1);
+  EXPECT_EQ(GetDriveTypeA("C:"), DRIVE_CDROM);
+  unsetenv("COMPAT_CDROM");
+  ULARGE_INTEGER free_bytes{}, total{};
+  ASSERT_TRUE(GetDiskFreeSpaceExA("C:\\", &free_bytes, &total, nullptr));
+  EXPECT_GT(total.QuadPart, 0u);
+  EXPECT_LE(free_bytes.QuadPart, total.QuadPart);
+  EXPECT_EQ(setup::GetDriveFreeBytes("C:\\"), free_bytes.QuadPart);
+  EXPECT_EQ(setup::GetDriveFreeBytes("Q:\\"), 0u);
+  EXPECT_EQ(compat::drive_of_host_path(cdrive / "JEUX/X"), 'C');
+  EXPECT_EQ(compat::drive_of_host_path("/nowhere/at/all"), 0);
+}
+
+}  // namespace
