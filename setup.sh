@@ -4,8 +4,9 @@
 #
 #   ./setup.sh
 #
-# The disc goes to $XDG_DATA_HOME/kalvenor/disc and is drive D:, seen as a
-# CD-ROM for this run; drive C: is $XDG_DATA_HOME unless drives.ini maps it.
+# The disc goes to $XDG_DATA_HOME/kalvenor/disc and is recorded as drive D:
+# (seen as a CD-ROM for this run); drive C: is $XDG_DATA_HOME unless
+# drives.ini maps it.
 # The installer copies the game into the folder chosen in its dialog
 # (C:\KALVENOR\INSTALL by default), records it in the registry and adds a
 # desktop entry, then its installed copy shows the disc's menu: play,
@@ -22,8 +23,22 @@ if [ ! -x "$bin/tools/mkdata/mkdata" ] || [ ! -x "$bin/setup/setup" ]; then
   exit 1
 fi
 data=${XDG_DATA_HOME:-$HOME/.local/share}/kalvenor
-"$bin/tools/mkdata/mkdata" --disc "$data/disc" --install "$data/install" --quiet
-export COMPAT_DRIVE_D=$data/disc
+# Drive D: is recorded as the sample disc, as ./play.sh does, unless the
+# player pointed it at another folder (an original disc): then the
+# installer runs from that one.
+disc=$data/disc
+map=(--map-drive D)
+current=${COMPAT_DRIVE_D:-}
+ini=${XDG_CONFIG_HOME:-$HOME/.config}/kalvenor/drives.ini
+if [ -z "$current" ] && [ -f "$ini" ]; then
+  current=$(sed -n "s/^[Dd]:[^=]*=[[:space:]]*//p" "$ini" | tail -1 | sed 's/[[:space:]]*$//')
+fi
+if [ -n "$current" ] && [ "$(realpath -m "$current")" != "$(realpath -m "$data/disc")" ]; then
+  echo "setup.sh: drive D: stays on $current; the installer runs from there"
+  map=()
+  disc=$current
+fi
+"$bin/tools/mkdata/mkdata" --disc "$data/disc" --install "$data/install" --quiet "${map[@]}"
 export COMPAT_CDROM=${COMPAT_CDROM:-D}
-cd "$data/disc"
+cd "$disc"
 exec "$bin/setup/setup"

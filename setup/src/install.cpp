@@ -53,6 +53,17 @@ void keep_program_bit(const std::string& from, const std::string& to) {
 // Registry calls through the library, each of which a test can fail.
 int create_key(const std::string& path) { return fault_fires(Fault::RegistryKey) ? 0 : GL_CreateKey(path.c_str()); }
 
+// The registry value: the install folder as a host path, which the game
+// reads wherever the drive letters point.
+std::string recorded_folder(const std::string& target) {
+  std::string host = host_of(target);
+  std::error_code ec;
+  std::string abs = std::filesystem::absolute(host, ec).lexically_normal().string();
+  if (!ec && !abs.empty()) host = abs;
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  return compat::utf8_to_cp1252(host);
+}
+
 // The desktop entry: the Program Manager group and item; whatever appears
 // under the applications folder is this attempt's.
 void add_desktop_entry(Journal& journal) {
@@ -63,7 +74,15 @@ void add_desktop_entry(Journal& journal) {
   bool had_group = exists_host(group), had_item = exists_host(item);
   if (fault_fires(Fault::DesktopEntry)) return;  // the Program Manager's answer is not checked
   GL_CreateGroup(app.c_str());
-  std::string command = state().target + "\\" + key("[AppExe]");
+  // The game is not copied yet: its command is the install folder's host
+  // path and the program's name as the disc has it (".EXE" dropped there).
+  std::string exe = key("[AppExe]");
+  std::string on_disc = host_of(exe);
+  if (!exists_host(on_disc) && exe.size() > 4 && compat::cp1252_iequal(exe.substr(exe.size() - 4), ".exe"))
+    on_disc = host_of(exe.substr(0, exe.size() - 4));
+  std::string name = exists_host(on_disc) ? compat::utf8_to_cp1252(std::filesystem::path(on_disc).filename().string())
+                                          : exe;
+  std::string command = recorded_folder(state().target) + "/" + name;
   GL_AddProgramItems(app.c_str(), command.c_str(), app.c_str());
   if (!had_group && exists_host(group)) journal.desktop_entries.push_back(group);
   if (!had_item && exists_host(item)) journal.desktop_entries.push_back(item);
@@ -80,17 +99,6 @@ void minimise_game_windows() {
     if (std::strstr(title, app.c_str())) found.push_back(w);
   }
   for (HWND w : found) CloseWindow(w);
-}
-
-// The registry value: the install folder as a host path, which the game
-// reads wherever the drive letters point.
-std::string recorded_folder(const std::string& target) {
-  std::string host = host_of(target);
-  std::error_code ec;
-  std::string abs = std::filesystem::absolute(host, ec).lexically_normal().string();
-  if (!ec && !abs.empty()) host = abs;
-  while (host.size() > 1 && host.back() == '/') host.pop_back();
-  return compat::utf8_to_cp1252(host);
 }
 
 int registry_failed() {

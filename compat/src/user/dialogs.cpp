@@ -117,7 +117,7 @@ void paint_control(HWND hwnd) {
   GetClientRect(hwnd, &r);
   UINT kind = c.style & 0x0F;
   if (c.cls == "BUTTON") {
-    FillRect(dc, &r, sys_brush(COLOR_BTNFACE));
+    if (kind != BS_GROUPBOX) FillRect(dc, &r, sys_brush(COLOR_BTNFACE));  // a group box is a frame only
     if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) {
       bevel(dc, r, true);
       if (kind == BS_DEFPUSHBUTTON) FrameRect(dc, &r, sys_brush(COLOR_WINDOWFRAME));
@@ -156,6 +156,18 @@ void paint_control(HWND hwnd) {
       std::string text = c.cls == "EDIT" ? c.text : (c.sel >= 0 && c.sel < static_cast<int>(c.items.size())
                                                           ? c.items[static_cast<size_t>(c.sel)]
                                                           : std::string());
+      if (c.cls == "COMBOBOX") {  // the drop button
+        int side = std::max<int>(1, r.bottom - r.top - 4);
+        RECT b{r.right - 2 - side, r.top + 2, r.right - 2, r.bottom - 2};
+        FillRect(dc, &b, sys_brush(COLOR_BTNFACE));
+        bevel(dc, b, true);
+        int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2 - 1;
+        for (int i = 0; i < 4; ++i) {
+          RECT line{cx - 3 + i, cy - 1 + i, cx + 4 - i, cy + i};
+          FillRect(dc, &line, sys_brush(COLOR_BTNTEXT));
+        }
+        r.right = b.left;
+      }
       bool multi = c.cls == "EDIT" && (c.style & ES_MULTILINE);
       RECT t{r.left + 2, multi ? r.top + 2 : r.top, r.right - 2, multi ? r.bottom - 1 : std::min<LONG>(r.bottom, 20)};
       draw_text(dc, t, text, (c.style & ES_CENTER) != 0 && c.cls == "EDIT", GetSysColor(COLOR_WINDOWTEXT), c.font,
@@ -481,7 +493,10 @@ HWND create_dialog(LPCSTR name, HWND owner, DLGPROC proc, LPARAM param, bool mod
         upper(c.class_name) != "MSCTLS_PROGRESS32") {
       unsupported("dialog control class");
     }
-    HWND ch = CreateWindowExA(0, c.class_name.c_str(), c.text.c_str(), cs, px(c.x), py(c.y), px(c.cx), py(c.cy), dlg,
+    // A drop-down list's height in the template includes its list; the
+    // control shows its selection field.
+    int height = upper(c.class_name) == "COMBOBOX" ? std::min(py(c.cy), py(13)) : py(c.cy);
+    HWND ch = CreateWindowExA(0, c.class_name.c_str(), c.text.c_str(), cs, px(c.x), py(c.y), px(c.cx), height, dlg,
                               reinterpret_cast<HMENU>(static_cast<intptr_t>(c.id)), nullptr, nullptr);
     if (ch && font) SendMessageA(ch, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     if (ch && !first_tab && (cs & WS_TABSTOP)) first_tab = ch;

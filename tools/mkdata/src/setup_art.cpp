@@ -313,11 +313,16 @@ void draw_slide(Surface& s, int slide) {
       s.fill(60, 380, 520, 3, 220, 220, 220);
       break;
     default:
-      for (int a = 0; a < 360; ++a) {
-        double rad = a * 3.14159265358979 / 180;
-        int r = a < 150 ? 200 : a < 260 ? 60 : 230, g = a < 150 ? 60 : a < 260 ? 90 : 200, b = a < 150 ? 60 : a < 260 ? 200 : 60;
-        for (int d = 0; d < 140; ++d) s.set(320 + static_cast<int>(d * std::cos(rad)), 260 + static_cast<int>(d * std::sin(rad)), r, g, b);
-      }
+      // The seats of three parties.
+      for (int y = 120; y <= 400; ++y)
+        for (int x = 180; x <= 460; ++x) {
+          double dx = x - 320, dy = y - 260;
+          if (dx * dx + dy * dy > 140 * 140) continue;
+          double a = std::atan2(dy, dx) * 180 / 3.14159265358979 + 180;
+          if (a < 150) s.set(x, y, 200, 60, 60);
+          else if (a < 260) s.set(x, y, 60, 90, 200);
+          else s.set(x, y, 230, 200, 60);
+        }
       break;
   }
   s.fill(0, 0, 640, 70, 0, 0, 0, 0.6);

@@ -1,0 +1,31 @@
+// Setup.ini: key lookups, lists and demo records over any bytes, in both
+// the untranslated and the text-mode reading.
+#include <cstring>
+#include <string>
+
+#include "setup/ini.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  char value[setup::kValueSize];
+  for (const char* key : {"[AppName]", "[GET DIR]", "[COPYRIGHT]"}) {
+    setup::LineReader in(bytes, false);
+    setup::FindIniString(in, key, value);
+    if (std::strlen(value) >= sizeof value) __builtin_trap();
+  }
+  {
+    setup::LineReader in(bytes, false);
+    bool found = false;
+    auto list = setup::FindIniList(in, "[FILES TO COPY INSTALL MINI]", &found);
+    if (list.size() > static_cast<size_t>(setup::kListMax)) __builtin_trap();
+  }
+  for (const char* header : {"[DEMO0]", "[demo1]"}) {
+    setup::LineReader in(bytes, true);
+    setup::DemoRecord record;
+    if (setup::FindDemoRecord(in, header, record)) {
+      for (const auto& f : record.files)
+        if (std::strlen(f) >= sizeof f) __builtin_trap();
+    }
+  }
+  return 0;
+}
