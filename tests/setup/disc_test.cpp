@@ -21,7 +21,7 @@ class SetupDisc : public SetupTest {
     const char* bin = std::getenv("KV_BINARY_DIR");
     ASSERT_NE(bin, nullptr);
     std::string cmd = std::string(bin) + "/tools/mkdata/mkdata --quiet --disc '" + disc.path() + "' --install '" +
-                      install.path() + "' --only 00-layout --only 70-help --only 95-setup > /dev/null";
+                      install.path() + "' --only 00-layout --only 70-help --only 75-slides --only 95-setup > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
   }
   kvtest::TempDir install{"setup-install"};

@@ -91,10 +91,11 @@ const std::vector<Demo>& demos() {
         "découvrez en images le monde de Kalvenor.",
         "", "Pendant le film, une touche ou un clic de souris vous ramène au menu."}},
       {"TGA",
-       {"DEMOS\\DIAPO1.TGA", "DEMOS\\DIAPO2.TGA", "DEMOS\\DIAPO3.TGA", "DEMOS\\DIAPO4.TGA"},
+       {"DEMOS\\DIAPO01.TGA", "DEMOS\\DIAPO02.TGA", "DEMOS\\DIAPO03.TGA", "DEMOS\\DIAPO04.TGA",
+        "DEMOS\\DIAPO05.TGA", "DEMOS\\DIAPO06.TGA"},
        {"Démo 2 sur 3", "Visite guidée",
-        "Quatre tableaux pour faire le tour du jeu : la carte du monde, les conseillers, "
-        "l'économie et les élections.",
+        "Six tableaux pour faire le tour du jeu : le palais, l'économie, le monde et ses routes "
+        "commerciales, les conseillers.",
         "", "Chaque image reste cinq secondes. Une touche passe à la suivante, Échap arrête la visite."}},
       {"UBB",
        {"DEMOS\\PLANETE.RVF"},
@@ -198,11 +199,6 @@ bool write_pictures(const mkdata::Context& c) {
           return false;
       }
     }
-  }
-  for (int i = 0; i < 4; ++i) {
-    Surface s(640, 480);
-    setup_art::draw_slide(s, i);
-    if (!c.write(c.disc + "/Demos/DIAPO" + std::to_string(i + 1) + ".TGA", s.tga())) return false;
   }
   // The bonus folder: two wallpapers.
   for (int i = 0; i < 2; ++i) {
