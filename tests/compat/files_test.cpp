@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "compat/paths.h"
+#include "compat/testing.h"
 #include "compat/win32.h"
 #include "testutil.h"
 
@@ -141,6 +144,37 @@ TEST_F(Files, MoveCopyDeleteAndDirectories) {
   EXPECT_FALSE(CreateDirectoryA("D:\\FOLDER", nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
   EXPECT_TRUE(RemoveDirectoryA("D:\\folder"));
+}
+
+// MoveFileExA replaces a file (never a folder); a stop injected in the file
+// layer leaves the disk as it was at that step.
+TEST_F(Files, ReplacingRenameAndInterruptedChanges) {
+  kvtest::write_file(dir / "new.tmp", "new");
+  kvtest::write_file(dir / "save", "old");
+  EXPECT_TRUE(MoveFileExA("D:\\new.tmp", "D:\\SAVE", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  EXPECT_EQ(kvtest::read_text(dir / "save"), "new");
+  EXPECT_FALSE(kvtest::file_exists(dir / "new.tmp"));
+  kvtest::write_file(dir / "x", "x");
+  EXPECT_TRUE(CreateDirectoryA("D:\\folder", nullptr));
+  EXPECT_FALSE(MoveFileExA("D:\\x", "D:\\folder", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(kvtest::read_text(dir / "x"), "x");
+
+  compat::testing::stop_file_changes_after(2);
+  HANDLE h = CreateFileA("D:\\y", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD n = 0;
+  EXPECT_TRUE(WriteFile(h, "ab", 2, &n, nullptr));
+  EXPECT_FALSE(FlushFileBuffers(h));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_WRITE_FAULT));
+  EXPECT_FALSE(WriteFile(h, "cd", 2, &n, nullptr));
+  CloseHandle(h);
+  EXPECT_FALSE(MoveFileExA("D:\\y", "D:\\save", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_FALSE(DeleteFileA("D:\\x"));
+  EXPECT_EQ(compat::testing::file_changes(), (std::vector<std::string>{"create", "write"}));
+  compat::testing::stop_file_changes_after(-1);
+  EXPECT_EQ(kvtest::read_text(dir / "y"), "ab");
+  EXPECT_EQ(kvtest::read_text(dir / "save"), "new");
+  EXPECT_TRUE(DeleteFileA("D:\\x"));
 }
 
 // ".." never climbs above the root of the folder mapped to a drive.

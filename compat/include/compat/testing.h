@@ -1,4 +1,4 @@
-// Hooks for tests: message boxes, the clock.
+// Hooks for tests: message boxes, the clock, interrupted file changes.
 #pragma once
 
 #include <cstdint>
@@ -24,5 +24,14 @@ void script_message_box_answers(const std::vector<int>& answers);
 // Manual clock: from now on the clock moves only by advance_clock and Sleep.
 void use_manual_clock(bool manual);
 void advance_clock_ns(uint64_t ns);
+
+// Fault injection in the file layer: after `changes` more changes to files,
+// every further change fails (ERROR_WRITE_FAULT) and does nothing, as when
+// the program is killed there.  A negative count turns it off.
+void stop_file_changes_after(int changes);
+// The changes made since the last stop_file_changes_after, in order:
+// "create" (a file opened for writing), "write", "truncate", "flush",
+// "rename", "flush folder", "delete", "mkdir", "rmdir".
+std::vector<std::string> file_changes();
 
 }  // namespace compat::testing

@@ -57,6 +57,8 @@ BOOL CloseHandle(HANDLE h);
 #define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
 #define INVALID_FILE_SIZE 0xFFFFFFFFu
 #define INVALID_SET_FILE_POINTER 0xFFFFFFFFu
+#define MOVEFILE_REPLACE_EXISTING 0x1u
+#define MOVEFILE_WRITE_THROUGH 0x8u
 #define FILE_BEGIN 0
 #define FILE_CURRENT 1
 #define FILE_END 2
@@ -72,11 +74,28 @@ BOOL FlushFileBuffers(HANDLE h);
 DWORD GetFileAttributesA(LPCSTR name);
 BOOL DeleteFileA(LPCSTR name);
 BOOL MoveFileA(LPCSTR from, LPCSTR to);
+// MOVEFILE_REPLACE_EXISTING: one rename over an existing file (never over a
+// folder); MOVEFILE_WRITE_THROUGH: the folder of the new name is flushed
+// before it returns.
+BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
 BOOL CopyFileA(LPCSTR from, LPCSTR to, BOOL fail_if_exists);
 BOOL CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES sa);
 BOOL RemoveDirectoryA(LPCSTR name);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 BOOL SetCurrentDirectoryA(LPCSTR name);
+#define FILE_TYPE_UNKNOWN 0x0000u
+#define FILE_TYPE_DISK 0x0001u
+#define FILE_TYPE_CHAR 0x0002u
+#define FILE_TYPE_PIPE 0x0003u
+// FILE_TYPE_DISK for a regular file, CHAR for a device, PIPE for a FIFO or
+// a socket.
+DWORD GetFileType(HANDLE h);
+
+namespace compat {
+// A read/write file kept in memory only: no name on any disk, gone with its
+// handle or with the process.  INVALID_HANDLE_VALUE on failure.
+HANDLE CreateMemoryFile();
+}  // namespace compat
 
 // ---- drives (kernel/drives.cpp) ----------------------------------------------
 // A drive exists when its letter is mapped (compat/paths.h) to an existing

@@ -4,31 +4,69 @@
 // dispositions (sharing and flags are accepted and ignored: the program is
 // the only user of its files); ReadFile/WriteFile without OVERLAPPED;
 // SetFilePointer with 64-bit distances.  Directories cannot be opened as
-// files, as on the original system.
+// files, as on the original system; opening a FIFO does not wait for its
+// other end.
+//
+// Every change to the disk goes through change(), where tests stop the file
+// layer at a chosen step (compat/testing.h).
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "compat/cp1252.h"
 #include "compat/paths.h"
+#include "compat/testing.h"
 #include "compat/winbase.h"
 #include "kernel/handles.h"
 
 namespace {
 
+// Injected stop: changes left before it (-1: none) and those made so far.
+struct Changes {
+  std::atomic<bool> armed{false};
+  std::mutex m;
+  int left = -1;
+  std::vector<std::string> log;
+};
+
+Changes& changes() {
+  static Changes c;
+  return c;
+}
+
+// False (ERROR_WRITE_FAULT) once the injected stop is reached: the change
+// must then not be made.
+bool change(const char* what) {
+  Changes& c = changes();
+  if (!c.armed.load(std::memory_order_relaxed)) return true;
+  std::lock_guard<std::mutex> lock(c.m);
+  if (c.left < 0) return true;
+  if (c.left == 0) {
+    SetLastError(ERROR_WRITE_FAULT);
+    return false;
+  }
+  --c.left;
+  c.log.emplace_back(what);
+  return true;
+}
+
 class File : public compat::kernel::Object {
  public:
-  explicit File(int fd) : fd(fd) {}
+  explicit File(int fd, bool memory = false) : fd(fd), memory(memory) {}
   ~File() override { ::close(fd); }
   int fd;
+  bool memory;  // CreateMemoryFile: its changes touch no disk
 };
 
 struct FindEntry {
@@ -131,11 +169,13 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
     return INVALID_HANDLE_VALUE;
   }
   bool existed = ::stat(host->c_str(), &st) == 0;
-  int fd = ::open(host->c_str(), flags, 0644);
+  if ((wr || (flags & (O_CREAT | O_TRUNC))) && !change("create")) return INVALID_HANDLE_VALUE;
+  int fd = ::open(host->c_str(), flags | O_NONBLOCK, 0644);
   if (fd < 0) {
-    SetLastError(errno_to_error(errno, parent_exists(*host)));
+    SetLastError(errno == ENXIO ? ERROR_ACCESS_DENIED : errno_to_error(errno, parent_exists(*host)));
     return INVALID_HANDLE_VALUE;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   HANDLE h = compat::kernel::add_handle(std::make_shared<File>(fd));
   if (!h) {
     SetLastError(ERROR_TOO_MANY_OPEN_FILES);
@@ -171,7 +211,7 @@ BOOL ReadFile(HANDLE h, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAPPED) 
 BOOL WriteFile(HANDLE h, LPCVOID buffer, DWORD count, LPDWORD written, LPOVERLAPPED) {
   if (written) *written = 0;
   auto f = file_of(h);
-  if (!f) return FALSE;
+  if (!f || (!f->memory && !change("write"))) return FALSE;
   DWORD total = 0;
   const auto* p = static_cast<const char*>(buffer);
   while (total < count) {
@@ -233,7 +273,7 @@ DWORD SetFilePointer(HANDLE h, LONG distance, PLONG high, DWORD method) {
 
 BOOL SetEndOfFile(HANDLE h) {
   auto f = file_of(h);
-  if (!f) return FALSE;
+  if (!f || (!f->memory && !change("truncate"))) return FALSE;
   off_t cur = ::lseek(f->fd, 0, SEEK_CUR);
   if (cur < 0 || ::ftruncate(f->fd, cur) != 0) {
     SetLastError(ERROR_ACCESS_DENIED);
@@ -244,9 +284,38 @@ BOOL SetEndOfFile(HANDLE h) {
 
 BOOL FlushFileBuffers(HANDLE h) {
   auto f = file_of(h);
-  if (!f) return FALSE;
-  ::fsync(f->fd);
+  if (!f || (!f->memory && !change("flush"))) return FALSE;
+  // A pipe or a terminal has nothing to flush.
+  if (::fsync(f->fd) != 0 && errno != EINVAL && errno != EROFS) {
+    SetLastError(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
+    return FALSE;
+  }
   return TRUE;
+}
+
+DWORD GetFileType(HANDLE h) {
+  auto f = file_of(h);
+  struct stat st;
+  if (!f || ::fstat(f->fd, &st) != 0) return FILE_TYPE_UNKNOWN;
+  SetLastError(ERROR_SUCCESS);
+  if (S_ISREG(st.st_mode)) return FILE_TYPE_DISK;
+  if (S_ISCHR(st.st_mode)) return FILE_TYPE_CHAR;
+  if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return FILE_TYPE_PIPE;
+  return FILE_TYPE_UNKNOWN;
+}
+
+HANDLE compat::CreateMemoryFile() {
+  int fd = ::memfd_create("kalvenor", MFD_CLOEXEC);
+  if (fd < 0) {
+    SetLastError(errno == EMFILE || errno == ENFILE ? ERROR_TOO_MANY_OPEN_FILES : ERROR_NOT_ENOUGH_MEMORY);
+    return INVALID_HANDLE_VALUE;
+  }
+  HANDLE h = compat::kernel::add_handle(std::make_shared<File>(fd, true));
+  if (!h) {
+    SetLastError(ERROR_TOO_MANY_OPEN_FILES);
+    return INVALID_HANDLE_VALUE;
+  }
+  return h;
 }
 
 DWORD GetFileAttributesA(LPCSTR name) {
@@ -267,6 +336,7 @@ BOOL DeleteFileA(LPCSTR name) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
+  if (!change("delete")) return FALSE;
   if (::unlink(host->c_str()) != 0) {
     SetLastError(errno_to_error(errno, parent_exists(*host)));
     return FALSE;
@@ -274,18 +344,34 @@ BOOL DeleteFileA(LPCSTR name) {
   return TRUE;
 }
 
-BOOL MoveFileA(LPCSTR from, LPCSTR to) {
+BOOL MoveFileA(LPCSTR from, LPCSTR to) { return MoveFileExA(from, to, 0); }
+
+BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
   auto a = host_of(from);
   auto b = host_of(to);
   if (!a || !b) return FALSE;
   struct stat st;
-  if (::stat(b->c_str(), &st) == 0) {  // MoveFile never replaces
-    SetLastError(ERROR_ALREADY_EXISTS);
+  if (::stat(b->c_str(), &st) == 0 && (!(flags & MOVEFILE_REPLACE_EXISTING) || S_ISDIR(st.st_mode))) {
+    SetLastError(S_ISDIR(st.st_mode) ? ERROR_ACCESS_DENIED : ERROR_ALREADY_EXISTS);
     return FALSE;
   }
+  if (!change("rename")) return FALSE;
   if (::rename(a->c_str(), b->c_str()) != 0) {
     SetLastError(errno_to_error(errno, parent_exists(*a)));
     return FALSE;
+  }
+  if (flags & MOVEFILE_WRITE_THROUGH) {
+    // The rename itself reaches the disk with its folder.
+    auto slash = b->find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : b->substr(0, slash);
+    if (!change("flush folder")) return FALSE;
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool ok = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!ok) {
+      SetLastError(ERROR_WRITE_FAULT);
+      return FALSE;
+    }
   }
   return TRUE;
 }
@@ -324,6 +410,7 @@ BOOL CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES) {
     SetLastError(ERROR_ALREADY_EXISTS);
     return FALSE;
   }
+  if (!change("mkdir")) return FALSE;
   if (::mkdir(host->c_str(), 0755) != 0) {
     SetLastError(errno == EEXIST ? ERROR_ALREADY_EXISTS : errno_to_error(errno, false));
     return FALSE;
@@ -333,7 +420,7 @@ BOOL CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES) {
 
 BOOL RemoveDirectoryA(LPCSTR name) {
   auto host = host_of(name);
-  if (!host) return FALSE;
+  if (!host || !change("rmdir")) return FALSE;
   if (::rmdir(host->c_str()) != 0) {
     SetLastError(errno_to_error(errno, parent_exists(*host)));
     return FALSE;
@@ -436,3 +523,21 @@ BOOL FindClose(HANDLE h) {
   }
   return CloseHandle(h);
 }
+
+namespace compat::testing {
+
+void stop_file_changes_after(int n) {
+  Changes& c = changes();
+  std::lock_guard<std::mutex> lock(c.m);
+  c.left = n < 0 ? -1 : n;
+  c.log.clear();
+  c.armed.store(n >= 0);
+}
+
+std::vector<std::string> file_changes() {
+  Changes& c = changes();
+  std::lock_guard<std::mutex> lock(c.m);
+  return c.log;
+}
+
+}  // namespace compat::testing

@@ -18,7 +18,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -404,15 +403,41 @@ const char* EcrireJeu(HANDLE h) {
   return nullptr;
 }
 
-// Reads the header; false (handle dealt with) on a file of another kind.
+bool AutreFichier(HANDLE h) {
+  FermerSiOuvert(h);
+  MessageError("Ce n'est pas un fichier de données Kalvenor");
+  return false;
+}
+
+// One header line, CR LF ended, read with a fixed bound: false on a longer
+// line or at the end of the file.
+bool LigneEntete(HANDLE h, char (&ligne)[64]) {
+  ++_NumLine;
+  for (size_t n = 0; n < sizeof ligne; ++n) {
+    char c;
+    DWORD lu = 0;
+    if (!ReadFile(h, &c, 1, &lu, nullptr) || lu != 1) return false;
+    if (c == '\r') {
+      ligne[n] = 0;
+      return ReadFile(h, &c, 1, &lu, nullptr) && lu == 1;  // the LF
+    }
+    ligne[n] = c;
+  }
+  return false;
+}
+
+// Reads the header (empty lines and lines beginning with ';' skipped, a few
+// at most); false (handle dealt with) on a file of another kind.
 bool LireEntete(HANDLE h) {
   char ligne[64];
+  int sautees = 0;
   for (const char* attendu : {TF_MARQUE, TF_VERSION}) {
-    if (!model::LireLigne(h, ligne, sizeof ligne) || std::strcmp(ligne, attendu) != 0) {
-      FermerSiOuvert(h);
-      MessageError("Ce n'est pas un fichier de données Kalvenor");
-      return false;
+    for (;;) {
+      if (!LigneEntete(h, ligne)) return AutreFichier(h);
+      if (ligne[0] && ligne[0] != ';') break;
+      if (++sautees > 8) return AutreFichier(h);
     }
+    if (std::strcmp(ligne, attendu) != 0) return AutreFichier(h);
   }
   return true;
 }
@@ -424,53 +449,26 @@ const SBloc* LireJeu(HANDLE h, SLecture& l) {
   return nullptr;
 }
 
-// Reads back a copy the load kept; no box on the way (it was written by
-// this program a moment ago).
-bool RelireCopie(const std::string& chemin) {
-  HANDLE h = CreateFileA(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
+// Reads back the copy the load kept (it was written by this program a
+// moment ago) and closes it.
+bool RelireCopie(HANDLE h) {
   SLecture l;
-  bool ok = LireEntete(h) && !LireJeu(h, l);
+  bool ok = SetFilePointer(h, 0, nullptr, FILE_BEGIN) == 0 && LireEntete(h) && !LireJeu(h, l);
   FermerSiOuvert(h);
   if (ok) Musique_On = l.Musique;
   return ok;
 }
 
-// A copy of the running game in the system's temporary folder, or "".
-std::string GarderCopie() {
-  static unsigned compteur = 0;
-  std::error_code ec;
-  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-  if (ec) return {};
-  char nom[64];
-  std::snprintf(nom, sizeof nom, "kv-partie-%u-%u.tmp", static_cast<unsigned>(GetCurrentProcessId()), ++compteur);
-  std::string chemin = (dir / nom).string();
-  HANDLE h = CreateFileA(chemin.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return {};
-  bool ok = !EcrireJeu(h);
-  FermerSiOuvert(h);
-  if (!ok) {
-    DeleteFileA(chemin.c_str());
-    return {};
+// A copy of the running game in a file kept in memory (nothing on disk to
+// find, overwrite or leave behind), or null.
+HANDLE GarderCopie() {
+  HANDLE h = compat::CreateMemoryFile();
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  if (EcrireJeu(h)) {
+    FermerSiOuvert(h);
+    return nullptr;
   }
-  return chemin;
-}
-
-// Puts "<path>.tmp" in place of path; the old file is kept as "<path>.bak"
-// until the new one is in place.
-bool Remplacer(const std::string& tmp, const char* path) {
-  std::string bak = std::string(path) + ".bak";
-  bool ancien = GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
-  if (ancien) {
-    DeleteFileA(bak.c_str());
-    if (!MoveFileA(path, bak.c_str())) return false;
-  }
-  if (!MoveFileA(tmp.c_str(), path)) {
-    if (ancien) MoveFileA(bak.c_str(), path);
-    return false;
-  }
-  if (ancien) DeleteFileA(bak.c_str());
-  return true;
+  return h;
 }
 
 }  // namespace
@@ -485,6 +483,9 @@ const SBlocSauve tBlocsSauve[] = {
 const int NbBlocsSauve = NB_BLOCS;
 static_assert(sizeof tBlocsSauve / sizeof tBlocsSauve[0] == NB_BLOCS);
 
+// The game goes to "<path>.tmp" beside the save, reaches the disk, and
+// replaces the save in one rename: wherever the program stops, the name
+// holds the earlier save or the new one, whole.
 BOOL SaveGame(const char* path) {
   if (!path || !*path) return FALSE;
   std::string tmp = std::string(path) + ".tmp";
@@ -496,8 +497,9 @@ BOOL SaveGame(const char* path) {
     DeleteFileA(tmp.c_str());
     return FALSE;
   }
-  bool ferme = CloseHandle(h) != 0;
-  if (!ferme || !Remplacer(tmp, path)) {
+  bool ecrit = FlushFileBuffers(h) != 0;
+  ecrit = CloseHandle(h) != 0 && ecrit;
+  if (!ecrit || !MoveFileExA(tmp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     DeleteFileA(tmp.c_str());
     return FALSE;
   }
@@ -509,9 +511,11 @@ BOOL LoadGame(const char* path) {
   int32_t annee0 = cHorloge.Annee;
   HANDLE h = OpenFileErr(path);
   if (!h) return FALSE;
+  // A device or a FIFO would be read for ever.
+  if (GetFileType(h) != FILE_TYPE_DISK) return AutreFichier(h);
   if (!LireEntete(h)) return FALSE;
 
-  std::string copie = GarderCopie();
+  HANDLE copie = GarderCopie();
   SLecture l;
   if (const SBloc* b = LireJeu(h, l)) {
     FermerSiOuvert(h);
@@ -519,13 +523,12 @@ BOOL LoadGame(const char* path) {
     char txt[1200];
     std::snprintf(txt, sizeof txt, "Erreur dans %s à la ligne %" PRId32, path, _NumLine);
     MessageError(txt);
-    if (copie.empty() || !RelireCopie(copie)) ResetGame();
-    if (!copie.empty()) DeleteFileA(copie.c_str());
+    if (!copie || !RelireCopie(copie)) ResetGame();
     PartieHote().DetruireFenetreParcelle();
     return FALSE;
   }
   FermerSiOuvert(h);
-  if (!copie.empty()) DeleteFileA(copie.c_str());
+  if (copie) CloseHandle(copie);
 
   // The previous game's requests, queue and operations go.
   if (pPresidence) pPresidence->Vider();

@@ -8,6 +8,7 @@
 #include <compat/bytes.h>
 #include <compat/testing.h>
 #include <compat/winbase.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -297,6 +298,41 @@ TEST_F(Sauvegarde, HeaderOfAnotherKindIsRefusedWithoutChange) {
   }
 }
 
+// What is not a regular file is refused before any read (a FIFO or a
+// device would be read for ever), and a huge file without a line end at
+// once: the header is read with a fixed bound.
+TEST_F(Sauvegarde, DevicesFifosAndHugeFilesAreRefusedAtOnce) {
+  const std::vector<uint8_t> ref = Sauver("ref.sav");
+  const std::string tube = dir / "tube.sav";
+  ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+  const std::string enorme = dir / "enorme.sav";
+  kvtest::write_file(enorme, std::string("Fichier"));
+  std::filesystem::resize_file(enorme, std::uintmax_t{1} << 32);  // sparse: zeros, no line end
+  for (const std::string& f : {tube, std::string("/dev/zero"), enorme}) {
+    SCOPED_TRACE(f);
+    compat::testing::clear_message_boxes();
+    EXPECT_FALSE(LoadGame(f.c_str()));
+    bool vu = false;
+    for (const auto& m : compat::testing::message_boxes())
+      if (m.text == "Ce n'est pas un fichier de données Kalvenor") vu = true;
+    EXPECT_TRUE(vu);
+    ASSERT_EQ(Sauver("apres.sav"), ref);
+  }
+}
+
+// The copy of the running game that a load keeps is in memory: a failed
+// load changes nothing on disk and still puts the game back.
+TEST_F(Sauvegarde, TheLoadsCopyOfTheGameStaysOffTheDisk) {
+  const std::vector<uint8_t> ref = Sauver("ref.sav");
+  const std::string coupe = dir / "coupe.sav";
+  kvtest::write_file(coupe, std::vector<uint8_t>(ref.begin(), ref.begin() + static_cast<long>(ref.size() / 2)));
+  compat::testing::stop_file_changes_after(1 << 30);
+  EXPECT_FALSE(LoadGame(coupe.c_str()));
+  EXPECT_EQ(compat::testing::file_changes(), std::vector<std::string>{});
+  compat::testing::stop_file_changes_after(-1);
+  ASSERT_EQ(Sauver("apres.sav"), ref);
+}
+
 TEST_F(Sauvegarde, FailedSaveKeepsTheEarlierFile) {
   const std::vector<uint8_t> avant = Sauver("x.sav");
   cHorloge.Run(400 * MINUTES_JOUR);
@@ -312,6 +348,42 @@ TEST_F(Sauvegarde, FailedSaveKeepsTheEarlierFile) {
   EXPECT_FALSE(SaveGame((dir / "nulle/part.sav").c_str()));
   // The next save replaces the file.
   EXPECT_NE(Sauver("x.sav"), avant);
+}
+
+// The save stopped after each change it makes to the disk, as when the
+// program is killed there: the name holds the earlier save until the
+// rename, the new one from then on, and the next save goes through.
+TEST_F(Sauvegarde, AnInterruptedSaveLeavesAWholeSaveUnderItsName) {
+  const std::vector<uint8_t> ancien = Sauver("x.sav");
+  cHorloge.Run(400 * MINUTES_JOUR);
+  compat::testing::stop_file_changes_after(1 << 30);
+  ASSERT_TRUE(SaveGame((dir / "y.sav").c_str()));
+  const std::vector<std::string> etapes = compat::testing::file_changes();
+  compat::testing::stop_file_changes_after(-1);
+  const std::vector<uint8_t> nouveau = kvtest::read_file(dir / "y.sav");
+  ASSERT_NE(nouveau, ancien);
+  // The file reaches the disk before the rename, the folder after it.
+  const size_t n = etapes.size();
+  ASSERT_GE(n, 5u);
+  EXPECT_EQ(etapes[0], "create");
+  EXPECT_EQ(std::vector<std::string>(etapes.end() - 3, etapes.end()),
+            (std::vector<std::string>{"flush", "rename", "flush folder"}));
+  const std::string x = dir / "x.sav";
+  std::vector<size_t> arrets = {0, 1, 2, n / 3, n / 2, n - 4, n - 3, n - 2, n - 1};
+  for (size_t arret : arrets) {
+    SCOPED_TRACE("stopped after " + std::to_string(arret) + " of " + std::to_string(n));
+    kvtest::write_file(x, ancien);
+    compat::testing::stop_file_changes_after(static_cast<int>(arret));
+    EXPECT_FALSE(SaveGame(x.c_str()));
+    compat::testing::stop_file_changes_after(-1);
+    ASSERT_EQ(kvtest::read_file(x), arret >= n - 1 ? nouveau : ancien);
+  }
+  hote.bugs.clear();
+  ASSERT_TRUE(LoadGame(x.c_str()));
+  EXPECT_TRUE(hote.bugs.empty());
+  ASSERT_TRUE(SaveGame(x.c_str()));
+  EXPECT_EQ(kvtest::read_file(x), nouveau);
+  EXPECT_FALSE(kvtest::file_exists(x + ".tmp"));
 }
 
 TEST_F(Sauvegarde, LoadClearsTheRequestsOperationsAndMusicWithoutSound) {
