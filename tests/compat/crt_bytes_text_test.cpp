@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "compat/bytes.h"
 #include "compat/cp1252.h"
 #include "compat/crt.h"
@@ -32,6 +34,26 @@ TEST(ByteReader, ReadsLittleEndianFieldsAndFailsStickyOnShortData) {
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.fail_offset(), 8u);
   EXPECT_EQ(r.u8(), 0);  // sticky: no more reads, even of one byte
+}
+
+TEST(ByteReader, RefusesFloatsThatAreNotFinite) {
+  const float f[] = {NAN, INFINITY, -INFINITY};
+  const double d[] = {NAN, INFINITY, -INFINITY};
+  for (int i = 0; i < 3; ++i) {
+    compat::ByteWriter w;
+    w.f32(1.5f);
+    w.f32(f[i]);
+    compat::ByteReader r(w.data().data(), w.size());
+    EXPECT_EQ(r.f32(), 1.5f);
+    EXPECT_EQ(r.f32(), 0.0f);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.fail_offset(), 4u);
+    compat::ByteWriter w2;
+    w2.f64(d[i]);
+    compat::ByteReader r2(w2.data().data(), w2.size());
+    EXPECT_EQ(r2.f64(), 0.0);
+    EXPECT_FALSE(r2.ok());
+  }
 }
 
 TEST(ByteWriter, RoundTripsEveryFieldKind) {

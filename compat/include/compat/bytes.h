@@ -4,9 +4,11 @@
 // ByteReader, writers put them with a ByteWriter, in the record's field order.
 // ByteReader's error is sticky: the first read past the end marks it failed,
 // returns zeros from then on and keeps the offset where it failed, so a
-// caller checks ok() once after a record.
+// caller checks ok() once after a record.  A float that is not finite (NaN,
+// infinity) fails the reader the same way: no stored file brings one in.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -86,8 +88,8 @@ class ByteReader {
   int16_t i16() { return static_cast<int16_t>(u16()); }
   uint32_t u32() { return take(4) ? load_le32(p_ + pos_ - 4) : 0; }
   int32_t i32() { return static_cast<int32_t>(u32()); }
-  float f32() { return take(4) ? load_lef32(p_ + pos_ - 4) : 0.0f; }
-  double f64() { return take(8) ? load_lef64(p_ + pos_ - 8) : 0.0; }
+  float f32() { return take(4) ? finite(load_lef32(p_ + pos_ - 4), 4) : 0.0f; }
+  double f64() { return take(8) ? finite(load_lef64(p_ + pos_ - 8), 8) : 0.0; }
   // A 4-byte pointer slot of a saved record: read and ignored.
   void ptr() { skip(4); }
   void skip(size_t n) { take(n); }
@@ -108,6 +110,13 @@ class ByteReader {
   }
 
  private:
+  template <typename T>
+  T finite(T v, size_t n) {
+    if (std::isfinite(v)) return v;
+    pos_ -= n;
+    fail();
+    return 0;
+  }
   bool take(size_t n) {
     if (!ok_) return false;
     if (n > size_ - pos_) {

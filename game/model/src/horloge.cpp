@@ -167,6 +167,10 @@ bool CHorloge::LoadLigne(const char* ligne) {
   if (js < 0 || js > 6 || m < 0 || m > 11 || a < 0 || a > 4095) return false;
   int32_t longueur = m == 1 ? (AnneeBissextile(a) ? 29 : 28) : JourMois[m];
   if (j < 1 || j > longueur) return false;
+  // Counters that later sums start from: the game starts them at 0 and
+  // never runs past the last packed year.
+  constexpr int32_t NB_JOURS_MAX = 4096 * 366;
+  if (v[0] < 0 || v[5] < 0 || v[5] > NB_JOURS_MAX) return false;
   Chrono = v[0];
   JourSemaine = js;
   Jour = j;

@@ -89,6 +89,12 @@ bool CPays::Lire(compat::ByteReader& r) {
   c.Vieillissement = r.u8();
   for (double& v : c.tElec) v = r.f64();
   if (!r.ok()) return false;
+  // The building kinds stay bytes until used: one that does not read (a
+  // float that is not finite) is refused now.
+  for (const SOctetsTypeExplo& t : c.tTypeExplo)
+    if (SModeleExplo m; !m.De(t)) return false;
+  for (const SOctetsTypeBat& t : c.tTypeBat)
+    if (SModeleBat m; !m.De(t)) return false;
   // The number and the states drive every loop over ptEtat: they must be
   // this country's.
   if (c.NumPays != NumPays || !PaysValide(NumPays) || c.PremierEtat != tNumEtat[NumPays][0] ||

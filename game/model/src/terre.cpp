@@ -25,13 +25,29 @@ void VersLongs(const Rec& rec, int32_t* l) {
 }
 
 template <class Rec>
-Rec DeLongs(const int32_t* l) {
+bool DeLongs(const int32_t* l, Rec& rec) {
   uint8_t b[Rec::TAILLE];
   for (int i = 0; i < Rec::NB_LONGS; ++i) compat::store_le32(b + 4 * i, static_cast<uint32_t>(l[i]));
   compat::ByteReader r(b, sizeof b);
+  return rec.Lire(r);
+}
+
+template <class Rec>
+Rec DeLongs(const int32_t* l) {
   Rec rec;
-  rec.Lire(r);
+  DeLongs(l, rec);
   return rec;
+}
+
+// A table of this kind read from a file: every record must read (a float
+// that is not finite does not).
+template <class Rec>
+bool Lisibles(const std::vector<int32_t>& recs, int32_t l) {
+  Rec rec;
+  if (l == Rec::NB_LONGS)
+    for (size_t i = 0; i < recs.size(); i += Rec::NB_LONGS)
+      if (!DeLongs(recs.data() + i, rec)) return false;
+  return true;
 }
 
 }  // namespace
@@ -230,7 +246,9 @@ bool LireTableTerre(compat::ByteReader& r, CTableLong& table) {
   if (r.remaining() / 4 / static_cast<size_t>(l) < n) return false;
   std::vector<int32_t> recs(static_cast<size_t>(n) * static_cast<size_t>(l));
   for (int32_t& v : recs) v = r.i32();
-  if (!r.ok()) return false;
+  if (!r.ok() || !Lisibles<CParcel>(recs, l) || !Lisibles<CConst>(recs, l) || !Lisibles<CVille>(recs, l) ||
+      !Lisibles<CChantier>(recs, l))
+    return false;
   return table.SetRecords(recs.data(), static_cast<int32_t>(n)) != 0;
 }
 

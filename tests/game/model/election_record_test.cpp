@@ -57,7 +57,41 @@ TEST_F(ElectionTest, NewRecordAndFieldOffsets) {
 
 TEST_F(ElectionTest, RecordRoundTripAndShortBlock) {
   CElection e(0);
-  VerifierAllerRetour(e, TAILLE_ELECTION, {});
+  VerifierAllerRetour(e, TAILLE_ELECTION, {6, 10});  // the two countdowns at 0
+}
+
+// Countdowns outside what a game sets, and floats that are not finite, are
+// refused and leave the record as it was.
+TEST_F(ElectionTest, CountdownsOutOfRangeAndNonFiniteFloatsAreRefused) {
+  CElection ref(4);
+  compat::ByteWriter w;
+  ref.Ecrire(w);
+  struct SCas {
+    size_t offset;
+    uint32_t valeur;
+  };
+  const SCas cas[] = {
+      {6, 0xFFFFFFFFu}, {6, 0x80000000u}, {6, 1001}, {10, 0xFFFFFFFFu}, {10, 0x7FFFFFFFu},
+      {74, 0x7FC00000u},   // Score: NaN
+      {66, 0x7F800000u},   // AxePolitique: infinity
+      {102, 0x7FF80000u},  // tSauve1[0], a double: NaN
+  };
+  for (const SCas& c : cas) {
+    SCOPED_TRACE(c.offset);
+    std::vector<uint8_t> b = w.data();
+    compat::store_le32(&b[c.offset], c.valeur);
+    CElection e(4);
+    e.Duree = 7;
+    compat::ByteReader r(b.data(), b.size());
+    EXPECT_FALSE(e.Lire(r));
+    EXPECT_EQ(e.Duree, 7);
+  }
+  std::vector<uint8_t> b = w.data();
+  compat::store_le32(&b[6], 1000);
+  CElection e(4);
+  compat::ByteReader r(b.data(), b.size());
+  EXPECT_TRUE(e.Lire(r));
+  EXPECT_EQ(e.Duree, 1000);
 }
 
 TEST_F(ElectionTest, SaveLoadThroughAFile) {

@@ -263,6 +263,10 @@ TEST(Horloge, LoadSkipsCommentsAndRejectsBrokenOrOutOfRangeLines) {
       "0\t0\t1\t0\t4096\t0",         // year beyond the packed date
       "0\t0\t1\t0\t-1\t0",           //
       "99999999999\t0\t1\t0\t2000\t0",  // beyond 32 bits
+      "-1440\t0\t1\t0\t2000\t0",         // counters below their start
+      "0\t0\t1\t0\t2000\t-1",            //
+      "0\t0\t1\t0\t2000\t2147483647",    // days beyond the last year
+      "0\t0\t1\t0\t2000\t1499137",       //
   };
   for (const char* l : mauvaises) {
     CHorloge c = Horloge(1, 2, 3, 2004);

@@ -231,7 +231,8 @@ TEST_F(Sauvegarde, CutFilesFailAndLeaveTheGameUnchanged) {
   }
 }
 
-// Counts, indices and ranges read from the file are checked.
+// Counts, indices and ranges read from the file are checked, and so is
+// every float (NaN or infinity refused).
 TEST_F(Sauvegarde, CorruptCountsAndIndicesFailCleanly) {
   const std::vector<uint8_t> ref = Sauver("ref.sav");
   std::vector<SBlocLu> blocs = Parcourir(dir / "ref.sav");
@@ -261,6 +262,13 @@ TEST_F(Sauvegarde, CorruptCountsAndIndicesFailCleanly) {
       {"compte29_0", 0, {0, 0, 0, 0x40}, "Voir ptPays[P]->Load(hFile)"},
       {"compte8_1", 0, {0x10, 0x27, 0, 0}, "Voir ptPays[P]->Load(hFile)"},
       {"Pays_Cible", 0, {5}, "Le Chargement de Pays_Cible plante"},
+      // Floats that are not finite, and countdowns out of range.
+      {"lois", 40, {0, 0, 0xC0, 0x7F}, "Le Chargement des Lois plante"},
+      {"compta3", 8, {0, 0, 0, 0, 0, 0, 0xF0, 0x7F}, "Voir ptPays[P]->Load(hFile)"},
+      {"terres3_1", 6, {0, 0, 0xC0, 0xFF}, "Voir ptPays[P]->Load(hFile)"},
+      {"pays1", 32, {0, 0, 0xC0, 0x7F}, "Voir ptPays[P]->Load(hFile)"},
+      {"dMaxDemandeOffre", 0, {0, 0, 0, 0, 0, 0, 0xF8, 0x7F}, "Voir dMaxDemandeOffre"},
+      {"election33", 6, {0xFF, 0xFF, 0xFF, 0xFF}, "Voir ptPays[P]->Load(hFile)"},
   };
   const std::string mauvais = dir / "mauvais.sav";
   for (const SCas& c : cas) {
