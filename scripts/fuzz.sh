@@ -3,7 +3,8 @@
 # several at once, within a total budget of FUZZ_BUDGET seconds of wall time
 # (default 120, shared out over the targets and the cores; at least 2 s and
 # at most FUZZ_SECONDS, default 10, per target).  Fails when one of them
-# finds a crash.
+# finds a crash or its log holds a sanitizer report (a report that did not
+# stop the run counts too).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/asan-ubsan}
@@ -22,7 +23,8 @@ run_one() {
   t=$1; secs=$2; build=$3; name=$(basename "$t")
   mkdir -p "$build/corpus/$name"
   if "$t" -max_total_time="$secs" -rss_limit_mb=2048 -artifact_prefix="$build/artifacts/$name-" \
-       "$build/corpus/$name" >"$build/$name.log" 2>&1; then
+       "$build/corpus/$name" >"$build/$name.log" 2>&1 &&
+     ! grep -qE 'runtime error:|ERROR: (Address|Leak|UndefinedBehavior)Sanitizer' "$build/$name.log"; then
     echo "fuzz: $name ok ($(grep -c '' "$build/$name.log") log lines)"
   else
     echo "fuzz: $name FAILED"; tail -40 "$build/$name.log"; return 1
