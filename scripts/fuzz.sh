@@ -4,7 +4,9 @@
 # (default 120, shared out over the targets and the cores; at least 2 s and
 # at most FUZZ_SECONDS, default 10, per target).  Fails when one of them
 # finds a crash or its log holds a sanitizer report (a report that did not
-# stop the run counts too).
+# stop the run counts too).  An empty corpus is first seeded from the sample
+# disc and a small saved game (fuzz/seeds.txt), made once per build folder
+# with the tools of the dev build (or of this one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/asan-ubsan}
@@ -18,10 +20,37 @@ max=${FUZZ_SECONDS:-10}
 [ "$secs" -gt "$max" ] && secs=$max
 [ "$secs" -lt 2 ] && secs=2
 mkdir -p "$build/corpus" "$build/artifacts"
+seeds="$build/seeds"
+if [ ! -d "$seeds" ]; then
+  tool() { for b in build/dev "$build"; do [ -x "$b/tools/$1/$1" ] && { echo "$b/tools/$1/$1"; return; }; done; return 0; }
+  mkdata=$(tool mkdata) kvrun=$(tool kvrun)
+  rm -rf "$seeds.tmp" && mkdir -p "$seeds.tmp"
+  if [ -n "$mkdata" ]; then
+    "$mkdata" --disc "$seeds.tmp/disc" --install "$seeds.tmp/install" --quiet --only 20-banks \
+      --only 21-pictures --only 30-panneaux --only 40-music --only 41-sounds >/dev/null 2>&1 || true
+  fi
+  if [ -n "$kvrun" ]; then "$kvrun" --sample --days 1 --save "$seeds.tmp/partie.sav" --quiet >/dev/null 2>&1 || true; fi
+  mv "$seeds.tmp" "$seeds"
+fi
 echo "fuzz: ${#targets[@]} targets, ${secs} s each, $cores at a time"
+seed() {  # seed folder, corpus folder, target: fills an empty corpus
+  local from=$1 to=$2 line prefix="" n=0 f p
+  [ -z "$(ls -A "$to")" ] || return 0
+  line=$(grep -E "^$3( |$)" fuzz/seeds.txt) || return 0
+  set -f; set -- $line; set +f; shift
+  case ${1:-} in +*) prefix=${1#+}; shift ;; esac
+  for p in "$@"; do
+    while IFS= read -r -d '' f; do
+      [ $n -lt 8 ] || return 0
+      { if [ -n "$prefix" ]; then printf "\\x$prefix"; fi; cat "$f"; } >"$to/seed-$n"
+      n=$((n + 1))
+    done < <(find "$from" -type f -iname "$p" \( -size -129k -o -iname '*.sav' \) -print0 | sort -z)
+  done
+}
 run_one() {
   t=$1; secs=$2; build=$3; name=$(basename "$t")
   mkdir -p "$build/corpus/$name"
+  seed "$build/seeds" "$build/corpus/$name" "${name#fuzz_}"
   if "$t" -max_total_time="$secs" -rss_limit_mb=2048 -artifact_prefix="$build/artifacts/$name-" \
        "$build/corpus/$name" >"$build/$name.log" 2>&1 &&
      ! grep -qE 'runtime error:|ERROR: (Address|Leak|UndefinedBehavior)Sanitizer' "$build/$name.log"; then
@@ -30,5 +59,5 @@ run_one() {
     echo "fuzz: $name FAILED"; tail -40 "$build/$name.log"; return 1
   fi
 }
-export -f run_one
+export -f run_one seed
 printf '%s\n' "${targets[@]}" | xargs -P "$cores" -I{} bash -c 'run_one "$@"' _ {} "$secs" "$build"
