@@ -81,10 +81,13 @@ bool CElection::Lire(compat::ByteReader& r) {
   for (double& d : e.tSauve3) d = r.f64();
   for (double& d : e.tSauve4) d = r.f64();
   if (!r.ok()) return false;
-  // Years to count down: the game sets at most a few dozen, and a negative
-  // or huge count would overflow the yearly steps.
+  // The actor is one of the 36 (its number is subtracted from and indexes
+  // tables); the years to count down are at most a few dozen in a game, and
+  // a negative or huge count would overflow the yearly steps.
   constexpr int32_t DUREE_MAX = 1000;
-  if (e.Duree < 0 || e.Duree > DUREE_MAX || e.Blocage < 0 || e.Blocage > DUREE_MAX) return false;
+  if (e.NumActeur < 0 || e.NumActeur >= NB_ELECTIONS || e.Duree < 0 || e.Duree > DUREE_MAX || e.Blocage < 0 ||
+      e.Blocage > DUREE_MAX)
+    return false;
   *this = e;
   return true;
 }

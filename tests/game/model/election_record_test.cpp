@@ -57,11 +57,11 @@ TEST_F(ElectionTest, NewRecordAndFieldOffsets) {
 
 TEST_F(ElectionTest, RecordRoundTripAndShortBlock) {
   CElection e(0);
-  VerifierAllerRetour(e, TAILLE_ELECTION, {6, 10});  // the two countdowns at 0
+  VerifierAllerRetour(e, TAILLE_ELECTION, {0, 6, 10});  // actor 0, the two countdowns at 0
 }
 
-// Countdowns outside what a game sets, and floats that are not finite, are
-// refused and leave the record as it was.
+// An actor that is not one of the 36, countdowns outside what a game sets
+// and floats that are not finite are refused and leave the record as it was.
 TEST_F(ElectionTest, CountdownsOutOfRangeAndNonFiniteFloatsAreRefused) {
   CElection ref(4);
   compat::ByteWriter w;
@@ -71,7 +71,7 @@ TEST_F(ElectionTest, CountdownsOutOfRangeAndNonFiniteFloatsAreRefused) {
     uint32_t valeur;
   };
   const SCas cas[] = {
-      {6, 0xFFFFFFFFu}, {6, 0x80000000u}, {6, 1001}, {10, 0xFFFFFFFFu}, {10, 0x7FFFFFFFu},
+      {0, 0x80000000u}, {0, 36}, {6, 0xFFFFFFFFu}, {6, 0x80000000u}, {6, 1001}, {10, 0xFFFFFFFFu}, {10, 0x7FFFFFFFu},
       {74, 0x7FC00000u},   // Score: NaN
       {66, 0x7F800000u},   // AxePolitique: infinity
       {102, 0x7FF80000u},  // tSauve1[0], a double: NaN
