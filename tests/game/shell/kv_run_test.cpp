@@ -2,7 +2,6 @@
 // runs its main loop for a while, the desktop is saved as a picture, the
 // frame is closed and the program ends without an error.  The panels sit
 // where the layout puts them, for an 800 x 600 and a 640 x 480 desktop.
-#include <compat/bytes.h>
 #include <compat/detail/desktop.h>
 #include <compat/paths.h>
 #include <compat/detail/host.h>
@@ -23,6 +22,7 @@
 #include "shell/layout.h"
 #include "shell/mainloop.h"
 #include "shell/windows.h"
+#include "picture.h"
 #include "testutil.h"
 
 namespace {
@@ -40,37 +40,6 @@ void watch() {
   g_saved = compat::host::save_screenshot(g_shot);
   PostMessageA(hWndApp, WM_CLOSE, 0, 0);
   g_saved = true;
-}
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgb;  // 0x00RRGGBB, top-down
-  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
-};
-
-// Reads a 24- or 32-bit uncompressed BMP.
-bool read_bmp(const std::string& path, Picture* out) {
-  const auto f = kvtest::read_file(path);
-  if (f.size() < 54 || f[0] != 'B' || f[1] != 'M') return false;
-  const uint32_t offset = compat::load_le32(&f[10]);
-  const int32_t w = static_cast<int32_t>(compat::load_le32(&f[18]));
-  const int32_t h = static_cast<int32_t>(compat::load_le32(&f[22]));
-  const int bpp = compat::load_le16(&f[28]);
-  if ((bpp != 24 && bpp != 32) || w <= 0 || h == 0) return false;
-  const int rows = h < 0 ? -h : h;
-  const size_t stride = (static_cast<size_t>(w) * bpp / 8 + 3) & ~size_t{3};
-  if (offset + stride * rows > f.size()) return false;
-  out->width = w;
-  out->height = rows;
-  out->rgb.resize(static_cast<size_t>(w) * rows);
-  for (int y = 0; y < rows; ++y) {
-    const uint8_t* row = &f[offset + stride * (h < 0 ? y : rows - 1 - y)];
-    for (int x = 0; x < w; ++x) {
-      const uint8_t* p = row + x * (bpp / 8);
-      out->rgb[static_cast<size_t>(y) * w + x] = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-    }
-  }
-  return true;
 }
 
 // Colours compared at the desktop's 5 bits per component.
@@ -122,8 +91,8 @@ int run_in_process(const std::string& shot) {
 // face colours cover much of each rectangle; together they cover the
 // screen.  Gives what differs, one line each (empty when all is in place).
 std::string layout_faults(const std::string& shot, int w, int h) {
-  Picture pic;
-  if (!read_bmp(shot, &pic)) return "no picture " + shot;
+  kvtest::Picture pic;
+  if (!kvtest::read_bmp(shot, &pic)) return "no picture " + shot;
   if (pic.width != w || pic.height != h)
     return "picture of " + std::to_string(pic.width) + "x" + std::to_string(pic.height) + ", not " +
            std::to_string(w) + "x" + std::to_string(h);

@@ -22,6 +22,7 @@
 #include "shell/actions.h"
 #include "shell/hypercontrol.h"
 #include "shell/layout.h"
+#include "picture.h"
 #include "testutil.h"
 
 namespace {
