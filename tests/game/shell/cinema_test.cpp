@@ -165,12 +165,11 @@ TEST_F(Clips, ConditionsOnTheWorld) {
       {"11 below a quarter", [] { tEtatJoueur[4] = 1, ptEtat[3]->Emeute = 0.49f; }, 11, 5, 0},
   };
   for (const Cas& c : cas) {
+    TearDown();  // a fresh world for each case
     SetUp();
     c.monde();
     EXPECT_EQ(TestCondition(c.condition, c.pays, 0, 0), c.attendu) << c.quoi;
-    TearDown();
   }
-  SetUp();
 }
 
 TEST_F(Clips, ExploredLandAndRandomUnrest) {

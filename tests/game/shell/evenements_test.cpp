@@ -60,6 +60,10 @@ struct Script : ::testing::Test {
   IModelHost* ancien = nullptr;
   void SetUp() override {
     ancien = SetModelHost(&hote);
+    Remettre();
+  }
+  // A fresh sample world, within a test too.
+  void Remettre() {
     CreerPartieExemple();
     cJournal = CJournal();
     OublierFin();
@@ -134,7 +138,7 @@ TEST_F(Script, RuinAndTaxTestsAtTheEndOfAnOrdinaryYear) {
       {"a tax above 0.85 in a telex year", 1, 0.9f, 2249, false, true},
   };
   for (const Cas& c : cas) {
-    SetUp();
+    Remettre();
     tEtatJoueur[3] = tEtatJoueur[4] = tEtatJoueur[5] = 1;
     if (c.ruines >= 1) Ruiner(3);
     if (c.ruines >= 2) Ruiner(4);
@@ -151,7 +155,7 @@ TEST_F(Script, RuinAndTaxTestsAtTheEndOfAnOrdinaryYear) {
     }
     TearDown();
   }
-  SetUp();
+  Remettre();
 }
 
 TEST_F(Script, UnheldStatesAreNeverTestedAndSavingsOrCashSaveAState) {
@@ -271,7 +275,7 @@ TEST_F(Script, TheYear2500) {
   EXPECT_EQ(FinEnAttente(), FinDemandee::Aucune);
 
   // Its default state not held: the lowest held state.
-  SetUp();
+  Remettre();
   tPaysJoueur[0] = 1;
   tEtatJoueur[8] = tEtatJoueur[4] = 1;
   FirstPaysJoueur = 0;
@@ -279,7 +283,7 @@ TEST_F(Script, TheYear2500) {
   RunEventAn();
   EXPECT_EQ(Telex(TELEX_PEUT_MIEUX, 4), 1);
   // Nothing held at all: the first country's default state.
-  SetUp();
+  Remettre();
   FirstPaysJoueur = 2;
   cHorloge.Annee = ANNEE_FIN;
   RunEventAn();
@@ -287,7 +291,7 @@ TEST_F(Script, TheYear2500) {
 
   // Five countries: the winning end waits for the main loop, and stops a
   // run of days.
-  SetUp();
+  Remettre();
   for (int32_t& p : tPaysJoueur) p = 1;
   cHorloge.Annee = ANNEE_FIN;
   EXPECT_EQ(RunEventAn(), 1);
