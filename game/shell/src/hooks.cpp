@@ -7,6 +7,7 @@
 #include "dialogue/dialogue.h"
 #include "dialogue/voix.h"
 #include "model/horloge.h"
+#include "model/partie.h"
 #include "platform/files.h"
 #include "platform/music.h"
 #include "shell/actions_jeu.h"
@@ -31,7 +32,7 @@ namespace kvhooks {
 
 bool InitGame() { return ::InitGame() != 0; }
 void FreeGame() { ::FreeGame(); }
-void InitTableSave() {}
+void InitTableSave() { ::InitTableSave(); }
 void AdresseAnim() {}  // set with the isometric sprite index (InitBankSpr)
 void ReadClavierOption() { ::ReadClavierOption(); }
 void SelectNumHWin() { ::SelectNumHWin(-1); }

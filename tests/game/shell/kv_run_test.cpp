@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/partie.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
 #include "shell/mainloop.h"
@@ -158,16 +159,22 @@ INSTANTIATE_TEST_SUITE_P(Screens, KvRun,
                                   std::to_string(info.param.bits);
                          });
 
-// Nothing of a first run is left to trip a second one in the same process.
+// Nothing of a first run is left to trip a second one in the same process;
+// the saved-game list is built at each start.
 TEST(KvRunTwice, StartsAgainInTheSameProcess) {
   kvtest::TempDir dir("kvrun");
   sample_disc(dir);
   ASSERT_TRUE(compat::desktop::set_mode(800, 600, 16));
   EXPECT_EQ(run_in_process(dir / "first.bmp"), 0);
+  EXPECT_TRUE(TableSave.Vide);
+  // A game saved meanwhile is in the list the second start builds.
+  kvtest::write_file(dir / "install/saves/UNE.sav", std::string("-"));
   ASSERT_TRUE(compat::desktop::set_mode(640, 480, 16));
   EXPECT_EQ(run_in_process(dir / "second.bmp"), 0);
   EXPECT_TRUE(compat::testing::message_boxes().empty());
   expect_layout(dir / "second.bmp", 640, 480);
+  EXPECT_FALSE(TableSave.Vide);
+  EXPECT_EQ(TableSave.Noms, std::vector<std::string>{"UNE"});
 }
 
 // The program itself, installed as the installer leaves it (the install
