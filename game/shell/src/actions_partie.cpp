@@ -355,6 +355,11 @@ void Rejouer() {
     pHCElec->DeselectAll();
   }
   CreateElecWin();
+  // The new game's date, figures and buttons, not those of the game that
+  // ended.
+  Update_Dispo_info();
+  Updateinfo6();
+  UpdateStatis();
 }
 
 int SelectPage800(int p) {

@@ -12,13 +12,21 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/horloge.h"
+#include "model/host.h"
+#include "model/monde_tables.h"
+#include "model/partie.h"
+#include "model/sauvegarde.h"
+#include "platform/files.h"
 #include "shell/actions.h"
 #include "shell/hypercontrol.h"
 #include "shell/layout.h"
@@ -120,6 +128,22 @@ std::string Kvrun(const std::string& sauvegarde, const std::string& disque, cons
   return kvtest::read_text(sortie);
 }
 
+// Closes the program at the end of the script and runs it in the install
+// folder, bounded `marge` ms (times kLent) after that; it must end cleanly,
+// without a message box.
+void Jouer(Script& s, const kvtest::TempDir& dir, const std::string& install, int marge) {
+  s.texte << s.t << " close\n";
+  kvtest::write_file(dir / "script.txt", s.texte.str());
+  const std::string cmd = "cd '" + install + "' && COMPAT_HOST=headless COMPAT_MSGBOX=log COMPAT_RUN_MS=" +
+                          std::to_string(s.t + marge * kLent) + " COMPAT_INPUT='" + (dir / "script.txt") + "' '" +
+                          build_dir() + "/game/shell/kv' 2> '" + (dir / "stderr.txt") + "'";
+  const int status = std::system(cmd.c_str());
+  const std::string erreurs = kvtest::read_text(dir / "stderr.txt");
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << erreurs;
+  EXPECT_EQ(erreurs.find("[message box]"), std::string::npos) << erreurs;
+}
+
 TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
   kvtest::TempDir dir("kvsession");
   const std::string disque = dir / "disc", install = dir / "install";
@@ -180,17 +204,8 @@ TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
   s.Image("chargee");
   sauver("BIS");
   s.Image("fin");
-  s.texte << s.t + 1000 * kLent << " close\n";
-  kvtest::write_file(dir / "session.txt", s.texte.str());
-
-  const std::string cmd = "cd '" + install + "' && COMPAT_HOST=headless COMPAT_MSGBOX=log COMPAT_RUN_MS=" +
-                          std::to_string(s.t + 3000 * kLent) + " COMPAT_INPUT='" + (dir / "session.txt") + "' '" +
-                          build_dir() + "/game/shell/kv' 2> '" + (dir / "stderr.txt") + "'";
-  const int status = std::system(cmd.c_str());
-  const std::string erreurs = kvtest::read_text(dir / "stderr.txt");
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << erreurs;
-  EXPECT_EQ(erreurs.find("[message box]"), std::string::npos) << erreurs;
+  s.Attendre(1000);
+  Jouer(s, dir, install, 2000);
   for (const std::string& f : s.images) EXPECT_TRUE(kvtest::file_exists(f)) << f;
 
   // The first save: a year later, under the player's name.
@@ -206,6 +221,100 @@ TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
   // them both.
   Kvrun(bis, disque, dir / "bis-relue.sav");
   EXPECT_EQ(kvtest::read_file(dir / "partie-relue.sav"), kvtest::read_file(dir / "bis-relue.sav"));
+}
+
+// The last day of a career: the start state with the player governing
+// the first start's state, on 31 December 2499, saved as "FIN" (written by
+// the model in this process, as the game would save it).
+void SauverDerniereAnnee(const std::string& disque, const std::string& install) {
+  char ancien[sizeof _txtExtCD];
+  std::memcpy(ancien, _txtExtCD, sizeof ancien);
+  std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s/", disque.c_str());
+  IModelHost hote;  // no window: nothing shown
+  IModelHost* ancienHote = SetModelHost(&hote);
+  CreerPartieExemple(true);
+  const bool charge = LoadGame(GetExtNameFile("CINIT.dat"));
+  EXPECT_TRUE(charge);
+  if (charge) {
+    std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
+    tEtatJoueur[3] = 1;
+    FirstPaysJoueur = 0;
+    std::snprintf(PlayerName, sizeof PlayerName, "%s", "JEAN");
+    cHorloge.Annee = 2499;
+    cHorloge.Mois = 11;
+    cHorloge.Jour = 31;
+    std::filesystem::create_directories(install + "/saves");
+    EXPECT_TRUE(SaveGame((install + "/saves/FIN.sav").c_str()));
+  }
+  DetruireModele();
+  SetModelHost(ancienHote);
+  std::memcpy(_txtExtCD, ancien, sizeof ancien);
+}
+
+// The end of a game in the program itself: the player loads the career's
+// last day from the start pages and lets a day pass; in 2500 the game is
+// over (the final telex, every panel refusing play); a click brings the
+// credits, two clicks end them, and the start pages offer a new game.
+TEST(KvSession, TheYear2500EndsTheGameWithTheCreditsThenOffersANewOne) {
+  kvtest::TempDir dir("kvfin");
+  const std::string disque = dir / "disc", install = dir / "install";
+  // What the game needs to start and draw (no clips: each ends at once).
+  const std::string mkdata = build_dir() + "/tools/mkdata/mkdata --quiet --disc '" + disque + "' --install '" +
+                             install + "' --map-drive D --register" +
+                             " --only 00-layout --only 20-banks --only 20-inventions --only 20-world-map"
+                             " --only 21-pictures --only 22-panneaux-banques --only 30-panneaux --only 30-states"
+                             " --only 40-music --only 50-dialogues --only 60-start-state --only 95-font > /dev/null";
+  ASSERT_EQ(std::system(mkdata.c_str()), 0);
+  SauverDerniereAnnee(disque, install);
+
+  const KvLayout l = ComputeLayout(1024, 768);
+  const Panneau elec = Charger(disque, "HCElec.bin", 801, 396, l.elec);
+  const Panneau info = Charger(disque, "info6.bin", 273, 167, l.info6);
+  const Panneau options = Charger(disque, "transparence1.bin", 479, 393, l.transparance1);
+  constexpr int kDepart = 2, kOptions = 36;
+
+  Script s;
+  s.t = 1000 * kLent;
+  const char* garder = std::getenv("KV_SCREENSHOTS");
+  s.dossier = garder && *garder ? garder : dir.path();
+  // A picture just before the next step.
+  auto vue = [&](const std::string& nom) {
+    s.images.push_back(s.dossier + "/" + nom + ".bmp");
+    s.texte << s.t - 10 << " screenshot " << s.images.back() << "\n";
+  };
+  vue("fin-depart");
+  ASSERT_TRUE(s.Clic(elec, kDepart, "Passage_X_480", kOptions, 250));  // "Charger une partie"
+  ASSERT_TRUE(s.Clic(options, kOptions, "Confirmer", 2, 250));
+  ASSERT_TRUE(s.Clic(options, kOptions, "Valider", 0, 300));
+  vue("fin-2499");
+  ASSERT_TRUE(s.Clic(info, 0, "gotoavancetime", 3, 600));  // the day button
+  vue("fin-2500");
+  s.Clic(l.map.x + l.map.w / 2, l.map.y + l.map.h / 2, 400);  // the game is over: the credits
+  vue("fin-generique");
+  s.Clic(512, 384, 150);  // faster
+  s.Clic(512, 384, 400);  // ended: a new game
+  vue("fin-rejouer");
+  Jouer(s, dir, install, 1000);
+  std::vector<kvtest::Picture> vues(s.images.size());
+  for (size_t i = 0; i < s.images.size(); ++i) ASSERT_TRUE(kvtest::read_bmp(s.images[i], &vues[i])) << s.images[i];
+  const kvtest::Picture &depart = vues[0], &an2499 = vues[1], &an2500 = vues[2], &generique = vues[3],
+                        &rejouer = vues[4];
+  // The share of a rectangle's pixels that two pictures have in common.
+  auto commun = [](const kvtest::Picture& a, const kvtest::Picture& b, KvRect r) {
+    int n = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) n += a.at(x, y) == b.at(x, y);
+    return static_cast<double>(n) / (r.w * r.h);
+  };
+  const KvRect ecran{0, 0, 1024, 768}, credits{192, 144, 640, 480};
+  // The game loaded over the start pages; in 2500 the final telex fills the
+  // statistics panel; the credits cover the middle of the screen; then the
+  // start pages again, as at launch (the name typed before is kept).
+  EXPECT_LT(commun(depart, an2499, l.elec), 0.5);
+  EXPECT_LT(commun(an2499, an2500, l.statistique4), 0.5);
+  EXPECT_LT(commun(an2500, generique, credits), 0.5);
+  EXPECT_GT(commun(depart, rejouer, l.elec), 0.97);
+  EXPECT_GT(commun(depart, rejouer, ecran), 0.97);
 }
 
 }  // namespace
