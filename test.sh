@@ -25,6 +25,7 @@ stage() {  # stage NAME COMMAND...: runs the command and prints its time
 # fresh build ctest knows no test's cost and would start them late, leaving
 # a core idle at the end.  Once ctest has timed a run it keeps its own.
 long_tests=(
+  KvSession.StartSaveReplayLoadAndSaveAgain
   Sauvegarde.CutFilesFailAndLeaveTheGameUnchanged
   Tiers/JeuPanne.AFailureAtEachStepStopsAndUnwinds/2
   Tiers/JeuPanne.AFailureAtEachStepStopsAndUnwinds/1

@@ -38,11 +38,6 @@
 
 namespace {
 
-std::string build_dir() {
-  if (const char* b = std::getenv("KV_BINARY_DIR"); b && *b) return b;
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
-}
-
 std::vector<std::string> g_appels;
 void Noter(const char* nom) { g_appels.push_back(nom); }
 bool Appele(const char* nom) {
@@ -55,9 +50,7 @@ class Actions : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir = new kvtest::TempDir("kvactions");
-    const std::string cmd = build_dir() + "/tools/mkdata/mkdata --quiet --disc '" + (*dir / "disc") + "' --install '" +
-                            (*dir / "install") + "' > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_TRUE(kvtest::sample_disc(*dir / "disc", *dir / "install"));
   }
   static void TearDownTestSuite() { delete dir; }
   void SetUp() override {

@@ -147,9 +147,7 @@ void Jouer(Script& s, const kvtest::TempDir& dir, const std::string& install, in
 TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
   kvtest::TempDir dir("kvsession");
   const std::string disque = dir / "disc", install = dir / "install";
-  const std::string mkdata = build_dir() + "/tools/mkdata/mkdata --quiet --disc '" + disque + "' --install '" +
-                             install + "' --map-drive D --register > /dev/null";
-  ASSERT_EQ(std::system(mkdata.c_str()), 0);
+  ASSERT_TRUE(kvtest::sample_disc(disque, install, "--map-drive D --register"));
 
   const KvLayout l = ComputeLayout(1024, 768);
   const Panneau elec = Charger(disque, "HCElec.bin", 801, 396, l.elec);
