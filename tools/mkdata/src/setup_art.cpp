@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "mkdata/slides.h"
+
 namespace setup_art {
 namespace {
 
@@ -258,13 +260,10 @@ void draw_demo_background(Surface& s, int demo) {
   s.fill(8, 16, 340, 290, 0, 0, 0, 0.85);
   frame(s, 366, 30, 262, 212, 150, 120, 60);
   if (demo == 1) {
-    // The slide show: four small pictures.
+    // The slide show: four of its slides, small.
     for (int i = 0; i < 4; ++i) {
       int x = 372 + (i % 2) * 126, y = 36 + (i / 2) * 100;
-      Surface slide(640, 480);
-      draw_slide(slide, i);
-      for (int j = 0; j < 96; ++j)
-        for (int k = 0; k < 124; ++k) s.at(x + k, y + j) = slide.at(k * 640 / 124, j * 480 / 96);
+      draw_picture(s, mkdata::slide_picture(static_cast<size_t>(i) + 1), x, y, 124, 96);
     }
   } else {
     s.fill(368, 32, 258, 208, 2, 6, 24);
@@ -279,56 +278,13 @@ void draw_demo_background(Surface& s, int demo) {
   s.text(RECT{0, 458, 636, 478}, "KALVENOR - les démonstrations", 12, 400, RGB(120, 120, 140), "Arial", true);
 }
 
-void draw_slide(Surface& s, int slide) {
-  static const char* const kTitles[] = {"La carte du monde", "Les conseillers", "L'économie", "Les élections"};
-  static const char* const kLines[] = {
-      "Du globe entier jusqu'à la parcelle : suivez chaque région, ses routes, ses villes et ses ressources.",
-      "Ministres, espions et généraux vous conseillent... ou vous trahissent. À vous de choisir qui écouter.",
-      "Usines, mines, récoltes et grands travaux : la richesse du pays se construit année après année.",
-      "Le peuple vote. Tenez vos promesses, surveillez les sondages et préparez la prochaine campagne.",
-  };
-  s.vertical_gradient(20 + slide * 10, 30, 60 - slide * 8, 4, 6, 14);
-  switch (slide % 4) {
-    case 0:
-      globe(s, 320, 250, 150, 1.0);
-      break;
-    case 1:
-      for (int i = 0; i < 4; ++i) {
-        int cx = 110 + i * 140;
-        for (int y = 140; y < 360; ++y)
-          for (int x = cx - 55; x < cx + 55; ++x) {
-            double dx = (x - cx) / 42.0, dy = (y - 205) / 55.0;
-            if (dx * dx + dy * dy < 1) s.set(x, y, 210 - i * 15, 170 - i * 10, 140);
-            double bx = (x - cx) / 60.0, by = (y - 340) / 70.0;
-            if (by < 0.3 && bx * bx + by * by < 1) s.set(x, y, 40 + i * 30, 50, 90 - i * 10);
-          }
-      }
-      break;
-    case 2:
-      for (int i = 0; i < 10; ++i) {
-        int h = 40 + static_cast<int>(200 * fractal(i * 0.7, 3.0));
-        s.fill(80 + i * 48, 380 - h, 34, h, 60 + i * 12, 160, 90);
-        s.fill(80 + i * 48, 380 - h, 34, 3, 200, 255, 200);
-      }
-      s.fill(60, 380, 520, 3, 220, 220, 220);
-      break;
-    default:
-      // The seats of three parties.
-      for (int y = 120; y <= 400; ++y)
-        for (int x = 180; x <= 460; ++x) {
-          double dx = x - 320, dy = y - 260;
-          if (dx * dx + dy * dy > 140 * 140) continue;
-          double a = std::atan2(dy, dx) * 180 / 3.14159265358979 + 180;
-          if (a < 150) s.set(x, y, 200, 60, 60);
-          else if (a < 260) s.set(x, y, 60, 90, 200);
-          else s.set(x, y, 230, 200, 60);
-        }
-      break;
-  }
-  s.fill(0, 0, 640, 70, 0, 0, 0, 0.6);
-  title(s, RECT{0, 8, 640, 64}, kTitles[slide % 4], 40);
-  s.fill(0, 410, 640, 70, 0, 0, 0, 0.7);
-  s.text(RECT{30, 420, 610, 476}, kLines[slide % 4], 18, 400, RGB(235, 235, 235), "Arial", false);
+void draw_picture(Surface& s, const images::Picture16& p, int x, int y, int w, int h) {
+  if (p.width <= 0 || p.height <= 0) return;
+  for (int j = 0; j < h; ++j)
+    for (int k = 0; k < w; ++k)
+      s.at(x + k, y + j) = p.pixels[static_cast<size_t>(j * p.height / h) * static_cast<size_t>(p.width) +
+                                    static_cast<size_t>(k * p.width / w)] &
+                           0x7FFF;
 }
 
 void draw_sign(Surface& s, int cx, int cy, int size, int kind, COLORREF colour) {

@@ -9,6 +9,8 @@
 
 #include <compat/win32.h>
 
+#include "platform/images.h"
+
 namespace setup_art {
 
 class Surface {
@@ -54,7 +56,8 @@ void draw_button(Surface& s, const Button& b, Look look, int text_height);
 // Pictures of the disc.
 void draw_menu_background(Surface& s);
 void draw_demo_background(Surface& s, int demo);
-void draw_slide(Surface& s, int slide);
+// A picture scaled into the rectangle (x, y, w, h).
+void draw_picture(Surface& s, const images::Picture16& p, int x, int y, int w, int h);
 // A left- or right-pointing triangle, or a square, as a button sign.
 void draw_sign(Surface& s, int cx, int cy, int size, int kind, COLORREF colour);
 

@@ -17,6 +17,7 @@
 #include <compat/cp1252.h>
 
 #include "mkdata/mkdata.h"
+#include "mkdata/slides.h"
 #include "mkdata/sounds.h"
 #include "setup_art.h"
 
@@ -203,8 +204,11 @@ bool write_pictures(const mkdata::Context& c) {
   // The bonus folder: two wallpapers.
   for (int i = 0; i < 2; ++i) {
     Surface s(640, 480);
-    if (i == 0) setup_art::draw_menu_background(s);
-    else setup_art::draw_slide(s, 0);
+    if (i == 0) {
+      setup_art::draw_menu_background(s);
+    } else {
+      setup_art::draw_picture(s, mkdata::slide_picture(0), 0, 0, 640, 480);
+    }
     if (!c.write(c.disc + "/BONUS/FOND" + std::to_string(i + 1) + ".TGA", s.tga())) return false;
   }
   return true;
