@@ -296,7 +296,13 @@ int CopyInstallFiles(Journal& journal) {
         break;
       }
       bar(PBM_STEPIT, 0, 0);
-      if (progress) ShowWindow(progress, SW_SHOW);
+      if (progress) {
+        ShowWindow(progress, SW_SHOW);
+        // The window and its bar are drawn at once: the bar, invalid again
+        // at every piece, would otherwise take every paint the pump gives.
+        UpdateWindow(progress);
+        UpdateWindow(GetDlgItem(progress, kProgressBar));
+      }
       GL_GetMessages2();
     }
     CloseHandle(src);
