@@ -219,7 +219,10 @@ TEST_F(Install, DrivesAndFreeSpace) {
   ASSERT_TRUE(GetDiskFreeSpaceExA("C:\\", &free_bytes, &total, nullptr));
   EXPECT_GT(total.QuadPart, 0u);
   EXPECT_LE(free_bytes.QuadPart, total.QuadPart);
-  EXPECT_EQ(setup::GetDriveFreeBytes("C:\\"), free_bytes.QuadPart);
+  // Other programs write to the disk between the two reads: close, and
+  // far closer than a 32-bit count would be.
+  const uint64_t ours = setup::GetDriveFreeBytes("C:\\");
+  EXPECT_LT(ours > free_bytes.QuadPart ? ours - free_bytes.QuadPart : free_bytes.QuadPart - ours, 1ull << 30);
   EXPECT_EQ(setup::GetDriveFreeBytes("Q:\\"), 0u);
   EXPECT_EQ(compat::drive_of_host_path(cdrive / "JEUX/X"), 'C');
   EXPECT_EQ(compat::drive_of_host_path("/nowhere/at/all"), 0);
