@@ -1,26 +1,24 @@
 // An adviser speaks in the real program on the sample disc, headless: the
-// player starts in the first country, months pass until an adviser raises
-// a request, the advisers' page is opened, and the player's clicks (host
-// input on the panel's own buttons) choose the adviser, open the dialogue
-// and answer until the conversation ends.  The face is drawn in its window
-// and moves, the speaker's text and the answers are shown, and the answered
-// request leaves the presidency's queue.  Screenshots of each step are kept
-// when KV_SCREENSHOTS names a folder.
+// player starts in the first country and months pass until an adviser
+// raises a request.  An urgent one opens its dialogue by itself and is
+// answered; then the advisers' page is opened and the player's clicks (host
+// input on the panel's own buttons) choose a waiting adviser, open the
+// dialogue and answer until the conversation ends.  The face is drawn in
+// its window and moves, the speaker's text and the answers are shown, the
+// answered request leaves the presidency's queue and the adviser's record
+// of it takes the answer.  Screenshots of each step are kept when
+// KV_SCREENSHOTS names a folder.
 #include <compat/detail/desktop.h>
-#include <compat/detail/host.h>
-#include <compat/paths.h>
-#include <compat/testing.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "jeu_run_fixture.h"
 #include "dialogue/animation.h"
 #include "dialogue/dialogue.h"
 #include "model/espionnage.h"
@@ -33,18 +31,10 @@
 #include "shell/etat_panneaux.h"
 #include "shell/globals.h"
 #include "shell/hypercontrol.h"
-#include "shell/kvapp.h"
 #include "shell/layout.h"
-#include "shell/mainloop.h"
 #include "shell/windows.h"
-#include "testutil.h"
 
 namespace {
-
-std::string Construction() {
-  if (const char* b = std::getenv("KV_BINARY_DIR"); b && *b) return b;
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
-}
 
 // Distinct colours of a desktop rectangle, and a checksum of its pixels.
 void Pixels(const RECT& r, int* couleurs, uint64_t* somme) {
@@ -67,17 +57,6 @@ RECT Ecran(HWND h) {
   return r;
 }
 
-void Cliquer(int x, int y) {
-  using compat::host::InputEvent;
-  InputEvent e;
-  e.kind = InputEvent::Kind::MouseMove, e.x = x, e.y = y;
-  compat::host::inject(e);
-  e.kind = InputEvent::Kind::MouseDown;
-  compat::host::inject(e);
-  e.kind = InputEvent::Kind::MouseUp;
-  compat::host::inject(e);
-}
-
 // A click in the middle of the overlay's zone of that action word, in
 // desktop coordinates; false when the page shows no such zone.
 bool CliquerZone(const char* action, int argument) {
@@ -89,7 +68,7 @@ bool CliquerZone(const char* action, int argument) {
     if (z.hc->Action != mot) continue;
     POINT p{(z.rc.left + z.rc.right) / 2, (z.rc.top + z.rc.bottom) / 2};
     ClientToScreen(hWndDialog, &p);
-    Cliquer(p.x, p.y);
+    jeurun::Cliquer(p.x, p.y);
     return true;
   }
   return false;
@@ -146,19 +125,8 @@ void Tour() {
 
 TEST(DialogueRun, AnAdviserSpeaksWithItsFaceAndThePlayersAnswerReachesTheModel) {
   kvtest::TempDir dir("kvdialogue");
-  const std::string mkdata = Construction() + "/tools/mkdata/mkdata --quiet --disc '" + (dir / "disc") +
-                             "' --install '" + (dir / "install") + "' --map-drive D" +
-                             // What the game needs to start, draw its panels and let an adviser speak.
-                             " --only 00-layout --only 20-banks --only 20-inventions --only 20-world-map"
-                             " --only 21-pictures --only 22-panneaux-banques --only 30-panneaux --only 30-states"
-                             " --only 40-music --only 50-dialogues --only 51-voix --only 55-faces"
-                             " --only 60-start-state --only 95-font > /dev/null";
-  ASSERT_EQ(std::system(mkdata.c_str()), 0);
-  compat::set_drive('D', dir / "disc");
-  setenv(kInstallEnv, (dir / "install").c_str(), 1);
-  const char* garder = std::getenv("KV_SCREENSHOTS");
-  g_dossier = garder && *garder ? garder : dir.path();
-  ASSERT_TRUE(compat::desktop::set_mode(1024, 768, 16));
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  g_dossier = jeurun::DossierImages(dir);
 
   static SRequete requete;
   static std::string avant, apres;
@@ -256,11 +224,7 @@ TEST(DialogueRun, AnAdviserSpeaksWithItsFaceAndThePlayersAnswerReachesTheModel) 
   g_fini = false;
   g_faites.clear();
   g_depuis = GetTickCount();
-  SetTourHook(Tour);
-  const int rc = WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), nullptr,
-                         const_cast<char*>(""), SW_SHOWNORMAL);
-  SetTourHook(nullptr);
-  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(jeurun::Lancer(Tour), 0);
   EXPECT_TRUE(compat::testing::message_boxes().empty());
   compat::testing::clear_message_boxes();
   ASSERT_EQ(g_faites.size(), g_etapes.size());

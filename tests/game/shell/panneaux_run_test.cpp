@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "jeu_run_fixture.h"
 #include "model/election.h"
 #include "model/etat.h"
 #include "model/monde_tables.h"
@@ -31,11 +32,6 @@
 #include "testutil.h"
 
 namespace {
-
-std::string Construction() {
-  if (const char* b = std::getenv("KV_BINARY_DIR"); b && *b) return b;
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
-}
 
 // Pixels of a desktop rectangle in the panels' ordinary text colour
 // (228, 230, 238 at five bits a component), and distinct colours there.
@@ -100,31 +96,10 @@ std::function<void()> Dessinee(std::function<RECT()> zone, const std::string& no
   };
 }
 
-void Cliquer(int x, int y) {
-  using compat::host::InputEvent;
-  InputEvent e;
-  e.kind = InputEvent::Kind::MouseMove, e.x = x, e.y = y;
-  compat::host::inject(e);
-  e.kind = InputEvent::Kind::MouseDown;
-  compat::host::inject(e);
-  e.kind = InputEvent::Kind::MouseUp;
-  compat::host::inject(e);
-}
-
 TEST(PanneauxRun, EveryPageShowsItsFiguresAndASliderMovesTheModel) {
   kvtest::TempDir dir("kvpanneaux");
-  const std::string mkdata = Construction() + "/tools/mkdata/mkdata --quiet --disc '" + (dir / "disc") +
-                             "' --install '" + (dir / "install") + "' --map-drive D" +
-                             // What the game needs to start and draw its panels.
-                             " --only 00-layout --only 20-banks --only 20-inventions --only 20-world-map"
-                             " --only 21-pictures --only 22-panneaux-banques --only 30-panneaux --only 30-states"
-                             " --only 40-music --only 50-dialogues --only 60-start-state --only 95-font > /dev/null";
-  ASSERT_EQ(std::system(mkdata.c_str()), 0);
-  compat::set_drive('D', dir / "disc");
-  setenv(kInstallEnv, (dir / "install").c_str(), 1);
-  const char* garder = std::getenv("KV_SCREENSHOTS");
-  g_dossier = garder && *garder ? garder : dir.path();
-  ASSERT_TRUE(compat::desktop::set_mode(1024, 768, 16));
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  g_dossier = jeurun::DossierImages(dir);
 
   const int etat = 3;
   g_etapes.clear();
@@ -183,18 +158,14 @@ TEST(PanneauxRun, EveryPageShowsItsFiguresAndASliderMovesTheModel) {
                           if (pHCtransparance1->Zones[i].hc->Item6 == ItemId(V_TAUX, 0))
                             g = &pHCtransparance1->Zones[i];
                         ASSERT_NE(g, nullptr);
-                        Cliquer(g->rc.right - 4, (g->rc.top + g->rc.bottom) / 2);
+                        jeurun::Cliquer(g->rc.right - 4, (g->rc.top + g->rc.bottom) / 2);
                       },
                       "curseur-impot", [] { EXPECT_NEAR(ptEtat[etat]->TauxImpot, avant + 0.01f, 1e-4); }});
   g_index = 0;
   g_vues = 0;
   g_fini = false;
   g_depuis = GetTickCount();
-  SetTourHook(Tour);
-  const int rc = WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), nullptr,
-                         const_cast<char*>(""), SW_SHOWNORMAL);
-  SetTourHook(nullptr);
-  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(jeurun::Lancer(Tour), 0);
   EXPECT_TRUE(compat::testing::message_boxes().empty());
   EXPECT_EQ(g_vues, static_cast<int>(g_etapes.size()));
 }
