@@ -356,9 +356,12 @@ double GetValeur(int id) {
     case V_VILLE_NB: {
       CVille v;
       if (!VilleCour(&v) || !e) return 0;
+      // Inhabitants and housing in persons (the model keeps thousands);
+      // the urban parcels counted for the city are the low half of its
+      // figure (the high half is its pollution level).
       if (i == 0) return Fini(1000.0 * e->HabitantsVille(v));
-      if (i == 1) return v.Capacite;
-      if (i == 2) return v.Chiffre;
+      if (i == 1) return 1000.0 * static_cast<uint16_t>(v.Capacite);
+      if (i == 2) return static_cast<uint16_t>(static_cast<uint32_t>(v.Chiffre));
       return i - 3 < 4 ? v.tChiffres[i - 3] : 0;
     }
     case V_LOI: {

@@ -260,6 +260,7 @@ const char* const ttInterface[] = {
     "Exploitation",
     "Votre ville",
     "Ville étrangère",
+    "Quartiers",
 };
 const int NB_MOTS_INTERFACE = static_cast<int>(std::size(ttInterface));
 

@@ -10,10 +10,13 @@
 
 #include "model/election.h"
 #include "model/etat.h"
+#include "model/etat_terres.h"
 #include "model/lois.h"
 #include "model/monde_tables.h"
 #include "model/partie.h"
 #include "model/pays.h"
+#include "model/terre.h"
+#include "platform/tablelong.h"
 #include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
 #include "shell/kvapp.h"
@@ -155,6 +158,29 @@ TEST_F(Liaisons, ValuesOfTheSampleState) {
   // Ranges leave room over their values.
   EXPECT_GE(GetRange(ItemId(R_BUDGET, 0)), V(V_BUDGET, 4));
   EXPECT_EQ(GetRange(ItemId(R_70, 0)), 70.0f);
+}
+
+// The cursor city's counts: persons (the model keeps thousands), and the
+// urban parcels without the pollution level packed above them.
+TEST_F(Liaisons, CountsOfTheCursorCityAreInPersonsAndParcels) {
+  CEtat& e = *ptEtat[3];
+  ASSERT_GT(e.Villes()->GetCount(), 0);
+  CVille v = CVille::FromLongs(e.Villes()->GetRecord(0));
+  v.Chiffre = static_cast<int32_t>(37u << 16 | 5u);  // pollution 37, five parcels
+  const CVille avant = CVille::FromLongs(e.Villes()->GetRecord(0));
+  v.ToLongs(e.Villes()->GetItem(v.Parcelle, 0));
+  const int32_t ancienne = ParcVilleCour;
+  ParcVilleCour = v.Parcelle;
+  const double habitants = V(V_VILLE_NB, 0), logements = V(V_VILLE_NB, 1);
+  EXPECT_DOUBLE_EQ(habitants, 1000.0 * e.HabitantsVille(v));
+  EXPECT_DOUBLE_EQ(logements, 1000.0 * static_cast<uint16_t>(v.Capacite));
+  EXPECT_GT(logements, habitants);  // the sample cities have room to grow
+  EXPECT_EQ(V(V_VILLE_NB, 2), 5);
+  EXPECT_EQ(T(T_VILLE_NB, 2), "5");
+  ParcVilleCour = -1;
+  EXPECT_EQ(V(V_VILLE_NB, 0), 0);
+  ParcVilleCour = ancienne;
+  avant.ToLongs(e.Villes()->GetItem(v.Parcelle, 0));
 }
 
 TEST_F(Liaisons, TextsOfTheSampleWorld) {
