@@ -2,6 +2,7 @@
 #include "model/etat_exemple.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -152,6 +153,8 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
 
   for (int k = 0; k < NB_CATEGORIES; ++k) e.tSalaire[k] = kSalaire[k];
   e.TauxImpot = 0.15f;
+  // No pending change of the city budget (1.0), for every building kind.
+  std::fill(std::begin(e.tFacteurBatVoulu), std::end(e.tFacteurBatVoulu), 1.0f);
   const double k1000 = pop / 1000;
   for (int i = 0; i < NB_PRODUITS; ++i) {
     c.tPrix[i] = kPrix[i];

@@ -196,6 +196,11 @@ TEST_F(Liaisons, TextsOfTheSampleWorld) {
   EXPECT_EQ(T(T_DEPENSES_AN, 0), "Dépenses en 1999");
   EXPECT_EQ(T(T_RECETTES_AN, 0), "Recettes en 1999");
   EXPECT_EQ(T(T_OBJECTIF, 0), "Obj: 2001");
+  // The budget areas start at the usual effort: no change shown.
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_NEAR(V(V_BUDGET_PART, i), 100, 1e-4) << i;
+    EXPECT_EQ(T(T_POURCENT_ENTIER, i), "0 %") << i;
+  }
   EXPECT_EQ(T(T_DATE, 1), "2000");
   EXPECT_EQ(T(T_DATE, 2), "janvier");
   EXPECT_NE(T(T_NB_GENS, 0).find('.'), std::string::npos);  // thousands grouped
