@@ -306,10 +306,10 @@ TEST_F(Apercu, WorldEconomyPageGeometryAndColours) {
   for (int k = 0; k < 5; ++k) {
     const int y = 47 + 24 * k;
     EXPECT_EQ(px(106, y), COUL_PAYS0 + k) << k;
-    EXPECT_EQ(px(148, y), COUL_PAYS0 + k) << k;
-    EXPECT_EQ(px(152, y), COUL_FOND + 32) << k;
-    EXPECT_EQ(px(192, y), COUL_FOND + 32) << k;
-    EXPECT_EQ(px(196, y), COUL_FOND) << k;
+    EXPECT_EQ(px(130, y), COUL_PAYS0 + k) << k;
+    EXPECT_EQ(px(136, y), COUL_FOND + 32) << k;
+    EXPECT_EQ(px(160, y), COUL_FOND + 32) << k;
+    EXPECT_EQ(px(163, y), COUL_FOND) << k;
     // The country's shield: a radio zone placed where the layout puts it.
     const ZONE* z = c.GetZoneXY(12, 44 + 24 * k);
     ASSERT_NE(z, nullptr) << k;
