@@ -132,6 +132,9 @@ bool CActeur::DelSujet(UIdSujet sujet, int etat, int liste) {
   if (liste < 0 || liste >= NB_LISTES) return false;
   for (auto it = Listes[liste].begin(); it != Listes[liste].end(); ++it) {
     if (it->Requete.Sujet != sujet || EtatDeRequete(it->Requete) != etat) continue;
+    // The request of the open dialogue stays, here and in the queue, so the
+    // player's answer reaches it; the subject is dropped after, if still due.
+    if (pPresidence && pPresidence->Epargnee(it->Requete.Numero, it->Requete.Type)) continue;
     int conseiller = ConseillerDeType(it->Requete.Type);
     Listes[liste].erase(it);
     if (pPresidence) pPresidence->DelSujet(sujet, etat, conseiller);

@@ -163,7 +163,10 @@ int CPresidence::SendReponse(SRequete* requete) {
 
 void CPresidence::RecevoirReponse() {
   SRequete r = RequeteCourante;
+  // The answer itself may withdraw its own request (espionage subjects).
+  EnReponse = true;
   SendReponse(&r);
+  EnReponse = false;
   Dialogue = false;
 }
 
@@ -215,6 +218,9 @@ int CPresidence::DelSujet(UIdSujet sujet, int etat, int conseiller) {
     const SRequete& r = it->Requete;
     if (r.Sujet != sujet || EtatDeRequete(r) != etat) continue;
     if (conseiller != -1 && ConseillerDeType(r.Type) != conseiller) continue;
+    // Its dialogue's answer withdraws it at the end; the adviser may drop
+    // the subject again next month.
+    if (Epargnee(r.Numero, r.Type)) continue;
     File.erase(it);
     return 1;
   }

@@ -58,6 +58,7 @@ TEST(RevendicateurSujets, WithoutAWinnerTheFollowedSubjectIsDropped) {
 TEST(RevendicateurSujets, ANewDemandReplacesTheClaimantsStoredOne) {
   AvecClaimants c;
   c.acteurs.dispo = 10;
+  c.dialogue.refuserScript = true;  // no dialogue holds the stored demand
   c.Parts(0.0f, 0.5f, 0.0f);
   c.acteurs.valeurs[{0x2A01, 10}] = 0.1f;
   c.revendicateur->RunMois(10);
@@ -94,6 +95,32 @@ TEST(RevendicateurSujets, AnUrgentDemandOpensItsDialogue) {
   ASSERT_EQ(c.dialogue.debuts.size(), 1u);
   EXPECT_EQ(c.dialogue.debuts[0].Sujet, 0x2A01);
   EXPECT_EQ(c.presidence->RequeteCourante.Type, 1);
+}
+
+// The month an urgent demand opens its dialogue, its subject may lose its
+// claimant: the demand stays, in the record and the queue, until the
+// player's answer reaches it; the subject is dropped the month after.
+TEST(RevendicateurSujets, TheOpenDialoguesDemandIsNotDroppedUnderIt) {
+  AvecClaimants c;
+  c.acteurs.dispo = 4;
+  c.Parts(0.0f, 0.5f, 0.0f);
+  c.acteurs.valeurs[{0x2A01, 10}] = 0.1f;
+  c.revendicateur->RunMois(10);
+  ASSERT_TRUE(c.presidence->DialogueEnCours());
+  const SRequete ouverte = c.dialogue.courante;
+  c.Parts(0.019f, 0.02f, 0.0f);  // no winner: the subject would be dropped
+  c.revendicateur->RunMois(10);
+  ASSERT_EQ(c.revendicateur->Liste(1).size(), 1u);
+  EXPECT_TRUE(c.presidence->EnFile(ouverte.Numero, ouverte.Type));
+  EXPECT_EQ(c.presidence->DelSujet(0x2A01, 10), 0);
+  c.Jours(3);
+  c.dialogue.Terminer(REQ_SUIVI, 30, 1);
+  EXPECT_FALSE(c.presidence->EnFile(ouverte.Numero, ouverte.Type));
+  ASSERT_EQ(c.revendicateur->Liste(1).size(), 1u);
+  EXPECT_EQ(c.revendicateur->Liste(1).front().Requete.Flags, REQ_SUIVI);
+  EXPECT_EQ(c.revendicateur->Liste(1).front().Echeance, cHorloge.NbJours + 30);
+  c.revendicateur->RunMois(10);
+  EXPECT_TRUE(c.revendicateur->Liste(1).empty());
 }
 
 TEST(RevendicateurSujets, HiringMakesTheClaimantFirstMinister) {

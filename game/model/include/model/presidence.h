@@ -17,7 +17,8 @@
 // started one until the end calls above), the current request and _vava
 // belong to it: new requests only queue, no other dialogue starts, and the
 // answers given without a dialogue (at once, on expiry) leave _vava as the
-// dialogue had it.  The open dialogue's own request does not expire.
+// dialogue had it.  The open dialogue's own request neither expires nor is
+// withdrawn by its adviser (DelSujet): the player's answer must reach it.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +51,7 @@ class CPresidence {
   int DelRequete(uint16_t numero, uint8_t type);
   int DelRequete(const SRequete& requete) { return DelRequete(requete.Numero, requete.Type); }
   // The first queued request of that subject and state (and, unless -1,
-  // of that adviser).
+  // of that adviser); the open dialogue's request is spared.
   int DelSujet(UIdSujet sujet, int etat, int conseiller = -1);
   int GetNbRequete() const { return static_cast<int>(File.size()); }
   // The n-th queued request from 1, or null; valid until the queue changes.
@@ -65,9 +66,13 @@ class CPresidence {
   void Vider() {
     File.clear();
     Dialogue = false;
+    EnReponse = false;
   }
   // A dialogue started here is open.
   bool DialogueEnCours() const { return Dialogue; }
+  // That request (number and adviser) is the open dialogue's and its answer
+  // is not yet being applied: its adviser must not withdraw it.
+  bool Epargnee(uint16_t numero, uint8_t type) const { return EstDialogue(numero, type) && !EnReponse; }
 
   const std::list<SNoeudRequete>& Queue() const { return File; }
 
@@ -82,6 +87,7 @@ class CPresidence {
 
   std::list<SNoeudRequete> File;
   bool Dialogue = false;
+  bool EnReponse = false;  // the dialogue's answer is being applied
   SRequete RequeteDialogue;  // the request of the open dialogue
 };
 
