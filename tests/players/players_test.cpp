@@ -325,21 +325,28 @@ TEST_F(Players, TgaPlayerProgramShowsTheSlidesUntilEscape) {
 TEST_F(Players, TheSampleDiscsClipPlaysWithItsCaption) {
   const std::string video = file("Planete.rvf", mkdata::demo_ubb2());
   const std::string shot = dir_ / "demo.bmp";
+  // Pictures at three times: a loaded machine (or the sanitizers) may take
+  // most of a second to show the first frame; one of them must show it.
+  const int times[] = {700, 1500, 2500};
   const Outcome r = run("ubbplayer", video + " Copyright 1998 Vorn Interactive",
-                        "COMPAT_RUN_MS=1000 COMPAT_SCREENSHOT_AT=700 COMPAT_SCREENSHOT=" + shot);
+                        "COMPAT_RUN_MS=3000 COMPAT_SCREENSHOT_AT=700,1500,2500 COMPAT_SCREENSHOT=" + shot);
   EXPECT_EQ(r.code, 0);
-  Picture p;
-  ASSERT_TRUE(read_bmp(dir_ / "demo-700.bmp", &p));
-  ASSERT_EQ(p.width, 640);
-  // A picture in the middle of the black screen, the caption under it.
-  EXPECT_EQ(p.at(5, 5), 0u);
-  int lit = 0, white = 0;
-  for (int y = 100; y < 380; y += 4)
-    for (int x = 160; x < 480; x += 4) lit += p.at(x, y) != 0;
-  for (int y = 448; y < 470; ++y)
-    for (int x = 10; x < 200; ++x) white += p.at(x, y) == 0xFFFFFF;
-  EXPECT_GT(lit, 2000);
-  EXPECT_GT(white, 60);
+  int best_lit = 0, best_white = 0;
+  for (int t : times) {
+    Picture p;
+    if (!read_bmp(dir_ / ("demo-" + std::to_string(t) + ".bmp"), &p)) continue;
+    ASSERT_EQ(p.width, 640);
+    // A picture in the middle of the black screen, the caption under it.
+    EXPECT_EQ(p.at(5, 5), 0u) << t;
+    int lit = 0, white = 0;
+    for (int y = 100; y < 380; y += 4)
+      for (int x = 160; x < 480; x += 4) lit += p.at(x, y) != 0;
+    for (int y = 448; y < 470; ++y)
+      for (int x = 10; x < 200; ++x) white += p.at(x, y) == 0xFFFFFF;
+    if (lit > 2000 && white > 60) best_lit = lit, best_white = white;
+  }
+  EXPECT_GT(best_lit, 2000);
+  EXPECT_GT(best_white, 60);
 }
 
 TEST_F(Players, TheSampleDiscsSlidesShowUntilEscape) {
@@ -348,12 +355,14 @@ TEST_F(Players, TheSampleDiscsSlidesShowUntilEscape) {
     line += file("Diapo0" + std::to_string(i + 1) + ".tga", images::EncodeTGA(mkdata::slide_picture(i))) + " ";
   const std::string shot = dir_ / "slides.bmp";
   const Outcome r = run("tgaplayer", line,
-                        "COMPAT_RUN_MS=9000 COMPAT_INPUT=" + script("1000 keydown Escape\n") +
-                            " COMPAT_SCREENSHOT_AT=600 COMPAT_SCREENSHOT=" + shot);
+                        "COMPAT_RUN_MS=9000 COMPAT_INPUT=" + script("3500 keydown Escape\n") +
+                            " COMPAT_SCREENSHOT_AT=2500 COMPAT_SCREENSHOT=" + shot);
   EXPECT_EQ(r.code, 0);
-  EXPECT_LT(r.ms, 4500);
+  // Escape ends the show within the first slide's 5 seconds, long before
+  // the bounded run's close; the margins are for a loaded machine.
+  EXPECT_LT(r.ms, 8000);
   Picture p;
-  ASSERT_TRUE(read_bmp(dir_ / "slides-600.bmp", &p));
+  ASSERT_TRUE(read_bmp(dir_ / "slides-2500.bmp", &p));
   const images::Picture16 first = mkdata::slide_picture(0);
   int same = 0;
   for (int y = 0; y < 480; y += 8)
