@@ -123,11 +123,13 @@ int32_t _projectbox(const int32_t* point, int32_t box, int32_t* out, int32_t rad
   const int k2 = WorstPlane(b, out, radius, skip, &v2);
   if (k2 < 0) return Mul32(v, v);
   const int32_t c = _prodscal(b.normal[k1], b.normal[k2]) >> 14;
-  const int32_t div2 = 0x4000 - ((c * c) >> 14);
+  // A box file's normals need not be unit vectors: products wrap as the
+  // engine's 32-bit arithmetic does, quotients are taken in 64 bits.
+  const int32_t div2 = 0x4000 - (Mul32(c, c) >> 14);
   if (div2 == 0) return _distance2(point, out);  // parallel planes
-  const int32_t w2 = v2 / div2;
+  const int32_t w2 = static_cast<int32_t>(int64_t{v2} / div2);
   for (int k = 0; k < 3; ++k)
-    out[k] = Add32(out[k], -Mul32(((b.normal[k1][k] * c) >> 14) - b.normal[k2][k], w2));
+    out[k] = Add32(out[k], Mul32(Mul32((Mul32(b.normal[k1][k], c) >> 14) - b.normal[k2][k], w2), -1));
   skip[k2] = skip[_oppose[k2]] = true;
   int32_t v3;
   const int k3 = WorstPlane(b, out, radius, skip, &v3);
@@ -137,7 +139,7 @@ int32_t _projectbox(const int32_t* point, int32_t box, int32_t* out, int32_t rad
   _vnormb(origin, b.normal[k1], b.normal[k2], e);
   const int32_t div3 = _prodscal(e, b.normal[k3]) >> 14;
   if (div3 == 0) return _distance2(point, out);  // a degenerate box
-  const int32_t w3 = v3 / div3;
+  const int32_t w3 = static_cast<int32_t>(int64_t{v3} / div3);
   for (int k = 0; k < 3; ++k) out[k] = Add32(out[k], Mul32(e[k], w3));
   return _distance2(point, out);
 }

@@ -313,6 +313,17 @@ images::Picture8 Checker(int size) {
 
 }  // namespace
 
+// A box file whose normals are far from unit vectors: the projection's
+// products wrap as the engine's arithmetic does (no overflow) and it ends.
+TEST(Boxes, ProjectionOnBoxesWithoutUnitNormalsStaysDefined) {
+  static const char kFile[] = "\0121\012\012 577\01277\012e\0120 5\01278\012\0128772\012B\012\012\0120\0140\014\0120\014\0120\0120\01200\0120\0121\01200\012\0120\01200\0120\012\012\012778\01278\012\0127D00\0120\012017\012777\01200\012\0120\01207ww\377\377\377\377ww\012\012\012\0127w08\014";
+  e3dtest::Engine engine(2);
+  ASSERT_EQ(BoxText(std::string(kFile, sizeof kFile - 1)), 0);
+  ASSERT_GT(_nbox, 0);
+  int32_t p[3] = {91 << 16, -(91 << 14), 0}, out[3];
+  for (int32_t b = 0; b < _nbox; ++b) _projectbox(p, b, out, 91 % 7);
+}
+
 TEST(Textures, BmpTexturesAreReadAsTheyLieInTheFile) {
   e3dtest::Engine engine(2);
   _initbconv16();
