@@ -12,6 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
+. scripts/drive.sh
 scripts/deps.sh --runtime
 # A player's compiler may warn where ours does not: warnings do not stop
 # this build (the test builds keep them as errors).
@@ -27,12 +28,7 @@ drive=${KV_DISC_DRIVE:-D}
 drive=${drive^^}
 # A drive the player pointed elsewhere (an original disc) is left as it is.
 map=(--map-drive "$drive")
-var=COMPAT_DRIVE_$drive
-current=${!var:-}
-ini=${XDG_CONFIG_HOME:-$HOME/.config}/kalvenor/drives.ini
-if [ -z "$current" ] && [ -f "$ini" ]; then
-  current=$(sed -n "s/^[${drive}${drive,,}]:[^=]*=[[:space:]]*//p" "$ini" | tail -1 | sed 's/[[:space:]]*$//')
-fi
+current=$(mapped_drive_folder "$drive")
 if [ -n "$current" ] && [ "$(realpath -m "$current")" != "$(realpath -m "$data/disc")" ]; then
   echo "play.sh: drive $drive: stays on $current; the sample disc is written to $data/disc"
   map=()

@@ -14,6 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
+. scripts/drive.sh
 scripts/deps.sh --runtime
 cmake --preset release -DKV_WERROR=OFF >/dev/null
 cmake --build --preset release -j "$(nproc)"
@@ -28,11 +29,7 @@ data=${XDG_DATA_HOME:-$HOME/.local/share}/kalvenor
 # installer runs from that one.
 disc=$data/disc
 map=(--map-drive D)
-current=${COMPAT_DRIVE_D:-}
-ini=${XDG_CONFIG_HOME:-$HOME/.config}/kalvenor/drives.ini
-if [ -z "$current" ] && [ -f "$ini" ]; then
-  current=$(sed -n "s/^[Dd]:[^=]*=[[:space:]]*//p" "$ini" | tail -1 | sed 's/[[:space:]]*$//')
-fi
+current=$(mapped_drive_folder D)
 if [ -n "$current" ] && [ "$(realpath -m "$current")" != "$(realpath -m "$data/disc")" ]; then
   echo "setup.sh: drive D: stays on $current; the installer runs from there"
   map=()
