@@ -5,26 +5,70 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace kvtest {
 
+namespace {
+
+// The folders alive in this process, with the process that made them: a
+// test process that ends by exit() (a death test's child re-run by
+// GoogleTest, a program's error exit run in the test) still removes its
+// own, and a forked child never removes its parent's.
+struct LiveDir {
+  pid_t owner;
+  std::string path;
+};
+
+std::mutex& live_lock() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+
+std::vector<LiveDir>& live_dirs() {
+  static auto* v = new std::vector<LiveDir>;  // outlives the exit handlers
+  return *v;
+}
+
+void remove_left_dirs() {
+  std::lock_guard g(live_lock());
+  for (const LiveDir& d : live_dirs()) {
+    std::error_code ec;
+    if (d.owner == getpid()) fs::remove_all(d.path, ec);
+  }
+  live_dirs().clear();
+}
+
+}  // namespace
+
 TempDir::TempDir(const std::string& tag) {
   std::string tmpl = (fs::temp_directory_path() / (tag + "-XXXXXX")).string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
   path_ = tmpl;
+  std::lock_guard g(live_lock());
+  static const bool registered = std::atexit(remove_left_dirs) == 0;
+  (void)registered;
+  live_dirs().push_back({getpid(), path_});
 }
 
 TempDir::~TempDir() {
+  {
+    std::lock_guard g(live_lock());
+    auto& v = live_dirs();
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const LiveDir& d) { return d.path == path_; }), v.end());
+  }
   std::error_code ec;
   fs::remove_all(path_, ec);
 }
