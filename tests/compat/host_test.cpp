@@ -150,6 +150,33 @@ TEST(HostDeathTest, InputScriptBecomesMessages) {
   EXPECT_EXIT(run_script_child(path), ::testing::ExitedWithCode(0), "");
 }
 
+TEST(HostDeathTest, AListOfScriptsGivesTheNextOnesToStartedPrograms) {
+  kvtest::TempDir dir;
+  kvtest::write_file(dir / "a.txt", "0 key A\n");
+  kvtest::write_file(dir / "b.txt", "0 key B\n");
+  struct Case {
+    std::string list;
+    const char* left;  // COMPAT_INPUT for the programs this one starts
+  } cases[] = {{dir / "a.txt", nullptr},
+               {dir / "a.txt;" + dir / "b.txt", "b.txt"},
+               {dir / "a.txt;" + dir / "b.txt;" + dir / "c.txt", "b.txt;"},
+               {dir / "a.txt;", nullptr}};
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          setenv("COMPAT_INPUT", c.list.c_str(), 1);
+          compat::host::reload_environment();  // would end with 2 on an unreadable script
+          const char* left = std::getenv("COMPAT_INPUT");
+          const bool ok = c.left ? left && std::string(left).find(c.left) != std::string::npos &&
+                                       std::string(left).find("a.txt") == std::string::npos
+                                 : left == nullptr;
+          std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.list;
+  }
+}
+
 TEST(HostDeathTest, BadInputScriptIsReportedWithItsLine) {
   kvtest::TempDir dir;
   kvtest::write_file(dir / "bad.txt", "0 move 1 2\n5 jump 3\n");

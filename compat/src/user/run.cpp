@@ -2,7 +2,10 @@
 //   COMPAT_RUN_MS        after this many ms, WM_CLOSE to every top-level
 //                        window; COMPAT_RUN_GRACE_MS later (default 2000)
 //                        the process ends (exit code 0) if still alive.
-//   COMPAT_INPUT         a script of timed input events (below).
+//   COMPAT_INPUT         a script of timed input events (below); a list
+//                        "a.txt;b.txt;c.txt" drives a chain of programs:
+//                        this one plays the first, the programs it starts
+//                        (and theirs) the next ones, one per generation.
 //   COMPAT_SCREENSHOT    image written at exit (.png, else .bmp);
 //   COMPAT_SCREENSHOT_AT comma-separated times in ms: the same image is
 //                        also written then, as NAME-<ms>.EXT.
@@ -257,8 +260,32 @@ void start_watchdog(int64_t total_ms) {
   }).detach();
 }
 
+// This process's own script: the first of COMPAT_INPUT's list.  The rest
+// is left in the environment for the programs it starts, so an installer
+// that hands over to another program, which starts a player, can be driven
+// whole; with one script, the programs it starts get none.
+std::string& own_script() {
+  static std::string s;
+  return s;
+}
+
+void take_own_script() {
+  own_script().clear();
+  const char* s = std::getenv("COMPAT_INPUT");
+  if (!s) return;
+  std::string list = s;
+  const size_t semi = list.find(';');
+  own_script() = list.substr(0, semi);
+  if (semi == std::string::npos || semi + 1 == list.size()) {
+    unsetenv("COMPAT_INPUT");
+  } else {
+    setenv("COMPAT_INPUT", list.substr(semi + 1).c_str(), 1);
+  }
+}
+
 // Started when the library loads, counted from there.
 __attribute__((constructor)) void watch_from_load() {
+  take_own_script();
   const char* s = std::getenv("COMPAT_RUN_MS");
   if (!s || !*s) return;
   int64_t grace = 2000;
@@ -270,7 +297,7 @@ __attribute__((constructor)) void watch_from_load() {
 void start() {
   Run& r = run();
   r.started = true;
-  if (const char* s = std::getenv("COMPAT_INPUT"); s && *s) load_script(s);
+  if (!own_script().empty()) load_script(own_script());
   if (const char* s = std::getenv("COMPAT_SCREENSHOT"); s && *s) {
     r.screenshot = s;
     desktop::framebuffer();  // the desktop outlives the exit handler
@@ -332,6 +359,7 @@ void environment_tick(std::vector<host::InputEvent>* out) {
 void compat::host::reload_environment() {
   std::lock_guard g(user::lock());
   user::run() = user::Run{};
+  user::take_own_script();
   user::start();
 }
 
