@@ -116,14 +116,17 @@ void chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_
 
 }  // namespace
 
-// PNG, 8-bit RGB, rows without filter, compressed by zlib.
-std::vector<uint8_t> encode_png(const std::vector<uint8_t>& rgb, int w, int h) {
+// PNG, 8-bit RGB or RGBA, rows without filter, compressed by zlib.
+std::vector<uint8_t> encode_png(const std::vector<uint8_t>& pixels, int w, int h, int channels) {
+  if ((channels != 3 && channels != 4) || w <= 0 || h <= 0 ||
+      pixels.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(channels))
+    return {};
+  const ptrdiff_t row = static_cast<ptrdiff_t>(w) * channels;
   std::vector<uint8_t> raw;
-  raw.reserve(static_cast<size_t>(h) * (w * 3 + 1));
+  raw.reserve(static_cast<size_t>(h) * static_cast<size_t>(row + 1));
   for (int y = 0; y < h; ++y) {
     raw.push_back(0);
-    raw.insert(raw.end(), rgb.begin() + static_cast<ptrdiff_t>(y) * w * 3,
-               rgb.begin() + static_cast<ptrdiff_t>(y + 1) * w * 3);
+    raw.insert(raw.end(), pixels.begin() + y * row, pixels.begin() + (y + 1) * row);
   }
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<uint8_t> z(size);
@@ -133,7 +136,7 @@ std::vector<uint8_t> encode_png(const std::vector<uint8_t>& rgb, int w, int h) {
   std::vector<uint8_t> ihdr;
   put32be(ihdr, static_cast<uint32_t>(w));
   put32be(ihdr, static_cast<uint32_t>(h));
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+  ihdr.insert(ihdr.end(), {8, static_cast<uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});
   chunk(png, "IHDR", ihdr);
   chunk(png, "IDAT", z);
   chunk(png, "IEND", {});

@@ -2,6 +2,7 @@
 // installation, the hand-over to the installed copy, or the menu.
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 
 #include <compat/cp1252.h>
 #include <compat/paths.h>
@@ -118,8 +119,13 @@ int SetupMain(HINSTANCE instance) {
   GL_SetHwnd(nullptr);
   GL_SetErrorMode(2);
   st.instance = instance;
-  // The user's hard disk: drive C: is the data folder unless mapped.
-  if (!compat::drive_folder('C')) compat::set_drive('C', compat::data_home());
+  // The user's hard disk: drive C: is the data folder unless mapped, made
+  // when a fresh account has none yet (its free space would read 0).
+  if (!compat::drive_folder('C')) {
+    std::error_code ec;
+    std::filesystem::create_directories(compat::data_home(), ec);
+    compat::set_drive('C', compat::data_home());
+  }
   RegisterDialogs();
   read_startup_keys();
   if (!installed()) {

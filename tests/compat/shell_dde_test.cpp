@@ -2,6 +2,8 @@
 // own line: names and commands are escaped per the desktop-entry format.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -45,4 +47,34 @@ TEST(ShellDde, DesktopEntryValuesAreEscaped) {
   EXPECT_NE(entree.find("Exec=/opt/kv/kv 100%% sur\n"), std::string::npos) << entree;
   // A command with a line end cannot be written as an Exec line.
   EXPECT_FALSE(Executer("[AddItem(\"/opt/kv/kv\n--x\",Autre)]"));
+}
+
+TEST(ShellDde, TheEntrysIconIsTheProgramsOwnOrTheOneNamed) {
+  kvtest::TempDir dir;
+  for (const char* f : {"kv", "autre", "kv.png", "globe.png"}) kvtest::write_file(dir / f, "x");
+  ::chmod((dir / "kv").c_str(), 0755);
+  ::chmod((dir / "autre").c_str(), 0755);
+  struct Case {
+    std::string command;  // AddItem's arguments
+    std::string icon;     // the Icon line's value, "" for none
+  } cases[] = {
+      {"\"" + dir / "kv" + "\",Kv1", dir / "kv.png"},                      // the PNG beside the program
+      {"\"" + dir / "autre" + "\",Kv2", ""},                               // no picture beside it
+      {"\"" + dir / "autre" + "\",Kv3,\"" + dir / "globe.png" + "\"", dir / "globe.png"},  // the one named
+      {"\"" + dir / "kv" + "\",Kv4,\"" + dir / "absente.png" + "\"", ""},  // a named file that is not there
+      {"\"" + dir / "plus-tard/jeu" + "\",Kv5", dir / "plus-tard/jeu.png"},  // a program not copied yet
+  };
+  ASSERT_TRUE(Executer("[CreateGroup(Icones)]"));
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Executer("[AddItem(" + c.command + ")]")) << c.command;
+    const std::string item = c.command.substr(c.command.find(",Kv") + 1, 3);
+    const std::string entree =
+        kvtest::read_text(compat::data_home() + "/applications/Icones/" + item + ".desktop");
+    const size_t at = entree.find("\nIcon=");
+    if (c.icon.empty()) {
+      EXPECT_EQ(at, std::string::npos) << entree;
+    } else {
+      EXPECT_NE(entree.find("\nIcon=" + c.icon + "\n"), std::string::npos) << entree;
+    }
+  }
 }

@@ -3,10 +3,11 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <optional>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "compat/cp1252.h"
@@ -93,6 +94,37 @@ std::optional<std::string> exec_line(const std::string& command) {
   return desktop_string(out);
 }
 
+// The entry's icon: the item's icon file when the command gives one (the
+// third argument), else the program's own: a PNG beside it with its name
+// ("kv" or "kv.exe" -> "kv.png").  None when that file is not there, unless
+// the program is not there either: an installer adds its item before it
+// copies the program, and the icon comes with it.
+std::optional<std::string> icon_of(const std::vector<std::string>& args) {
+  std::optional<std::string> path;
+  std::error_code ec;
+  if (args.size() > 2 && !args[2].empty()) {
+    if (auto r = compat::resolve_path(args[2].c_str()); r && r->exists) path = r->path;
+  } else {
+    auto cmd = compat::kernel::split_command_line(args[0]);
+    if (cmd.empty()) return std::nullopt;
+    auto program = compat::kernel::find_program(cmd[0]);
+    std::filesystem::path png;
+    if (program) {
+      png = *program;
+    } else if (auto r = compat::resolve_path(cmd[0].c_str()); r && !r->exists) {
+      png = r->path;
+    } else {
+      return std::nullopt;
+    }
+    png.replace_extension(".png");
+    if (!program || std::filesystem::is_regular_file(png, ec)) path = png.string();
+  }
+  if (!path) return std::nullopt;
+  for (unsigned char c : *path)
+    if (c < 0x20 || c == 0x7F) return std::nullopt;
+  return path;
+}
+
 // Splits "Name(a,b)" into its name and arguments.
 bool parse_call(const std::string& cmd, std::string* name, std::vector<std::string>* args) {
   auto open = cmd.find('(');
@@ -144,7 +176,9 @@ bool execute(const std::string& text) {
       const auto exec = exec_line(args[0]);
       if (!exec) return false;
       std::string body = "[Desktop Entry]\nType=Application\nName=" + desktop_string(compat::cp1252_to_utf8(item)) +
-                         "\nExec=" + *exec + "\nCategories=Game;\n";
+                         "\nExec=" + *exec + "\n";
+      if (const auto icon = icon_of(args)) body += "Icon=" + desktop_string(*icon) + "\n";
+      body += "Categories=Game;\n";
       std::string tmp = path + ".tmp";
       FILE* f = std::fopen(tmp.c_str(), "wb");
       if (!f) return false;

@@ -5,7 +5,8 @@
 //   COMPAT_INPUT         a script of timed input events (below); a list
 //                        "a.txt;b.txt;c.txt" drives a chain of programs:
 //                        this one plays the first, the programs it starts
-//                        (and theirs) the next ones, one per generation.
+//                        (and theirs) the next ones, one per generation
+//                        ("a.txt;;c.txt": the second generation has none).
 //   COMPAT_SCREENSHOT    image written at exit (.png, else .bmp);
 //   COMPAT_SCREENSHOT_AT comma-separated times in ms: the same image is
 //                        also written then, as NAME-<ms>.EXT.

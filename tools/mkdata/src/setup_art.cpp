@@ -239,6 +239,35 @@ void draw_button(Surface& s, const Button& b, Look look, int text_height) {
   s.text(tr, b.label, text_height, 700, colour);
 }
 
+std::vector<uint8_t> game_icon(int size) {
+  Surface s(size, size);
+  const int radius = size * 2 / 5, c = size / 2;
+  globe(s, c, c, radius, 0.4);
+  // The globe opaque, a thin blue halo fading out, the rest transparent.
+  const double ring = std::max(2.0, size / 14.0);
+  std::vector<uint8_t> rgba(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
+      const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
+      if (d <= radius) {
+        int r, g, b;
+        unpack(s.at(x, y), r, g, b);
+        p[0] = static_cast<uint8_t>(r);
+        p[1] = static_cast<uint8_t>(g);
+        p[2] = static_cast<uint8_t>(b);
+        p[3] = static_cast<uint8_t>(std::clamp(radius + 1 - d, 0.0, 1.0) * 255);  // a smooth edge
+        if (p[3] < 255) p[3] = static_cast<uint8_t>(std::max<int>(p[3], 160));
+      } else if (d <= radius + ring) {
+        const double glow = 1.0 - (d - radius) / ring;
+        p[0] = 110, p[1] = 165, p[2] = 255;
+        p[3] = static_cast<uint8_t>(200 * glow * glow);
+      }
+    }
+  }
+  return rgba;
+}
+
 void draw_menu_background(Surface& s) {
   s.vertical_gradient(6, 10, 40, 0, 0, 8);
   stars(s, 7, 260, s.height());

@@ -55,6 +55,8 @@ void draw_button(Surface& s, const Button& b, Look look, int text_height);
 
 // Pictures of the disc.
 void draw_menu_background(Surface& s);
+// The game's icon: the globe on a transparent square, RGBA rows top-down.
+std::vector<uint8_t> game_icon(int size);
 void draw_demo_background(Surface& s, int demo);
 // A picture scaled into the rectangle (x, y, w, h).
 void draw_picture(Surface& s, const images::Picture16& p, int x, int y, int w, int h);

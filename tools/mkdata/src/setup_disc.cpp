@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <compat/cp1252.h>
+#include <compat/detail/host.h>
 
 #include "mkdata/mkdata.h"
 #include "mkdata/slides.h"
@@ -305,7 +306,11 @@ bool write_setup(const mkdata::Context& c) {
       !write_launcher(c, "Demos/tgaplayer", bin + "/players/tgaplayer"))
     return false;
 
-  std::vector<std::string> mini_files = {"Setup.ini", "setup", "kv"};
+  // The game's icon, beside the program: the desktop entry shows it.
+  const std::vector<uint8_t> icon = compat::host::encode_png(setup_art::game_icon(128), 128, 128, 4);
+  if (icon.empty() || !c.write(c.disc + "/kv.png", icon)) return false;
+
+  std::vector<std::string> mini_files = {"Setup.ini", "setup", "kv", "kv.png"};
   mini_files.insert(mini_files.end(), install_files.begin(), install_files.end());
   std::vector<std::string> mini_dirs = {"Aide", "saves"};
   std::vector<std::string> maxi_files = mini_files, maxi_dirs = mini_dirs;

@@ -86,8 +86,9 @@ void inject(const InputEvent& event);
 // does nothing on a thread other than the one that pumps the host.
 void present_now();
 
-// A PNG file of an RGB picture (3 bytes a pixel, top row first).
-std::vector<uint8_t> encode_png(const std::vector<uint8_t>& rgb, int w, int h);
+// A PNG file of an RGB picture (3 bytes a pixel, top row first), or of an
+// RGBA one with channels 4 (alpha not premultiplied).
+std::vector<uint8_t> encode_png(const std::vector<uint8_t>& pixels, int w, int h, int channels = 3);
 
 // Writes the desktop as a .bmp or .png (by the name's extension, any case;
 // other names get .bmp content).  False when the file cannot be written.

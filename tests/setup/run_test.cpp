@@ -1,0 +1,294 @@
+// The installer itself on the sample disc, headless, as a player runs it
+// from the CD-ROM: the disc's `setup` installs the game (the options
+// dialog taken as it comes), hands over to the installed copy, which shows
+// the menu; DÉMOS opens the browser, SUIVANTE goes to the slide show,
+// VOIR LA DÉMO starts `tgaplayer` (a slide, Space, the next one, Escape),
+// MENU and QUITTER end the run.  A second start from the disc finds the
+// game installed, hands over at once, and JOUER starts the installed `kv`.
+// Every program of the chain gets its own input script (COMPAT_INPUT's
+// list) and the test process adopts them all, so it waits for each one
+// and checks how it ended.  The screenshots are compared with the disc's
+// pictures; they are kept when KV_SCREENSHOTS names a folder.
+#include <fcntl.h>
+#include <signal.h>
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <compat/paths.h>
+#include <vorn/gl.h>
+
+#include "picture.h"
+#include "setup/setup.h"
+#include "testutil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sanitizer builds run the programs several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLent = 3;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kLent = 3;
+#else
+constexpr int kLent = 1;
+#endif
+#else
+constexpr int kLent = 1;
+#endif
+
+// A 16-bit TGA of the disc (type 2, RGB555) as the screen shows it.
+struct Tga {
+  int x = 0, y = 0, w = 0, h = 0;
+  std::vector<uint32_t> rgb;  // top row first
+};
+
+bool ReadTga(const std::string& path, Tga* t) {
+  const std::vector<uint8_t> f = kvtest::read_file(path);
+  if (f.size() < 18 || f[2] != 2 || f[16] != 16) return false;
+  auto u16 = [&](size_t at) { return static_cast<int>(f[at] | f[at + 1] << 8); };
+  t->x = u16(8), t->y = u16(10), t->w = u16(12), t->h = u16(14);
+  const size_t start = 18 + f[0];
+  if (f.size() < start + static_cast<size_t>(t->w) * t->h * 2) return false;
+  const bool top_down = f[17] & 0x20;
+  t->rgb.resize(static_cast<size_t>(t->w) * t->h);
+  for (int y = 0; y < t->h; ++y) {
+    for (int x = 0; x < t->w; ++x) {
+      const int v = u16(start + (static_cast<size_t>(y) * t->w + x) * 2);
+      auto c = [](int five) { return static_cast<uint32_t>(five << 3 | five >> 2); };
+      const int row = top_down ? y : t->h - 1 - y;
+      t->rgb[static_cast<size_t>(row) * t->w + x] = c(v >> 10 & 31) << 16 | c(v >> 5 & 31) << 8 | c(v & 31);
+    }
+  }
+  return true;
+}
+
+// The share of the picture's pixels the screenshot shows at (ox, oy),
+// within a few levels of each colour, over the rows [from, to).
+double Ressemblance(const kvtest::Picture& shot, const Tga& t, int ox, int oy, int from = 0, int to = -1) {
+  if (to < 0) to = t.h;
+  long same = 0, all = 0;
+  for (int y = from; y < to; ++y) {
+    for (int x = 0; x < t.w; ++x) {
+      const int sx = ox + x, sy = oy + y;
+      if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height) continue;
+      const uint32_t a = shot.at(sx, sy), b = t.rgb[static_cast<size_t>(y) * t.w + x];
+      bool close = true;
+      for (int s = 0; s < 24; s += 8) close = close && std::abs(int(a >> s & 255) - int(b >> s & 255)) <= 8;
+      same += close;
+      ++all;
+    }
+  }
+  return all ? static_cast<double>(same) / all : 0;
+}
+
+// The input script of one program, on its own clock.
+struct Script {
+  std::ostringstream text;
+  void At(int ms, const std::string& what) { text << ms * kLent << " " << what << "\n"; }
+  // The menus act on the button lit under the mouse: a move, then the click.
+  void Click(int ms, int x, int y) {
+    At(ms, "move " + std::to_string(x) + " " + std::to_string(y));
+    At(ms + 400, "click " + std::to_string(x) + " " + std::to_string(y));
+  }
+};
+
+class SetupRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(kvtest::sample_disc(disc.path(), install.path(), "--map-drive D"));
+    if (const char* k = std::getenv("KV_SCREENSHOTS"); k && *k) kept = k;
+    // The programs' windows are placed by the desktop's size, as here.
+    HWND w = setup::CreateSetupWindow(0, 640, 480, GetModuleHandleA(nullptr));
+    ASSERT_NE(w, nullptr);
+    POINT o{0, 0};
+    ClientToScreen(w, &o);
+    DestroyWindow(w);
+    ox = o.x, oy = o.y;
+  }
+
+  // The centre of a button picture of the disc, on the desktop.
+  std::string Centre(const std::string& picture) {
+    Tga t;
+    EXPECT_TRUE(ReadTga(disc / picture, &t)) << picture;
+    return std::to_string(ox + t.x + t.w / 2) + " " + std::to_string(oy + t.y + t.h / 2);
+  }
+  void Click(Script& s, int ms, const std::string& picture) {
+    const std::string c = Centre(picture);
+    s.At(ms, "move " + c);
+    s.At(ms + 400, "click " + c);
+  }
+  void Shot(Script& s, int ms, const std::string& name) {
+    s.At(ms, "screenshot " + dir / (name + ".bmp"));
+    if (!kept.empty()) s.At(ms, "screenshot " + kept + "/setup-" + name + ".png");
+  }
+  kvtest::Picture Image(const std::string& name) {
+    kvtest::Picture p;
+    EXPECT_TRUE(kvtest::read_bmp(dir / (name + ".bmp"), &p)) << name;
+    return p;
+  }
+
+  // Runs the disc's setup with one script per generation of programs and
+  // waits for every program of the chain; each must end with 0 (those whose
+  // parent lives on, the players, are waited for by it).  The programs'
+  // standard error goes to `log`.
+  void Run(const std::vector<Script*>& chain, const std::string& log) {
+    std::string list;
+    for (size_t i = 0; i < chain.size(); ++i) {
+      const std::string f = dir / (log + "-" + std::to_string(i) + ".txt");
+      if (chain[i]) kvtest::write_file(f, chain[i]->text.str());
+      list += (i ? ";" : "") + (chain[i] ? f : std::string());
+    }
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const std::string err = dir / (log + ".log");
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+      setpgid(0, 0);
+      const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || ::chdir(disc.path().c_str()) != 0) _exit(126);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      setenv("COMPAT_INPUT", list.c_str(), 1);
+      setenv("COMPAT_CDROM", "D", 1);
+      unsetenv("COMPAT_RUN_MS");
+      execl("./setup", "setup", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Every program of the chain ends up a child of this process.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90 * kLent);
+    for (;;) {
+      int status = 0;
+      const pid_t p = waitpid(-1, &status, WNOHANG);
+      if (p < 0 && errno == ECHILD) break;
+      if (p > 0) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "a program of the chain ended with " << status << "\n"
+            << kvtest::read_text(err);
+        continue;
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the chain still runs after its time\n" << kvtest::read_text(err);
+        EndDescendants();
+        while (waitpid(-1, nullptr, 0) > 0) {
+        }
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+  }
+
+  // Kills every process below this one.
+  static void EndDescendants() {
+    std::vector<pid_t> ours{getpid()};
+    for (bool more = true; more;) {
+      more = false;
+      for (const auto& e : fs::directory_iterator("/proc")) {
+        const std::string name = e.path().filename().string();
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+        std::ifstream in(e.path() / "stat");
+        std::string line;
+        if (!std::getline(in, line) || line.rfind(')') == std::string::npos) continue;
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        std::string state;
+        long ppid = 0;
+        const pid_t pid = static_cast<pid_t>(std::atol(name.c_str()));
+        if (rest >> state >> ppid && std::find(ours.begin(), ours.end(), ppid) != ours.end() &&
+            std::find(ours.begin(), ours.end(), pid) == ours.end()) {
+          ours.push_back(pid);
+          more = true;
+        }
+      }
+    }
+    for (size_t i = 1; i < ours.size(); ++i) kill(ours[i], SIGKILL);
+  }
+
+  kvtest::TempDir disc{"setup-run-disc"};
+  kvtest::TempDir install{"setup-run-install"};
+  kvtest::TempDir dir{"setup-run"};
+  std::string kept;
+  int ox = 0, oy = 0;
+};
+
+TEST_F(SetupRun, InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame) {
+  // 1. From the disc: install, the menu, the slide show, quit.
+  Script installer, menu, player;
+  installer.At(2500, "key Enter");  // the options dialog's OK: the minimal installation on C:
+  Shot(menu, 3000, "menu");
+  Click(menu, 3500, "SETUP/A_DEMOS.TGA");
+  Click(menu, 5000, "Demos/A_SUIV.TGA");
+  Shot(menu, 6500, "diaporama");
+  Click(menu, 6600, "Demos/A_VOIR.TGA");
+  Shot(player, 2500, "diapo1");
+  player.At(3000, "key Space");
+  Shot(player, 4000, "diapo2");
+  player.At(4500, "key Escape");
+  Shot(menu, 15000, "retour");
+  Click(menu, 15100, "Demos/A_MENU.TGA");
+  Click(menu, 16500, "SETUP/A_QUITTER.TGA");
+  // The installer hands over to its copy started in the disc's folder,
+  // which hands over again (from a CD-ROM) to one in the install folder.
+  Run({&installer, nullptr, &menu, &player}, "installation");
+  const std::string log = kvtest::read_text(dir / "installation.log");
+  EXPECT_EQ(log.find("[message box]"), log.rfind("[message box]")) << log;  // the one to quit
+  EXPECT_NE(log.find("Voulez-vous vraiment quitter ?"), std::string::npos) << log;
+
+  const std::string target = compat::data_home() + "/KALVENOR/INSTALL";
+  char recorded[GL_KEY_VALUE_MAX] = {};
+  ASSERT_EQ(GL_GetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", recorded), 1);
+  EXPECT_EQ(fs::path(recorded), fs::path(target));
+  for (const char* f : {"kv", "setup", "Setup.ini", "kv.png", "Aide/kv00.html"})
+    EXPECT_TRUE(fs::exists(target + "/" + f)) << f;
+  EXPECT_TRUE(fs::is_directory(target + "/saves"));
+  const std::string entry = kvtest::read_text(compat::data_home() + "/applications/Kalvenor/Kalvenor.desktop");
+  EXPECT_NE(entry.find("\nExec=" + target + "/kv\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nIcon=" + target + "/kv.png\n"), std::string::npos) << entry;
+
+  // What was shown: the menu, the browser on the slide show (its buttons'
+  // band aside: the mouse lights one), the slides, the browser again.
+  Tga fond, fond1, diapo1, diapo2;
+  ASSERT_TRUE(ReadTga(disc / "SETUP/MENU.TGA", &fond));
+  ASSERT_TRUE(ReadTga(disc / "Demos/FOND1.TGA", &fond1));
+  ASSERT_TRUE(ReadTga(disc / "Demos/Diapo01.tga", &diapo1));
+  ASSERT_TRUE(ReadTga(disc / "Demos/Diapo02.tga", &diapo2));
+  EXPECT_GT(Ressemblance(Image("menu"), fond, ox, oy), 0.97);
+  // The texts are drawn over the upper part of the browser's background.
+  EXPECT_GT(Ressemblance(Image("diaporama"), fond1, ox, oy, 300, 360), 0.97);
+  EXPECT_GT(Ressemblance(Image("retour"), fond1, ox, oy, 300, 360), 0.97);
+  const kvtest::Picture d1 = Image("diapo1"), d2 = Image("diapo2");
+  EXPECT_GT(Ressemblance(d1, diapo1, 0, 0), 0.97);
+  EXPECT_GT(Ressemblance(d2, diapo2, 0, 0), 0.97);
+  EXPECT_LT(Ressemblance(d2, diapo1, 0, 0), 0.5);
+
+  // 2. From the disc again: installed, so straight to the menu; JOUER.
+  Script menu2, game;
+  Click(menu2, 3000, "SETUP/A_JOUER.TGA");
+  Shot(game, 6000, "jeu");
+  game.At(6500, "close");
+  Run({nullptr, &menu2, &game}, "jeu");
+  const std::string log2 = kvtest::read_text(dir / "jeu.log");
+  EXPECT_EQ(log2.find("[message box]"), std::string::npos) << log2;
+  const kvtest::Picture jeu = Image("jeu");
+  long lit = 0;
+  for (uint32_t c : jeu.rgb) lit += c != 0;
+  EXPECT_GT(lit, static_cast<long>(jeu.rgb.size()) / 2) << "the game's first page is not shown";
+  EXPECT_TRUE(fs::is_directory(target + "/saves"));
+}
+
+}  // namespace
