@@ -173,4 +173,42 @@ TEST(Dialog, ModelessProgressWindow) {
   EXPECT_TRUE(DestroyWindow(dlg));
 }
 
+TEST(Dialog, RadioButtonsAreRoundAndCheckBoxesTicked) {
+  DialogTemplate t;
+  t.title = "Choix";
+  t.style = WS_POPUP | WS_CAPTION;
+  t.cx = 120;
+  t.cy = 60;
+  t.controls = {{"BUTTON", "Un", 1001, BS_AUTORADIOBUTTON | WS_GROUP, 5, 5, 100, 12},
+                {"BUTTON", "Deux", 1002, BS_AUTORADIOBUTTON, 5, 20, 100, 12},
+                {"BUTTON", "Avec", 1003, BS_AUTOCHECKBOX | WS_GROUP, 5, 35, 100, 12}};
+  compat::resources::add_dialog(MAKEINTRESOURCEA(130), t);
+  HWND dlg = CreateDialogParamA(reinterpret_cast<HINSTANCE>(1), MAKEINTRESOURCEA(130), nullptr, nullptr, 0);
+  ASSERT_NE(dlg, nullptr);
+  CheckRadioButton(dlg, 1001, 1002, 1001);
+  CheckDlgButton(dlg, 1003, BST_CHECKED);
+  ShowWindow(dlg, SW_SHOW);
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  // The well (13 pixels) at the left of each control, centred on its height.
+  auto pixel = [&](int id, int x, int dy) {
+    HWND c = GetDlgItem(dlg, id);
+    RECT r;
+    GetClientRect(c, &r);
+    HDC dc = GetDC(c);
+    const COLORREF p = GetPixel(dc, x, r.bottom / 2 + dy);
+    ReleaseDC(c, dc);
+    return p;
+  };
+  const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT), well = GetSysColor(COLOR_WINDOW);
+  EXPECT_EQ(pixel(1001, 6, 0), ink);    // the chosen one's dot
+  EXPECT_EQ(pixel(1002, 6, 0), well);   // an empty well
+  EXPECT_NE(pixel(1002, 0, -6), well);  // round: its corner is the face
+  int ticked = 0;
+  for (int x = 2; x < 11; ++x)
+    for (int dy = -4; dy <= 4; ++dy) ticked += pixel(1003, x, dy) == ink;
+  EXPECT_GE(ticked, 8);  // the tick's strokes
+  EXPECT_TRUE(DestroyWindow(dlg));
+}
+
 }  // namespace

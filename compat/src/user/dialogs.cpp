@@ -130,11 +130,36 @@ void paint_control(HWND hwnd) {
     } else {
       int box = std::min<int>(13, r.bottom);
       RECT b{0, (r.bottom - box) / 2, box, (r.bottom - box) / 2 + box};
-      FillRect(dc, &b, sys_brush(COLOR_WINDOW));
-      bevel(dc, b, false);
-      if (c.check) {
-        RECT m{b.left + 3, b.top + 3, b.right - 3, b.bottom - 3};
-        FillRect(dc, &m, sys_brush(COLOR_WINDOWTEXT));
+      if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) {
+        // A round well, and a dot when chosen.
+        HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+        HBRUSH well = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+        HBRUSH dot = CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT));
+        HGDIOBJ old_pen = SelectObject(dc, pen);
+        HGDIOBJ old_brush = SelectObject(dc, well);
+        Ellipse(dc, b.left, b.top, b.right, b.bottom);
+        if (c.check) {
+          SelectObject(dc, GetStockObject(NULL_PEN));
+          SelectObject(dc, dot);
+          Ellipse(dc, b.left + 4, b.top + 4, b.right - 3, b.bottom - 3);
+        }
+        SelectObject(dc, old_brush);
+        SelectObject(dc, old_pen);
+        DeleteObject(pen);
+        DeleteObject(well);
+        DeleteObject(dot);
+      } else {
+        FillRect(dc, &b, sys_brush(COLOR_WINDOW));
+        bevel(dc, b, false);
+        if (c.check) {  // a tick
+          HPEN pen = CreatePen(PS_SOLID, 2, GetSysColor(COLOR_WINDOWTEXT));
+          HGDIOBJ old_pen = SelectObject(dc, pen);
+          MoveToEx(dc, b.left + 3, b.top + box / 2, nullptr);
+          LineTo(dc, b.left + box / 2 - 1, b.bottom - 4);
+          LineTo(dc, b.right - 3, b.top + 3);
+          SelectObject(dc, old_pen);
+          DeleteObject(pen);
+        }
       }
       RECT t{box + 2, 0, r.right, r.bottom};
       draw_text(dc, t, c.text, false, GetSysColor(COLOR_BTNTEXT), c.font);
