@@ -1,5 +1,6 @@
 // The start state "Cinit.dat": the sample world built with the model's own
-// classes and written with SaveGame, so that it always matches the code.
+// classes, run through the year 1999 and written with SaveGame, so that it
+// always matches the code.
 // It runs after the world map, so the states sit on the map's land.  While
 // a block's class is missing the save fails with that block's message and
 // no file is written.
@@ -10,6 +11,7 @@
 #include <compat/cp1252.h>
 
 #include "mkdata/mkdata.h"
+#include "model/horloge.h"
 #include "model/host.h"
 #include "model/map.h"
 #include "model/partie.h"
@@ -42,6 +44,10 @@ static mkdata::Step start_state("60-start-state", [](const mkdata::Context& c) {
     for (size_t i = 0; i < nappes.size() && i < NB_NAPPES; ++i)
       pMap->tNappe[i] = SNappe{nappes[i].type, nappes[i].premiere, nappes[i].derniere, nappes[i].quantite};
   }
+  // The world has lived through 1999: the year-end balances the panels show
+  // in the first year (budgets, wealth of the countries) are its own.
+  cHorloge.LoadLigne("0\t4\t1\t0\t1999\t0");  // Friday 1 January 1999
+  while (cHorloge.Annee == 1999) cHorloge.Run(MINUTES_JOUR);
   // A new game: no clip played yet, the story's kinds not yet available.
   ViderArchiveFli();
   RetirerTypesDates();
