@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -84,20 +83,12 @@ constexpr int kEmblemDx = 6, kEmblemDy = -1;
 
 // The caption band's pixels (true where the text is), drawn once.
 std::vector<uint8_t> caption_mask(int w, int h, const std::string& text, int scale) {
-  // Capitals of the block font, which has one accented letter (é).
+  // Capitals of the block font, accented ones too (CP1252).
   std::string caps;
   for (char ch : text) {
     const auto b = static_cast<unsigned char>(ch);
-    char c = ch;
-    if (b >= 'a' && b <= 'z') c = static_cast<char>(b - 32);
-    else if (b == 0xE9 || b == 0xC9) c = '\xE9';
-    else if (std::strchr("\xE8\xEA\xEB\xC8\xCA\xCB", ch)) c = 'E';
-    else if (std::strchr("\xE0\xE2\xE4\xC0\xC2\xC4", ch)) c = 'A';
-    else if (std::strchr("\xE7\xC7", ch)) c = 'C';
-    else if (std::strchr("\xEE\xEF\xCE\xCF", ch)) c = 'I';
-    else if (std::strchr("\xF4\xF6\xD4\xD6", ch)) c = 'O';
-    else if (std::strchr("\xF9\xFB\xFC\xD9\xDB\xDC", ch)) c = 'U';
-    caps.push_back(c);
+    const bool small = (b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7);
+    caps.push_back(small ? static_cast<char>(b - 32) : ch);
   }
   while (scale > 1 && art::Canvas::TextWidth(caps, scale) > w - 16) --scale;
   art::Canvas c(w, h, 0);

@@ -231,11 +231,21 @@ const std::map<char, const char*>& Font() {
              "   "
              "   "
              "   "},
-      {'\xE9', "  #"  // é: an E with an accent above
-               "###"
-               "#  "
-               "## "
-               "###"},
+      {'?', "###"
+            "  #"
+            " # "
+            "   "
+            " # "},
+      {':', "   "
+            " # "
+            "   "
+            " # "
+            "   "},
+      {',', "   "
+            "   "
+            "   "
+            " # "
+            "#  "},
   };
   return f;
 }
@@ -293,14 +303,60 @@ int Canvas::TextWidth(const std::string& text, int scale) {
   return text.empty() ? 0 : static_cast<int>(text.size()) * 4 * scale - scale;
 }
 
+namespace {
+
+// An accented capital: its letter and its mark, drawn above the letter's
+// top with a row between them (a cedilla on the row below).
+struct Accented {
+  char letter;
+  const char* mark;  // 3 columns a row
+  int row;           // of the mark's top, from the letter's top
+};
+
+bool AccentOf(unsigned char b, Accented* a) {
+  static const char* const kGrave = "#   # ";  // two rows
+  static const char* const kAcute = "  # # ";  // two rows
+  static const char* const kCirc = " # # #";  // two rows
+  static const char* const kDiaeresis = "# #";
+  static const char* const kCedilla = " # ";
+  switch (b) {
+    case 0xC0: *a = {'A', kGrave, -3}; return true;
+    case 0xC2: *a = {'A', kCirc, -3}; return true;
+    case 0xC4: *a = {'A', kDiaeresis, -2}; return true;
+    case 0xC7: *a = {'C', kCedilla, 5}; return true;
+    case 0xC8: *a = {'E', kGrave, -3}; return true;
+    case 0xC9: *a = {'E', kAcute, -3}; return true;
+    case 0xCA: *a = {'E', kCirc, -3}; return true;
+    case 0xCB: *a = {'E', kDiaeresis, -2}; return true;
+    case 0xCE: *a = {'I', kCirc, -3}; return true;
+    case 0xCF: *a = {'I', kDiaeresis, -2}; return true;
+    case 0xD4: *a = {'O', kCirc, -3}; return true;
+    case 0xD6: *a = {'O', kDiaeresis, -2}; return true;
+    case 0xD9: *a = {'U', kGrave, -3}; return true;
+    case 0xDB: *a = {'U', kCirc, -3}; return true;
+    case 0xDC: *a = {'U', kDiaeresis, -2}; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 void Canvas::Text(int x, int y, const std::string& text, uint8_t c, int scale) {
   const auto& f = Font();
   for (char ch : text) {
-    auto it = f.find(ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch);
+    // Small letters are drawn as capitals, accented ones too (CP1252).
+    auto b = static_cast<unsigned char>(ch);
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) b = static_cast<unsigned char>(b - 32);
+    Accented a{};
+    const bool accented = AccentOf(b, &a);
+    auto it = f.find(accented ? a.letter : static_cast<char>(b));
     if (it != f.end())
       for (int j = 0; j < 5; ++j)
         for (int i = 0; i < 3; ++i)
           if (it->second[j * 3 + i] == '#') Box(x + i * scale, y + j * scale, scale, scale, c);
+    if (accented)
+      for (int i = 0; a.mark[i]; ++i)
+        if (a.mark[i] == '#') Box(x + i % 3 * scale, y + (a.row + i / 3) * scale, scale, scale, c);
     x += 4 * scale;
   }
 }

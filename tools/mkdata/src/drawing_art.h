@@ -38,7 +38,8 @@ struct Canvas {
   void Box(int x, int y, int bw, int bh, uint8_t c);
   void Frame(int x, int y, int bw, int bh, uint8_t c, int thick = 1);
   void Diamond(int cx, int cy, int half_w, int half_h, uint8_t fill, uint8_t edge);
-  // Text in a 3 x 5 block font scaled by `scale`, upper-left at (x, y).
+  // Text in a 3 x 5 block font scaled by `scale`, upper-left at (x, y);
+  // accents are drawn on the rows above (a cedilla on the row below).
   void Text(int x, int y, const std::string& text, uint8_t c, int scale = 1);
   static int TextWidth(const std::string& text, int scale = 1);
   // Text centred on (cx, cy) with a one-pixel dark outline.
