@@ -26,6 +26,7 @@ stage() {  # stage NAME COMMAND...: runs the command and prints its time
 # a core idle at the end.  Once ctest has timed a run it keeps its own.
 long_tests=(
   KvSession.StartSaveReplayLoadAndSaveAgain
+  SetupRun.InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame
   Sauvegarde.CutFilesFailAndLeaveTheGameUnchanged
   Tiers/JeuPanne.AFailureAtEachStepStopsAndUnwinds/2
   Tiers/JeuPanne.AFailureAtEachStepStopsAndUnwinds/1
@@ -71,11 +72,15 @@ run_suite() {
 # left out too: its input script waits on the real clock, which a program
 # five to ten times slower does not keep to, and the code it walks runs
 # under the sanitizers in the in-process runs (actions, dialogue, panels)
-# and in the shorter run of the program to the year 2500.  The development
-# build runs them all.
+# and in the shorter run of the program to the year 2500.  So is the chain
+# of the installer's programs (install, menu, a demo, the game), for the
+# same reason: its scripts wait on each program's clock, and the installer,
+# the players and the game run under the sanitizers in their own tests.
+# The development build runs them all.
 sanitizer_repeats='^(Joueurs/KvrunSiecle\.WorldStaysPlausible/[1-4]'
 sanitizer_repeats+='|Screens/KvRun\.FrameAndPanelsStandWhereTheLayoutPutsThem/640x480x16'
 sanitizer_repeats+='|KvSession\.StartSaveReplayLoadAndSaveAgain'
+sanitizer_repeats+='|SetupRun\.InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame'
 sanitizer_repeats+='|Sauvegarde\.CutFilesFailAndLeaveTheGameUnchanged)( |$)'  # then the parameters
 
 run_suite dev

@@ -2,8 +2,8 @@
 // from the CD-ROM: the disc's `setup` installs the game (the options
 // dialog taken as it comes), hands over to the installed copy, which shows
 // the menu; DÉMOS opens the browser, SUIVANTE goes to the slide show,
-// VOIR LA DÉMO starts `tgaplayer` (a slide, Space, the next one, Escape),
-// MENU and QUITTER end the run.  A second start from the disc finds the
+// VOIR LA DÉMO starts `tgaplayer` (its first slide, the next one five
+// seconds later, Escape), MENU and QUITTER end the run.  A second start from the disc finds the
 // game installed, hands over at once, and JOUER starts the installed `kv`.
 // Every program of the chain gets its own input script (COMPAT_INPUT's
 // list) and the test process adopts them all, so it waits for each one
@@ -100,7 +100,8 @@ double Ressemblance(const kvtest::Picture& shot, const Tga& t, int ox, int oy, i
 // The input script of one program, on its own clock.
 struct Script {
   std::ostringstream text;
-  void At(int ms, const std::string& what) { text << ms * kLent << " " << what << "\n"; }
+  int scale = kLent;  // 1 for a script on the player's own pace
+  void At(int ms, const std::string& what) { text << ms * scale << " " << what << "\n"; }
   // The menus act on the button lit under the mouse: a move, then the click.
   void Click(int ms, int x, int y) {
     At(ms, "move " + std::to_string(x) + " " + std::to_string(y));
@@ -229,19 +230,23 @@ class SetupRun : public ::testing::Test {
 TEST_F(SetupRun, InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame) {
   // 1. From the disc: install, the menu, the slide show, quit.
   Script installer, menu, player;
-  installer.At(2500, "key Enter");  // the options dialog's OK: the minimal installation on C:
-  Shot(menu, 3000, "menu");
-  Click(menu, 3500, "SETUP/A_DEMOS.TGA");
-  Click(menu, 5000, "Demos/A_SUIV.TGA");
-  Shot(menu, 6500, "diaporama");
-  Click(menu, 6600, "Demos/A_VOIR.TGA");
-  Shot(player, 2500, "diapo1");
-  player.At(3000, "key Space");
-  Shot(player, 4000, "diapo2");
-  player.At(4500, "key Escape");
-  Shot(menu, 15000, "retour");
-  Click(menu, 15100, "Demos/A_MENU.TGA");
-  Click(menu, 16500, "SETUP/A_QUITTER.TGA");
+  installer.At(3000, "key Enter");  // the options dialog's OK: the minimal installation on C:
+  Shot(menu, 4000, "menu");
+  Click(menu, 4500, "SETUP/A_DEMOS.TGA");
+  Click(menu, 6000, "Demos/A_SUIV.TGA");
+  Shot(menu, 7500, "diaporama");
+  Click(menu, 7600, "Demos/A_VOIR.TGA");
+  // The slide show keeps its own pace (five seconds a slide), whatever
+  // the build: pictures every half second catch the first two slides
+  // however long the player takes to start.
+  player.scale = 1;
+  constexpr int kPlayerShots = 24;
+  for (int i = 1; i <= kPlayerShots; ++i) Shot(player, 500 * i, "diapo-" + std::to_string(i));
+  player.At(500 * kPlayerShots + 500, "key Escape");
+  const int back = 8000 + (500 * kPlayerShots + 500) / kLent + 5000;  // the menu's clock, scaled
+  Shot(menu, back, "retour");
+  Click(menu, back + 100, "Demos/A_MENU.TGA");
+  Click(menu, back + 1500, "SETUP/A_QUITTER.TGA");
   // The installer hands over to its copy started in the disc's folder,
   // which hands over again (from a CD-ROM) to one in the install folder.
   Run({&installer, nullptr, &menu, &player}, "installation");
@@ -271,16 +276,21 @@ TEST_F(SetupRun, InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame) {
   // The texts are drawn over the upper part of the browser's background.
   EXPECT_GT(Ressemblance(Image("diaporama"), fond1, ox, oy, 300, 360), 0.97);
   EXPECT_GT(Ressemblance(Image("retour"), fond1, ox, oy, 300, 360), 0.97);
-  const kvtest::Picture d1 = Image("diapo1"), d2 = Image("diapo2");
-  EXPECT_GT(Ressemblance(d1, diapo1, 0, 0), 0.97);
-  EXPECT_GT(Ressemblance(d2, diapo2, 0, 0), 0.97);
-  EXPECT_LT(Ressemblance(d2, diapo1, 0, 0), 0.5);
+  // The first slide, then the second one later.
+  int first = 0, second = 0;
+  for (int i = 1; i <= kPlayerShots && !second; ++i) {
+    const kvtest::Picture d = Image("diapo-" + std::to_string(i));
+    if (!first && Ressemblance(d, diapo1, 0, 0) > 0.97) first = i;
+    if (first && Ressemblance(d, diapo2, 0, 0) > 0.97) second = i;
+  }
+  EXPECT_GT(first, 0) << "the first slide was not shown";
+  EXPECT_GT(second, first) << "the second slide did not follow";
 
   // 2. From the disc again: installed, so straight to the menu; JOUER.
   Script menu2, game;
-  Click(menu2, 3000, "SETUP/A_JOUER.TGA");
-  Shot(game, 6000, "jeu");
-  game.At(6500, "close");
+  Click(menu2, 4000, "SETUP/A_JOUER.TGA");
+  Shot(game, 7000, "jeu");
+  game.At(7500, "close");
   Run({nullptr, &menu2, &game}, "jeu");
   const std::string log2 = kvtest::read_text(dir / "jeu.log");
   EXPECT_EQ(log2.find("[message box]"), std::string::npos) << log2;
