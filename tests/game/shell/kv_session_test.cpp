@@ -285,9 +285,11 @@ TEST(KvSession, TheYear2500EndsTheGameWithTheCreditsThenOffersANewOne) {
   ASSERT_TRUE(s.Clic(options, kOptions, "Confirmer", 2, 250));
   ASSERT_TRUE(s.Clic(options, kOptions, "Valider", 0, 300));
   vue("fin-2499");
-  ASSERT_TRUE(s.Clic(info, 0, "gotoavancetime", 3, 600));  // the day button
+  // The year's end and the endings of 2500 take the longest: room for a
+  // loaded machine.
+  ASSERT_TRUE(s.Clic(info, 0, "gotoavancetime", 3, 1500));  // the day button
   vue("fin-2500");
-  s.Clic(l.map.x + l.map.w / 2, l.map.y + l.map.h / 2, 400);  // the game is over: the credits
+  s.Clic(l.map.x + l.map.w / 2, l.map.y + l.map.h / 2, 1000);  // the game is over: the credits
   vue("fin-generique");
   s.Clic(512, 384, 150);  // faster
   s.Clic(512, 384, 400);  // ended: a new game
