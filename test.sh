@@ -12,6 +12,9 @@ scripts/deps.sh
 
 what=${1:-all}
 jobs=$(nproc)
+# ccache (when installed) keys objects by paths relative to this folder, so
+# that a fresh clone elsewhere reuses what an earlier one compiled.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd)} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
 stage() {  # stage NAME COMMAND...: runs the command and prints its time
   local name=$1 start=$SECONDS
