@@ -3,12 +3,14 @@
 // the 64-block sound ring (the null audio output, on the manual clock), in
 // error mode 3 so that every refusal returns.  The header's frame count is
 // held to 64 blocks so that a pass stays short.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,12 @@ std::string set_up() {
   std::string dir = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();
   dir = dir.substr(0, dir.find_last_of('/'));
   vorn::stream::set_codec_folder(dir + "/../codecs");
+  // The codec libraries are instrumented too: libFuzzer reads their
+  // coverage counters after every input, so they must stay mapped when the
+  // reader frees them (it loads and frees one per clip).
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir + "/../codecs", ec))
+    if (e.path().extension() == ".so") dlopen(e.path().c_str(), RTLD_NOW | RTLD_NODELETE);
   GL_InitDirectSound();
   vorn::frame::app_active() = 1;
   std::string p = "/tmp/fuzz_streaming_reader_" + std::to_string(getpid()) + ".rvf";
