@@ -79,6 +79,49 @@ TEST(GdiLines, WidePen) {
   DeleteObject(wide);
 }
 
+// A wide pen covers the union of squares of its width centred on the
+// line's points, each pixel once: checked against that definition on
+// lines of every direction, partly outside the surface; a pen far wider
+// than the surface fills what it covers without walking its area.
+TEST(GdiLines, WidePenIsTheUnionOfItsSquares) {
+  constexpr int W = 24, H = 16;
+  struct Case {
+    int x0, y0, x1, y1, width;
+  } cases[] = {{2, 3, 20, 9, 3},   {20, 9, 2, 3, 4},   {5, 1, 9, 14, 2},  {9, 14, 5, 1, 5},
+               {-6, -4, 30, 20, 3}, {12, -10, 13, 40, 6}, {0, 8, 23, 8, 7}, {3, 3, 3, 12, 2},
+               {22, 1, 1, 13, 3},  {-40, 5, 60, 11, 9}};
+  for (const Case& c : cases) {
+    Board b(W, H);
+    HPEN wide = CreatePen(PS_SOLID, c.width, RGB(255, 255, 255));
+    HGDIOBJ old = SelectObject(b.dc, wide);
+    SetROP2(b.dc, R2_XORPEN);  // a pixel drawn twice would come back black
+    b.line(c.x0, c.y0, c.x1, c.y1);
+    // The definition: the points of the thin line, each a square.
+    Rows expected(H, std::string(W, '.'));
+    const int dx = c.x1 - c.x0, dy = c.y1 - c.y0, n = std::max(std::abs(dx), std::abs(dy));
+    for (int i = 0; i < n; ++i) {
+      auto centre = [&](int d0, int d) {  // d0 + i * d / n, rounded half up
+        const long num = 2L * i * d + n, den = 2L * n;
+        return d0 + static_cast<int>(num >= 0 ? num / den : -((-num + den - 1) / den));
+      };
+      const int x = centre(c.x0, dx), y = centre(c.y0, dy);
+      for (int yy = y - c.width / 2; yy < y - c.width / 2 + c.width; ++yy)
+        for (int xx = x - c.width / 2; xx < x - c.width / 2 + c.width; ++xx)
+          if (xx >= 0 && yy >= 0 && xx < W && yy < H) expected[yy][xx] = '#';
+    }
+    EXPECT_EQ(b.mask(kWhite555), expected) << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1 << " w" << c.width;
+    SelectObject(b.dc, old);
+    DeleteObject(wide);
+  }
+  Board b(W, H);
+  HPEN huge = CreatePen(PS_SOLID, 0x7FFFFFFF, RGB(255, 255, 255));
+  HGDIOBJ old = SelectObject(b.dc, huge);
+  b.line(-100000, 5, 100000, 7);
+  EXPECT_EQ(b.mask(kWhite555), Rows(H, std::string(W, '#')));
+  SelectObject(b.dc, old);
+  DeleteObject(huge);
+}
+
 TEST(GdiShapes, RectangleCoverage) {
   Board b;
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));

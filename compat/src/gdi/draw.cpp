@@ -34,6 +34,11 @@ bool inside(const Target& t, int x, int y) {
 }
 
 // Plots pixels in surface coordinates with a raster operation, clipped.
+// A wide pen draws a square of its width centred on each point of a line;
+// the squares of all the lines drawn with one plotter are gathered as row
+// spans within the clip bounds and drawn once at the end, so that a pixel
+// is touched once (XOR pens) and a huge width costs no more than the
+// bounds it covers.
 class Plotter {
  public:
   Plotter(Target& t, uint32_t pixel, int rop2, int width)
@@ -44,9 +49,9 @@ class Plotter {
       put(x, y);
       return;
     }
-    const int x0 = x - width_ / 2, y0 = y - width_ / 2;
-    for (int yy = y0; yy < y0 + width_; ++yy)
-      for (int xx = x0; xx < x0 + width_; ++xx) wide_.push_back(POINT{xx, yy});
+    const int64_t x0 = int64_t{x} - width_ / 2, y0 = int64_t{y} - width_ / 2;
+    for (int64_t yy = std::max<int64_t>(y0, bounds_.top); yy < std::min<int64_t>(y0 + width_, bounds_.bottom); ++yy)
+      span(yy, x0, x0 + width_);
   }
 
   // Segment from (x0, y0) to (x1, y1), the end point excluded.
@@ -58,8 +63,8 @@ class Plotter {
     const bool xmajor = std::llabs(dx) >= std::llabs(dy);
     const int64_t start = xmajor ? x0 : y0;
     const int64_t step = xmajor ? (dx > 0 ? 1 : -1) : (dy > 0 ? 1 : -1);
-    const int64_t lo = (xmajor ? bounds_.left : bounds_.top) - width_;
-    const int64_t hi = (xmajor ? bounds_.right : bounds_.bottom) + width_;
+    const int64_t lo = int64_t{xmajor ? bounds_.left : bounds_.top} - width_;
+    const int64_t hi = int64_t{xmajor ? bounds_.right : bounds_.bottom} + width_;
     int64_t i0 = 0, i1 = n;  // [i0, i1)
     if (step > 0) {
       i0 = std::max<int64_t>(i0, lo - start);
@@ -68,23 +73,78 @@ class Plotter {
       i0 = std::max<int64_t>(i0, start - hi);
       i1 = std::min<int64_t>(i1, start - lo);
     }
-    for (int64_t i = i0; i < i1; ++i) {
-      const int64_t minor = floor_div(2 * static_cast<__int128>(i) * (xmajor ? dy : dx) + n, 2 * static_cast<__int128>(n));
-      const int64_t x = xmajor ? x0 + i * step : x0 + minor;
-      const int64_t y = xmajor ? y0 + minor : y0 + i * step;
-      plot(static_cast<int>(x), static_cast<int>(y));
+    if (i0 >= i1) return;
+    auto minor = [&](int64_t i) {
+      return floor_div(2 * static_cast<__int128>(i) * (xmajor ? dy : dx) + n, 2 * static_cast<__int128>(n));
+    };
+    auto px = [&](int64_t i) { return xmajor ? x0 + i * step : x0 + minor(i); };
+    auto py = [&](int64_t i) { return xmajor ? y0 + minor(i) : y0 + i * step; };
+    if (width_ == 1) {
+      for (int64_t i = i0; i < i1; ++i) put(static_cast<int>(px(i)), static_cast<int>(py(i)));
+      return;
+    }
+    // Square i covers rows [py(i) - h, py(i) - h + width) and columns
+    // [px(i) - h, px(i) - h + width).  py and px are monotonic in i, so the
+    // squares over one row are a run of steps, and their columns one span.
+    const int64_t h = width_ / 2;
+    const bool up = py(i1 - 1) >= py(i0);
+    // First step in [i0, i1) whose row centre passes `v` (>= v going down
+    // the screen, <= v going up), or i1.
+    auto first_past = [&](int64_t v, bool inclusive) {
+      int64_t a = i0, b = i1;
+      while (a < b) {
+        const int64_t m = a + (b - a) / 2;
+        const int64_t c = py(m);
+        const bool past = up ? (inclusive ? c >= v : c > v) : (inclusive ? c <= v : c < v);
+        if (past) b = m;
+        else a = m + 1;
+      }
+      return a;
+    };
+    const int64_t top = std::max<int64_t>(bounds_.top, std::min(py(i0), py(i1 - 1)) - h);
+    const int64_t bottom = std::min<int64_t>(bounds_.bottom, std::max(py(i0), py(i1 - 1)) - h + width_);
+    for (int64_t y = top; y < bottom; ++y) {
+      // Centres in [y + h - width + 1, y + h].
+      const int64_t near = y + h - width_ + 1, far = y + h;
+      const int64_t ia = up ? first_past(near, true) : first_past(far, true);
+      const int64_t ib = (up ? first_past(far, false) : first_past(near, false)) - 1;
+      if (ia > ib || ia >= i1) continue;
+      const int64_t xa = px(ia), xb = px(ib);
+      span(y, std::min(xa, xb) - h, std::max(xa, xb) - h + width_);
     }
   }
 
   ~Plotter() {
-    if (wide_.empty()) return;
-    std::sort(wide_.begin(), wide_.end(), [](POINT a, POINT b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-    wide_.erase(std::unique(wide_.begin(), wide_.end(), [](POINT a, POINT b) { return a.x == b.x && a.y == b.y; }),
-                wide_.end());
-    for (POINT p : wide_) put(p.x, p.y);
+    if (spans_.empty()) return;
+    std::sort(spans_.begin(), spans_.end(),
+              [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.a < b.a; });
+    for (size_t k = 0; k < spans_.size();) {
+      const int y = spans_[k].y;
+      int a = spans_[k].a, b = spans_[k].b;
+      for (++k; k <= spans_.size(); ++k) {
+        if (k < spans_.size() && spans_[k].y == y && spans_[k].a <= b) {
+          b = std::max(b, spans_[k].b);
+          continue;
+        }
+        for (int x = a; x < b; ++x) put(x, y);
+        if (k == spans_.size() || spans_[k].y != y) break;
+        a = spans_[k].a, b = spans_[k].b;
+      }
+    }
   }
 
  private:
+  struct Span {
+    int y, a, b;  // columns [a, b) of row y
+  };
+  // Columns [a, b) of row y, cut to the clip bounds.
+  void span(int64_t y, int64_t a, int64_t b) {
+    if (y < bounds_.top || y >= bounds_.bottom) return;
+    a = std::max<int64_t>(a, bounds_.left);
+    b = std::min<int64_t>(b, bounds_.right);
+    if (a < b) spans_.push_back(Span{static_cast<int>(y), static_cast<int>(a), static_cast<int>(b)});
+  }
+
   void put(int x, int y) {
     if (!inside(t_, x, y)) return;
     if (rop2_ == R2_COPYPEN) {
@@ -100,7 +160,7 @@ class Plotter {
   int rop2_;
   int width_;
   RECT bounds_;
-  std::vector<POINT> wide_;
+  std::vector<Span> spans_;
 };
 
 const Pen* current_pen(const Dc& dc) {
