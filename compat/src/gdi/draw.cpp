@@ -119,17 +119,10 @@ class Plotter {
     std::sort(spans_.begin(), spans_.end(),
               [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.a < b.a; });
     for (size_t k = 0; k < spans_.size();) {
-      const int y = spans_[k].y;
-      int a = spans_[k].a, b = spans_[k].b;
-      for (++k; k <= spans_.size(); ++k) {
-        if (k < spans_.size() && spans_[k].y == y && spans_[k].a <= b) {
-          b = std::max(b, spans_[k].b);
-          continue;
-        }
-        for (int x = a; x < b; ++x) put(x, y);
-        if (k == spans_.size() || spans_[k].y != y) break;
-        a = spans_[k].a, b = spans_[k].b;
-      }
+      const int y = spans_[k].y, a = spans_[k].a;
+      int b = spans_[k].b;
+      for (++k; k < spans_.size() && spans_[k].y == y && spans_[k].a <= b; ++k) b = std::max(b, spans_[k].b);
+      for (int x = a; x < b; ++x) put(x, y);
     }
   }
 
