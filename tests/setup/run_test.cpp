@@ -40,17 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The sanitizer builds run the programs several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kLent = 3;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int kLent = 3;
-#else
-constexpr int kLent = 1;
-#endif
-#else
-constexpr int kLent = 1;
-#endif
+constexpr int kLent = kvtest::kSanitizers ? 3 : 1;
 
 // A 16-bit TGA of the disc (type 2, RGB555) as the screen shows it.
 struct Tga {

@@ -7,6 +7,20 @@
 
 namespace kvtest {
 
+// True in a sanitizer build, where the programs run several times slower
+// (runs of the real programs on the real clock scale their waits by it).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizers = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitizers = true;
+#else
+inline constexpr bool kSanitizers = false;
+#endif
+#else
+inline constexpr bool kSanitizers = false;
+#endif
+
 // A fresh folder under $TMPDIR, removed with everything in it at the end.
 class TempDir {
  public:

@@ -41,17 +41,7 @@ std::string build_dir() {
 }
 
 // The sanitizer builds run the program several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kLent = 4;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int kLent = 4;
-#else
-constexpr int kLent = 1;
-#endif
-#else
-constexpr int kLent = 1;
-#endif
+constexpr int kLent = kvtest::kSanitizers ? 4 : 1;
 
 // A panel of the layout: its file on the disc, its design size, and where
 // the layout puts it on a 1024 x 768 screen.
