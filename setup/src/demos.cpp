@@ -172,21 +172,7 @@ void DemoBrowser() {
   do {
     int b = HitTestButtons();
     int k = GL_MouseK();
-    if (b != -1 && k == 0 && b != st.hover) {
-      GL_WaitTime(100);
-      GL_PlayWav(0);
-      RestoreScreen();
-      DrawButton(b, 1);
-      Redraw(kBandTop, kBandBottom);
-      st.hover = b;
-      st.action = -1;
-    }
-    if (b != -1 && k != 0 && b != st.action) {
-      RestoreScreen();
-      DrawButton(b, 2);
-      Redraw(kBandTop, kBandBottom);
-      st.action = b;
-    }
+    TrackButton(b, k, kBandTop, kBandBottom);
     if (b == -1 && k == 0 && st.action != -2) {
       RestoreScreen();
       Redraw(kBandTop, kBandBottom);

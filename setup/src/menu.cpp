@@ -238,27 +238,32 @@ void Leave() {
   std::exit(0);
 }
 
+void TrackButton(int b, int k, int y0, int y1) {
+  State& st = state();
+  if (b != -1 && k == 0 && b != st.hover) {
+    GL_WaitTime(100);
+    GL_PlayWav(0);
+    RestoreScreen();
+    DrawButton(b, 1);
+    Redraw(y0, y1);
+    st.hover = b;
+    st.action = -1;
+  }
+  if (b != -1 && k != 0 && b != st.action) {
+    RestoreScreen();
+    DrawButton(b, 2);
+    Redraw(y0, y1);
+    st.action = b;
+  }
+}
+
 void MenuLoop() {
   State& st = state();
   const std::string& app = key("[AppName]");
   do {
     int b = HitTestButtons();
     int k = GL_MouseK();
-    if (b != -1 && k == 0 && b != st.hover) {
-      GL_WaitTime(100);
-      GL_PlayWav(0);
-      RestoreScreen();
-      DrawButton(b, 1);
-      Redraw();
-      st.hover = b;
-      st.action = -1;
-    }
-    if (b != -1 && k != 0 && b != st.action) {
-      RestoreScreen();
-      DrawButton(b, 2);
-      Redraw();
-      st.action = b;
-    }
+    TrackButton(b, k);
     if (b == -1 && k == 0 && st.hover != -2) {
       RestoreScreen();
       Redraw();

@@ -147,6 +147,11 @@ void LoadMainScreen();
 int LoadButtonImage(int button, const char* file, int state);
 void DrawButton(int button, int state);
 int HitTestButtons();
+// One pass of the menu and browser loops over button b (-1: none) with the
+// mouse buttons k: a button newly under the mouse is lit (after 100 ms,
+// with the hover sound), a button pressed is drawn sunk and becomes the
+// action; the window is redrawn whole or in the band y0..y1.
+void TrackButton(int b, int k, int y0 = 0, int y1 = 0);
 void WaitMouseRelease();
 void LoadButtonSounds();
 // Copies the clean background back into the shown screen.
