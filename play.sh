@@ -11,18 +11,8 @@
 # The install folder is recorded in the registry, as the installer does.
 set -euo pipefail
 cd "$(dirname "$0")"
-root=$(pwd)
-. scripts/drive.sh
-scripts/deps.sh --runtime
-# A player's compiler may warn where ours does not: warnings do not stop
-# this build (the test builds keep them as errors).
-cmake --preset release -DKV_WERROR=OFF >/dev/null
-cmake --build --preset release -j "$(nproc)"
-bin=$root/build/release
-if [ ! -x "$bin/tools/mkdata/mkdata" ] || [ ! -x "$bin/game/shell/kv" ]; then
-  echo "play.sh: the game is not built yet in this version" >&2
-  exit 1
-fi
+. scripts/player.sh
+build_release play.sh game/shell/kv
 data=${XDG_DATA_HOME:-$HOME/.local/share}/kalvenor
 drive=${KV_DISC_DRIVE:-D}
 drive=${drive^^}

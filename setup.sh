@@ -13,16 +13,8 @@
 # demos, help, quit.  ./play.sh keeps starting the game without it.
 set -euo pipefail
 cd "$(dirname "$0")"
-root=$(pwd)
-. scripts/drive.sh
-scripts/deps.sh --runtime
-cmake --preset release -DKV_WERROR=OFF >/dev/null
-cmake --build --preset release -j "$(nproc)"
-bin=$root/build/release
-if [ ! -x "$bin/tools/mkdata/mkdata" ] || [ ! -x "$bin/setup/setup" ]; then
-  echo "setup.sh: the installer is not built yet in this version" >&2
-  exit 1
-fi
+. scripts/player.sh
+build_release setup.sh setup/setup
 data=${XDG_DATA_HOME:-$HOME/.local/share}/kalvenor
 # Drive D: is recorded as the sample disc, as ./play.sh does, unless the
 # player pointed it at another folder (an original disc): then the
