@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -67,20 +68,60 @@ TEST(SampleClips, EveryGameClipExistsAndDecodesLikeTheLiteralDecoder) {
   }
 }
 
-TEST(SampleClips, UbbDemoDecodesLikeTheLiteralDecoder) {
+// Each frame of the UBB2 demo decodes, with the picture before last in the
+// destination as in the player, exactly to the picture it was made from.
+TEST(SampleClips, UbbDemoDecodesToItsPicturesLikeTheLiteralDecoder) {
   const auto file = mkdata::demo_ubb2();
   ASSERT_EQ(std::memcmp(file.data(), "UBB2", 4), 0);
   const int w = 320, h = 240;
   const auto frames = pictures(file);
+  const auto sources = mkdata::demo_ubb2_pictures();
   ASSERT_GE(frames.size(), 50u);
+  ASSERT_EQ(frames.size(), sources.size());
   std::vector<uint8_t> ref(static_cast<size_t>(w) * (h + 4)), dst(ref.size()), slow_ref(ref.size()), slow(ref.size());
   for (size_t i = 0; i < frames.size(); ++i) {
     ASSERT_EQ(dcpt_ubb_frame(frames[i].data(), static_cast<uint32_t>(frames[i].size()), ref.data() + w, dst.data() + w,
                              w, h), 0) << i;
     reference::ubb2(frames[i], slow_ref, slow, w);
     ASSERT_EQ(dst, slow) << "frame " << i;
+    size_t wrong = 0;
+    for (size_t k = 0; k < sources[i].size(); ++k) wrong += dst[w + k] != sources[i][k];
+    ASSERT_EQ(wrong, 0u) << "frame " << i;
     std::swap(ref, dst);
     std::swap(slow_ref, slow);
+  }
+}
+
+// The RVF6 demo is lossy: each decoded frame stays close to its picture,
+// on average and in every 8 x 8 block.
+TEST(SampleClips, Rvf6DemoDecodesCloseToItsPictures) {
+  const auto frames = pictures(mkdata::demo_rvf6());
+  const auto sources = mkdata::demo_rvf6_pictures();
+  ASSERT_EQ(frames.size(), sources.size());
+  RVF6_Init_All_15();
+  std::vector<uint16_t> ref(RVF6_WIDTH * RVF6_HEIGHT), dst(ref.size());
+  for (size_t i = 0; i < frames.size(); ++i) {
+    ASSERT_EQ(RVF6_Decompression(frames[i].data(), static_cast<uint32_t>(frames[i].size()), ref.data(), dst.data(),
+                                 nullptr), 0) << i;
+    double total = 0, worst_block = 0;
+    for (int by = 0; by < RVF6_HEIGHT; by += 8)
+      for (int bx = 0; bx < RVF6_WIDTH; bx += 8) {
+        double block = 0;
+        for (int y = by; y < by + 8; ++y)
+          for (int x = bx; x < bx + 8; ++x) {
+            const uint16_t d = dst[static_cast<size_t>(y) * RVF6_WIDTH + x];
+            const rvfenc::Rgb s = sources[i][static_cast<size_t>(y) * RVF6_WIDTH + x];
+            block += std::abs(((d >> 10) & 31) * 255 / 31 - s.r) + std::abs(((d >> 5) & 31) * 255 / 31 - s.g) +
+                     std::abs((d & 31) * 255 / 31 - s.b);
+          }
+        block /= 3 * 64;
+        total += block;
+        worst_block = std::max(worst_block, block);
+      }
+    const double mean = total / (RVF6_WIDTH / 8 * RVF6_HEIGHT / 8);
+    EXPECT_LT(mean, 5.0) << "frame " << i;
+    EXPECT_LT(worst_block, 24.0) << "frame " << i;
+    std::swap(ref, dst);
   }
 }
 

@@ -258,6 +258,41 @@ TEST(Ubb2, EncodedScenesDecodeExactlyAndMatchTheLiteralDecoder) {
   }
 }
 
+// Random pictures whose rows repeat rows 1 to 4 above (the copies of the
+// rows above that a 2- or 3-row strip may use), each frame a partial
+// change of the one before: every encoded frame decodes, with the picture
+// before last in the destination as in the player, to its source.
+TEST(Ubb2, EncodedFramesWithRepeatedRowsDecodeToTheirSource) {
+  std::mt19937 rng(11);
+  for (int w : {320, 500, 640}) {
+    for (int h : {24, 41}) {
+      Buffers b(w, h, static_cast<uint32_t>(w + h));
+      std::vector<uint8_t> prev(b.ref.begin() + w, b.ref.begin() + w + static_cast<long>(w) * h);
+      std::vector<uint8_t> cur = prev;
+      for (int t = 0; t < 6; ++t) {
+        for (int y = 0; y < h; ++y) {
+          uint8_t* row = cur.data() + static_cast<size_t>(y) * w;
+          const int kind = static_cast<int>(rng() % 8);
+          if (kind < 4 && y > kind) {
+            std::copy(row - static_cast<size_t>(kind + 1) * w, row - static_cast<size_t>(kind) * w, row);
+          } else if (kind < 6) {
+            // A few short runs of new pixels.
+            for (int k = 0; k < 4; ++k) {
+              const int x = static_cast<int>(rng() % w), n = 1 + static_cast<int>(rng() % 24);
+              for (int i = x; i < x + n && i < w; ++i) row[i] = static_cast<uint8_t>(rng() % 6);
+            }
+          }
+        }
+        const auto p = rvfenc::encode_ubb2(prev.data(), cur.data(), w, h);
+        ASSERT_EQ(b.decode(p), 0);
+        ASSERT_TRUE(std::equal(cur.begin(), cur.end(), b.dst.begin() + w)) << w << "x" << h << " frame " << t;
+        std::swap(b.ref, b.dst);
+        prev = cur;
+      }
+    }
+  }
+}
+
 TEST(Ubb2, BrokenPayloadsStopThePicture) {
   struct Case {
     const char* what;

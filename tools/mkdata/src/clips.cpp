@@ -147,9 +147,19 @@ std::vector<int16_t> soundtrack(Theme theme, size_t total) {
 
 const std::vector<std::pair<int, int>> kMotion{{kNearSpeed, 0}, {-kEmblemDx, -kEmblemDy}, {0, 0}};
 
+constexpr int kDemoRvf6Frames = 60;
+
+// The RVF6 demo's pictures.
+std::vector<rvfenc::Picture> rvf6_demo_pictures() {
+  const auto mask = caption_mask(RVF6_WIDTH, kBand, "KALVENOR", 6);
+  std::vector<rvfenc::Picture> out;
+  for (int t = 0; t < kDemoRvf6Frames; ++t) out.push_back(rvf6_scene(Theme::kDemo, mask, t));
+  return out;
+}
+
 // A whole clip encoded frame by frame (the demo).
-std::vector<uint8_t> rvf6_clip(Theme theme, const std::string& caption, int frames) {
-  const auto mask = caption_mask(RVF6_WIDTH, kBand, caption, 6);
+std::vector<uint8_t> rvf6_clip(Theme theme, const std::vector<rvfenc::Picture>& pictures) {
+  const int frames = static_cast<int>(pictures.size());
   rvfenc::Rvf6Encoder enc(kQuality);
   rvfenc::RvfWriter w("RVF6", RVF6_WIDTH, RVF6_HEIGHT);
   const auto table = rvfenc::dpcm_table();
@@ -158,7 +168,7 @@ std::vector<uint8_t> rvf6_clip(Theme theme, const std::string& caption, int fram
   for (int t = 0; t < frames; ++t) {
     if (t == 0) w.delta_table(table);
     w.sound(rvfenc::encode_dpcm(pcm.data() + static_cast<size_t>(t) * kSoundPerFrame, kSoundPerFrame, 1, table, state));
-    const auto scene = rvf6_scene(theme, mask, t);
+    const auto& scene = pictures[static_cast<size_t>(t)];
     w.picture(t % 45 == 0 ? enc.intra(scene) : enc.inter(scene, kMotion));
     w.end_frame();
   }
@@ -217,16 +227,14 @@ std::vector<uint8_t> game_clip(Theme theme, const std::string& title) {
   return w.finish();
 }
 
-// The UBB2 demo: a world map panning under a title, in the disc's palette.
-std::vector<uint8_t> ubb2_demo(int frames) {
-  constexpr int W = 320, H = 240;
-  rvfenc::RvfWriter w("UBB2", W, H);
-  const auto table = rvfenc::dpcm_table();
-  const uint32_t per_frame = kRate * 2 / 25;  // 12.5 frames a second: 1764 codes, mono
-  const auto pcm = soundtrack(Theme::kDemo, static_cast<size_t>(frames) * per_frame);
-  int16_t state[2] = {0, 0};
-  std::vector<uint8_t> prev(W * H, 0);
-  for (int t = 0; t < frames; ++t) {
+constexpr int kUbbWidth = 320, kUbbHeight = 240, kDemoUbbFrames = 50;
+
+// The UBB2 demo's pictures: a world map panning under a title, in the
+// disc's palette.
+std::vector<std::vector<uint8_t>> ubb2_demo_pictures() {
+  constexpr int W = kUbbWidth, H = kUbbHeight;
+  std::vector<std::vector<uint8_t>> out;
+  for (int t = 0; t < kDemoUbbFrames; ++t) {
     art::Canvas c(W, H, art::kDarkBlue);
     // Land masses: blobs on a grid, panning left.
     for (int y = 40; y < 200; ++y)
@@ -241,6 +249,21 @@ std::vector<uint8_t> ubb2_demo(int frames) {
     c.Box(0, 204, W, 36, art::kBlack);
     c.Label(W / 2, 222, "LE MONDE EN 2010", art::kWhite, 2);
     c.Diamond(60 + 4 * t % 200, 120, 10, 10, art::kRed, art::kWhite);
+    out.push_back(std::move(c.px));
+  }
+  return out;
+}
+
+std::vector<uint8_t> ubb2_demo(const std::vector<std::vector<uint8_t>>& pictures) {
+  constexpr int W = kUbbWidth, H = kUbbHeight;
+  const int frames = static_cast<int>(pictures.size());
+  rvfenc::RvfWriter w("UBB2", W, H);
+  const auto table = rvfenc::dpcm_table();
+  const uint32_t per_frame = kRate * 2 / 25;  // 12.5 frames a second: 1764 codes, mono
+  const auto pcm = soundtrack(Theme::kDemo, static_cast<size_t>(frames) * per_frame);
+  int16_t state[2] = {0, 0};
+  std::vector<uint8_t> prev(W * H, 0);
+  for (int t = 0; t < frames; ++t) {
     if (t == 0) {
       const auto pal = art::Palette();  // blue, green, red, 0
       std::vector<uint8_t> rgb6(768);
@@ -249,9 +272,10 @@ std::vector<uint8_t> ubb2_demo(int frames) {
       w.palette(0, 256, rgb6.data());
       w.delta_table(table);
     }
+    const auto& px = pictures[static_cast<size_t>(t)];
     w.sound(rvfenc::encode_dpcm(pcm.data() + static_cast<size_t>(t) * per_frame, per_frame, 1, table, state));
-    w.picture(rvfenc::encode_ubb2(prev.data(), c.px.data(), W, H));
-    prev = c.px;
+    w.picture(rvfenc::encode_ubb2(prev.data(), px.data(), W, H));
+    prev = px;
     w.end_frame();
   }
   return w.finish();
@@ -271,8 +295,10 @@ std::vector<uint8_t> mkdata::clip_file(const std::string& name) {
   return {};
 }
 
-std::vector<uint8_t> mkdata::demo_rvf6() { return rvf6_clip(Theme::kDemo, "KALVENOR", 60); }
-std::vector<uint8_t> mkdata::demo_ubb2() { return ubb2_demo(50); }
+std::vector<uint8_t> mkdata::demo_rvf6() { return rvf6_clip(Theme::kDemo, rvf6_demo_pictures()); }
+std::vector<uint8_t> mkdata::demo_ubb2() { return ubb2_demo(ubb2_demo_pictures()); }
+std::vector<rvfenc::Picture> mkdata::demo_rvf6_pictures() { return rvf6_demo_pictures(); }
+std::vector<std::vector<uint8_t>> mkdata::demo_ubb2_pictures() { return ubb2_demo_pictures(); }
 
 namespace {
 

@@ -4,7 +4,10 @@
 // (vector window 0, plain or mirrored), copies of the strip above (in the
 // 2- and 3-row strips, whose block source is the current picture), and
 // literal columns for the rest.  Every operation is exact: the decoded
-// picture equals the source.
+// picture equals the source.  A block read from the current picture lies
+// wholly in rows already decoded: the decoder reads a group of columns
+// before writing it, so rows inside the block would give it the contents
+// of the picture before last.
 #include <algorithm>
 
 #include "rvfenc/rvfenc.h"
@@ -59,9 +62,10 @@ struct Strip {
     }
     return n;
   }
-  // Columns from x equal to those `up` rows above in the current picture.
+  // Columns from x equal to those `up` rows above in the current picture
+  // (at least the strip's height: rows already decoded).
   int match_above(int x, int up, int limit) const {
-    if (y - up < 0) return 0;
+    if (up < rows || y - up < 0) return 0;
     int n = 0;
     for (; n < limit && x + n < w; ++n) {
       bool ok = true;
@@ -118,7 +122,7 @@ void encode_strip(std::vector<uint8_t>& out, const Strip& s) {
     const int limit = std::min(max_width(s.rows), s.w - x);
     int best = 0, best_op = 0, best_arg = 0;
     if (s.current) {
-      for (int up : {s.rows, 1, 2}) {
+      for (int up : {s.rows, s.rows + 1, s.rows + 2}) {
         const int m = s.match_above(x, up, limit);
         const long disp = -static_cast<long>(up) * s.w;
         if (m > best && disp >= -65536) best = m, best_op = 0, best_arg = static_cast<int>(disp + 65536);
