@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "compat/detail/audio.h"
 #include "compat/mmsystem.h"
@@ -147,6 +148,13 @@ void advance_clock_with_timers_ns(uint64_t ns) {
       }
     }
   }
+}
+
+std::vector<uint32_t> multimedia_timer_periods_ms() {
+  std::lock_guard<std::mutex> lock(g_table_mutex);
+  std::vector<uint32_t> periods;
+  for (auto& [id, t] : table()) periods.push_back(static_cast<uint32_t>(t->period_ns / 1000000));
+  return periods;
 }
 
 }  // namespace compat::testing

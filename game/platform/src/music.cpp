@@ -11,8 +11,15 @@
 // a stopped buffer when more than one block waits and stops it when at
 // most one waits before the file's end.  Boxes raised on the timer thread
 // are shown by the main thread's next block read.
+//
+// C_PlayMusic handles no window message: a message handled while the
+// state was half built could start a track inside the start (a click on a
+// clip), leaving two timers and one of them reading a freed device.  The
+// timer ticks four times per part of the sound buffer (10 ms at least), so
+// it sleeps between the moments a part is due instead of waking every 10 ms.
 #include "platform/music.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -59,6 +66,13 @@ void pump_one(HWND window) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+}
+
+// The timer's period: a quarter of the time one part plays, 10 ms at least.
+UINT timer_period_ms() {
+  const int64_t bytes_per_second = static_cast<int64_t>(_Freq) * _Chan * 2;
+  const int64_t part_ms = bytes_per_second > 0 ? int64_t{1000} * _LEN_BLOCK_DCPT / bytes_per_second : 0;
+  return static_cast<UINT>(std::clamp<int64_t>(part_ms / 4, 10, 1000));
 }
 
 // The streamer's failure at start: one box already shown; free what was
@@ -126,15 +140,15 @@ int32_t C_PlayMusic(HWND window, const char* path, int32_t block_size, int32_t r
 
   while (C_LoadBlockMusic()) {
   }
-  do pump_one(window);
-  while (!C_DcptBlockMusic());
+  // The first part; the timer decodes the others.
+  C_DcptBlockMusic();
 
   if (timeBeginPeriod(10) != TIMERR_NOERROR) {
     CDirectSound::Error("Timer Error", "timeBeginPeriod error");
     return give_up();
   }
   _PeriodBegun = true;
-  _HandleTimerMusic = timeSetEvent(10, 10, TimerMusic, 0, TIME_PERIODIC);
+  _HandleTimerMusic = timeSetEvent(timer_period_ms(), 10, TimerMusic, 0, TIME_PERIODIC);
   if (_HandleTimerMusic == 0) {
     CDirectSound::Error("Timer Error", "timeSetEvent Error");
     return give_up();

@@ -223,6 +223,89 @@ TEST_F(Music, WaitForEndFeedsUntilTheEndThenStops) {
   EXPECT_EQ(C_IsMusicFinished(), 1);
 }
 
+// A message waiting when a track starts (a click that starts a clip, whose
+// own track replaces this one) is not handled inside the start: it finds
+// the first track whole, and one timer exists at any time.
+constexpr UINT kStartOther = WM_USER + 7;
+std::string g_other;
+
+LRESULT CALLBACK StartsATrack(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  if (msg == kStartOther) {
+    C_PlayMusic(hwnd, g_other.c_str(), kBlock, 80, 40);
+    return 0;
+  }
+  return DefWindowProcA(hwnd, msg, w, l);
+}
+
+TEST_F(Music, AMessageWaitingAtTheStartIsHandledOnceTheTrackPlays) {
+  using compat::testing::multimedia_timer_periods_ms;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = StartsATrack;
+  wc.lpszClassName = "KvMusicStart";
+  RegisterClassA(&wc);  // may exist from an earlier run of this test
+  HWND hwnd = CreateWindowExA(0, "KvMusicStart", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  std::string first = write_apc(40 * kBlock * 2);
+  g_other = dir_ / "Music2.apc";
+  kvtest::write_file(g_other, make_apc(20 * kBlock * 2, 1));
+
+  ASSERT_TRUE(PostMessageA(hwnd, kStartOther, 0, 0));
+  ASSERT_EQ(C_PlayMusic(hwnd, first.c_str(), kBlock, 80, 40), 1);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, hwnd, 0, 0, PM_REMOVE));  // still waiting
+  EXPECT_EQ(msg.message, kStartOther);
+  EXPECT_EQ(_Chan, 1);
+  EXPECT_EQ(multimedia_timer_periods_ms().size(), 1u);
+  run_ms(30);
+
+  DispatchMessageA(&msg);  // the other track replaces the first
+  EXPECT_EQ(_Chan, 2);
+  EXPECT_EQ(multimedia_timer_periods_ms().size(), 1u);
+  run_ms(30);
+  C_StopMusic();
+  EXPECT_TRUE(multimedia_timer_periods_ms().empty());
+  run_ms(30);
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+}
+
+// The timer wakes four times for each part of the sound buffer (10 ms at
+// least), not every 10 ms: with the game's blocks a track wakes it about
+// ten times a second, and the track still plays through at its own pace.
+TEST_F(Music, TheTimerWakesFourTimesAPart) {
+  using compat::testing::multimedia_timer_periods_ms;
+  const struct {
+    int32_t block, stereo;
+    uint32_t period_ms;  // a part is 4 x block bytes of 16-bit samples at 22050 Hz
+  } cases[] = {
+      {kBlock, 0, 10},    // a part of 23 ms
+      {0x2000, 1, 92},    // the game's blocks: a part of 372 ms
+      {0x2000, 0, 185},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.block) + (c.stereo ? " stereo" : " mono"));
+    const int blocks = 6;
+    const uint32_t frames = static_cast<uint32_t>(blocks * c.block * (c.stereo ? 1 : 2)) - 2;
+    std::string path = dir_ / "t.apc";
+    kvtest::write_file(path, make_apc(frames, c.stereo));
+    ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), c.block, 16, 8), 1);
+    EXPECT_EQ(multimedia_timer_periods_ms(), std::vector<uint32_t>{c.period_ms});
+    const uint64_t track_ms = uint64_t{1000} * frames / 22050;
+    uint64_t ms = 0;
+    while (!C_IsMusicFinished() && ms < 2 * track_ms + 1000) {
+      while (C_LoadBlockMusic()) {
+      }
+      run_ms(c.period_ms);
+      ms += c.period_ms;
+    }
+    EXPECT_EQ(C_IsMusicFinished(), 1);
+    EXPECT_EQ(_NbDcptBlock, blocks);
+    EXPECT_GE(ms, track_ms);
+    EXPECT_LE(ms, track_ms + 4 * c.block * 1000 / 22050 / (c.stereo ? 2 : 1) + 2 * c.period_ms);
+    C_StopMusic();
+  }
+}
+
 TEST_F(Music, PlayingAgainReplacesTheTrack) {
   std::string path = write_apc(20 * kBlock * 2);
   ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 1);

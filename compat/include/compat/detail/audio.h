@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace compat::testing {
 
@@ -13,6 +14,8 @@ void audio_sync();
 // step every multimedia timer that is due has run its callback (on its own
 // thread) before the next step.  Use with use_manual_clock(true).
 void advance_clock_with_timers_ns(uint64_t ns);
+// The periods in ms of the multimedia timers alive (made and not killed).
+std::vector<uint32_t> multimedia_timer_periods_ms();
 // Mixes `frames` stereo frames at 44100 Hz of every playing voice into
 // `out` (2 x frames samples), advancing the cursors as the output would.
 void audio_mix(int16_t* out, int frames);

@@ -1,8 +1,9 @@
 // The music streamer: one APC file at a time through a looping DirectSound
 // buffer.  The main thread reads the file in blocks into a ring
-// (C_LoadBlockMusic, before each message); a 10 ms multimedia timer
-// (TimerMusic) decodes blocks into the parts of the sound buffer behind the
-// play position, pauses the buffer while the ring runs dry and marks the end.
+// (C_LoadBlockMusic, before each message); a multimedia timer (TimerMusic,
+// four ticks per part of the sound buffer, 10 ms at least) decodes blocks
+// into the parts of the sound buffer behind the play position, pauses the
+// buffer while the ring runs dry and marks the end.
 //
 // The counters shared by the two threads are atomics: the main thread
 // writes only the read side (_NbReadBlock, _OffsetReadBlock, _EndReadBlock),
