@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fichier.h"
+#include "model/nombres.h"
 #include "model/pays.h"
 
 CBanque cBanque;
@@ -40,6 +41,7 @@ void CBanque::Commerce() {
 }
 
 void CBanque::Echanger() {
+  VolumeEchanges = 0;
   for (int g = 0; g < NB_PRODUITS; ++g) {
     double prix[NB_PAYS] = {};
     for (int c = 0; c < NB_PAYS; ++c) prix[c] = ptPays[c] ? ptPays[c]->tPrix[g] : 0.0;
@@ -52,7 +54,7 @@ void CBanque::Echanger() {
     for (int b = 0; b < NB_PAYS; ++b) {
       float m = 0;
       for (int s = 0; s < NB_PAYS; ++s) {
-        fcPrix[s][b] = static_cast<float>(prix[s] * coef[s][b]);
+        fcPrix[s][b] = VersFloat(prix[s] * coef[s][b]);
         m = std::max(m, fcPrix[s][b]);
       }
       if (m != 0)
@@ -75,9 +77,9 @@ void CBanque::Echanger() {
         }
       for (int b = 0; b < NB_PAYS; ++b) {
         if (S > 0) {
-          dVente[s][b] = tdOffre[s][g] * dVente[s][b] / S;
+          dVente[s][b] = Quotient(tdOffre[s][g] * dVente[s][b], S, 0);
           dVentePrix[s][b] = dVente[s][b];
-          if (O > D && fcPrix[s][b] > 0) dVentePrix[s][b] /= fcPrix[s][b];
+          if (O > D && fcPrix[s][b] > 0) dVentePrix[s][b] = Quotient(dVentePrix[s][b], fcPrix[s][b], dVente[s][b]);
         }
         dVentePrixTot[b] += dVentePrix[s][b];
       }
@@ -87,7 +89,7 @@ void CBanque::Echanger() {
     for (int b = 0; b < NB_PAYS; ++b) {
       if (!(tdDemande[b][g] > 0)) continue;
       for (int s = 0; s < NB_PAYS; ++s)
-        dVente[b][s] = dVentePrixTot[b] > 0 ? dVentePrix[s][b] / dVentePrixTot[b] * tdDemande[b][g]
+        dVente[b][s] = dVentePrixTot[b] > 0 ? Quotient(dVentePrix[s][b], dVentePrixTot[b], 0) * tdDemande[b][g]
                                             : dVentePrix[s][b];
     }
     // 6. The deals.
@@ -99,7 +101,10 @@ void CBanque::Echanger() {
         double q = std::min(t, u);
         double v = prix[s] * coef[s][b];
         double r = ptPays[b]->Importer(g, q, v);
-        if (r != 0) ptPays[s]->Exporter(g, r, v);
+        if (r != 0) {
+          ptPays[s]->Exporter(g, r, v);
+          VolumeEchanges += r * v;
+        }
       }
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fichier.h"
+#include "model/nombres.h"
 
 const uint8_t tProdSecteur[NB_PRODUITS] = {0, 0, 0, 0, 1, 1, 1, 2, 4, 3, 3};
 
@@ -181,11 +182,13 @@ bool CCompta::Emprunter(double manque) {
   return true;
 }
 
+// A share of the unmet demand is bought when it comes to one unit or more.
 // When the cash and half the savings fall short, only what the cash buys is
 // bought, and only that is paid for (the cash never goes below what it held).
 double CCompta::Importer(float part, int p, float prix) {
-  if (!Produit(p) || tImport[p] < 1 || part < 1) return 0;
+  if (!Produit(p) || tImport[p] < 1 || !(part > 0)) return 0;
   double q = tImport[p] * part;
+  if (q < 1) return 0;
   double cout = q * prix;
   if (cout <= Tresor) {
     Flags &= ~F_IMPORT;
@@ -193,7 +196,7 @@ double CCompta::Importer(float part, int p, float prix) {
   } else {
     Flags |= F_IMPORT;
     if (!(prix > 0)) return 0;
-    q = std::max(Tresor, 0.0) / prix;
+    q = Quotient(std::max(Tresor, 0.0), prix, 0);
     if (q < 1) return 0;
     for (double& i : tImport) i = 0;
     tImport[p] = q;
@@ -247,7 +250,7 @@ double CCompta::PayerTaxe(int poste, double montant) {
   return paye;
 }
 
-double CCompta::GetDeficit() const { return Recettes == 0 ? DepensesBilan : DepensesBilan / Recettes; }
+double CCompta::GetDeficit() const { return Quotient(DepensesBilan, Recettes, DepensesBilan); }
 
 float CCompta::GetRapportSecteur(int secteur) const {
   float somme = 0;
@@ -267,7 +270,13 @@ float CCompta::GetRapportProduit(int p) const {
   return somme * (1.0f / 11);
 }
 
+// The cost of a product over what was made, with the margin.
+float CCompta::Prix(int p) const { return VersFloat(Quotient(tDepense[p] * (1 + Marge), tProduit[p], tPrix[p])); }
+
+// The year's export income starts again with the year's trade, which
+// follows the balance.
 void CCompta::Bilan() {
+  ExportAnnee = 0;
   ValeurConsommeeBilan = 0;
   ValeurProduction = 0;
   for (int p = 0; p < NB_PRODUITS; ++p) {
@@ -285,7 +294,7 @@ void CCompta::Bilan() {
     if (tImport[p] < 1) tImport[p] = 0;
     if (tExport[p] < 1) tExport[p] = 0;
     ValeurConsommeeBilan += tValeurConsommee[p];
-    if (tProduit[p] != 0) tPrix[p] = static_cast<float>(tDepense[p] * (1 + Marge) / tProduit[p]);
+    if (tProduit[p] != 0) tPrix[p] = Prix(p);
     ValeurProduction += tProduit[p] * tPrix[p];
   }
   ImportAnnee = ExportAnnee;
@@ -296,12 +305,12 @@ void CCompta::RunAn() {
   for (double& s : tSoldeSecteur) s = 0;
   for (int p = 0; p < NB_PRODUITS; ++p) {
     double total = tConsomme[p] + tImport[p];
-    tSatisfaction[p] = tConsomme[p] == 0 ? 1.0f : static_cast<float>(tConsomme[p] / total);
+    tSatisfaction[p] = tConsomme[p] == 0 ? 1.0f : VersFloat(Quotient(tConsomme[p], total, 1.0));
     if (tImport[p] > 2) tFlagProduit[p] |= FP_PENURIE;
     if (tExport[p] > 2) tFlagProduit[p] |= FP_EXCES;
     if (tProduit[p] != 0) {
-      tPrix[p] = static_cast<float>(tDepense[p] * (1 + Marge) / tProduit[p]);
-      tRapport[p] = tDepense[p] == 0 ? 1.0f : static_cast<float>(tValeurConsommee[p] / tDepense[p]);
+      tPrix[p] = Prix(p);
+      tRapport[p] = VersFloat(Quotient(tValeurConsommee[p], tDepense[p], 1.0));
     }
     tProduitAn[p] = tProduit[p];
     tPrevuAn[p] = tPrevu[p];

@@ -14,6 +14,7 @@
 #include "model/banque.h"
 #include "model/economie_types.h"
 #include "model/monde.h"
+#include "model/nombres.h"
 
 CPays* ptPays[NB_PAYS];
 
@@ -172,15 +173,15 @@ void CPays::Bilan() {
       D += c->tImport[g];
       prix += c->tPrix[g] * c->tExport[g];
     }
-    tPrix[g] = O != 0 ? prix / O : 0;
+    tPrix[g] = Quotient(prix, O, 0);
     // Internal trade at the country's price.
     if (D > 0 && O > 0) {
-      float s = static_cast<float>(std::min(1.0, O / D));
+      const float s = VersFloat(std::min(1.0, Quotient(O, D, 0)));
       double B = 0;
-      for (CCompta* c : comptes) B += c->Importer(s, g, static_cast<float>(tPrix[g]));
+      for (CCompta* c : comptes) B += c->Importer(s, g, VersFloat(tPrix[g]));
       if (B != 0) {
-        float t = static_cast<float>(std::min(1.0, B / O));
-        for (CCompta* c : comptes) c->Exporter(t, g, static_cast<float>(tPrix[g]));
+        const float t = VersFloat(std::min(1.0, Quotient(B, O, 0)));
+        for (CCompta* c : comptes) c->Exporter(t, g, VersFloat(tPrix[g]));
       }
     }
     // The country's row of the world tables.
@@ -199,9 +200,9 @@ void CPays::Exporter(int g, double q, double prix) {
   double& O = tdOffre[NumPays][g];
   q = std::min(q, O);
   if (O == 0 || !(q > 0)) return;
-  float part = static_cast<float>(q / O);
+  const float part = VersFloat(Quotient(q, O, 0));
   for (int e = PremierEtat; e <= DernierEtat; ++e)
-    if (CCompta* c = PaysEtats().Compta(e)) c->Exporter(part, g, static_cast<float>(prix));
+    if (CCompta* c = PaysEtats().Compta(e)) c->Exporter(part, g, VersFloat(prix));
   O -= q;
 }
 
@@ -210,10 +211,10 @@ double CPays::Importer(int g, double q, double prix) {
   double& D = tdDemande[NumPays][g];
   q = std::min(q, D);
   if (D == 0 || !(q > 0)) return 0;
-  float part = static_cast<float>(q / D);
+  const float part = VersFloat(Quotient(q, D, 0));
   double B = 0;
   for (int e = PremierEtat; e <= DernierEtat; ++e)
-    if (CCompta* c = PaysEtats().Compta(e)) B += c->Importer(part, g, static_cast<float>(prix));
+    if (CCompta* c = PaysEtats().Compta(e)) B += c->Importer(part, g, VersFloat(prix));
   D -= B;
   return B;
 }

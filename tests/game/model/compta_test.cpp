@@ -1,6 +1,8 @@
 // The accounts: saved record, bookings, money rule, balance and year end.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/compta.h"
 #include "record_check.h"
 
@@ -121,7 +123,7 @@ TEST(Compta, ImportsPayOnlyWhatTheCashBuys) {
   EXPECT_EQ(c.Importer(1, 2, 10), 0);  // demand below 1
   c.tImport[2] = 100;
   c.tImport[5] = 7;
-  EXPECT_EQ(c.Importer(0.5f, 2, 10), 0);  // share below 1
+  EXPECT_EQ(c.Importer(0.005f, 2, 10), 0);  // a share that buys less than one unit
   c.Tresor = 250;
   EXPECT_EQ(c.Importer(1, 2, 10), 25);
   EXPECT_EQ(c.Tresor, 0);
@@ -173,7 +175,11 @@ TEST(Compta, BalanceAndYearEnd) {
   EXPECT_FLOAT_EQ(c.tPrix[0], 3.0f);
   EXPECT_EQ(c.ValeurProduction, 300);
   EXPECT_EQ(c.ValeurConsommeeBilan, 300);
-  EXPECT_EQ(c.ImportAnnee, 8);
+  // Last year's export income is not counted again: the year's trade
+  // starts from 0.
+  EXPECT_EQ(c.ExportAnnee, 0);
+  EXPECT_EQ(c.ImportAnnee, 0);
+  c.ExportAnnee = 8;  // the trade that follows the balance
 
   c.RunAn();
   EXPECT_FLOAT_EQ(c.tSatisfaction[0], 1.0f);
@@ -214,4 +220,35 @@ TEST(Compta, NothingConsumedGivesSatisfactionAndRatioOne) {
   EXPECT_FLOAT_EQ(c.tSatisfaction[6], 1.0f);
   EXPECT_FLOAT_EQ(c.tRapport[6], 1.0f);
   EXPECT_FLOAT_EQ(c.GetRapportProduit(11), 1.0f / 11);
+}
+
+// Spending or output that has dwindled to a denormal or tiny figure gives
+// no infinite ratio or price: every figure of the year end stays finite and
+// the record loads back.
+TEST(Compta, YearEndOfTinyFiguresStaysFiniteAndLoads) {
+  struct Cas {
+    double depense, produit, valeur;
+  };
+  const Cas cas[] = {{4.9e-324, 10, 1e5}, {1e-300, 10, 1e5}, {1e-40, 10, 1e5}, {1e300, 1e-300, 1},
+                     {5, 4.9e-324, 1}, {1e308, 1e-10, 1e308}};
+  for (const Cas& k : cas) {
+    CCompta c;
+    c.Marge = 0.1f;
+    c.tProduit[2] = k.produit;
+    c.tDepense[2] = k.depense;
+    c.tValeurConsommee[2] = k.valeur;
+    c.tConsomme[2] = 1e-320;
+    c.tImport[2] = 1e-320;
+    c.Bilan();
+    c.RunAn();
+    EXPECT_TRUE(std::isfinite(c.tRapport[2])) << k.depense;
+    EXPECT_TRUE(std::isfinite(c.tPrix[2])) << k.depense;
+    EXPECT_TRUE(std::isfinite(c.tSatisfaction[2])) << k.depense;
+    EXPECT_TRUE(std::isfinite(c.GetDeficit())) << k.depense;
+    compat::ByteWriter w;
+    c.Ecrire(w);
+    CCompta d;
+    compat::ByteReader r(w.data().data(), w.size());
+    EXPECT_TRUE(d.Lire(r)) << k.depense;
+  }
 }

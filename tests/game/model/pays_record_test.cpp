@@ -133,6 +133,16 @@ TEST(Pays, WorldDealsAreCutToWhatRemains) {
   EXPECT_DOUBLE_EQ(f.compta[30].tStock[1], 0);
   EXPECT_DOUBLE_EQ(f.compta[30].Tresor, 9);
   EXPECT_DOUBLE_EQ(tdOffre[4][1], 0);
+
+  // A deal that covers part of the demand buys that part in each state.
+  f.compta[28].tImport[2] = 30;
+  f.compta[29].tImport[2] = 10;
+  f.compta[29].Tresor = 1e6;
+  tdDemande[4][2] = 40;
+  EXPECT_DOUBLE_EQ(m.pays[4]->Importer(2, 10, 2.0), 10);
+  EXPECT_DOUBLE_EQ(f.compta[28].tStock[2], 7.5);
+  EXPECT_DOUBLE_EQ(f.compta[29].tStock[2], 2.5);
+  EXPECT_DOUBLE_EQ(tdDemande[4][2], 30);
 }
 
 TEST(Pays, ConflictsWarsAndBattles) {

@@ -30,6 +30,9 @@ class CBanque {
   // --- the saved record ---
   float tCoef[NB_PRODUITS][NB_PAYS][NB_PAYS];  // 0: good, seller, buyer
   double MaxTotalEco = 0;                     // 1100
+
+  // Value of the deals between countries at the last exchange (not saved).
+  double VolumeEchanges = 0;
 };
 
 extern CBanque cBanque;

@@ -104,4 +104,5 @@ class CCompta {
 
  private:
   bool Emprunter(double manque);  // from half the savings; false when short
+  float Prix(int p) const;
 };
