@@ -48,7 +48,10 @@ static mkdata::Step start_state("60-start-state", [](const mkdata::Context& c) {
   // in the first year (budgets, wealth of the countries) are its own.
   cHorloge.LoadLigne("0\t4\t1\t0\t1999\t0");  // Friday 1 January 1999
   while (cHorloge.Annee == 1999) cHorloge.Run(MINUTES_JOUR);
-  // A new game: no clip played yet, the story's kinds not yet available.
+  // A new game: no clip played yet, the story's kinds not yet available,
+  // and a clock that has counted no day yet (the date stays 1 January 2000,
+  // the accounts keep the year 1999).
+  cHorloge.Chrono = cHorloge.ChronoJour = cHorloge.NbJours = 0;
   ViderArchiveFli();
   RetirerTypesDates();
   const std::string chemin = c.disc + "/init.dat";
