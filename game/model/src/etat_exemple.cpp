@@ -11,6 +11,7 @@
 #include "model/etat.h"
 #include "model/map.h"
 #include "model/monde.h"
+#include "model/noms_villes.h"
 #include "platform/tablelong.h"
 
 namespace {
@@ -44,17 +45,6 @@ uint32_t Hache(uint32_t x) {
   x *= 0x846ca68b;
   x ^= x >> 16;
   return x;
-}
-
-const char* const kSyllabes[] = {"Val",   "mont", "bru",   "ne",     "Cor", "lan", "sé",
-                                 "ville", "Bel",  "roc",   "Saint-", "Au",  "ber", "gue",
-                                 "Mar",   "ly",   "Port-", "ferre",  "Ro",  "dan"};
-
-void NomVille(int etat, int i, char (&nom)[CVille::TAILLE_NOM]) {
-  uint32_t h = Hache(static_cast<uint32_t>(etat) * 97u + static_cast<uint32_t>(i) * 13u + 1u);
-  const int n = sizeof kSyllabes / sizeof *kSyllabes;
-  std::snprintf(nom, sizeof nom, "%s%s%s", kSyllabes[h % n], kSyllabes[(h >> 8) % n],
-                kSyllabes[(h >> 16) % n]);
 }
 
 // Cells for a state's land records: its own land cells of the grid, or a
@@ -200,7 +190,7 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
   for (int v = 0; v < nbVilles; ++v) {
     CVille ville;
     ville.Parcelle = cases[prochaine++];
-    NomVille(s, v, ville.Nom);
+    NomVilleExemple(s, v, ville.Nom, sizeof ville.Nom);
     const double habitants = popK / nbVilles;
     ville.tChiffres[1] = static_cast<uint16_t>(partVille);
     ville.Capacite = static_cast<uint32_t>(std::min(habitants * 1.25, 65535.0));

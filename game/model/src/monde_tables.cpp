@@ -17,7 +17,7 @@ uint32_t NumEtatPays(int pays) {
 
 unsigned char GetPaysEtat(unsigned char etat) { return etat < NB_ETATS ? tPaysEtat[etat] : 0xFF; }
 
-const char* const ttPays[NB_PAYS] = {"Ardanie", "Valdorie", "Kestrane", "Hauterive", "Iles Brunes"};
+const char* const ttPays[NB_PAYS] = {"Ardanie", "Valdorie", "Kestrane", "Hauterive", "Îles Brunes"};
 
 const char* const ttEtat[NB_ETATS] = {
     // Ardanie
@@ -30,8 +30,8 @@ const char* const ttEtat[NB_ETATS] = {
     // Hauterive
     "Grand Estuaire", "Collines Vertes", "Pays des Lacs", "Hauterive", "Marais Salants", "Causse Blanc", "Côte Dorée",
     "Cap Sauvage",
-    // Iles Brunes
-    "Ile Majeure", "Ile du Levant", "Archipel du Sud"};
+    // Îles Brunes
+    "Île Majeure", "Île du Levant", "Archipel du Sud"};
 
 int32_t tPaysJoueur[NB_PAYS];
 uint8_t tEtatJoueur[33];

@@ -5,12 +5,12 @@
 
 #include "model/etat_terres.h"
 
-const char* const ttSecteur[NB_SECTEURS_ECO] = {"Matières premières", "Agriculture", "Energie",
+const char* const ttSecteur[NB_SECTEURS_ECO] = {"Matières premières", "Agriculture", "Énergie",
                                                 "Produits manufacturés", "Armement"};
 const char* const ttDomaine[NB_DOMAINES_RECHERCHE] = {"Environnement et énergie", "Espace et technologie",
                                                       "Médecine", "Société et communication"};
 const char* const ttEthnie[NB_ETHNIES] = {"Ardans", "Valdes", "Kestrins", "Rivois", "Insulaires", "Gens du Nord"};
-const char* const ttReligion[NB_RELIGIONS] = {"Eglise de la Lumière", "Culte des Anciens"};
+const char* const ttReligion[NB_RELIGIONS] = {"Église de la Lumière", "Culte des Anciens"};
 const char* const ttParti[NB_PARTIS] = {"Parti de l'Ordre", "Union du Progrès", "Mouvement Vert"};
 const char* const ttFonction[NB_FONCTIONS] = {"Premier ministre",     "Président", "Chef de parti",
                                               "Ministre des finances", "Directeur de la recherche",

@@ -31,7 +31,7 @@ TEST(Popup, ThePhraseOfEachActionWord) {
       {0x170A, false, "Archives"},
       {0x1401, false, "Zoom niveau Monde (F5)"},
       {0x1404, false, "Zoom niveau Région (F8)"},
-      {0x1501, false, "Economie (F9)"},
+      {0x1501, false, "Économie (F9)"},
       {0x1502, false, "Environnement (F10)"},
       {0x1503, false, "Société (F11)"},
       {0x1504, false, "Sciences (F12)"},
