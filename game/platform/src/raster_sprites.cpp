@@ -36,6 +36,47 @@ P* RowAddr(P* top, int32_t pitch, int32_t y) {
   return top - static_cast<ptrdiff_t>(y) * pitch;
 }
 
+// A fill of a few pixels, inlined: two overlapping stores of one width
+// cover any length from that width to twice it.
+template <class T>
+inline void Store(void* d, T v) {
+  std::memcpy(d, &v, sizeof v);
+}
+
+template <class P>
+inline void FillShort(P* d, P v, int32_t n) {
+  typedef P Vec __attribute__((vector_size(16)));
+  constexpr int32_t kLanes = 16 / sizeof(P);
+  if (n >= kLanes) {
+    if (n > 4 * kLanes) {
+      if constexpr (sizeof(P) == 1)
+        std::memset(d, v, static_cast<size_t>(n));
+      else
+        Fill16(d, static_cast<size_t>(n), v);
+      return;
+    }
+    const Vec x = Vec{} + v;
+    Store(d, x);
+    Store(d + n - kLanes, x);
+    if (n > 2 * kLanes) {
+      Store(d + kLanes, x);
+      Store(d + n - 2 * kLanes, x);
+    }
+  } else if (n >= kLanes / 2) {
+    const uint64_t x = v * (~uint64_t{0} / P(~P{0}));  // v in every lane
+    Store(d, x);
+    Store(d + n - kLanes / 2, x);
+  } else if (n >= kLanes / 4) {
+    const uint32_t x = v * (~uint32_t{0} / P(~P{0}));
+    Store(d, x);
+    Store(d + n - kLanes / 4, x);
+  } else {
+    d[0] = v;
+    d[n >> 1] = v;
+    d[n - 1] = v;
+  }
+}
+
 // Run-encoded sprite at 1:1.  put(d, lit, n) draws n literal values (0 is
 // transparent) and fill(d, value, n) n pixels of one opaque value, at d.
 // The stream is walked once, its row and column kept as it goes.
@@ -51,6 +92,52 @@ void DrawRuns(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, Sprit
   const int32_t w = h.width;
   const uint8_t* p = spr.data + 8;
   const uint8_t* const end = spr.data + spr.size;
+  if (v.c0 == 0 && v.c1 == w - 1 && v.r0 == 0 && v.r1 == h.height - 1) {
+    // Wholly inside: d walks the pixels, `left` counts what is left of
+    // the row, and only a run that reaches the row's end pays for the wrap.
+    P* d = top + x - static_cast<ptrdiff_t>(y) * pitch;
+    const ptrdiff_t next_row = -static_cast<ptrdiff_t>(pitch) - w;  // from one past a row's end
+    int32_t left = w, rows = h.height;
+    while (p < end) {
+      const uint8_t c = *p++;
+      int32_t n;
+      if (c < 0x80) {
+        n = c + 1;
+        const bool cut = n > end - p;  // a literal cut by the end of the data
+        if (cut) n = static_cast<int32_t>(end - p);
+        while (n >= left) {
+          put(d, p, left);
+          p += left;
+          n -= left;
+          d += left + next_row;
+          left = w;
+          if (--rows == 0) return;
+        }
+        put(d, p, n);
+        p += n;
+        d += n;
+        left -= n;
+        if (cut) return;
+      } else {
+        if (p >= end) return;
+        n = 257 - c;
+        const uint8_t val = *p++;
+        while (n >= left) {
+          if (val) fill(d, val, left);
+          n -= left;
+          d += left + next_row;
+          left = w;
+          if (--rows == 0) return;
+        }
+        if (n > 0) {
+          if (val) fill(d, val, n);
+          d += n;
+          left -= n;
+        }
+      }
+    }
+    return;
+  }
   const bool all_columns = v.c0 == 0 && v.c1 == w - 1;
   ptrdiff_t row_at = x - static_cast<ptrdiff_t>(y) * pitch;  // row 0's first pixel, from top
   int32_t row = 0, col = 0;
@@ -150,7 +237,7 @@ void _AffSpr(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, Sprite
           if (lit[i]) d[i] = static_cast<uint8_t>(lit[i] + colour_offset);
       },
       [colour_offset](uint8_t* d, uint8_t v, int32_t n) {
-        std::memset(d, static_cast<uint8_t>(v + colour_offset), static_cast<size_t>(n));
+        FillShort(d, static_cast<uint8_t>(v + colour_offset), n);
       });
 }
 
@@ -162,12 +249,7 @@ void _AffSpr16(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, Spri
         for (int32_t i = 0; i < n; ++i)
           if (lit[i]) d[i] = table[lit[i]];
       },
-      [table](uint16_t* d, uint8_t v, int32_t n) {
-        const uint16_t c = table[v];
-        if (n > 16) Fill16(d, static_cast<size_t>(n), c);
-        else
-          for (int32_t i = 0; i < n; ++i) d[i] = c;
-      });
+      [table](uint16_t* d, uint8_t v, int32_t n) { FillShort(d, table[v], n); });
 }
 
 void _AffSprStr(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, SpriteRef spr,

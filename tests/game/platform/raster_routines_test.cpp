@@ -176,6 +176,49 @@ TEST(RasterSprites, EncodersRoundTripRandomPictures) {
   }
 }
 
+// Runs of every length from 1 to 70, opaque and transparent, repeated and
+// literal, many crossing row ends: drawn wholly inside the clip, and cut by
+// the clip on each side in turn, each pixel is the picture's (through the
+// colour offset or the table) and nothing outside the sprite changes.
+TEST(RasterSprites, RunsOfEveryLengthDrawAsTheirPicture) {
+  std::mt19937 rng(11);
+  auto table = rtest::DistinctTable();
+  for (int t = 0; t < 60; ++t) {
+    const int w = 1 + int(rng() % 70), h = 1 + int(rng() % 6);
+    std::vector<uint8_t> px;
+    while (px.size() < size_t(w) * h) {
+      const size_t n = 1 + rng() % 70;
+      const uint32_t kind = rng() % 4;  // transparent, one colour, two colours, noise
+      const uint8_t a = kind == 0 ? 0 : uint8_t(1 + rng() % 255), b = uint8_t(1 + rng() % 255);
+      for (size_t i = 0; i < n; ++i)
+        px.push_back(kind == 3 ? uint8_t(rng() % 256) : kind == 2 && i % 2 ? b : a);
+    }
+    px.resize(size_t(w) * h);
+    auto spr = sprites::EncodeRunSprite(w, h, 0, 0, px.data());
+    // The sprite at (3, 2) on a surface with a margin of 3 on every side.
+    const int sw = w + 6, sh = h + 6;
+    const RasterClip clips[] = {{0, 0, sw - 1, sh - 1},
+                                {4, 0, sw - 1, sh - 1},
+                                {0, 3, sw - 1, sh - 1},
+                                {0, 0, w + 1, sh - 1},
+                                {0, 0, sw - 1, h}};
+    for (const RasterClip& clip : clips) {
+      Surface<uint8_t> s8(sw, sh, 0xEE);
+      _AffSpr(3, 2, clip, s8.w, Ref(spr), s8.top(), 3);
+      Surface<uint16_t> s16(sw, sh, 0xEEEE);
+      _AffSpr16(3, 2, clip, s16.w, Ref(spr), s16.top(), table.data());
+      for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+          const bool in = x >= 3 && x < 3 + w && y >= 2 && y < 2 + h && x >= clip.left && x <= clip.right &&
+                          y >= clip.top && y <= clip.bottom;
+          const uint8_t v = in ? px[size_t(y - 2) * w + size_t(x - 3)] : 0;
+          ASSERT_EQ(s8.at(x, y), v ? uint8_t(v + 3) : 0xEE) << t << " at " << x << "," << y;
+          ASSERT_EQ(s16.at(x, y), v ? table[v] : 0xEEEE) << t << " at " << x << "," << y;
+        }
+    }
+  }
+}
+
 TEST(RasterSprites, StretchedSpritesDoubleEachPixelAndClip) {
   auto spr = RunSprite({"12", "3."}, 1, 1);
   auto table = rtest::DistinctTable();
