@@ -18,6 +18,13 @@ void Resultat(int type, int etat, const CElection& e, int flag) {
   cJournal.AddNewTelex(type, etat, parti, PlayerName, pct, type == TELEX_DEFAITE ? e.GetCandidat() : "", flag);
 }
 
+// A lost re-election keeps its state or country selected until the coup
+// or the verdict; then the selection before the election comes back.
+void RetourSelection() {
+  if (NiveauElec == 2) NumEtatSelect = OldSelection;
+  else if (NiveauElec == 1) NumPaysSelect = OldSelection;
+}
+
 void FinPartieSiRien() {
   if (pMonde && pMonde->IsJoueurNoEtat()) ModelHost().SetRunFlags(RF_FIN_PARTIE);
 }
@@ -36,6 +43,8 @@ void CEtat::Election() {
     if (tEtatJoueur[s]) {
       h.SetNiveau(NiveauElec);
       if (!e.ElectionInterne()) {
+        // The coup or the verdict settles this state: the selection goes
+        // back only then.
         Resultat(TELEX_DEFAITE, s, e, -1);
         Election_On = 1;
         h.OuvrirTransparence(6);
@@ -43,8 +52,8 @@ void CEtat::Election() {
         Resultat(TELEX_VICTOIRE, s, e, -1);
         if (!bGouverneur && pMonde) pMonde->GagneEtat(s);
         m.AppliquerLois();
+        NumEtatSelect = OldSelection;
       }
-      NumEtatSelect = OldSelection;
     } else {
       if (!e.ElectionExterne()) {
         h.SetNiveau(NiveauElec);
@@ -77,8 +86,8 @@ void CEtat::Election() {
         h.OuvrirTransparence(6);
       } else {
         victoire();
+        NumPaysSelect = OldSelection;
       }
-      NumPaysSelect = OldSelection;
     } else {
       if (!e.ElectionExterne()) {
         const uint8_t avant = tEtatJoueur[k];
@@ -123,6 +132,7 @@ void CEtat::CoupEtatOui() {
       FinPartieSiRien();
     }
   }
+  RetourSelection();
   h.UpdateMap();
 }
 
@@ -134,5 +144,6 @@ void CEtat::CoupEtatNon() {
     if (pMonde) pMonde->PerdrePays(NumPaysSelect);
     FinPartieSiRien();
   }
+  RetourSelection();
   ModelHost().UpdateMap();
 }

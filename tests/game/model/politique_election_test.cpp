@@ -64,18 +64,18 @@ TEST_F(Resultat, LostReElectionThenAFailedCoupEndsTheGame) {
   EXPECT_STREQ(t.txt[2], "10");
   EXPECT_STREQ(t.txt[3], "Cand3-2");
   EXPECT_EQ(Election_On, 1);
-  EXPECT_EQ(NumEtatSelect, 8);
+  EXPECT_EQ(NumEtatSelect, 3);  // the coup acts on the lost state
   EXPECT_EQ(tEtatJoueur[3], 1);  // held until the coup settles it
   EXPECT_NE(std::find(hote.appels.begin(), hote.appels.end(), "Transparence6"), hote.appels.end());
   EXPECT_EQ(hote.appels.front(), "ExitDialog0");
   EXPECT_EQ(hote.niveau, 0);  // the level is given back
 
-  NumEtatSelect = 3;  // the coup acts on the selection
   ptElection[3]->DefensePlus = 0;
   etat->CoupEtatOui();
   EXPECT_EQ(Dernier(3).type, TELEX_COUP_ECHOUE);
   EXPECT_STREQ(Dernier(3).txt[1], ttEtat[3]);
   EXPECT_EQ(tEtatJoueur[3], 0);
+  EXPECT_EQ(NumEtatSelect, 8);  // the selection before the election
   EXPECT_EQ(hote.flags, RF_FIN_PARTIE);
   EXPECT_EQ(hote.appels.back(), "UpdateMap");
 }
@@ -89,12 +89,12 @@ TEST_F(Resultat, ACoupWithTheArmyBehindKeepsTheState) {
   BoutonsElectionsOnOff[8].Changement = 10;  // defence up
   etat->Election();
   ASSERT_EQ(Election_On, 1);
-  NumEtatSelect = 3;
   etat->CoupEtatOui();  // first term: the eighth objective counts as met
   EXPECT_EQ(Dernier(3).type, TELEX_COUP_REUSSI);
   EXPECT_EQ(tEtatJoueur[3], 1);
   EXPECT_EQ(hote.flags, 0);
   // Accepting defeat gives the state up; another is still held.
+  NumEtatSelect = 3;
   etat->CoupEtatNon();
   EXPECT_EQ(tEtatJoueur[3], 0);
   EXPECT_EQ(hote.flags, 0);
