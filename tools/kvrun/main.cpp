@@ -62,7 +62,8 @@ struct HoteConsole : IModelHost {
     if (pays >= 0 && pays < NB_PAYS) ++elections[pays];
   }
   // The player answers the open election window: the vote on the
-  // programme as it stands, and a lost re-election accepted.
+  // programme as it stands, and a lost re-election ignored (the idle
+  // player keeps what he holds, so that the run goes on).
   void Voter() {
     if (!electionOuverte) return;
     electionOuverte = false;
@@ -70,7 +71,8 @@ struct HoteConsole : IModelHost {
     if (!e || !Election_On) return;
     e->Election();
     if (Election_On) {
-      e->CoupEtatNon();
+      if (NiveauElec == 1) ::NumPaysSelect = OldSelection;
+      else NumEtatSelect = OldSelection;
       Election_On = 0;
     }
   }
