@@ -138,20 +138,28 @@ int CalculeElection(int) {
   return 1;
 }
 
+// The lost election's page closes before the verdict: its buttons act
+// once, and a game lost with it stays over.
 int CoupEtatOui(int) {
+  ExitDialog(0);
   EffaceJournal();
   UpdateStatis();
   if (EtatValide(NumEtatSelect)) ptEtat[NumEtatSelect]->CoupEtatOui();
   Election_On = 0;
-  return 1;
+  Update_Dispo_info();
+  Updateinfo6();
+  return 0;
 }
 
 int CoupEtatNon(int) {
+  ExitDialog(0);
   EffaceJournal();
   UpdateStatis();
   if (EtatValide(NumEtatSelect)) ptEtat[NumEtatSelect]->CoupEtatNon();
   Election_On = 0;
-  return 1;
+  Update_Dispo_info();
+  Updateinfo6();
+  return 0;
 }
 
 int PyramideAges(int a) {

@@ -224,6 +224,8 @@ int GetOnOff(int id) {
       return i < NB_PROGRAMME && BoutonsElectionsOnOff[i].Poids != 0;
     case O_LOIS_ELEC:
       return LoisElec_On != 0;
+    case O_ELECTION:
+      return (Election_On != 0) == (i != 0);
     case O_CONFIRMATION:
       return FlgConfirmation == 0 ? (i == 0) : i;
     case O_GRANDS_CHANTIERS:

@@ -110,7 +110,13 @@ class HoteShell final : public IModelHost {
     NumEtatSelect = avant;
   }
   void EffaceJournal() override { ::EffaceJournal(); }
-  void CreateElecWin() override { ::CreateElecWin(); }
+  // An election called by the model opens on its balance page, in place
+  // of whatever page the overlay showed.
+  void CreateElecWin() override {
+    if (dial_ouvert) ::ExitDialog(0);
+    NumHWinTrans = NumHWinDial = 0;
+    ::CreateElecWin();
+  }
   void ExitDialog(int n) override { ::ExitDialog(n); }
   void OuvrirTransparence(int page) override {
     NumHWinTrans = NumHWinDial = page;

@@ -55,7 +55,8 @@
   X(O_ERREUR_CHARGEMENT, 0xD1)  /* the typed load name was not found */                 \
   X(O_SON, 0xD2)                /* sound is on */                                       \
   X(O_SANS_SON, 0xD3)           /* sound is off */                                      \
-  X(O_SAUVEGARDES, 0xD4)        /* 0: saved games exist, else: none */
+  X(O_SAUVEGARDES, 0xD4)        /* 0: saved games exist, else: none */                 \
+  X(O_ELECTION, 0xD5)           /* 0: no election is called, 1: one is */
 
 // ---- GetColor: colour numbers ---------------------------------------------------
 #define KV_CODES_COULEUR(X)                                                             \
