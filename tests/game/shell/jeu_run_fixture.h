@@ -53,3 +53,119 @@ inline int Lancer(void (*tour)()) {
 }
 
 }  // namespace jeurun
+
+#include <compat/detail/desktop.h>
+
+#include <functional>
+#include <vector>
+
+#include "shell/actions.h"
+#include "shell/globals.h"
+#include "shell/hypercontrol.h"
+#include "shell/liaison.h"
+
+namespace jeurun {
+
+// The title of the page a control shows: the text of its first text zone.
+inline std::string Titre(const CHyperControl* control) {
+  if (!control || !control->Layout) return "";
+  const HCONTROL* r = control->Layout->Page(control->PageCourante());
+  for (int i = 0; r && i < control->Layout->NbZones(control->PageCourante()); ++i)
+    if (r[i].Type >= 9 && r[i].Type <= 11) {
+      const char* t = GetTexte(r[i].Item2);
+      return t && t != reinterpret_cast<const char*>(-1) ? t : "";
+    }
+  return "";
+}
+
+// A click on the first placed zone of `control` (shown in `fenetre`) that
+// `choisir` takes, at `fx` of its width (the middle by default); false when
+// none is placed.
+inline bool CliquerSi(HWND fenetre, CHyperControl* control, const std::function<bool(const HCONTROL&)>& choisir,
+                      double fx = 0.5) {
+  if (!control || !fenetre) return false;
+  for (int i = 0; i < control->ZoneCount; ++i) {
+    const ZONE& z = control->Zones[i];
+    if (!choisir(*z.hc)) continue;
+    POINT p{z.rc.left + static_cast<int>((z.rc.right - z.rc.left - 1) * fx), (z.rc.top + z.rc.bottom) / 2};
+    ClientToScreen(fenetre, &p);
+    Cliquer(p.x, p.y);
+    return true;
+  }
+  return false;
+}
+
+// The same for the zone whose action word is action:argument.
+inline bool CliquerZone(HWND fenetre, CHyperControl* control, const char* action, int argument) {
+  uint8_t entree = 0;
+  if (!ChercherAction(action, &entree)) return false;
+  const uint16_t mot = static_cast<uint16_t>(entree << 8 | argument);
+  return CliquerSi(fenetre, control, [mot](const HCONTROL& hc) { return hc.Action == mot; });
+}
+
+// A key pressed (bas) or released: the shortcuts read the keys' state
+// once a turn, so a press and its release go in different turns.
+inline void Touche(int vk, bool bas) {
+  using compat::host::InputEvent;
+  InputEvent e;
+  e.kind = bas ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+  e.vkey = vk;
+  compat::host::inject(e);
+}
+
+// A played run: each step's action is tried on turns of the main loop at
+// least 150 ms apart until it returns true (then a screenshot named after
+// the step is taken), at most `essais` times; a step that never happens
+// fails the run and ends it.
+struct Pas {
+  std::string nom;
+  std::function<bool()> action;
+  int essais = 1;
+};
+
+class Parcours {
+ public:
+  std::vector<Pas> pas;
+  std::vector<std::string> faits;
+  std::string dossier;
+
+  // WinMain over the steps; the program's result.
+  int Jouer() {
+    courant_ = this;
+    index_ = 0, essais_ = 0, fini_ = false;
+    depuis_ = GetTickCount();
+    const int rc = Lancer(Tour);
+    courant_ = nullptr;
+    return rc;
+  }
+
+ private:
+  static void Tour() {
+    Parcours& p = *courant_;
+    if (p.fini_ || GetTickCount() - p.depuis_ < 150) return;
+    p.depuis_ = GetTickCount();
+    if (p.index_ >= p.pas.size()) {
+      p.fini_ = true;
+      PostMessageA(hWndApp, WM_CLOSE, 0, 0);
+      return;
+    }
+    Pas& e = p.pas[p.index_];
+    if (e.action()) {
+      compat::host::save_screenshot(p.dossier + "/" + e.nom + ".png");
+      p.faits.push_back(e.nom);
+      ++p.index_;
+      p.essais_ = 0;
+    } else if (++p.essais_ >= e.essais) {
+      ADD_FAILURE() << "step " << e.nom << " never happened";
+      p.index_ = p.pas.size();
+    }
+  }
+
+  static inline Parcours* courant_ = nullptr;
+  size_t index_ = 0;
+  int essais_ = 0;
+  DWORD depuis_ = 0;
+  bool fini_ = false;
+};
+
+}  // namespace jeurun

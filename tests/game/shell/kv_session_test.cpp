@@ -30,6 +30,7 @@
 #include "shell/actions.h"
 #include "shell/hypercontrol.h"
 #include "shell/layout.h"
+#include "partie_sauvee.h"
 #include "picture.h"
 #include "testutil.h"
 
@@ -212,18 +213,9 @@ TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
 }
 
 // The last day of a career: the start state with the player governing
-// the first start's state, on 31 December 2499, saved as "FIN" (written by
-// the model in this process, as the game would save it).
+// the first start's state, on 31 December 2499, saved as "FIN".
 void SauverDerniereAnnee(const std::string& disque, const std::string& install) {
-  char ancien[sizeof _txtExtCD];
-  std::memcpy(ancien, _txtExtCD, sizeof ancien);
-  std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s/", disque.c_str());
-  IModelHost hote;  // no window: nothing shown
-  IModelHost* ancienHote = SetModelHost(&hote);
-  CreerPartieExemple(true);
-  const bool charge = LoadGame(GetExtNameFile("CINIT.dat"));
-  EXPECT_TRUE(charge);
-  if (charge) {
+  SauverPartie(disque, install, "FIN", [] {
     std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
     tEtatJoueur[3] = 1;
     FirstPaysJoueur = 0;
@@ -231,12 +223,7 @@ void SauverDerniereAnnee(const std::string& disque, const std::string& install) 
     cHorloge.Annee = 2499;
     cHorloge.Mois = 11;
     cHorloge.Jour = 31;
-    std::filesystem::create_directories(install + "/saves");
-    EXPECT_TRUE(SaveGame((install + "/saves/FIN.sav").c_str()));
-  }
-  DetruireModele();
-  SetModelHost(ancienHote);
-  std::memcpy(_txtExtCD, ancien, sizeof ancien);
+  });
 }
 
 // The end of a game in the program itself: the player loads the career's

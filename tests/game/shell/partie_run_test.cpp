@@ -1,0 +1,239 @@
+// Whole games in the real program on the sample disc, headless, played
+// with clicks and keys on the panels' own buttons: a governor of the first
+// country goes from the start pages through his first election, won, into
+// the next term; a saved game loaded on the eve of an election loses it,
+// and the lost election's page settles it by a coup or by the verdict.
+// Screenshots of each step are kept when KV_SCREENSHOTS names a folder.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "jeu_run_fixture.h"
+#include "partie_sauvee.h"
+#include "dialogue/dialogue.h"
+#include "model/election.h"
+#include "model/horloge.h"
+#include "model/monde.h"
+#include "model/monde_tables.h"
+#include "shell/codes_liaison.h"
+#include "shell/etat_panneaux.h"
+#include "shell/mainloop.h"
+#include "shell/windows.h"
+
+namespace {
+
+constexpr int kEtat = 3;  // the first country's starting state
+
+// The class of the window the overlay or election shows now.
+std::string Classe() {
+  char c[32] = "";
+  if (hWndDialog && IsWindow(hWndDialog)) GetClassNameA(hWndDialog, c, sizeof c);
+  return c;
+}
+
+// Play resumes: no modal window, the panels and the clock take input.
+bool JeuLibre() { return !dial_ouvert && !Election_On && (RunFlags & RF_MAP) && !DepartJeuEnCours; }
+
+// The availability gauge down to 1, so that the advisers seldom ask to talk.
+jeurun::Pas Disponibilite() {
+  return {"disponibilite",
+          [] {
+            if (DispoJoueur == 1) return true;
+            jeurun::CliquerZone(hWndthermometre5, pHCthermometre5, "gotothermometre5", 1);
+            return false;
+          },
+          12};
+}
+
+// A year at a time until an election is called; an adviser who speaks
+// is answered, an adviser's page left with Escape.
+jeurun::Pas JusquAuxElections() {
+  return {"elections",
+          [] {
+            static bool echap = false;
+            if (echap) jeurun::Touche(VK_ESCAPE, echap = false);
+            else if (Election_On) return true;
+            else if (pDialogue && pDialogue->Occupe) {
+              if (pDialogue->NbReponses > 0) jeurun::CliquerZone(hWndDialog, pHCDialog, "Repondre", 1);
+            } else if (dial_ouvert) jeurun::Touche(VK_ESCAPE, echap = true);
+            else jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 1);
+            return false;
+          },
+          120};
+}
+
+// The election window on its balance page.
+jeurun::Pas PageElection() {
+  return {"bilan-mandat", [] {
+            EXPECT_EQ(Classe(), "NRElec");
+            EXPECT_EQ(pHCDialog, pHCElec);
+            EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
+            EXPECT_EQ(NumEtatSelect, kEtat);
+            return true;
+          }};
+}
+
+// Programme subject `sujet` turned on and its promised change raised by
+// `clics` page steps.
+void Programme(jeurun::Parcours& p, int sujet, int clics) {
+  p.pas.push_back({"programme", [] {
+                     return pHCElec->PageCourante() == 1 || jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 1);
+                   }});
+  p.pas.push_back({"sujet-" + std::to_string(sujet), [sujet] {
+                     EXPECT_EQ(jeurun::Titre(pHCElec), "Votre programme");
+                     return BoutonsElectionsOnOff[sujet].OnOff ||
+                            jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsElections", sujet);
+                   }});
+  for (int k = 0; k < clics; ++k)
+    p.pas.push_back({"promesse-" + std::to_string(sujet), [sujet] {
+                       return jeurun::CliquerSi(
+                           hWndDialog, pHCElec,
+                           [sujet](const HCONTROL& hc) { return hc.Item6 == ItemId(V_ELEC_PROG, sujet); }, 0.9);
+                     }});
+}
+
+TEST(PartieRun, TheFirstElectionIsWonAndTheNextTermGoesOn) {
+  kvtest::TempDir dir("kvpartie");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir);
+  p.pas.push_back({"depart", [] {
+                     EXPECT_EQ(jeurun::Titre(pHCElec), "Bienvenue à Kalvenor");
+                     return jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsDepartJeu", 1);
+                   }});
+  p.pas.push_back({"commencer", [] {
+                     std::strcpy(txtNomJoueur, "JEAN");
+                     return jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsDepartJeu", 200);
+                   }});
+  p.pas.push_back(Disponibilite());
+  p.pas.push_back(JusquAuxElections());
+  p.pas.push_back(PageElection());
+  // Order first (party 0 and the first religion, the largest groups).
+  Programme(p, 12, 5);
+  p.pas.push_back({"lancer", [] {
+                     EXPECT_EQ(BoutonsElectionsOnOff[12].Changement, 100);
+                     return jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1);
+                   }});
+  static int annee = 0;
+  p.pas.push_back({"gagnee", [] {
+                     EXPECT_GE(ptElection[kEtat]->Score, 0.42f);
+                     EXPECT_TRUE(tEtatJoueur[kEtat]);
+                     EXPECT_TRUE(JeuLibre()) << RunFlags;
+                     annee = cHorloge.Annee;
+                     return true;
+                   }});
+  // The next term: the panels and the clock answer again.
+  p.pas.push_back({"gestion", [] {
+                     jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", 1);
+                     return true;
+                   }});
+  p.pas.push_back({"gestion-ouverte", [] {
+                     EXPECT_EQ(Classe(), "NRDIALOG");
+                     EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Gestion de l'état");
+                     jeurun::Touche(VK_ESCAPE, true);
+                     return true;
+                   }});
+  p.pas.push_back({"gestion-fermee", [] {
+                     jeurun::Touche(VK_ESCAPE, false);
+                     EXPECT_FALSE(dial_ouvert);
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 1);
+                   }});
+  p.pas.push_back({"mandat-suivant", [] {
+                     EXPECT_EQ(cHorloge.Annee, annee + 1);
+                     EXPECT_FALSE(Election_On);
+                     EXPECT_GT(ptElection[kEtat]->Duree, 0);
+                     return true;
+                   }});
+  EXPECT_EQ(p.Jouer(), 0);
+  EXPECT_EQ(p.faits.size(), p.pas.size());
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+  compat::testing::clear_message_boxes();
+}
+
+// The lost election's two ways out: a coup (which succeeds on a first term
+// when the programme promised more order, subject 8) keeps the state and
+// play goes on; accepting the verdict gives the state up, and a governor
+// left with nothing has lost the game.  Both programmes put a small party
+// and the smaller religion of the start state first (subject 3), and lose.
+struct Defaite {
+  const char* nom;
+  int ordre;  // page steps on subject 8
+  const char* action;
+  bool garde;
+};
+
+class PartieDefaite : public ::testing::TestWithParam<Defaite> {};
+
+TEST_P(PartieDefaite, ALostElectionFromASavedGameIsSettledAsTheRulesSay) {
+  const Defaite d = GetParam();
+  kvtest::TempDir dir("kvdefaite");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  // The eve of the governor's first election.
+  SauverPartie(dir / "disc", dir / "install", "VEILLE", [] {
+    std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
+    tEtatJoueur[kEtat] = 1;
+    FirstPaysJoueur = 0;
+    std::snprintf(PlayerName, sizeof PlayerName, "%s", "LEA");
+    cHorloge.Annee = 2008;
+    cHorloge.Mois = 11;
+    cHorloge.Jour = 31;
+    ptElection[kEtat]->Duree = 1;
+  });
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir) + "/" + d.nom;
+  std::filesystem::create_directories(p.dossier);
+  p.pas.push_back({"depart", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "Passage_X_480", 36); }});
+  p.pas.push_back({"charger", [] {
+                     EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Options");
+                     return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Confirmer", 2);
+                   }});
+  p.pas.push_back({"oui", [] { return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Valider", 0); }});
+  p.pas.push_back({"chargee",
+                   [] {
+                     return cHorloge.Annee == 2008 && JeuLibre();
+                   },
+                   10});
+  p.pas.push_back(Disponibilite());
+  p.pas.push_back(JusquAuxElections());
+  p.pas.push_back(PageElection());
+  Programme(p, 3, 5);
+  if (d.ordre) Programme(p, 8, d.ordre);
+  p.pas.push_back({"lancer", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1); }});
+  p.pas.push_back({"perdue", [d] {
+                     EXPECT_LT(ptElection[kEtat]->Score, 0.42f);
+                     EXPECT_EQ(Classe(), "NRDIALOG");
+                     EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Vous avez perdu les élections");
+                     EXPECT_TRUE(Election_On);
+                     return jeurun::CliquerZone(hWndDialog, pHCtransparance1, d.action, 0);
+                   }});
+  p.pas.push_back({"reglee", [d] {
+                     EXPECT_FALSE(Election_On);
+                     EXPECT_FALSE(dial_ouvert);
+                     EXPECT_EQ(tEtatJoueur[kEtat] != 0, d.garde);
+                     EXPECT_EQ((RunFlags & RF_GAME_OVER) != 0, !d.garde) << RunFlags;
+                     return true;
+                   }});
+  if (d.garde)
+    p.pas.push_back({"annee-suivante", [] {
+                       EXPECT_TRUE(JeuLibre());
+                       return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 1);
+                     }});
+  p.pas.push_back({"fin", [d] {
+                     if (d.garde) {
+                       EXPECT_EQ(cHorloge.Annee, 2010);
+                     }
+                     return true;
+                   }});
+  EXPECT_EQ(p.Jouer(), 0);
+  EXPECT_EQ(p.faits.size(), p.pas.size());
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+  compat::testing::clear_message_boxes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Issues, PartieDefaite,
+                         ::testing::Values(Defaite{"coup", 1, "CoupEtatOui", true},
+                                           Defaite{"verdict", 0, "CoupEtatNon", false}),
+                         [](const ::testing::TestParamInfo<Defaite>& i) { return std::string(i.param.nom); });
+
+}  // namespace
