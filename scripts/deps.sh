@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libfreetype-dev fonts-liberation zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg62-turbo-dev
   clang libclang-rt-14-dev
-  lhasa jlha-utils imagemagick netpbm sox
+  lhasa jlha-utils imagemagick netpbm sox desktop-file-utils
 )
 [ "${1:-}" = "--runtime" ] && PACKAGES=(cmake ninja-build g++ ccache pkg-config python3 libsdl2-dev libfreetype-dev fonts-liberation zlib1g-dev)
 

@@ -40,3 +40,11 @@ BOOL DdeFreeDataHandle(HDDEDATA data);
 HDDEDATA DdeClientTransaction(LPBYTE data, DWORD size, HCONV conv, HSZ item, UINT format, UINT type,
                               DWORD timeout, LPDWORD result);
 UINT DdeGetLastError(DWORD instance);
+
+#include <string>
+
+namespace compat {
+// The host path of the desktop entry that [AddItem(..., item)] writes in
+// the group (CP1252 names), whether or not it exists.
+std::string desktop_entry_path(const std::string& group, const std::string& item);
+}  // namespace compat

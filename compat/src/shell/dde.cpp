@@ -1,6 +1,6 @@
 // DDE client to the Program Manager, whose groups and items become desktop
 // entries (see compat/ddeml.h).
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "compat/cp1252.h"
 #include "compat/ddeml.h"
@@ -43,11 +44,14 @@ std::string safe_name(const std::string& cp1252) {
   return s.empty() ? "_" : s;
 }
 
-std::string applications() {
-  std::string dir = compat::data_home() + "/applications";
-  ::mkdir(compat::data_home().c_str(), 0755);
-  ::mkdir(dir.c_str(), 0755);
-  return dir;
+std::string applications() { return compat::data_home() + "/applications"; }
+
+// The group's folder and its missing parents (a fresh account has no
+// ~/.local yet).
+bool make_group_folder(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return std::filesystem::is_directory(dir, ec);
 }
 
 // A string value of a desktop entry: backslash, newline, tab and return
@@ -66,21 +70,63 @@ std::string desktop_string(const std::string& s) {
   return out;
 }
 
-// A desktop entry's Exec line: the program resolved to its host path,
-// each argument quoted when it holds a reserved character, '%' doubled,
-// then escaped as a string value.  An argument with a control character
-// cannot be written: nullopt.
-std::optional<std::string> exec_line(const std::string& command) {
-  auto args = compat::kernel::split_command_line(command);
-  std::string out;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string a = compat::cp1252_to_utf8(args[i]);
-    if (i == 0) {
-      if (auto p = compat::kernel::find_program(args[0])) a = *p;
+// A command line as a program and its arguments.  A program whose path
+// holds blanks may stand unquoted: the shortest run of leading words that
+// names an existing program is the program, as the system reads such a
+// line; else the first word.
+struct Command {
+  std::string program;  // host path when found, else the first word as written
+  bool found = false;
+  std::vector<std::string> args;
+};
+
+Command parse_command(const std::string& line) {
+  Command c;
+  std::string name;  // the line up to here, quotes dropped
+  bool quoted = false;
+  for (size_t i = 0; i <= line.size(); ++i) {
+    const char ch = i < line.size() ? line[i] : ' ';
+    if (ch == '"') {
+      quoted = !quoted;
+      continue;
     }
-    for (unsigned char c : a)
-      if (c < 0x20 || c == 0x7F) return std::nullopt;
-    bool quote = a.empty() || a.find_first_of(" \t\"'\\$`<>~|&;*?#()") != std::string::npos;
+    if (quoted || (ch != ' ' && ch != '\t')) {
+      name += ch;
+      continue;
+    }
+    if (name.find_first_not_of(" \t") == std::string::npos) continue;
+    if (auto p = compat::kernel::find_program(name.substr(name.find_first_not_of(" \t")))) {
+      c.program = *p;
+      c.found = true;
+      c.args = compat::kernel::split_command_line(i < line.size() ? line.substr(i) : "");
+      return c;
+    }
+    name += ch;
+  }
+  const auto words = compat::kernel::split_command_line(line);
+  if (words.empty()) return c;
+  c.program = compat::cp1252_to_utf8(words[0]);
+  c.args.assign(words.begin() + 1, words.end());
+  return c;
+}
+
+bool has_control(const std::string& s) {
+  for (unsigned char c : s)
+    if (c < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+// A desktop entry's Exec line: each argument quoted when it holds a
+// reserved character ('"', '`', '$' and '\\' escaped inside the quotes),
+// '%' doubled, then escaped as a string value.  An argument with a control
+// character cannot be written: nullopt.
+std::optional<std::string> exec_line(const Command& command) {
+  std::vector<std::string> args = {command.program};
+  for (const auto& a : command.args) args.push_back(compat::cp1252_to_utf8(a));
+  std::string out;
+  for (const std::string& a : args) {
+    if (has_control(a)) return std::nullopt;
+    bool quote = a.empty() || a.find_first_of(" \t\n\"'\\><~|&;$*?#()`") != std::string::npos;
     std::string q = quote ? "\"" : "";
     for (char c : a) {
       if (quote && (c == '"' || c == '`' || c == '$' || c == '\\')) q += '\\';
@@ -97,32 +143,46 @@ std::optional<std::string> exec_line(const std::string& command) {
 // The entry's icon: the item's icon file when the command gives one (the
 // third argument), else the program's own: a PNG beside it with its name
 // ("kv" or "kv.exe" -> "kv.png").  None when that file is not there, unless
-// the program is not there either: an installer adds its item before it
-// copies the program, and the icon comes with it.
-std::optional<std::string> icon_of(const std::vector<std::string>& args) {
+// the program is not there either: its icon may come with it.
+std::optional<std::string> icon_of(const Command& command, const std::vector<std::string>& args) {
   std::optional<std::string> path;
   std::error_code ec;
   if (args.size() > 2 && !args[2].empty()) {
     if (auto r = compat::resolve_path(args[2].c_str()); r && r->exists) path = r->path;
   } else {
-    auto cmd = compat::kernel::split_command_line(args[0]);
-    if (cmd.empty()) return std::nullopt;
-    auto program = compat::kernel::find_program(cmd[0]);
     std::filesystem::path png;
-    if (program) {
-      png = *program;
-    } else if (auto r = compat::resolve_path(cmd[0].c_str()); r && !r->exists) {
+    if (command.found) {
+      png = command.program;
+    } else if (auto r = compat::resolve_path(compat::utf8_to_cp1252(command.program).c_str()); r && !r->exists) {
       png = r->path;
     } else {
       return std::nullopt;
     }
     png.replace_extension(".png");
-    if (!program || std::filesystem::is_regular_file(png, ec)) path = png.string();
+    if (!command.found || std::filesystem::is_regular_file(png, ec)) path = png.string();
   }
-  if (!path) return std::nullopt;
-  for (unsigned char c : *path)
-    if (c < 0x20 || c == 0x7F) return std::nullopt;
+  if (!path || has_control(*path)) return std::nullopt;
   return path;
+}
+
+// The entry's working folder: the program's own.
+std::optional<std::string> folder_of(const Command& command) {
+  if (!command.found) return std::nullopt;
+  std::string dir = std::filesystem::path(command.program).parent_path().string();
+  if (dir.empty() || has_control(dir)) return std::nullopt;
+  return dir;
+}
+
+// Writes the file whole under a temporary name, then renames it.
+bool write_whole(const std::string& path, const std::string& body) {
+  std::string tmp = path + ".tmp";
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(body.data(), 1, body.size(), f) == body.size();
+  ok = std::fclose(f) == 0 && ok;
+  ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(tmp.c_str());
+  return ok;
 }
 
 // Splits "Name(a,b)" into its name and arguments.
@@ -164,27 +224,23 @@ bool execute(const std::string& text) {
       g_current_group = args[0];
       std::string dir = applications() + "/" + safe_name(args[0]);
       if (compat::cp1252_iequal(name, "CreateGroup"))
-        ::mkdir(dir.c_str(), 0755);
+        ok = make_group_folder(dir) && ok;
       else
         ok = ok && ::access(dir.c_str(), F_OK) == 0;
     } else if (compat::cp1252_iequal(name, "AddItem")) {
       if (g_current_group.empty()) return false;
       std::string item = args.size() > 1 && !args[1].empty() ? args[1] : args[0];
       std::string dir = applications() + "/" + safe_name(g_current_group);
-      ::mkdir(dir.c_str(), 0755);
-      std::string path = dir + "/" + safe_name(item) + ".desktop";
-      const auto exec = exec_line(args[0]);
+      if (!make_group_folder(dir)) return false;
+      const Command command = parse_command(args[0]);
+      const auto exec = exec_line(command);
       if (!exec) return false;
       std::string body = "[Desktop Entry]\nType=Application\nName=" + desktop_string(compat::cp1252_to_utf8(item)) +
                          "\nExec=" + *exec + "\n";
-      if (const auto icon = icon_of(args)) body += "Icon=" + desktop_string(*icon) + "\n";
+      if (const auto folder = folder_of(command)) body += "Path=" + desktop_string(*folder) + "\n";
+      if (const auto icon = icon_of(command, args)) body += "Icon=" + desktop_string(*icon) + "\n";
       body += "Categories=Game;\n";
-      std::string tmp = path + ".tmp";
-      FILE* f = std::fopen(tmp.c_str(), "wb");
-      if (!f) return false;
-      ok = std::fwrite(body.data(), 1, body.size(), f) == body.size() && ok;
-      ok = std::fclose(f) == 0 && ok;
-      ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+      ok = write_whole(dir + "/" + safe_name(item) + ".desktop", body) && ok;
     } else {
       compat::kernel::unsupported("Program Manager command");
     }
@@ -193,6 +249,10 @@ bool execute(const std::string& text) {
 }
 
 }  // namespace
+
+std::string compat::desktop_entry_path(const std::string& group, const std::string& item) {
+  return applications() + "/" + safe_name(group) + "/" + safe_name(item) + ".desktop";
+}
 
 UINT DdeInitializeA(LPDWORD instance, PFNCALLBACK, DWORD flags, DWORD) {
   if (!instance) return DMLERR_INVALIDPARAMETER;
