@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -116,7 +117,8 @@ class Sdl2 final : public Host {
     desktop::Framebuffer fb = desktop::framebuffer();
     bool full = std::getenv("COMPAT_FULLSCREEN") && std::strcmp(std::getenv("COMPAT_FULLSCREEN"), "0") != 0;
     Uint32 flags = SDL_WINDOW_RESIZABLE | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow("kv", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fb.width, fb.height, flags);
+    // The program's own name, until a window of its own is active.
+    window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fb.width, fb.height, flags);
     if (!window_) return false;
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

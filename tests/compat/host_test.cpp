@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,34 @@ void fill_desktop_with_a_mark() {
 }
 
 TEST(Host, TestsRunOnTheHeadlessHost) { EXPECT_STREQ(compat::host::current().name(), "headless"); }
+
+TEST(Host, TheHostsTitleIsTheActiveWindowsAsItChanges) {
+  struct Recorder : compat::host::Host {
+    std::vector<std::string>* titles;
+    explicit Recorder(std::vector<std::string>* t) : titles(t) {}
+    const char* name() const override { return "recorder"; }
+    void present(const compat::desktop::Framebuffer&, const RECT&) override {}
+    void poll(std::vector<compat::host::InputEvent>*) override {}
+    void set_title(const std::string& utf8) override { titles->push_back(utf8); }
+  };
+  std::vector<std::string> titles;
+  compat::host::set_host(std::make_unique<Recorder>(&titles));
+  MSG msg;
+  PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);  // this thread pumps the host
+  HWND first = make_window(plain_proc, "TitleFirst");
+  SetWindowTextA(first, "Programme d'installation");
+  HWND second = CreateWindowExA(0, "TitleFirst", "Menu", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  SetActiveWindow(first);
+  SetWindowTextA(second, "Pas active");  // not the active window: the title stays
+  SetWindowTextA(first, "Été");
+  ASSERT_FALSE(titles.empty());
+  EXPECT_EQ(titles.back(), "\xC3\x89t\xC3\xA9");
+  EXPECT_EQ(std::count(titles.begin(), titles.end(), "Pas active"), 0);
+  EXPECT_EQ(std::count(titles.begin(), titles.end(), "Programme d'installation"), 1);
+  DestroyWindow(second);
+  DestroyWindow(first);
+  compat::host::set_host(nullptr);
+}
 
 TEST(Host, InputScriptsAreCheckedLineByLine) {
   struct Case {

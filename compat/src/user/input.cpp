@@ -479,11 +479,7 @@ void activate(HWND top, bool from_click) {
     paint_frame(old);
   }
   if (!IsWindow(top)) return;
-  if (is_host_thread()) {
-    char title[256];
-    GetWindowTextA(top, title, sizeof title);
-    if (title[0]) host::current().set_title(cp1252_to_utf8(title));
-  }
+  show_title(top);
   send(top, WM_NCACTIVATE, TRUE, 0);
   WPARAM wp = from_click ? WA_CLICKACTIVE : WA_ACTIVE;
   if (IsIconic(top)) wp |= 0x10000;
@@ -556,6 +552,13 @@ void update_sync_key_state(const MSG& m) {
   } else {
     s.sync[vk] &= static_cast<uint8_t>(~0x80);
   }
+}
+
+void show_title(HWND top) {
+  if (!is_host_thread()) return;
+  char title[256];
+  GetWindowTextA(top, title, sizeof title);
+  if (title[0]) host::current().set_title(cp1252_to_utf8(title));
 }
 
 }  // namespace compat::user

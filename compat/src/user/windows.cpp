@@ -1018,6 +1018,7 @@ BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
     if (!w) return FALSE;
     w->title = text ? text : "";
   }
+  if (hwnd == GetActiveWindow()) show_title(hwnd);
   // Controls of dialogs repaint their text.
   InvalidateRect(hwnd, nullptr, TRUE);
   return TRUE;

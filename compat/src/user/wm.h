@@ -156,6 +156,8 @@ void host_thread_claim();  // the calling thread pumps the host
 bool is_host_thread();
 void on_window_destroyed(HWND hwnd);  // focus, capture, activation
 void activate(HWND top, bool from_click);
+// The host's window takes the title of the active top-level window.
+void show_title(HWND top);
 void set_app_active(bool active);
 void update_sync_key_state(const MSG& msg);
 void note_presented();
