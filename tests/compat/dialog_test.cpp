@@ -170,6 +170,20 @@ TEST(Dialog, ModelessProgressWindow) {
   while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
     if (!IsDialogMessageA(dlg, &m)) DispatchMessageA(&m);
   }
+  // The bar is repainted only when it grows by a pixel: a step of one on
+  // a range of 65536 leaves it alone, 65536 such steps fill it.
+  HWND bar = GetDlgItem(dlg, 1003);
+  RECT r;
+  GetClientRect(bar, &r);
+  SendDlgItemMessageA(dlg, 1003, WM_USER + 2, 0, 0);  // PBM_SETPOS
+  UpdateWindow(bar);
+  int repaints = 0;
+  for (int i = 0; i < 65535; ++i) {
+    SendDlgItemMessageA(dlg, 1003, WM_USER + 3, 1, 0);  // PBM_DELTAPOS
+    if (GetUpdateRect(bar, nullptr, FALSE)) ++repaints;
+    UpdateWindow(bar);
+  }
+  EXPECT_EQ(repaints, r.right - 2);
   EXPECT_TRUE(DestroyWindow(dlg));
 }
 

@@ -89,6 +89,12 @@ struct ControlInfo {
   HFONT font = nullptr;
 };
 
+// Pixels of a progress bar's filled part in a client area `width` wide.
+int progress_filled(int lo, int hi, int pos, LONG width) {
+  int span = std::max(1, hi - lo);
+  return static_cast<int>(static_cast<int64_t>(std::clamp(pos, lo, hi) - lo) * std::max<LONG>(0, width - 2) / span);
+}
+
 ControlInfo info_of(HWND hwnd) {
   std::lock_guard g(lock());
   ControlInfo c;
@@ -201,9 +207,7 @@ void paint_control(HWND hwnd) {
   } else if (c.cls == "MSCTLS_PROGRESS32") {
     FillRect(dc, &r, sys_brush(COLOR_BTNFACE));
     bevel(dc, r, false);
-    int span = std::max(1, c.hi - c.lo);
-    int filled = static_cast<int>(static_cast<int64_t>(std::clamp(c.pos, c.lo, c.hi) - c.lo) * (r.right - 2) / span);
-    RECT bar{1, 1, 1 + filled, r.bottom - 1};
+    RECT bar{1, 1, 1 + progress_filled(c.lo, c.hi, c.pos, r.right), r.bottom - 1};
     FillRect(dc, &bar, sys_brush(COLOR_HIGHLIGHT));
   } else {
     FillRect(dc, &r, sys_brush(COLOR_BTNFACE));
@@ -393,19 +397,26 @@ LRESULT CALLBACK control_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         w->range_hi = msg == PBM_SETRANGE ? HIWORD(lp) : static_cast<int>(lp);
         return 0;
       });
+      InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     case PBM_SETSTEP: return with([&](Window* w) { return std::exchange(w->step, static_cast<int>(wp)); });
     case PBM_SETPOS:
     case PBM_DELTAPOS:
     case PBM_STEPIT: {
+      RECT r;
+      GetClientRect(hwnd, &r);
+      bool moved = false;
       LRESULT old = with([&](Window* w) {
         int o = w->pos;
         int v = msg == PBM_SETPOS ? static_cast<int>(wp) : msg == PBM_DELTAPOS ? o + static_cast<int>(wp) : o + w->step;
         if (msg == PBM_STEPIT && v > w->range_hi) v = w->range_lo + (v - w->range_hi);
         w->pos = std::clamp(v, w->range_lo, w->range_hi);
+        moved = progress_filled(w->range_lo, w->range_hi, o, r.right) !=
+                progress_filled(w->range_lo, w->range_hi, w->pos, r.right);
         return static_cast<LRESULT>(o);
       });
-      InvalidateRect(hwnd, nullptr, FALSE);
+      // Repainted only when the bar grows or shrinks by a pixel.
+      if (moved) InvalidateRect(hwnd, nullptr, FALSE);
       return old;
     }
     default: break;

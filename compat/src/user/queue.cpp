@@ -241,8 +241,9 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
     if (msg) *msg = m;
     return TRUE;
   }
+  // A loop that polls gives the processor up, unless it asks not to yield.
   auto q = my_queue();
-  if (++q->empty_polls >= 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!(remove & PM_NOYIELD) && ++q->empty_polls >= 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return FALSE;
 }
 
