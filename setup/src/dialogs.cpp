@@ -59,10 +59,8 @@ void FillDriveList(HWND dlg) {
   std::vector<Drive> drives;
   char chosen = 'A';
   uint64_t best = 0;
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+  for (char letter : InstallDrives()) {
     char root[4] = {letter, ':', '\\', 0};
-    UINT type = GetDriveTypeA(root);
-    if (type != DRIVE_FIXED && type != DRIVE_REMOVABLE) continue;
     uint64_t free_bytes = GetDriveFreeBytes(root);
     drives.push_back({{letter, ':', 0}});
     if (free_bytes > best) {
@@ -168,6 +166,18 @@ INT_PTR CALLBACK TextDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
+// The progress window: closing it (its frame, Alt+F4, Escape) asks the copy
+// to stop.
+bool g_progress_cancelled = false;
+
+INT_PTR CALLBACK ProgressDialogProc(HWND, UINT msg, WPARAM wp, LPARAM) {
+  if (msg == WM_CLOSE || (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL)) {
+    g_progress_cancelled = true;
+    return TRUE;
+  }
+  return FALSE;
+}
+
 int ShowText(const char* file, int resource, DLGPROC proc) {
   HANDLE h = CreateFileA(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
                          nullptr);
@@ -225,7 +235,7 @@ void RegisterDialogs() {
   add_dialog(MAKEINTRESOURCEA(112), options);
 
   DialogTemplate progress;
-  progress.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
+  progress.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
   progress.cx = 477;
   progress.cy = 37;
   progress.font = "MS Sans Serif";
@@ -265,8 +275,11 @@ int ShowInstallOptions() {
 int ShowTextOkCancel(const char* file) { return ShowText(file, kYesNo.resource, TextDialogProc<kYesNo>); }
 int ShowTextOk(const char* file) { return ShowText(file, kOk.resource, TextDialogProc<kOk>); }
 
+bool ProgressCancelled() { return g_progress_cancelled; }
+
 HWND CreateProgressWindow() {
-  HWND dlg = CreateDialogParamA(state().instance, MAKEINTRESOURCEA(102), nullptr, nullptr, 0);
+  g_progress_cancelled = false;
+  HWND dlg = CreateDialogParamA(state().instance, MAKEINTRESOURCEA(102), nullptr, ProgressDialogProc, 0);
   if (!dlg) return nullptr;
   SendDlgItemMessageA(dlg, 1003, WM_USER + 1, 0, MAKELPARAM(0, 65535));  // PBM_SETRANGE
   SendDlgItemMessageA(dlg, 1003, WM_USER + 4, 1, 0);                     // PBM_SETSTEP

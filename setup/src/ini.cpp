@@ -144,11 +144,14 @@ int FindDemoRecord(LineReader& in, const char* header, DemoRecord& record) {
   char* fixed[12] = {record.big_file,   record.text_file,  record.background, record.hover[0],
                      record.hover[1],   record.hover[2],   record.hover[3],   record.pressed[0],
                      record.pressed[1], record.pressed[2], record.pressed[3], record.type};
+  // A file that ends before the record does (its 12 lines, then "END" or
+  // the 32nd file line) was cut: the record is not read.
   for (char* field : fixed) {
-    if (in.gets(field, kRecordFieldSize)) TrimIniLine(field);
+    if (!in.gets(field, kRecordFieldSize)) return 0;
+    TrimIniLine(field);
   }
   for (auto& line : record.files) {
-    if (!in.gets(line, kRecordFieldSize)) break;
+    if (!in.gets(line, kRecordFieldSize)) return 0;
     TrimIniLine(line);
     if (std::strcmp(line, "END") == 0) {
       line[0] = 0;

@@ -2,25 +2,33 @@
 // key and desktop entry, the copy with its progress window, and the
 // roll-back of exactly what one attempt made.
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 
 #include <compat/cp1252.h>
+#include <compat/ddeml.h>
 #include <compat/paths.h>
 #include <vorn/gl.h>
 
 #include "setup/setup.h"
 
 #define PBM_SETRANGE (WM_USER + 1)
-#define PBM_SETSTEP (WM_USER + 4)
-#define PBM_STEPIT (WM_USER + 5)
+#define PBM_DELTAPOS (WM_USER + 3)
 #define PBM_SETRANGE32 (WM_USER + 6)
 
 namespace setup {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr DWORD kPiece = 2048;
+// The copy reads and writes this many pieces at once; the bar still moves
+// by the pieces they hold.
+constexpr DWORD kBlock = 128 * kPiece;
 constexpr int kProgressBar = 1003;
 
 struct Armed {
@@ -36,18 +44,18 @@ std::string host_of(const std::string& path) {
 
 bool exists_host(const std::string& host) {
   std::error_code ec;
-  return !host.empty() && std::filesystem::exists(host, ec);
+  return !host.empty() && fs::exists(host, ec);
 }
 
 // A program of the disc stays a program once copied.
 void keep_program_bit(const std::string& from, const std::string& to) {
   std::error_code ec;
-  auto perms = std::filesystem::status(host_of(from), ec).permissions();
-  if (ec || (perms & std::filesystem::perms::owner_exec) == std::filesystem::perms::none) return;
-  std::filesystem::permissions(host_of(to),
-                               std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
-                                   std::filesystem::perms::others_exec,
-                               std::filesystem::perm_options::add, ec);
+  auto perms = fs::status(host_of(from), ec).permissions();
+  if (ec || (perms & fs::perms::owner_exec) == fs::perms::none) return;
+  fs::permissions(host_of(to),
+                               fs::perms::owner_exec | fs::perms::group_exec |
+                                   fs::perms::others_exec,
+                               fs::perm_options::add, ec);
 }
 
 // Registry calls through the library, each of which a test can fail.
@@ -58,34 +66,49 @@ int create_key(const std::string& path) { return fault_fires(Fault::RegistryKey)
 std::string recorded_folder(const std::string& target) {
   std::string host = host_of(target);
   std::error_code ec;
-  std::string abs = std::filesystem::absolute(host, ec).lexically_normal().string();
+  std::string abs = fs::absolute(host, ec).lexically_normal().string();
   if (!ec && !abs.empty()) host = abs;
   while (host.size() > 1 && host.back() == '/') host.pop_back();
   return compat::utf8_to_cp1252(host);
 }
 
-// The desktop entry: the Program Manager group and item; whatever appears
-// under the applications folder is this attempt's.
-void add_desktop_entry(Journal& journal) {
-  const std::string& app = key("[AppName]");
-  std::string apps = compat::data_home() + "/applications";
-  std::string group = apps + "/" + compat::cp1252_to_utf8(app);
-  std::string item = group + "/" + compat::cp1252_to_utf8(app) + ".desktop";
-  bool had_group = exists_host(group), had_item = exists_host(item);
-  if (fault_fires(Fault::DesktopEntry)) return;  // the Program Manager's answer is not checked
-  GL_CreateGroup(app.c_str());
-  // The game is not copied yet: its command is the install folder's host
-  // path and the program's name as the disc has it (".EXE" dropped there).
-  std::string exe = key("[AppExe]");
-  std::string on_disc = host_of(exe);
-  if (!exists_host(on_disc) && exe.size() > 4 && compat::cp1252_iequal(exe.substr(exe.size() - 4), ".exe"))
-    on_disc = host_of(exe.substr(0, exe.size() - 4));
-  std::string name = exists_host(on_disc) ? compat::utf8_to_cp1252(std::filesystem::path(on_disc).filename().string())
-                                          : exe;
-  std::string command = recorded_folder(state().target) + "/" + name;
-  GL_AddProgramItems(app.c_str(), command.c_str(), app.c_str());
-  if (!had_group && exists_host(group)) journal.desktop_entries.push_back(group);
-  if (!had_item && exists_host(item)) journal.desktop_entries.push_back(item);
+// A path as the journal keeps it: absolute on the host, so that a roll-back
+// at a later start finds it whatever the drive letters then point to.
+std::string journal_path(const std::string& path) { return recorded_folder(path); }
+
+// The size of a regular file, or nothing.
+std::optional<uint64_t> file_size(const std::string& path) {
+  auto r = compat::resolve_path(path.c_str());
+  std::error_code ec;
+  if (!r || !r->exists || !fs::is_regular_file(r->path, ec)) return std::nullopt;
+  uint64_t n = fs::file_size(r->path, ec);
+  if (ec) return std::nullopt;
+  return n;
+}
+
+// A free name beside the file for its kept-aside copy.
+std::string aside_name(const std::string& host) {
+  fs::path p(compat::cp1252_to_utf8(host));
+  for (int n = 1;; ++n) {
+    fs::path candidate = p.parent_path() / ("." + p.filename().string() + ".kept" + (n > 1 ? "-" + std::to_string(n) : ""));
+    std::error_code ec;
+    if (fs::symlink_status(candidate, ec).type() == fs::file_type::not_found)
+      return compat::utf8_to_cp1252(candidate.string());
+  }
+}
+
+// Makes way for a file the installation writes: a file (or link) of that
+// name is kept aside, to be put back by a roll-back; else the new file is
+// written down as made.  False for a folder of that name, or when the
+// journal cannot be written.
+bool make_way(Journal& journal, const std::string& path) {
+  std::string host = journal_path(path);
+  std::error_code ec;
+  fs::file_type type = fs::symlink_status(compat::cp1252_to_utf8(host), ec).type();
+  if (type == fs::file_type::not_found) return journal.note({Journal::Kind::File, host, "", false});
+  if (type == fs::file_type::directory) return false;
+  std::string aside = aside_name(host);
+  return journal.note({Journal::Kind::Aside, host, aside, false}) && MoveFileA(host.c_str(), aside.c_str());
 }
 
 // Iconifies every top-level window whose title holds AppName.
@@ -101,9 +124,65 @@ void minimise_game_windows() {
   for (HWND w : found) CloseWindow(w);
 }
 
-int registry_failed() {
-  Box(nullptr, "ERROR", "Registry Write Failed", MB_OK);
-  return 0;
+// Stop signals: while an attempt has changes to undo, the signal is only
+// noted, and the copy rolls the attempt back before the installer ends by
+// it; at any other time it ends the installer at once.
+volatile sig_atomic_t g_stop_signal = 0;
+volatile sig_atomic_t g_attempt_open = 0;
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void on_stop_signal(int sig) {
+  if (!g_attempt_open) {
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    return;
+  }
+  g_stop_signal = sig;
+}
+
+class StopSignals {
+ public:
+  StopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = on_stop_signal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &sa, &old_[i]);
+  }
+  ~StopSignals() {
+    for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &old_[i], nullptr);
+  }
+
+ private:
+  struct sigaction old_[std::size(kStopSignals)] {};
+};
+
+void open_attempt() { g_attempt_open = 1; }
+
+// The attempt has nothing left to undo: a stop signal that came meanwhile
+// now ends the installer.
+void close_attempt() {
+  g_attempt_open = 0;
+  if (int sig = g_stop_signal) {
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+  }
+}
+
+bool stop_asked() {
+  if (fault_fires(Fault::Signal)) std::raise(SIGTERM);
+  return g_stop_signal != 0;
+}
+
+// Handles what waits in the queue without ever sleeping: the progress
+// window's keys, its closing, and the rest of the program's windows.
+void pump_messages(HWND progress) {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+    if (progress && IsDialogMessageA(progress, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
 }
 
 }  // namespace
@@ -125,7 +204,7 @@ const char* FileList() { return state().maxi ? "[FILES TO COPY INSTALL MAXI]" : 
 
 int IsDirectory(const char* path) { return GetFileAttributesA(path) == FILE_ATTRIBUTE_DIRECTORY ? 1 : 0; }
 
-int CreateDirectoryChain(const char* path, std::vector<std::string>* made) {
+int CreateDirectoryChain(const char* path, Journal* journal) {
   std::string p = path ? path : "";
   std::vector<std::string> parts;
   size_t at = 0;
@@ -154,8 +233,8 @@ int CreateDirectoryChain(const char* path, std::vector<std::string>* made) {
     DWORD a = GetFileAttributesA(cur.c_str());
     bool is_dir = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
     if (!is_dir) {
+      if (journal && !journal->note({Journal::Kind::Folder, journal_path(cur), "", false})) return 0;
       if (fault_fires(Fault::CreateFolder) || !CreateDirectoryA(cur.c_str(), nullptr)) return 0;
-      if (made) made->push_back(cur);
     }
     while (next < parts.size() && parts[next].empty()) ++next;
     if (next >= parts.size()) return 1;
@@ -168,8 +247,11 @@ int TestInstalledFiles(const char* folder) {
   std::vector<std::string> files = ReadIniList(FileList(), &found);
   if (!found) return 0;
   for (const std::string& f : files) {
-    std::string path = std::string(folder) + "\\" + f;
-    if (GL_IsFileExist(path.c_str()) != 1) return 0;
+    const auto installed = file_size(std::string(folder) + "\\" + f);
+    if (!installed) return 0;
+    // A copy cut short is not an installed file.
+    const auto on_disc = file_size(f);
+    if (on_disc && *on_disc != *installed) return 0;
   }
   return 1;
 }
@@ -198,8 +280,22 @@ uint64_t GetDriveFreeBytes(const char* root) {
   return free_bytes.QuadPart;
 }
 
+std::vector<char> InstallDrives() {
+  std::vector<char> drives;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    char root[4] = {letter, ':', '\\', 0};
+    UINT type = GetDriveTypeA(root);
+    if (type == DRIVE_FIXED || type == DRIVE_REMOVABLE) drives.push_back(letter);
+  }
+  return drives;
+}
+
 int RunInstallOptions(Journal& journal) {
   State& st = state();
+  if (InstallDrives().empty()) {
+    Box(nullptr, "ERROR: no drive can be written (each one is read-only or a CD-ROM)", "No Writable Drive", MB_OK);
+    return 0;
+  }
   for (;;) {
     if (ShowInstallOptions() != 0) return 0;
     std::string target = st.target;
@@ -215,136 +311,171 @@ int RunInstallOptions(Journal& journal) {
       continue;
     }
     if (free_mb < recommended && ShowTextOkCancel("demo0\\dialog2.txt") != 0) continue;
-    if (!IsDirectory(target.c_str())) {
-      std::vector<std::string> made;
-      if (!CreateDirectoryChain(target.c_str(), &made)) {
-        // Nothing of this pass stays.
-        for (auto it = made.rbegin(); it != made.rend(); ++it) RemoveDirectoryA(it->c_str());
-        ShowTextOk("demo0\\dialog5.txt");
-        continue;
-      }
-      journal.folders.insert(journal.folders.end(), made.begin(), made.end());
+    open_attempt();
+    if (!IsDirectory(target.c_str()) && !CreateDirectoryChain(target.c_str(), &journal)) {
+      // Nothing of this pass stays.
+      journal.roll_back();
+      close_attempt();
+      ShowTextOk("demo0\\dialog5.txt");
+      continue;
     }
-    // Registry: the install folder where the game reads it.
-    bool vendor_existed = GL_TestIfExistKey("Vorn") == 1;
-    bool app_existed = GL_TestIfExistKey(registry_key().c_str()) == 1;
-    if (!create_key(registry_key())) return registry_failed();
-    journal.vendor_key_created = !vendor_existed;
-    journal.app_key_created = !app_existed;
-    if (!create_key(registry_value_key())) return registry_failed();
-    journal.value_written = true;
-    std::string folder = recorded_folder(target);
-    if (fault_fires(Fault::RegistryValue) || !GL_SetKeyStrValue(registry_value_key().c_str(), folder.c_str()))
-      return registry_failed();
-    add_desktop_entry(journal);
-    minimise_game_windows();
     return 1;
   }
 }
 
-int CopyInstallFiles(Journal& journal) {
+CopyResult CopyInstallFiles(Journal& journal) {
   State& st = state();
   HWND progress = CreateProgressWindow();
   auto bar = [&](UINT msg, WPARAM wp, LPARAM lp) {
     return progress ? SendDlgItemMessageA(progress, kProgressBar, msg, wp, lp) : 0;
   };
-  // One step a piece: 65536 / pieces on the 0..65535 bar, or one unit a
-  // piece on a bar as long as the pieces when there are more.
-  uint64_t pieces = GetInstallSize() / kPiece;
-  if (pieces > 65536) {
+  // 65536 / pieces a piece on the 0..65535 bar, or one unit a piece on a
+  // bar as long as the pieces when there are more.
+  const uint64_t pieces = GetInstallSize() / kPiece;
+  uint64_t step = 1;
+  if (pieces > 65536)
     bar(PBM_SETRANGE32, 0, static_cast<LPARAM>(std::min<uint64_t>(pieces, 0x7FFFFFFF)));
-    bar(PBM_SETSTEP, 1, 0);
-  } else {
-    bar(PBM_SETSTEP, pieces ? static_cast<WPARAM>(65536 / pieces) : 1, 0);
-  }
-  auto finish = [&](int result) {
+  else if (pieces)
+    step = 65536 / pieces;
+  auto finish = [&](CopyResult result) {
     if (progress) DestroyWindow(progress);
     return result;
   };
+  // Stopped from outside: a signal, or the progress window closed.
+  auto stopped = [&]() -> std::optional<CopyResult> {
+    if (stop_asked()) return CopyResult::Interrupted;
+    if (ProgressCancelled()) return CopyResult::Cancelled;
+    return std::nullopt;
+  };
   for (const std::string& d : ReadIniList(DirectoryList()))
-    CreateDirectoryChain((st.target + "\\" + d).c_str(), &journal.folders);
+    CreateDirectoryChain((st.target + "\\" + d).c_str(), &journal);
   bool found = false;
   std::vector<std::string> files = ReadIniList(FileList(), &found);
-  if (!found) return finish(0);
-  std::vector<char> buffer(kPiece);
+  if (!found) return finish(CopyResult::Failed);
+  std::vector<char> buffer(kBlock);
   for (const std::string& f : files) {
+    if (auto s = stopped()) return finish(*s);
     HANDLE src = fault_fires(Fault::OpenSource)
                      ? INVALID_HANDLE_VALUE
                      : CreateFileA(f.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (src == INVALID_HANDLE_VALUE) return finish(0);
+    if (src == INVALID_HANDLE_VALUE) return finish(CopyResult::Failed);
     std::string to = st.target + "\\" + f;
-    HANDLE dst = fault_fires(Fault::CreateTarget) ? INVALID_HANDLE_VALUE
-                                                  : CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE dst = INVALID_HANDLE_VALUE;
+    if (make_way(journal, to) && !fault_fires(Fault::CreateTarget))
+      dst = CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (dst == INVALID_HANDLE_VALUE) {
       CloseHandle(src);
-      return finish(0);
+      return finish(CopyResult::Failed);
     }
-    journal.files.push_back(to);
-    bool ok = true;
+    std::optional<CopyResult> result;
     for (;;) {
       DWORD got = 0, put = 0;
-      if (fault_fires(Fault::Read) || !ReadFile(src, buffer.data(), kPiece, &got, nullptr)) {
-        ok = false;
+      if (fault_fires(Fault::Read) || !ReadFile(src, buffer.data(), kBlock, &got, nullptr)) {
+        result = CopyResult::Failed;
         break;
       }
       if (got == 0) break;
       DWORD want = fault_fires(Fault::ShortWrite) ? got / 2 : got;
       if (fault_fires(Fault::Write) || !WriteFile(dst, buffer.data(), want, &put, nullptr) || put != got) {
-        ok = false;  // a short write is a failed copy
+        result = CopyResult::Failed;  // a short write is a failed copy
         break;
       }
-      bar(PBM_STEPIT, 0, 0);
-      if (progress) {
-        ShowWindow(progress, SW_SHOW);
-        // The window and its bar are drawn at once: the bar, invalid again
-        // at every piece, would otherwise take every paint the pump gives.
-        UpdateWindow(progress);
-        UpdateWindow(GetDlgItem(progress, kProgressBar));
-      }
-      GL_GetMessages2();
+      bar(PBM_DELTAPOS, static_cast<WPARAM>(step * ((got + kPiece - 1) / kPiece)), 0);
+      // The bar repaints only when it grew by a pixel.
+      if (progress) UpdateWindow(progress);
+      pump_messages(progress);
+      if ((result = stopped())) break;
     }
     CloseHandle(src);
     CloseHandle(dst);
-    if (!ok) return finish(0);
+    if (result) return finish(*result);
     keep_program_bit(f, to);
   }
-  return finish(1);
+  return finish(CopyResult::Done);
 }
 
-int RollBack(Journal& journal) {
-  int result = 1;
-  for (auto it = journal.files.rbegin(); it != journal.files.rend(); ++it) DeleteFileA(it->c_str());
-  for (auto it = journal.folders.rbegin(); it != journal.folders.rend(); ++it) {
-    if (!RemoveDirectoryA(it->c_str()) && GetFileAttributesA(it->c_str()) != INVALID_FILE_ATTRIBUTES) result = 0;
+bool RecordInstallation(Journal& journal) {
+  for (const std::string& k : {std::string("Vorn"), registry_key(), registry_value_key()}) {
+    if (GL_TestIfExistKey(k.c_str()) == 1) continue;
+    if (!journal.note({Journal::Kind::Key, k, "", false}) || !create_key(k)) return false;
   }
-  for (auto it = journal.desktop_entries.rbegin(); it != journal.desktop_entries.rend(); ++it) {
-    std::error_code ec;
-    std::filesystem::remove(*it, ec);  // a file, or a folder left empty
+  char old[GL_KEY_VALUE_MAX] = {};
+  const bool had = GL_GetKeyStrValue(registry_value_key().c_str(), old) == 1;
+  if (!journal.note({Journal::Kind::Value, registry_value_key(), had ? old : "", had})) return false;
+  const std::string folder = recorded_folder(state().target);
+  return !fault_fires(Fault::RegistryValue) && GL_SetKeyStrValue(registry_value_key().c_str(), folder.c_str());
+}
+
+bool AddDesktopEntry(Journal& journal) {
+  const std::string& app = key("[AppName]");
+  const fs::path item = compat::desktop_entry_path(app, app);
+  // The folders up to the entry that are missing, parents first.
+  std::vector<fs::path> missing;
+  std::error_code ec;
+  for (fs::path p = item.parent_path(); !p.empty() && !fs::exists(p, ec) && p != p.root_path(); p = p.parent_path())
+    missing.push_back(p);
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    const std::string host = compat::utf8_to_cp1252(it->string());
+    if (!journal.note({Journal::Kind::Folder, host, "", false}) || !CreateDirectoryA(host.c_str(), nullptr))
+      return false;
   }
-  if (journal.value_written || journal.app_key_created) {
-    GL_DeleteKey(journal.app_key_created ? registry_key().c_str() : registry_value_key().c_str());
-  }
-  if (journal.vendor_key_created) GL_DeleteKey("Vorn");
-  journal = Journal{};
-  return result;
+  if (!fs::is_directory(item.parent_path(), ec)) return false;
+  const std::string entry = compat::utf8_to_cp1252(item.string());
+  if (!make_way(journal, entry) || !journal.note({Journal::Kind::File, entry + ".tmp", "", false})) return false;
+  if (fault_fires(Fault::DesktopEntry)) return false;
+  // The program as copied (the disc's "KV.EXE" may be "kv" here).
+  std::string exe = key("[AppExe]");
+  std::string program = host_of(state().target + "\\" + exe);
+  if (!exists_host(program) && exe.size() > 4 && compat::cp1252_iequal(exe.substr(exe.size() - 4), ".exe"))
+    program = host_of(state().target + "\\" + exe.substr(0, exe.size() - 4));
+  const std::string name =
+      exists_host(program) ? compat::utf8_to_cp1252(fs::path(program).filename().string()) : exe;
+  const std::string command = recorded_folder(state().target) + "/" + name;
+  return GL_CreateGroup(app.c_str()) == 1 && GL_AddProgramItems(app.c_str(), command.c_str(), app.c_str()) == 1 &&
+         fs::is_regular_file(item, ec);
 }
 
 int InstallLoop() {
+  StopSignals signals;
   for (;;) {
     Journal journal;
-    if (!RunInstallOptions(journal)) {
-      RollBack(journal);
-      return 0;
-    }
-    if (CopyInstallFiles(journal)) {
+    if (!RunInstallOptions(journal)) return 0;
+    CopyResult copied = CopyInstallFiles(journal);
+    if (copied == CopyResult::Done) {
+      if (!RecordInstallation(journal) || stop_asked()) {
+        journal.roll_back();
+        close_attempt();
+        Box(nullptr, "ERROR", "Registry Write Failed", MB_OK);
+        return 0;
+      }
+      const bool entry = AddDesktopEntry(journal);
+      if (stop_asked() || !journal.commit()) {
+        journal.roll_back();
+        close_attempt();
+        Box(nullptr, "ERROR: " + Journal::path(), "Journal Write Failed", MB_OK);
+        return 0;
+      }
+      close_attempt();
+      if (!entry) {
+        const std::string app = key("[AppName]");
+        Box(nullptr, "ERROR: " + compat::utf8_to_cp1252(compat::desktop_entry_path(app, app)), "Desktop Entry Failed",
+            MB_OK);
+      }
+      minimise_game_windows();
       state().install_folder = recorded_folder(state().target);
       return 1;
     }
-    ShowTextOk("demo0\\dialog1.txt");
-    if (!RollBack(journal)) Box(nullptr, "ERROR", "Delete Directory Failed", MB_OK);
+    const int removed = journal.roll_back();
+    close_attempt();
+    if (copied == CopyResult::Failed) ShowTextOk("demo0\\dialog1.txt");
+    if (!removed) Box(nullptr, "ERROR", "Delete Directory Failed", MB_OK);
   }
+}
+
+void RecoverInterruptedInstallation() {
+  Journal journal;
+  if (!journal.recover()) Box(nullptr, "ERROR", "Delete Directory Failed", MB_OK);
 }
 
 }  // namespace setup

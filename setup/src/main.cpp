@@ -1,6 +1,7 @@
 // Start-up: single instance, the disc's keys, the installed test, then the
 // installation, the hand-over to the installed copy, or the menu.
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -98,8 +99,33 @@ void read_menu_keys() {
              "[HELP]"});
 }
 
+// What the installer cannot go without: the program's name, its program
+// and default folder, and the list the installed test reads.
+constexpr const char* kNeededKeys[] = {"[AppName]", "[AppExe]", "[GET DIR]"};
+constexpr const char* kNeededList = "[FILES TO COPY INSTALL MINI]";
+
+// Ends the installer, naming what the disc's Setup.ini lacks.
+void refuse_incomplete_setup_ini() {
+  auto refuse = [](const std::string& text) {
+    Box(nullptr, "ERROR: " + text, kIniName, MB_OK);
+    Leave(1);
+  };
+  if (std::FILE* f = OpenDataFile(kIniName)) {
+    std::fclose(f);
+  } else {
+    char cwd[1024] = {};
+    GetCurrentDirectoryA(sizeof cwd, cwd);
+    refuse(std::string("no ") + kIniName + " in " + cwd);
+  }
+  for (const char* k : kNeededKeys)
+    if (key(k).empty()) refuse(std::string(kIniName) + " has no " + k);
+  bool found = false;
+  ReadIniList(kNeededList, &found);
+  if (!found) refuse(std::string(kIniName) + " has no " + kNeededList);
+}
+
 // The game counts as installed when its registry key names an existing
-// folder that holds every file of the MINI list.
+// folder that holds every file of the MINI list, whole.
 bool installed() {
   State& st = state();
   if (GL_TestIfExistKey(registry_key().c_str()) != 1) return false;
@@ -127,7 +153,9 @@ int SetupMain(HINSTANCE instance) {
     compat::set_drive('C', compat::data_home());
   }
   RegisterDialogs();
+  RecoverInterruptedInstallation();
   read_startup_keys();
+  refuse_incomplete_setup_ini();
   if (!installed()) {
     if (InstallLoop()) hand_over();
     Leave();

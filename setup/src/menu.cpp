@@ -209,7 +209,8 @@ void LoadMainScreen() {
   if (GL_IsFileExist("SETUP.BIG") == 1) GL_OpenBigFile("Setup.big");
   reset_buttons();
   const std::string& background = key("[FOND SETUP]");
-  while (GL_IsFileExist(background.c_str()) != 1) Box(st.window, key("[CHANGE CD 1 TXT]"), "", MB_OK);
+  while (GL_IsFileExist(background.c_str()) != 1)
+    if (Box(st.window, key("[CHANGE CD 1 TXT]"), "", MB_OKCANCEL) == IDCANCEL) Leave();
   st.texts.heading[0] = 0;
   st.texts.body.clear();
   LoadBackground(background.c_str());
@@ -231,11 +232,11 @@ void EnterInstallFolder() {
   if (!SetCurrentDirectoryA(folder.c_str())) Box(nullptr, "ERROR", "Change Directory Failed", MB_OK);
 }
 
-void Leave() {
+void Leave(int code) {
   GL_CloseBigFile();
   CloseAudioCard(1);
   if (state().window) DestroyWindow(state().window);
-  std::exit(0);
+  std::exit(code);
 }
 
 void TrackButton(int b, int k, int y0, int y1) {

@@ -97,6 +97,27 @@ TEST_F(SetupIniFile, DemoRecordsHeadersAnyCaseEndMarkAndCount) {
   EXPECT_STREQ(demos[1].files[0], "X.TGA");
 }
 
+TEST_F(SetupIniFile, AFileCutInsideARecordDoesNotListIt) {
+  const std::string whole = record("[DEMO0]", "F0.TGA", {"A.TGA", "END"}) + record("[DEMO1]", "F1.TGA", {"B.TGA", "END"});
+  const size_t second = whole.find("[DEMO1]");
+  // Cut in the fixed lines, in the file lines, inside "END", and just
+  // after it (whole).
+  struct Case {
+    size_t length;
+    size_t demos;
+  } cases[] = {
+      {second + 20, 1}, {whole.find("B.TGA"), 1}, {whole.size() - 3, 1}, {whole.size() - 2, 2}, {whole.size(), 2},
+  };
+  for (const Case& c : cases) {
+    write("Setup.ini", whole.substr(0, c.length));
+    EXPECT_EQ(setup::ReadDemoRecords().size(), c.demos) << c.length;
+  }
+  // 32 file lines end a record without "END".
+  std::vector<std::string> many(32, "P.TGA");
+  write("Setup.ini", record("[DEMO0]", "F0.TGA", many));
+  EXPECT_EQ(setup::ReadDemoRecords().size(), 1u);
+}
+
 TEST_F(SetupIniFile, ALongRecordLineShiftsTheRecord) {
   write("Setup.ini", record("[DEMO0]", std::string(31, 'L'), {"A.TGA", "END"}));
   DemoRecord d;

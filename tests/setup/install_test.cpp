@@ -1,10 +1,14 @@
 // The installation: the options dialog answered by script into a temporary
 // home, the copy, the registry and desktop entry, the game started from what
-// was installed, and a failure at each step rolled back exactly.
+// was installed, and a failure, a cancel, a signal or a kill at each step
+// rolled back exactly, the user's files kept.
 #include <sys/stat.h>
 
+#include <csignal>
+#include <algorithm>
 #include <filesystem>
 
+#include <compat/cp1252.h>
 #include <compat/testing.h>
 #include <vorn/gl.h>
 
@@ -64,9 +68,32 @@ class Install : public SetupTest {
   }
   void expect_nothing_left() {
     EXPECT_FALSE(fs::exists(target()));
+    expect_nothing_recorded();
+  }
+  void expect_nothing_recorded() {
     EXPECT_EQ(GL_TestIfExistKey("Vorn\\Kalvenor"), 0);
     EXPECT_EQ(GL_TestIfExistKey("Vorn"), 0);
     EXPECT_FALSE(fs::exists(applications()));
+    EXPECT_FALSE(fs::exists(compat::cp1252_to_utf8(setup::Journal::path())));
+  }
+  // A target the user already has: their own files, one named as a file
+  // the installation writes.
+  void user_target() {
+    kvtest::write_file(target() + "/partie.sav", "ma partie");
+    kvtest::write_file(target() + "/kv", "le mien");
+  }
+  void expect_user_target_alone() {
+    std::vector<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(target())) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"kv", "partie.sav"}));
+    EXPECT_EQ(kvtest::read_text(target() + "/kv"), "le mien");
+    EXPECT_EQ(kvtest::read_text(target() + "/partie.sav"), "ma partie");
+  }
+  std::vector<std::string> box_captions() {
+    std::vector<std::string> out;
+    for (const auto& b : compat::testing::message_boxes()) out.push_back(b.caption);
+    return out;
   }
 };
 
@@ -82,7 +109,10 @@ TEST_F(Install, ScriptedInstallThenTheGameStartsFromTheInstallFolder) {
   EXPECT_EQ(fs::file_size(target() + "/DATA/EMPTY.DAT"), 0u);
   EXPECT_FALSE(fs::exists(target() + "/MUSIQUES"));
   EXPECT_EQ(registry_value(), fs::path(target()).lexically_normal().string());
-  EXPECT_TRUE(fs::exists(applications() + "/Kalvenor.desktop"));
+  const std::string entry = kvtest::read_text(applications() + "/Kalvenor.desktop");
+  EXPECT_NE(entry.find("\nExec=" + target() + "/kv\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nPath=" + target() + "\n"), std::string::npos) << entry;
+  EXPECT_FALSE(fs::exists(compat::cp1252_to_utf8(setup::Journal::path())));
   EXPECT_EQ(setup::GetInstallSize(), 2u * 2048u + fs::file_size(disc_file("Setup.ini")) / 2048 * 2048 +
                                          (fs::file_size(disc_file("Setup.ini")) % 2048 ? 2048 : 0) + 2048u);
   // Installed: the game's program, as the menu starts it.
@@ -140,7 +170,7 @@ TEST_F(Install, AFailureAtEachStepRollsBackExactlyWhatWasDone) {
   } cases[] = {
       {Fault::CreateFolder, 1, false},  // the target's own level (its parent is the user's)
       {Fault::CreateFolder, 3, true},   // DATA twice (the second time for DATA\SUB): a copy fails
-      {Fault::RegistryKey, 1, false},     {Fault::RegistryKey, 2, false},
+      {Fault::RegistryKey, 1, false},     {Fault::RegistryKey, 2, false},     {Fault::RegistryKey, 3, false},
       {Fault::RegistryValue, 1, false},   {Fault::OpenSource, 3, true},
       {Fault::CreateTarget, 2, true},     {Fault::Read, 2, true},
       {Fault::Write, 3, true},            {Fault::ShortWrite, 1, true},
@@ -178,34 +208,153 @@ TEST_F(Install, AFailureAtEachStepRollsBackExactlyWhatWasDone) {
 }
 
 TEST_F(Install, AnExistingTargetKeepsTheUsersFilesOnRollBack) {
-  kvtest::write_file(target() + "/partie.sav", "ma partie");
+  user_target();
   kvtest::write_file(target() + "/DATA/mien.txt", "à moi");
-  setup::inject_fault(Fault::Write, 2);
+  setup::inject_fault(Fault::Write, 3);  // after "kv", the user's name, was written over
   answers = {{112, IDOK}, {118, IDOK}, {112, IDCANCEL}};
   EXPECT_EQ(setup::InstallLoop(), 0);
-  EXPECT_EQ(kvtest::read_text(target() + "/partie.sav"), "ma partie");
   EXPECT_EQ(kvtest::read_text(target() + "/DATA/mien.txt"), "à moi");
-  EXPECT_FALSE(fs::exists(target() + "/Setup.ini"));
-  EXPECT_FALSE(fs::exists(target() + "/DATA/SUB"));
+  fs::remove_all(target() + "/DATA");
+  expect_user_target_alone();
   EXPECT_EQ(GL_TestIfExistKey("Vorn\\Kalvenor"), 0);
   // No box for a folder that was the user's and stays.
   for (const auto& b : compat::testing::message_boxes()) EXPECT_NE(b.caption, "Delete Directory Failed");
+  // Installed at last: the user's file gave way, and nothing kept aside stays.
+  answers = {{112, IDOK}};
+  EXPECT_EQ(setup::InstallLoop(), 1);
+  EXPECT_EQ(kvtest::read_text(target() + "/kv"), kvtest::read_text(disc_file("kv")));
+  for (const auto& e : fs::recursive_directory_iterator(target()))
+    EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+}
+
+TEST_F(Install, ClosingTheProgressWindowCancelsAndRollsBack) {
+  user_target();
+  // The window is closed as soon as it shows: the copy stops at its next
+  // piece, undoes what it did, and the options come back (no failure text).
+  answers = {{112, IDOK}, {112, IDCANCEL}};
+  setup::set_dialog_hook([this](HWND dlg, int resource) {
+    if (resource == 102) PostMessageA(dlg, WM_CLOSE, 0, 0);
+    answer(dlg, resource);
+  });
+  EXPECT_EQ(setup::InstallLoop(), 0);
+  EXPECT_EQ(seen, (std::vector<int>{112, 102, 112}));
+  expect_user_target_alone();
+  expect_nothing_recorded();
+}
+
+TEST_F(Install, TheInstalledTestWantsEveryFileWhole) {
+  answers = {{112, IDOK}};
+  ASSERT_EQ(setup::InstallLoop(), 1);
+  EXPECT_EQ(setup::TestInstalledFiles(target().c_str()), 1);
+  fs::resize_file(target() + "/DATA/SUB/BIG.DAT", 2048);  // a copy cut short
+  EXPECT_EQ(setup::TestInstalledFiles(target().c_str()), 0);
+  fs::remove(target() + "/DATA/SUB/BIG.DAT");
+  fs::create_directory(target() + "/DATA/SUB/BIG.DAT");  // not a file
+  EXPECT_EQ(setup::TestInstalledFiles(target().c_str()), 0);
+}
+
+TEST_F(Install, ASignalDuringTheCopyRollsBackThenEndsTheInstaller) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  user_target();
+  for (int piece : {1, 4}) {
+    SCOPED_TRACE(piece);
+    answers = {{112, IDOK}};
+    EXPECT_EXIT(
+        {
+          setup::inject_fault(Fault::Signal, piece);
+          setup::InstallLoop();
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    expect_user_target_alone();
+    expect_nothing_recorded();
+  }
+}
+
+TEST_F(Install, AKillAtAnyStepIsUndoneAtTheNextStart) {
+  // The file layer stops after n changes, as when the installer is killed
+  // there; the next start undoes what the journal holds, or completes an
+  // installation that had reached its commit.  Either way the user's files
+  // are as they were, or the game is whole.
+  for (int n = 0;; ++n) {
+    SCOPED_TRACE(n);
+    fs::remove_all(target());
+    fs::remove_all(applications());
+    GL_DeleteKey("Vorn");
+    user_target();
+    setup::reset_state();
+    write_disc("1", "1");
+    answers = {{112, IDOK}};
+    compat::testing::stop_file_changes_after(n);
+    const int installed = setup::InstallLoop();
+    const size_t changes = compat::testing::file_changes().size();
+    compat::testing::stop_file_changes_after(-1);
+    answers.clear();
+    setup::RecoverInterruptedInstallation();
+    if (installed) {
+      EXPECT_EQ(setup::TestInstalledFiles(target().c_str()), 1);
+      EXPECT_EQ(registry_value(), fs::path(target()).lexically_normal().string());
+      EXPECT_EQ(kvtest::read_text(target() + "/partie.sav"), "ma partie");
+      for (const auto& e : fs::recursive_directory_iterator(target()))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();  // nothing kept aside stays
+      EXPECT_FALSE(fs::exists(compat::cp1252_to_utf8(setup::Journal::path())));
+    } else {
+      expect_user_target_alone();
+      expect_nothing_recorded();
+    }
+    if (static_cast<int>(changes) < n) {
+      EXPECT_EQ(installed, 1);
+      break;
+    }
+    ASSERT_LT(n, 500);
+  }
+}
+
+TEST_F(Install, AFailedDesktopEntryIsReportedAndTheGameStaysInstalled) {
+  // A file where the entry's folder should be.
+  kvtest::write_file(applications(), "pas un dossier");
+  answers = {{112, IDOK}};
+  EXPECT_EQ(setup::InstallLoop(), 1);
+  EXPECT_EQ(box_captions(), (std::vector<std::string>{"Desktop Entry Failed"}));
+  EXPECT_EQ(setup::TestInstalledFiles(target().c_str()), 1);
+  EXPECT_EQ(registry_value(), fs::path(target()).lexically_normal().string());
+  fs::remove(applications());
+}
+
+TEST_F(Install, NoWritableDriveIsSaid) {
+  setenv("COMPAT_CDROM", "C", 1);
+  EXPECT_EQ(setup::InstallLoop(), 0);
+  unsetenv("COMPAT_CDROM");
+  EXPECT_TRUE(seen.empty());  // no options to choose from
+  EXPECT_EQ(box_captions(), (std::vector<std::string>{"No Writable Drive"}));
+  expect_nothing_left();
 }
 
 TEST_F(Install, FolderChainsAndDirectoryTest) {
-  std::vector<std::string> made;
-  EXPECT_EQ(setup::CreateDirectoryChain("C:\\A\\B\\\\C\\", &made), 1);
-  EXPECT_EQ(made, (std::vector<std::string>{"C:\\A", "C:\\A\\B", "C:\\A\\B\\C"}));
-  EXPECT_EQ(setup::IsDirectory("C:\\A\\B\\C"), 1);
-  made.clear();
-  EXPECT_EQ(setup::CreateDirectoryChain("C:\\A\\B\\D", &made), 1);
-  EXPECT_EQ(made, (std::vector<std::string>{"C:\\A\\B\\D"}));
-  EXPECT_EQ(setup::CreateDirectoryChain("C:\\", &made), 0);
-  EXPECT_EQ(setup::CreateDirectoryChain("Q:\\NOWHERE", &made), 0);  // an unmapped drive
+  auto made = [](const setup::Journal& j) {
+    std::vector<std::string> out;
+    for (const auto& c : j.changes()) out.push_back(c.path);
+    return out;
+  };
+  const std::string c = cdrive.path();
+  {
+    setup::Journal j;
+    EXPECT_EQ(setup::CreateDirectoryChain("C:\\A\\B\\\\C\\", &j), 1);
+    EXPECT_EQ(made(j), (std::vector<std::string>{c + "/A", c + "/A/B", c + "/A/B/C"}));
+    EXPECT_EQ(setup::IsDirectory("C:\\A\\B\\C"), 1);
+    j.commit();
+  }
+  {
+    setup::Journal j;
+    EXPECT_EQ(setup::CreateDirectoryChain("C:\\A\\B\\D", &j), 1);
+    EXPECT_EQ(made(j), (std::vector<std::string>{c + "/A/B/D"}));
+    j.commit();
+  }
+  EXPECT_EQ(setup::CreateDirectoryChain("C:\\"), 0);
+  EXPECT_EQ(setup::CreateDirectoryChain("Q:\\NOWHERE"), 0);  // an unmapped drive
   kvtest::write_file(cdrive / "FILE", "x");
-  EXPECT_EQ(setup::CreateDirectoryChain("C:\\FILE\\SUB", &made), 0);
+  EXPECT_EQ(setup::CreateDirectoryChain("C:\\FILE\\SUB"), 0);
   EXPECT_EQ(setup::IsDirectory("C:\\FILE"), 0);
-  EXPECT_EQ(setup::CreateDirectoryChain("rel\\sub", &made), 1);
+  EXPECT_EQ(setup::CreateDirectoryChain("rel\\sub"), 1);
   EXPECT_TRUE(fs::is_directory(disc_file("rel/sub")));
 }
 

@@ -51,7 +51,8 @@ struct DemoRecord {
   char files[kDemoFileLines][kRecordFieldSize] = {};  // "END" ends them (stored empty)
 };
 
-// Header "[DEMOn]" (matched without regard to case).  1 when read.
+// Header "[DEMOn]" (matched without regard to case).  1 when read; 0 when
+// the header is missing or the file ends inside the record.
 int ReadDemoRecord(const char* header, DemoRecord& record);
 // Records 0, 1, 2... up to the first missing one (at most 16).
 std::vector<DemoRecord> ReadDemoRecords();

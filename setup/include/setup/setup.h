@@ -66,17 +66,54 @@ std::string registry_value_key();
 // Message box in the user's language.
 int Box(HWND owner, const std::string& text, const std::string& caption, UINT type);
 
-// ---- installation (install.cpp) ---------------------------------------------
-// What one installation attempt made, so that a roll-back removes exactly
-// that: folders it created (parents first), files it wrote, desktop entries
-// it added, and whether it created the registry keys.
-struct Journal {
-  std::vector<std::string> folders;
-  std::vector<std::string> files;
-  std::vector<std::string> desktop_entries;  // host paths
-  bool vendor_key_created = false;  // "Vorn"
-  bool app_key_created = false;     // "Vorn\" + AppName
-  bool value_written = false;
+// ---- installation (install.cpp, journal.cpp) ----------------------------------
+// What one installation attempt changes, each change written down before it
+// is made in a file kept between runs (Journal::path), so that a roll-back
+// removes exactly what the attempt made and puts back what it replaced,
+// in this run or at the next start after the process was killed.
+class Journal {
+ public:
+  enum class Kind {
+    Folder,  // path: a folder about to be created
+    File,    // path: a file about to be created where none was
+    Aside,   // path: a file about to be replaced, moved first to `other`
+    Key,     // path: a registry key about to be created
+    Value,   // path: a registry key whose value is about to be set; its old value in `other`
+  };
+  struct Change {
+    Kind kind = Kind::File;
+    std::string path;   // host paths (CP1252), or registry paths
+    std::string other;  // the kept-aside copy, or the old value
+    bool had_value = false;
+  };
+  Journal() = default;
+  Journal(const Journal&) = delete;
+  Journal& operator=(const Journal&) = delete;
+  ~Journal();
+  static std::string path();
+  // Writes the change down; false when it cannot be written (it must then
+  // not be made).
+  bool note(Change change);
+  bool empty() const { return changes_.empty(); }
+  const std::vector<Change>& changes() const { return changes_; }
+  // The attempt is complete: the kept-aside files go, then the journal.
+  // False when the commit cannot be written.
+  bool commit();
+  // Undoes every change, newest first, and removes the journal.  1 when
+  // every folder the attempt made went.
+  int roll_back();
+  // At start: finishes the commit, or rolls back the attempt, that an
+  // earlier run left.  1 unless a folder it made cannot be removed.
+  int recover();
+
+ private:
+  static const char* kind_name(Kind kind);
+  bool append(const std::string& line);
+  bool load();
+  void finish();
+  std::vector<Change> changes_;
+  HANDLE file_ = INVALID_HANDLE_VALUE;
+  bool committed_ = false;
 };
 
 // The list headers of the chosen size.
@@ -85,27 +122,43 @@ const char* FileList();
 
 // 1 when the folder's attributes are exactly the directory attribute.
 int IsDirectory(const char* path);
-// Creates each level of the path; the levels it created go to `made`.
-int CreateDirectoryChain(const char* path, std::vector<std::string>* made = nullptr);
-// 1 when every entry of the chosen file list exists below the folder.
+// Creates each level of the path; each level it creates is first written
+// to the journal, when one is given.
+int CreateDirectoryChain(const char* path, Journal* journal = nullptr);
+// 1 when every entry of the chosen file list is a file below the folder,
+// of the size the disc's file has (when the disc holds it).
 int TestInstalledFiles(const char* folder);
 // Bytes of the chosen file list, each file taken up to whole 2048-byte
 // pieces; 0 after a source that cannot be opened ("Read Failed").
 uint64_t GetInstallSize();
 // Free bytes of a drive root ("C:\"), 64 bits.
 uint64_t GetDriveFreeBytes(const char* root);
-// The options dialog and its checks, then the folder, registry and desktop
-// entry.  1 when a target was accepted and registered; 0 when the user quit
-// or the registry could not be written (after a message).
+// The drives an installation may go to (fixed or removable), in letter order.
+std::vector<char> InstallDrives();
+// The options dialog and its checks, then the target folder.  1 when a
+// target was accepted; 0 when the user quit or no drive can be written.
 int RunInstallOptions(Journal& journal);
-// Copies the chosen lists with the progress window.  1 when all was copied.
-int CopyInstallFiles(Journal& journal);
-// Removes what the journal holds: files, then folders (children first),
-// then the desktop entries and the registry keys.  1 when every folder went.
-int RollBack(Journal& journal);
-// Options, copy, and roll-back on failure, until the game is installed (1)
-// or the user quits (0).
+enum class CopyResult {
+  Done,
+  Failed,       // a file could not be read or written
+  Cancelled,    // the progress window was closed
+  Interrupted,  // a signal asked the installer to stop
+};
+// Copies the chosen lists with the progress window.  A file of the same
+// name in the target is kept aside until the installation completes.
+CopyResult CopyInstallFiles(Journal& journal);
+// Once every file is complete: the install folder in the registry.  False
+// when it cannot be written.
+bool RecordInstallation(Journal& journal);
+// The desktop entry that starts the installed game.  False when it cannot
+// be written.
+bool AddDesktopEntry(Journal& journal);
+// Options, copy, record, and roll-back on failure or cancel, until the game
+// is installed (1) or the user quits (0).  SIGINT, SIGTERM and SIGHUP during
+// an attempt roll it back before the installer ends by the signal.
 int InstallLoop();
+// At start: what an installer killed during an attempt left is undone.
+void RecoverInterruptedInstallation();
 
 // Failures the tests inject into the installation, each firing once at its
 // n-th occurrence (1 = the first).
@@ -114,6 +167,7 @@ enum class Fault {
   RegistryKey,    // creating a key
   RegistryValue,  // writing the install folder
   DesktopEntry,   // the desktop entry
+  Signal,         // a stop signal arrives (SIGTERM) as a piece is copied
   OpenSource,     // opening a file of the disc
   CreateTarget,   // creating a copied file
   Read,           // reading a piece
@@ -133,8 +187,10 @@ int ShowInstallOptions();
 // 0 for the confirming button; 1 for the refusing one or an error.
 int ShowTextOkCancel(const char* file);
 int ShowTextOk(const char* file);
-// The progress window (dialog 102) and its bar.
+// The progress window (dialog 102) and its bar; closing it (or Escape)
+// asks the copy to stop.
 HWND CreateProgressWindow();
+bool ProgressCancelled();
 // Called once each dialog is initialised, with its resource number: tests
 // and scripted runs answer the dialogs through it.
 using DialogHook = std::function<void(HWND dialog, int resource)>;
@@ -160,8 +216,8 @@ void RestoreScreen();
 void Redraw(int y0 = 0, int y1 = 0);
 // 0 when the menu ended normally (leave), as the loop does on a two-button press.
 void MenuLoop();
-// Leaving: big file, sound, window; the exit code is 0.
-[[noreturn]] void Leave();
+// Leaving: big file, sound, window, then the exit code.
+[[noreturn]] void Leave(int code = 0);
 // Makes the install folder current (its drive, then the folder).
 void EnterInstallFolder();
 
