@@ -3,12 +3,14 @@
 // with its aspect kept; SDL input turned into desktop coordinates and virtual-key codes;
 // interactive message boxes.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "compat/cp1252.h"
 #include "compat/detail/host.h"
@@ -109,9 +111,25 @@ int message_box(HWND, const char* text, const char* caption, UINT type) {
   return hit;
 }
 
+// Whether a GPU can be reached: a render node of the direct rendering
+// manager that this user may open.
+bool has_gpu() {
+  for (int i = 128; i < 192; ++i) {
+    if (access(("/dev/dri/renderD" + std::to_string(i)).c_str(), R_OK | W_OK) == 0) return true;
+  }
+  return false;
+}
+
 class Sdl2 final : public Host {
  public:
   bool open() {
+    // Without a GPU, SDL's OpenGL renderer would run on a software
+    // rasteriser that takes a quarter of a second to start and more time per
+    // frame than SDL's own software renderer, which scales the desktop
+    // straight into the window's pixels; the window's pixels then stay off
+    // OpenGL as well.  SDL_RENDER_DRIVER, when set, still chooses.
+    const bool software = !std::getenv("SDL_RENDER_DRIVER") && !has_gpu();
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, std::getenv("COMPAT_SMOOTH") ? "linear" : "nearest");
     desktop::Framebuffer fb = desktop::framebuffer();
@@ -120,9 +138,13 @@ class Sdl2 final : public Host {
     // The program's own name, until a window of its own is active.
     window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fb.width, fb.height, flags);
     if (!window_) return false;
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!software) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
+    // Frames are uploaded in the window's own 32-bit layout when it has one,
+    // so that the software renderer scales them without a conversion.
+    const Uint32 window_format = SDL_GetWindowPixelFormat(window_);
+    if (window_format == SDL_PIXELFORMAT_RGB888) texture_format_ = window_format;
     make_texture(fb.width, fb.height);
     SDL_StartTextInput();
     detail::set_interactive_message_box(&message_box);
@@ -330,7 +352,7 @@ class Sdl2 final : public Host {
  private:
   void make_texture(int w, int h) {
     if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    texture_ = SDL_CreateTexture(renderer_, texture_format_, SDL_TEXTUREACCESS_STREAMING, w, h);
     tex_w_ = w;
     tex_h_ = h;
     SDL_RenderSetLogicalSize(renderer_, w, h);
@@ -346,6 +368,7 @@ class Sdl2 final : public Host {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  Uint32 texture_format_ = SDL_PIXELFORMAT_ARGB8888;  // both take 0xFFRRGGBB
   int tex_w_ = 0, tex_h_ = 0;
   bool minimized_ = false;
   std::vector<uint32_t> staging_;
