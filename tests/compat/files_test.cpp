@@ -204,3 +204,87 @@ TEST_F(Files, TheDrivesFileIsReadAgainWhenItChanges) {
   std::remove(ini.c_str());
   EXPECT_FALSE(compat::drive_folder('R'));
 }
+
+
+// A buffered file answers every call as a plain one does (the same
+// sequence of reads, writes, seeks, sizes and truncations on both, from a
+// seeded generator), with a system call per 64 KB instead of one per call.
+TEST_F(Files, ABufferedFileBehavesAsAPlainOneWithFewerCalls) {
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    kvtest::write_file(dir / "plain", std::string(70000, 'p'));
+    kvtest::write_file(dir / "buffered", std::string(70000, 'p'));
+    HANDLE h[2];
+    for (int i = 0; i < 2; ++i) {
+      h[i] = CreateFileA(i ? "D:\\buffered" : "D:\\plain", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                         0, nullptr);
+      ASSERT_NE(h[i], INVALID_HANDLE_VALUE);
+    }
+    ASSERT_TRUE(compat::SetFileBuffered(h[1]));
+    uint32_t state = seed;
+    auto next = [&](uint32_t n) {
+      state = state * 1103515245u + 12345u;
+      return (state >> 8) % n;
+    };
+    for (int op = 0; op < 2000; ++op) {
+      const uint32_t kind = next(100);
+      // Mostly small reads and writes, now and then a large one.
+      const DWORD count = next(10) == 0 ? next(150000) : next(40);
+      DWORD r[2] = {};
+      if (kind < 40) {
+        std::vector<char> a(count), b(count);
+        const BOOL ok0 = ReadFile(h[0], a.data(), count, &r[0], nullptr);
+        const BOOL ok1 = ReadFile(h[1], b.data(), count, &r[1], nullptr);
+        ASSERT_EQ(ok0, ok1);
+        ASSERT_EQ(r[0], r[1]) << op;
+        ASSERT_EQ(a, b) << op;
+      } else if (kind < 80) {
+        std::vector<char> data(count, static_cast<char>('a' + op % 26));
+        for (HANDLE x : h) ASSERT_TRUE(WriteFile(x, data.data(), count, &r[0], nullptr));
+      } else if (kind < 92) {
+        const LONG to = static_cast<LONG>(next(90000));
+        const DWORD method = next(3) == 0 ? FILE_BEGIN : next(2) ? FILE_CURRENT : FILE_END;
+        const LONG d = method == FILE_BEGIN ? to : to - 45000;
+        ASSERT_EQ(SetFilePointer(h[0], d, nullptr, method), SetFilePointer(h[1], d, nullptr, method)) << op;
+      } else if (kind < 97) {
+        ASSERT_EQ(GetFileSize(h[0], nullptr), GetFileSize(h[1], nullptr)) << op;
+      } else if (kind < 99) {
+        ASSERT_TRUE(FlushFileBuffers(h[1]));
+      } else {
+        ASSERT_EQ(SetEndOfFile(h[0]), SetEndOfFile(h[1])) << op;
+      }
+    }
+    for (HANDLE x : h) CloseHandle(x);
+    ASSERT_EQ(kvtest::read_text(dir / "plain"), kvtest::read_text(dir / "buffered"));
+  }
+
+  // 10,000 writes of 10 bytes, then as many reads, on a buffered file.
+  HANDLE f = CreateFileA("D:\\small", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_TRUE(compat::SetFileBuffered(f));
+  const kvtest::ThreadIo before = kvtest::thread_io();
+  DWORD n = 0;
+  for (int i = 0; i < 10000; ++i) ASSERT_TRUE(WriteFile(f, "0123456789", 10, &n, nullptr));
+  ASSERT_EQ(SetFilePointer(f, 0, nullptr, FILE_BEGIN), 0u);
+  char ten[10];
+  for (int i = 0; i < 10000; ++i) ASSERT_TRUE(ReadFile(f, ten, 10, &n, nullptr) && n == 10);
+  const kvtest::ThreadIo io = kvtest::thread_io_since(before);
+  CloseHandle(f);
+  EXPECT_EQ(io.writes, 2);  // 100,000 bytes: a full buffer, then the rest at the seek
+  EXPECT_EQ(io.reads, 2);
+}
+
+// A write that fails when the buffer goes to the file is reported by that
+// call, FlushFileBuffers at the latest; nothing of it is taken as written.
+TEST_F(Files, ABufferedFileReportsAFailedWriteAtTheFlush) {
+  HANDLE h = CreateFileA("D:\\f", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_TRUE(compat::SetFileBuffered(h));
+  compat::testing::stop_file_changes_after(0);
+  DWORD n = 0;
+  EXPECT_TRUE(WriteFile(h, "abc", 3, &n, nullptr));  // in the buffer
+  EXPECT_FALSE(FlushFileBuffers(h));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_WRITE_FAULT));
+  compat::testing::stop_file_changes_after(-1);
+  CloseHandle(h);
+  EXPECT_EQ(kvtest::read_text(dir / "f"), "");
+  EXPECT_FALSE(compat::SetFileBuffered(nullptr));
+}

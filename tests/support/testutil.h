@@ -41,6 +41,16 @@ std::vector<uint8_t> read_file(const std::string& path);
 std::string read_text(const std::string& path);
 bool file_exists(const std::string& path);
 
+// What the calling thread has read and written so far, from the kernel's
+// count (/proc/thread-self/io): bytes and system calls.
+struct ThreadIo {
+  long bytes_read = 0, bytes_written = 0, reads = 0, writes = 0;
+};
+ThreadIo thread_io();
+// What the thread read and wrote since `earlier` (a thread_io()), less what
+// reading the counts costs.
+ThreadIo thread_io_since(const ThreadIo& earlier);
+
 // Gives disc and install (new folders) the sample disc and install folder
 // that tools/mkdata writes, as `mkdata --disc disc --install install`
 // would; with mkdata_flags (--map-drive L, --register) mkdata then records

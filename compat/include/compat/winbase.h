@@ -93,8 +93,15 @@ DWORD GetFileType(HANDLE h);
 
 namespace compat {
 // A read/write file kept in memory only: no name on any disk, gone with its
-// handle or with the process.  INVALID_HANDLE_VALUE on failure.
+// handle or with the process; buffered (below).  INVALID_HANDLE_VALUE on
+// failure.
 HANDLE CreateMemoryFile();
+// Reads and writes of a file just opened go through a buffer of 64 KB, so that small ones cost no system call: reads are served from bytes
+// read ahead; writes reach the file when the buffer fills, at a read, a
+// seek, GetFileSize, SetEndOfFile, FlushFileBuffers or the close.  A failed
+// write is reported by the call that makes it (FlushFileBuffers reports the
+// last ones; the close cannot).  FALSE when the handle is not a file.
+BOOL SetFileBuffered(HANDLE h);
 }  // namespace compat
 
 // ---- drives (kernel/drives.cpp) ----------------------------------------------

@@ -61,12 +61,94 @@ bool change(const char* what) {
   return true;
 }
 
+constexpr size_t kFileBuffer = 64 * 1024;
+
+// Reads count bytes at the descriptor's offset, looping over partial reads
+// until count or the end of the file; false (the error set) when a read fails.
+bool read_fd(int fd, char* p, DWORD count, DWORD* done) {
+  *done = 0;
+  while (*done < count) {
+    ssize_t n = ::read(fd, p + *done, count - *done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetLastError(errno == EBADF ? ERROR_ACCESS_DENIED : ERROR_READ_FAULT);
+      return false;
+    }
+    if (n == 0) break;
+    *done += static_cast<DWORD>(n);
+  }
+  return true;
+}
+
+// Writes count bytes at the descriptor's offset; false (the error set) when
+// a write fails or the injected stop is reached (not for a memory file).
+bool write_fd(int fd, bool memory, const char* p, DWORD count, DWORD* done) {
+  *done = 0;
+  if (!memory && !change("write")) return false;
+  while (*done < count) {
+    ssize_t n = ::write(fd, p + *done, count - *done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetLastError(errno == ENOSPC ? ERROR_DISK_FULL : errno == EBADF ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT);
+      return false;
+    }
+    *done += static_cast<DWORD>(n);
+  }
+  return true;
+}
+
 class File : public compat::kernel::Object {
  public:
   explicit File(int fd, bool memory = false) : fd(fd), memory(memory) {}
-  ~File() override { ::close(fd); }
+  ~File() override {
+    settle();
+    ::close(fd);
+  }
   int fd;
   bool memory;  // CreateMemoryFile: its changes touch no disk
+
+  // A buffered file (compat::SetFileBuffered, memory files): `buffer`
+  // holds either bytes read ahead ([pos, len) not given out yet; the
+  // descriptor is len - pos bytes ahead of the reader) or writes not made
+  // yet ([0, len)).  Guarded by `m`.
+  std::mutex m;
+  std::vector<char> buffer;
+  enum class Mode { kIdle, kReading, kWriting } mode = Mode::kIdle;
+  size_t pos = 0, len = 0;
+
+  bool buffered() const { return !buffer.empty(); }
+  // Makes the pending writes; false (the error set) when one fails: the
+  // bytes are dropped.
+  bool flush() {
+    if (mode != Mode::kWriting) return true;
+    DWORD done = 0;
+    const bool ok = len == 0 || write_fd(fd, memory, buffer.data(), static_cast<DWORD>(len), &done);
+    mode = Mode::kIdle;
+    len = pos = 0;
+    return ok;
+  }
+  // Puts the descriptor where the caller stands: pending writes made, the
+  // bytes read ahead given back.
+  bool settle() {
+    if (mode == Mode::kReading) {
+      if (len > pos) ::lseek(fd, -static_cast<off_t>(len - pos), SEEK_CUR);
+      mode = Mode::kIdle;
+      len = pos = 0;
+      return true;
+    }
+    return flush();
+  }
+};
+
+// Holds a buffered file's lock for one call (nothing for the others).
+struct FileLock {
+  explicit FileLock(File& f) : f(f) {
+    if (f.buffered()) f.m.lock();
+  }
+  ~FileLock() {
+    if (f.buffered()) f.m.unlock();
+  }
+  File& f;
 };
 
 struct FindEntry {
@@ -191,47 +273,80 @@ BOOL ReadFile(HANDLE h, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAPPED) 
   if (read) *read = 0;
   auto f = file_of(h);
   if (!f) return FALSE;
-  DWORD total = 0;
+  FileLock lock(*f);
   auto* p = static_cast<char*>(buffer);
-  while (total < count) {
-    ssize_t n = ::read(f->fd, p + total, count - total);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      SetLastError(errno == EBADF ? ERROR_ACCESS_DENIED : ERROR_READ_FAULT);
-      if (read) *read = total;
-      return FALSE;
+  DWORD total = 0;
+  bool ok = true;
+  if (!f->buffered()) {
+    ok = read_fd(f->fd, p, count, &total);
+  } else if (!f->flush()) {
+    ok = false;
+  } else {
+    while (total < count) {
+      if (f->mode == File::Mode::kReading && f->pos < f->len) {
+        const size_t n = std::min<size_t>(f->len - f->pos, count - total);
+        std::memcpy(p + total, f->buffer.data() + f->pos, n);
+        f->pos += n;
+        total += static_cast<DWORD>(n);
+        continue;
+      }
+      f->mode = File::Mode::kIdle;
+      f->pos = f->len = 0;
+      if (count - total >= f->buffer.size()) {  // a large read goes straight to the caller
+        DWORD n = 0;
+        ok = read_fd(f->fd, p + total, count - total, &n);
+        total += n;
+        break;
+      }
+      ssize_t n;
+      do n = ::read(f->fd, f->buffer.data(), f->buffer.size());
+      while (n < 0 && errno == EINTR);
+      if (n < 0) {
+        SetLastError(errno == EBADF ? ERROR_ACCESS_DENIED : ERROR_READ_FAULT);
+        ok = false;
+        break;
+      }
+      if (n == 0) break;
+      f->mode = File::Mode::kReading;
+      f->len = static_cast<size_t>(n);
     }
-    if (n == 0) break;
-    total += static_cast<DWORD>(n);
   }
   if (read) *read = total;
-  return TRUE;
+  return ok;
 }
 
 BOOL WriteFile(HANDLE h, LPCVOID buffer, DWORD count, LPDWORD written, LPOVERLAPPED) {
   if (written) *written = 0;
   auto f = file_of(h);
-  if (!f || (!f->memory && !change("write"))) return FALSE;
-  DWORD total = 0;
+  if (!f) return FALSE;
+  FileLock lock(*f);
   const auto* p = static_cast<const char*>(buffer);
-  while (total < count) {
-    ssize_t n = ::write(f->fd, p + total, count - total);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      SetLastError(errno == ENOSPC ? ERROR_DISK_FULL
-                   : errno == EBADF ? ERROR_ACCESS_DENIED
-                                    : ERROR_WRITE_FAULT);
-      if (written) *written = total;
-      return FALSE;
+  DWORD total = 0;
+  bool ok = true;
+  if (!f->buffered()) {
+    ok = write_fd(f->fd, f->memory, p, count, &total);
+  } else {
+    if (f->mode == File::Mode::kReading) f->settle();
+    if (f->len + count > f->buffer.size()) ok = f->flush();
+    if (ok && count >= f->buffer.size()) {
+      ok = write_fd(f->fd, f->memory, p, count, &total);
+    } else if (ok) {
+      std::memcpy(f->buffer.data() + f->len, p, count);
+      f->len += count;
+      f->mode = File::Mode::kWriting;
+      total = count;
     }
-    total += static_cast<DWORD>(n);
   }
   if (written) *written = total;
-  return TRUE;
+  return ok;
 }
 
 DWORD GetFileSize(HANDLE h, LPDWORD high) {
   auto f = file_of(h);
+  if (f) {
+    FileLock lock(*f);
+    f->flush();  // the size counts what was written
+  }
   struct stat st;
   if (!f || ::fstat(f->fd, &st) != 0) {
     if (f) SetLastError(ERROR_INVALID_HANDLE);
@@ -254,6 +369,8 @@ DWORD SetFilePointer(HANDLE h, LONG distance, PLONG high, DWORD method) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_SET_FILE_POINTER;
   }
+  FileLock lock(*f);
+  if (!f->settle()) return INVALID_SET_FILE_POINTER;
   off_t cur = ::lseek(f->fd, 0, SEEK_CUR);
   off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? cur : ::lseek(f->fd, 0, SEEK_END);
   ::lseek(f->fd, cur, SEEK_SET);
@@ -273,7 +390,9 @@ DWORD SetFilePointer(HANDLE h, LONG distance, PLONG high, DWORD method) {
 
 BOOL SetEndOfFile(HANDLE h) {
   auto f = file_of(h);
-  if (!f || (!f->memory && !change("truncate"))) return FALSE;
+  if (!f) return FALSE;
+  FileLock lock(*f);
+  if (!f->settle() || (!f->memory && !change("truncate"))) return FALSE;
   off_t cur = ::lseek(f->fd, 0, SEEK_CUR);
   if (cur < 0 || ::ftruncate(f->fd, cur) != 0) {
     SetLastError(ERROR_ACCESS_DENIED);
@@ -284,7 +403,9 @@ BOOL SetEndOfFile(HANDLE h) {
 
 BOOL FlushFileBuffers(HANDLE h) {
   auto f = file_of(h);
-  if (!f || (!f->memory && !change("flush"))) return FALSE;
+  if (!f) return FALSE;
+  FileLock lock(*f);
+  if (!f->flush() || (!f->memory && !change("flush"))) return FALSE;
   // A pipe or a terminal has nothing to flush.
   if (::fsync(f->fd) != 0 && errno != EINVAL && errno != EROFS) {
     SetLastError(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
@@ -310,12 +431,22 @@ HANDLE compat::CreateMemoryFile() {
     SetLastError(errno == EMFILE || errno == ENFILE ? ERROR_TOO_MANY_OPEN_FILES : ERROR_NOT_ENOUGH_MEMORY);
     return INVALID_HANDLE_VALUE;
   }
-  HANDLE h = compat::kernel::add_handle(std::make_shared<File>(fd, true));
+  auto f = std::make_shared<File>(fd, true);
+  f->buffer.resize(kFileBuffer);
+  HANDLE h = compat::kernel::add_handle(f);
   if (!h) {
     SetLastError(ERROR_TOO_MANY_OPEN_FILES);
     return INVALID_HANDLE_VALUE;
   }
   return h;
+}
+
+BOOL compat::SetFileBuffered(HANDLE h) {
+  auto f = file_of(h);
+  if (!f) return FALSE;
+  std::lock_guard<std::mutex> lock(f->m);
+  if (f->buffer.empty()) f->buffer.resize(kFileBuffer);
+  return TRUE;
 }
 
 DWORD GetFileAttributesA(LPCSTR name) {
