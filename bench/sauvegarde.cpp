@@ -1,11 +1,16 @@
-// Whole games: save and load of the sample world, one game year of the
-// sample world through the clock, and a century as the headless runner
-// does it.
+// Whole games: save and load of the sample world, each against writing
+// (with the same flush and rename) and reading the same bytes at once; one
+// game year of the sample world through the clock, and a century as the
+// headless runner does it.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <compat/winbase.h>
 
@@ -13,6 +18,7 @@
 #include "model/partie.h"
 #include "model/sauvegarde.h"
 #include "platform/files.h"
+#include "ratio.h"
 
 namespace {
 
@@ -29,9 +35,21 @@ struct Monde {
   }
 };
 
+// Milliseconds of wall time per call of f, over the benchmark's loop.
+template <class F>
+void Chronometrer(benchmark::State& state, F&& f) {
+  double total = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["ms"] = state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
+}
+
 void SauverPartie(benchmark::State& state) {
   Monde m;
-  for (auto _ : state) benchmark::DoNotOptimize(SaveGame(m.fichier.c_str()));
+  Chronometrer(state, [&] { benchmark::DoNotOptimize(SaveGame(m.fichier.c_str())); });
   state.counters["octets"] = static_cast<double>(std::filesystem::file_size(m.fichier));
 }
 BENCHMARK(SauverPartie)->Unit(benchmark::kMillisecond);
@@ -39,9 +57,53 @@ BENCHMARK(SauverPartie)->Unit(benchmark::kMillisecond);
 void ChargerPartie(benchmark::State& state) {
   Monde m;
   if (!SaveGame(m.fichier.c_str())) state.SkipWithError("save failed");
-  for (auto _ : state) benchmark::DoNotOptimize(LoadGame(m.fichier.c_str()));
+  Chronometrer(state, [&] { benchmark::DoNotOptimize(LoadGame(m.fichier.c_str())); });
 }
 BENCHMARK(ChargerPartie)->Unit(benchmark::kMillisecond);
+
+// The floor of a save: its bytes written by one call to a new file, which
+// reaches the disk and takes the save's name, its folder flushed.
+void EcrireEnUneFois(benchmark::State& state) {
+  Monde m;
+  if (!SaveGame(m.fichier.c_str())) state.SkipWithError("save failed");
+  const std::vector<char> octets = [&] {
+    std::vector<char> v(std::filesystem::file_size(m.fichier));
+    int fd = ::open(m.fichier.c_str(), O_RDONLY);
+    if (fd < 0 || ::read(fd, v.data(), v.size()) != static_cast<ssize_t>(v.size())) v.clear();
+    if (fd >= 0) ::close(fd);
+    return v;
+  }();
+  const std::string tmp = m.fichier + ".tmp";
+  const std::string dossier = std::filesystem::path(m.fichier).parent_path().string();
+  for (auto _ : state) {
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && ::write(fd, octets.data(), octets.size()) == static_cast<ssize_t>(octets.size());
+    ok = fd >= 0 && ::fsync(fd) == 0 && ok;
+    if (fd >= 0) ::close(fd);
+    ok = ok && ::rename(tmp.c_str(), m.fichier.c_str()) == 0;
+    int d = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = d >= 0 && ::fsync(d) == 0 && ok;
+    if (d >= 0) ::close(d);
+    if (!ok) state.SkipWithError("write failed");
+  }
+}
+BENCHMARK(EcrireEnUneFois)->Unit(benchmark::kMillisecond);
+
+// The floor of a load: its bytes read by one call.
+void LireEnUneFois(benchmark::State& state) {
+  Monde m;
+  if (!SaveGame(m.fichier.c_str())) state.SkipWithError("save failed");
+  std::vector<char> octets(std::filesystem::file_size(m.fichier));
+  for (auto _ : state) {
+    int fd = ::open(m.fichier.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::read(fd, octets.data(), octets.size()) != static_cast<ssize_t>(octets.size()))
+      state.SkipWithError("read failed");
+    if (fd >= 0) ::close(fd);
+    benchmark::DoNotOptimize(octets.data());
+  }
+}
+BENCHMARK(LireEnUneFois)->Unit(benchmark::kMillisecond);
 
 void AnneeDeJeu(benchmark::State& state) {
   Monde m;
@@ -64,3 +126,13 @@ void Siecle(benchmark::State& state) {
 BENCHMARK(Siecle)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
+
+// A save costs little more than writing its bytes at once (the flush to the
+// disk dominates both).  A load reads its bytes as quickly, but also checks
+// and builds the whole model and keeps a copy of the running game: its
+// ratio is for the reader; its goal, as the save's, is 2 ms of wall time on
+// a quiet machine.
+KV_RATIO("SauverPartie", "EcrireEnUneFois", kv::bench::Slower, 1.5);
+KV_RATIO("ChargerPartie", "LireEnUneFois", kv::bench::Slower, 100);
+KV_GOAL("SauverPartie", "ms", kv::bench::Slower, 2.0);
+KV_GOAL("ChargerPartie", "ms", kv::bench::Slower, 2.0);

@@ -13,7 +13,7 @@ bool EcrireFichier(HANDLE h, const void* data, size_t n) {
 bool LireFichier(HANDLE h, void* data, size_t n) { return LoadInFile(h, data, static_cast<uint32_t>(n)) != 0; }
 
 bool LireLigne(HANDLE h, char* buf, size_t cap) {
-  return LoadLineInFile(h, buf, static_cast<uint32_t>(cap)) != 0;
+  return LoadLineInFile(h, buf, static_cast<uint32_t>(cap), kLignesSauteesMax) != 0;
 }
 
 }  // namespace model

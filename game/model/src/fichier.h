@@ -9,8 +9,13 @@
 #include <compat/wintypes.h>
 
 namespace model {
+// A saved game writes no empty or comment line: its text lines (header and
+// clock) skip a few, so that a file of nothing else fails at once.
+constexpr int kLignesSauteesMax = 8;
+
 bool EcrireFichier(HANDLE h, const void* data, size_t n);
 bool LireFichier(HANDLE h, void* data, size_t n);
-// At most cap - 1 bytes of the line; the rest of a longer line is dropped.
+// A line of at most cap - 1 bytes (a longer one fails), after at most a
+// few empty or comment lines.
 bool LireLigne(HANDLE h, char* buf, size_t cap);
 }  // namespace model

@@ -58,13 +58,48 @@ void ResetGame() {
   for (int e = 0; e < NB_ETATS; ++e) PaysEtats().EtatReset(e);
 }
 
+const char* RefusNomSauvegarde(const char* nom) {
+  if (!nom) return "Donnez un nom à la partie.";
+  bool lettre = false;
+  for (const char* p = nom; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c < 32 || c == 127) return "Ce nom contient un caractère interdit.";
+    if (std::strchr("\\/:*?\"<>|", c)) return "Ce nom contient un caractère interdit.";
+    if (c != ' ') lettre = true;
+  }
+  if (!lettre) return "Donnez un nom à la partie.";
+  if (std::strstr(nom, "..")) return "Ce nom contient un caractère interdit.";
+  if (std::strlen(nom) > kMaxNomSauvegarde) return "Ce nom est trop long.";
+  return "";
+}
+
 std::string CheminSave(const char* nom) {
-  std::string code = std::string("D1saves\\") + (nom ? nom : "") + ".sav";
+  if (*RefusNomSauvegarde(nom)) return "";
+  std::string code = std::string("D1saves\\") + nom + ".sav";
   return GetExtNameFile(code.c_str());
 }
 
+namespace {
+
+// Removes the ".sav.tmp" files that saves stopped before their rename left.
+void RetirerRestes() {
+  const std::string motif = GetExtNameFile("D1saves\\*.sav.tmp");
+  const std::string dossier = GetExtNameFile("D1saves\\");
+  WIN32_FIND_DATAA d;
+  HANDLE f = motif.empty() ? INVALID_HANDLE_VALUE : FindFirstFileA(motif.c_str(), &d);
+  if (f == INVALID_HANDLE_VALUE) return;
+  do {
+    d.cFileName[sizeof d.cFileName - 1] = 0;
+    if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((dossier + d.cFileName).c_str());
+  } while (FindNextFileA(f, &d));
+  FindClose(f);
+}
+
+}  // namespace
+
 void InitTableSave() {
   TableSave = STableSave{};
+  RetirerRestes();
   std::string motif = GetExtNameFile("D1saves\\*.sav");
   uint64_t recent = 0;
   std::string courant;
@@ -78,6 +113,7 @@ void InitTableSave() {
       // Cut at the last '.', so that "a.b.sav" is listed as "a.b".
       size_t point = nom.rfind('.');
       if (point != std::string::npos) nom.resize(point);
+      if (*RefusNomSauvegarde(nom.c_str())) continue;  // not a name a player could type
       auto pos = std::lower_bound(TableSave.Noms.begin(), TableSave.Noms.end(), nom);
       TableSave.Noms.insert(pos, nom);
       uint64_t t = (static_cast<uint64_t>(d.ftLastWriteTime.dwHighDateTime) << 32) | d.ftLastWriteTime.dwLowDateTime;

@@ -435,7 +435,7 @@ bool LireEntete(HANDLE h) {
     for (;;) {
       if (!LigneEntete(h, ligne)) return AutreFichier(h);
       if (ligne[0] && ligne[0] != ';') break;
-      if (++sautees > 8) return AutreFichier(h);
+      if (++sautees > model::kLignesSauteesMax) return AutreFichier(h);
     }
     if (std::strcmp(ligne, attendu) != 0) return AutreFichier(h);
   }
@@ -485,11 +485,14 @@ static_assert(sizeof tBlocsSauve / sizeof tBlocsSauve[0] == NB_BLOCS);
 
 // The game goes to "<path>.tmp" beside the save, reaches the disk, and
 // replaces the save in one rename: wherever the program stops, the name
-// holds the earlier save or the new one, whole.
+// holds the earlier save or the new one, whole.  The ".tmp" is made new:
+// what an interrupted save left there goes first, and a link planted under
+// that name is removed, never written through.
 BOOL SaveGame(const char* path) {
   if (!path || !*path) return FALSE;
   std::string tmp = std::string(path) + ".tmp";
-  HANDLE h = CreateFileErr(tmp.c_str());
+  DeleteFileA(tmp.c_str());
+  HANDLE h = CreateNewFileErr(tmp.c_str());
   if (!h) return FALSE;
   if (const char* txt = EcrireJeu(h)) {
     MessageBug("Voir fonction SaveGame", txt);
@@ -497,9 +500,7 @@ BOOL SaveGame(const char* path) {
     DeleteFileA(tmp.c_str());
     return FALSE;
   }
-  bool ecrit = FlushFileBuffers(h) != 0;
-  ecrit = CloseHandle(h) != 0 && ecrit;
-  if (!ecrit || !MoveFileExA(tmp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!CloseFileErr(h) || !MoveFileExA(tmp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     DeleteFileA(tmp.c_str());
     return FALSE;
   }

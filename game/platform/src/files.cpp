@@ -89,8 +89,10 @@ bool ReadAll(HANDLE h, void* buffer, uint32_t count, uint32_t* got) {
 
 enum class LineRead { kLine, kEndOfFile, kFailed };
 
-// One line, CR LF ended, into line[0..size-1]; the rest of a longer line is
-// read and dropped.  kEndOfFile when the file had no byte left at all.
+// One line, CR LF ended, into line[0..size-1].  kEndOfFile when the file
+// had no byte left at all; kFailed when a read fails or the line does not
+// fit the buffer (the rest of it is not read: a file without line ends is
+// refused after `size` bytes, not read to its end).
 LineRead ReadLine(HANDLE h, char* line, uint32_t size) {
   ++_NumLine;
   uint32_t n = 0;
@@ -105,13 +107,19 @@ LineRead ReadLine(HANDLE h, char* line, uint32_t size) {
       if (!ReadFile(h, &c, 1, &got, nullptr)) return LineRead::kFailed;  // the LF, whatever it is
       break;
     }
-    if (n + 1 < size) line[n++] = c;
+    if (n + 1 >= size) return LineRead::kFailed;
+    line[n++] = c;
   }
   if (size) line[n] = 0;
   return any ? LineRead::kLine : LineRead::kEndOfFile;
 }
 
-HANDLE Opened(HANDLE h) { return h == INVALID_HANDLE_VALUE ? nullptr : h; }
+// An opened file, its reads and writes buffered; null when it did not open.
+HANDLE Opened(HANDLE h) {
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  compat::SetFileBuffered(h);
+  return h;
+}
 
 }  // namespace
 
@@ -242,6 +250,14 @@ HANDLE CreateFileErr(const char* path) {
   return h;
 }
 
+HANDLE CreateNewFileErr(const char* path) {
+  SetLastFile(path);
+  HANDLE h = Opened(CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                nullptr));
+  if (!h) MessageError(kCannotCreate);
+  return h;
+}
+
 HANDLE OpenFileUpdate(const char* path) {
   SetLastFile(path);
   HANDLE h = Opened(CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
@@ -284,15 +300,23 @@ int32_t SaveInFile(HANDLE h, const void* buffer, uint32_t count) {
   return 1;
 }
 
-int32_t LoadLineInFile(HANDLE h, char* line, uint32_t size) {
-  for (;;) {
+int32_t CloseFileErr(HANDLE h) {
+  const bool flushed = FlushFileBuffers(h) != 0;
+  const bool closed = CloseHandle(h) != 0;
+  if (flushed && closed) return 1;
+  MessageError(kWriteProblem);
+  return 0;
+}
+
+int32_t LoadLineInFile(HANDLE h, char* line, uint32_t size, uint32_t maxSkipped) {
+  for (uint32_t skipped = 0;; ++skipped) {
     LineRead r = ReadLine(h, line, size);
-    if (r != LineRead::kLine) {
+    if (r == LineRead::kLine && line[0] != 0 && line[0] != ';') return 1;
+    if (r != LineRead::kLine || skipped == maxSkipped) {
       ShowLineError();
       CloseHandle(h);
       return 0;
     }
-    if (size >= 2 && line[0] != 0 && line[0] != ';') return 1;
   }
 }
 
@@ -302,7 +326,7 @@ int32_t LoadLineInFile2(HANDLE h, char* line, uint32_t size) {
     CloseHandle(h);
     return 0;
   }
-  return r == LineRead::kLine && size >= 2 && line[0] != 0 ? 1 : 0;
+  return r == LineRead::kLine && line[0] != 0 ? 1 : 0;
 }
 
 void MessageError(const char* text) {

@@ -73,21 +73,6 @@ void RedessinerDialogue() {
 
 }  // namespace
 
-const char* RefusNomSauvegarde(const char* nom) {
-  if (!nom) return "Donnez un nom à la partie.";
-  bool lettre = false;
-  for (const char* p = nom; *p; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (c < 32 || c == 127) return "Ce nom contient un caractère interdit.";
-    if (std::strchr("\\/:*?\"<>|", c)) return "Ce nom contient un caractère interdit.";
-    if (c != ' ') lettre = true;
-  }
-  if (!lettre) return "Donnez un nom à la partie.";
-  if (std::strstr(nom, "..")) return "Ce nom contient un caractère interdit.";
-  if (std::strlen(nom) > kMaxNomSauvegarde) return "Ce nom est trop long.";
-  return "";
-}
-
 // --- the saved-game list ---
 
 namespace {

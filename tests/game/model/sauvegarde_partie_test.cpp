@@ -370,10 +370,11 @@ TEST_F(Sauvegarde, AnInterruptedSaveLeavesAWholeSaveUnderItsName) {
   compat::testing::stop_file_changes_after(-1);
   const std::vector<uint8_t> nouveau = kvtest::read_file(dir / "y.sav");
   ASSERT_NE(nouveau, ancien);
-  // The file reaches the disk before the rename, the folder after it.
+  // What an earlier save left is removed first; the file reaches the disk
+  // before the rename, the folder after it.
   const size_t n = etapes.size();
-  ASSERT_GE(n, 5u);
-  EXPECT_EQ(etapes[0], "create");
+  ASSERT_GE(n, 6u);
+  EXPECT_EQ(std::vector<std::string>(etapes.begin(), etapes.begin() + 2), (std::vector<std::string>{"delete", "create"}));
   EXPECT_EQ(std::vector<std::string>(etapes.end() - 3, etapes.end()),
             (std::vector<std::string>{"flush", "rename", "flush folder"}));
   const std::string x = dir / "x.sav";
@@ -492,11 +493,93 @@ TEST_F(Sauvegarde, SaveListIsSortedAndKeepsDottedNames) {
   kvtest::write_file(dir / "saves/notes.txt", std::string("x"));
   InitTableSave();
   EXPECT_EQ(TableSave.Noms, (std::vector<std::string>{"a", "a.b", "b", "c"}));
+  EXPECT_EQ(TableSave.Noms[TableSave.Courant], "a.b");
   EXPECT_FALSE(TableSave.Vide);
   EXPECT_EQ(TableSave.Noms[TableSave.Courant], "a.b");
   EXPECT_STREQ(txtNomLoad, "a.b");
   EXPECT_STREQ(txtNomSave, "a.b");
   EXPECT_TRUE(LoadGame(CheminSave(txtNomLoad).c_str()));
+}
+
+// The list holds only names a player could have typed: a file named
+// otherwise (backslashes and "..", which the drive's folder resolves as a
+// path) is not listed, and its path is never built, so a load never leaves
+// the saves folder.  Files that interrupted saves left go at the listing.
+TEST_F(Sauvegarde, TheListShowsOnlyNamesAPlayerCouldTypeAndDropsLeftOvers) {
+  std::filesystem::create_directories(dir / "x");
+  const std::vector<uint8_t> ailleurs = Sauver("x/esc.sav");  // the file a hostile name would reach
+  const std::vector<uint8_t> ref = Sauver("saves/bien.sav");
+  for (const char* nom : {"..\\x\\esc.sav", "..\\..\\..\\x\\esc.sav", "a\\b.sav", "c:x.sav", "onze lettres.sav",
+                          "   .sav", "tab\tulation.sav"})
+    kvtest::write_file(dir / (std::string("saves/") + nom), ailleurs);
+  kvtest::write_file(dir / "saves/reste.sav.tmp", std::string("coupé"));
+  kvtest::write_file(dir / "saves/bien.sav.tmp", std::string("coupé"));
+  InitTableSave();
+  EXPECT_EQ(TableSave.Noms, std::vector<std::string>{"bien"});
+  EXPECT_FALSE(kvtest::file_exists(dir / "saves/reste.sav.tmp"));
+  EXPECT_FALSE(kvtest::file_exists(dir / "saves/bien.sav.tmp"));
+  for (const char* nom : {"..\\x\\esc", "..\\..\\..\\x\\esc", "../x/esc", "a\\b", "onze lettres", ""})
+    EXPECT_EQ(CheminSave(nom), "") << nom;
+  EXPECT_FALSE(LoadGame(CheminSave("..\\..\\..\\x\\esc").c_str()));
+  EXPECT_EQ(kvtest::read_file(dir / "saves/bien.sav"), ref);
+}
+
+// The ".tmp" of a save is made new: a link planted under its name is
+// removed, not written through, and the save stays a file of its own.
+TEST_F(Sauvegarde, ASaveNeverWritesThroughALinkPlantedAsItsTemporaryFile) {
+  const std::string cible = dir / "cible";
+  kvtest::write_file(cible, std::string("intact"));
+  const std::string x = dir / "saves/x.sav";
+  ASSERT_EQ(::symlink(cible.c_str(), (x + ".tmp").c_str()), 0);
+  ASSERT_TRUE(SaveGame(x.c_str()));
+  EXPECT_EQ(kvtest::read_text(cible), "intact");
+  struct stat st;
+  ASSERT_EQ(::lstat(x.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_FALSE(kvtest::file_exists(x + ".tmp"));
+  // A dangling link too.
+  ASSERT_EQ(::symlink((dir / "nulle-part").c_str(), (x + ".tmp").c_str()), 0);
+  ASSERT_TRUE(SaveGame(x.c_str()));
+  EXPECT_FALSE(std::filesystem::exists(dir / "nulle-part"));
+  ASSERT_EQ(::lstat(x.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_TRUE(LoadGame(x.c_str()));
+}
+
+// A valid header followed by zeros (a sparse file of 50 MB) is refused at
+// the clock's line, a few kilobytes in: nothing reads the file to its end
+// (what is read is a buffer of it and the copy of the running game that
+// puts the game back).
+TEST_F(Sauvegarde, AValidHeaderThenZerosIsRefusedAtOnce) {
+  const std::vector<uint8_t> ref = Sauver("ref.sav");
+  const std::string zeros = dir / "zeros.sav";
+  kvtest::write_file(zeros, std::string("Fichier de données Kalvenor.\r\nVersion 1.00 16/11/97\r\n"));
+  std::filesystem::resize_file(zeros, 50u << 20);
+  const kvtest::ThreadIo avant = kvtest::thread_io();
+  EXPECT_FALSE(LoadGame(zeros.c_str()));
+  EXPECT_LE(kvtest::thread_io_since(avant).bytes_read, static_cast<long>(ref.size()) + 65536);
+  ASSERT_EQ(hote.bugs.size(), 1u);
+  EXPECT_EQ(hote.bugs[0], "BUG dans kvapp|Voir fonction LoadGame\nVoir cHorloge.Load(hFile)");
+  ASSERT_EQ(Sauver("apres.sav"), ref);
+}
+
+// A save and a load of the sample game each take a handful of system calls
+// (the file layer's buffer, 64 KB, holds a sixth of the game).
+TEST_F(Sauvegarde, ASaveAndALoadTakeAHandfulOfSystemCalls) {
+  const std::string x = dir / "saves/x.sav";
+  kvtest::ThreadIo avant = kvtest::thread_io();
+  ASSERT_TRUE(SaveGame(x.c_str()));
+  const kvtest::ThreadIo sauve = kvtest::thread_io_since(avant);
+  const long octets = static_cast<long>(std::filesystem::file_size(x));
+  EXPECT_EQ(sauve.bytes_written, octets);
+  EXPECT_LE(sauve.writes, octets / 65536 + 1);
+  avant = kvtest::thread_io();
+  ASSERT_TRUE(LoadGame(x.c_str()));
+  const kvtest::ThreadIo charge = kvtest::thread_io_since(avant);
+  // The load also keeps a copy of the running game in memory, written
+  // and dropped: as many writes again.
+  EXPECT_LE(charge.reads, octets / 65536 + 2);
+  EXPECT_LE(charge.writes, octets / 65536 + 1);
 }
 
 TEST_F(Sauvegarde, PlayerNameIsAlwaysTerminated) {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -220,27 +221,57 @@ TEST_F(FileHelpers, LoadLineInFile2ReadsEveryLineAndStopsAtAnEmptyOne) {
   EXPECT_TRUE(message_boxes().empty());
 }
 
-TEST_F(FileHelpers, LineReadersCutLongLinesAtTheBuffer) {
+// A line that does not fit the buffer is a failed read, found after the
+// buffer's size: a huge file without line ends is not read to its end.
+TEST_F(FileHelpers, LineReadersRefuseLinesLongerThanTheBuffer) {
   std::string path = cd + "long.txt";
-  kvtest::write_file(path, "0123456789abcdef\r\nsuite\r\n");
+  kvtest::write_file(path, "0123456\r\n01234567\r\nsuite\r\n");
   char buffer[12];
   std::memset(buffer, '#', sizeof buffer);
-  HANDLE h = Open(path);
-  EXPECT_EQ(LoadLineInFile(h, buffer, 8), 1);
+  HANDLE h = OpenFileErr(path.c_str());
+  _NumLine = 0;
+  EXPECT_EQ(LoadLineInFile(h, buffer, 8), 1);  // 7 characters fit
   EXPECT_STREQ(buffer, "0123456");
   EXPECT_EQ(std::string(buffer + 8, 4), "####");
-  EXPECT_EQ(LoadLineInFile2(h, buffer, 8), 1);  // the rest of the long line was dropped
-  EXPECT_STREQ(buffer, "suite");
-  CloseHandle(h);
-
-  // A line of 5,000 characters or more in the shared buffer.
-  kvtest::write_file(path, std::string(6000, 'x') + "\r\nfin\r\n");
+  EXPECT_TRUE(message_boxes().empty());
+  EXPECT_EQ(LoadLineInFile(h, buffer, 8), 0);  // 8 do not
+  EXPECT_EQ(LastBoxText(), "Erreur dans " + path + " à la ligne 2");
+  EXPECT_FALSE(CloseHandle(h));
   h = Open(path);
-  EXPECT_EQ(LoadLineInFile(h, _txtBufLine), 1);
-  EXPECT_EQ(std::strlen(_txtBufLine), sizeof _txtBufLine - 1);
-  EXPECT_EQ(LoadLineInFile(h, _txtBufLine), 1);
-  EXPECT_STREQ(_txtBufLine, "fin");
+  EXPECT_EQ(LoadLineInFile2(h, buffer, 8), 1);
+  EXPECT_EQ(LoadLineInFile2(h, buffer, 8), 0);
+  EXPECT_FALSE(CloseHandle(h));  // a failed read: closed
+  EXPECT_EQ(message_boxes().size(), 1u);
+
+  // 64 MB of zeros without a line end, read through a buffered handle:
+  // refused within the first 64 KB read.
+  std::string huge = cd + "zeros.txt";
+  kvtest::write_file(huge, "");
+  std::filesystem::resize_file(huge, 64u << 20);
+  h = OpenFileErr(huge.c_str());
+  const kvtest::ThreadIo before = kvtest::thread_io();
+  EXPECT_EQ(LoadLineInFile(h, _txtBufLine), 0);
+  EXPECT_LE(kvtest::thread_io_since(before).bytes_read, 64 * 1024);
+  h = OpenFileErr(path.c_str());
+  EXPECT_EQ(LoadLineInFile(h, _txtBufLine), 1);  // the shared buffer holds any line of 4,999 bytes
   CloseHandle(h);
+}
+
+// A bound on the lines skipped before a value: a file of empty lines ends
+// at once, whatever its length.
+TEST_F(FileHelpers, LoadLineInFileSkipsAtMostWhatItIsTold) {
+  std::string path = cd + "vides.txt";
+  std::string lignes;
+  for (int i = 0; i < 3; ++i) lignes += ";\r\n";
+  kvtest::write_file(path, lignes + "valeur\r\n" + lignes + "\r\nvaleur\r\n");
+  HANDLE h = OpenFileErr(path.c_str());
+  _NumLine = 0;
+  EXPECT_EQ(LoadLineInFile(h, _txtBufLine, sizeof _txtBufLine, 3), 1);
+  EXPECT_STREQ(_txtBufLine, "valeur");
+  EXPECT_EQ(LoadLineInFile(h, _txtBufLine, sizeof _txtBufLine, 3), 0);  // four to skip
+  EXPECT_EQ(_NumLine, 8);
+  EXPECT_EQ(LastBoxText(), "Erreur dans " + path + " à la ligne 8");
+  EXPECT_FALSE(CloseHandle(h));
 }
 
 TEST_F(FileHelpers, HelpersOnPlainPathsShowTheirErrorsAtOnce) {

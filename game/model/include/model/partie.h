@@ -40,11 +40,21 @@ struct STableSave {
   bool Vide = true;               // no saved game: one entry " "
 };
 extern STableSave TableSave;
-// Lists "D1saves\*.sav"; copies the current name into the two name buffers.
+// Lists "D1saves\*.sav" (only names a player could have typed: a file
+// named otherwise is not listed) and removes what interrupted saves left
+// there ("*.sav.tmp"); copies the current name into the two name buffers.
 void InitTableSave();
 extern char txtNomSave[256];
 extern char txtNomLoad[256];
-// The path of a saved game of that name ("D1saves\<nom>.sav" expanded).
+
+// A name typed for a saved game keeps it inside the saves folder: letters,
+// digits, blanks, '-', '_', accented letters; no separator, no "..", no
+// control character, not empty, at most kMaxNomSauvegarde characters.
+// Empty text when it is fine, else what to tell the player.
+constexpr int kMaxNomSauvegarde = 10;
+const char* RefusNomSauvegarde(const char* nom);
+// The path of a saved game of that name ("D1saves\<nom>.sav" expanded);
+// "" for a name RefusNomSauvegarde refuses.
 std::string CheminSave(const char* nom);
 
 // Builds the model's global objects (map, groups, persons, countries,

@@ -23,10 +23,18 @@
 // - LoadFile is told the caller's buffer size and refuses a larger file.
 // - LoadInFile fails on a short read (model loads rely on it); ReadInFile
 //   still accepts one.
-// - The line readers take the buffer size and never write past it: the rest
-//   of a longer line is read and dropped.  LoadLineInFile fails at the end of
-//   the file ("Erreur dans %s à la ligne %d", the line number written into
-//   the message before it is shown) instead of reading empty lines for ever.
+// - The line readers take the buffer size and never write past it: a
+//   longer line fails as a failed read does, after `size` bytes (a huge file
+//   without line ends is not read to its end).  LoadLineInFile fails at the
+//   end of the file ("Erreur dans %s à la ligne %d", the line number written
+//   into the message before it is shown) instead of reading empty lines for
+//   ever, and after a number of skipped lines that the caller may bound.
+//
+// The handles that OpenFileErr, CreateFileErr, CreateNewFileErr and
+// OpenFileUpdate give are buffered (compat::SetFileBuffered): a line read
+// byte by byte or a record written field by field costs no system call.  A
+// write that fails when the buffer goes to the disk is reported by the
+// helper that wrote last, or by CloseFileErr.
 #pragma once
 
 #include <cstddef>
@@ -66,22 +74,31 @@ void* LoadFileMem(const char* name, uint32_t* size = nullptr);
 int32_t SaveFile(const char* path, const void* bytes, uint32_t count);
 HANDLE OpenFileErr(const char* path);     // existing file, reading; null on failure
 HANDLE CreateFileErr(const char* path);   // created or truncated, read/write
+// A new file, read/write; refused when the name exists, be it a link
+// (nothing is written through a link planted under the name).
+HANDLE CreateNewFileErr(const char* path);
 HANDLE OpenFileUpdate(const char* path);  // read/write, created when missing, at its end
 
 // ---- open handles -----------------------------------------------------------
 int32_t ReadInFile(HANDLE h, void* buffer, uint32_t count);  // a short read is success
 int32_t LoadInFile(HANDLE h, void* buffer, uint32_t count);  // a short read fails
 int32_t SaveInFile(HANDLE h, const void* buffer, uint32_t count);
+// Puts what was written on the disk (FlushFileBuffers) and closes the
+// handle; a failed write shows "Problème d'écriture dans %s".  1/0; the
+// handle is closed either way.
+int32_t CloseFileErr(HANDLE h);
 
 // Line readers, lines ended by CR LF (the byte after a CR is consumed whatever
 // it is; a last line without CR LF is returned whole).  The line goes into
-// line[0..size-1] with its terminating zero; a longer line is cut there.
-// Each line read adds 1 to `_NumLine`.
+// line[0..size-1] with its terminating zero; a line that does not fit there
+// is a failed read.  Each line read adds 1 to `_NumLine`.
 //
-// LoadLineInFile skips empty lines and lines beginning with ';' and returns 1
-// with the first other line; at the end of the file, or when a read fails, it
-// shows "Erreur dans %s à la ligne %d", closes the handle and returns 0.
-int32_t LoadLineInFile(HANDLE h, char* line, uint32_t size);
+// LoadLineInFile skips empty lines and lines beginning with ';' (at most
+// maxSkipped of them before the line it returns) and returns 1 with the
+// first other line; at the end of the file, after too many skipped lines or
+// when a read fails, it shows "Erreur dans %s à la ligne %d", closes the
+// handle and returns 0.
+int32_t LoadLineInFile(HANDLE h, char* line, uint32_t size, uint32_t maxSkipped = UINT32_MAX);
 // LoadLineInFile2 reads the next line whatever it holds: 1 when it holds a
 // character, 0 when it is empty or the file has ended (handle left open);
 // a failing read closes the handle and returns 0 without a message.

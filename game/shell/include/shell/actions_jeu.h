@@ -13,13 +13,9 @@ extern int32_t index_lecture;   // entry shown in the load field
 extern int32_t NewSave;         // the save field holds a typed name
 extern int32_t SelectDepartJeu;  // chosen start country 1-5
 extern int32_t SujetImportant, SujetOcculte;  // an election subject is marked important / hidden
-constexpr int kMaxNomSauvegarde = 10, kMaxNomJoueur = 15;
-
-// A name typed for a saved game is kept inside the saves folder: letters,
-// digits, blanks, '-', '_', accented letters; no separator, no "..", no
-// control character, not empty.  Empty text when it is fine, else what to
-// tell the player.
-const char* RefusNomSauvegarde(const char* nom);
+constexpr int kMaxNomJoueur = 15;
+// The names of saved games (kMaxNomSauvegarde, RefusNomSauvegarde) are the
+// model's: model/partie.h.
 
 int S_moins(int);
 int S_plus(int);
