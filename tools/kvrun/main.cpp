@@ -28,8 +28,9 @@
 #include <compat/cp1252.h>
 
 #include "model/compta.h"
-#include "model/etat.h"
 #include "model/election.h"
+#include "model/etat.h"
+#include "model/evenements.h"
 #include "model/horloge.h"
 #include "model/host.h"
 #include "model/monde_classe.h"
@@ -60,6 +61,18 @@ struct HoteConsole : IModelHost {
     electionOuverte = true;
     const int pays = NiveauElec == 1 ? ::NumPaysSelect : GetPaysEtat(static_cast<unsigned char>(NumEtatSelect));
     if (pays >= 0 && pays < NB_PAYS) ++elections[pays];
+  }
+  // The world's dated script (kinds opened, the sea's rise); the year 2500,
+  // two ruined states of the player or a crushing tax end the game.
+  void RunEventAn() override {
+    const int32_t annee = cHorloge.Annee;
+    if (EvenementsDatesAn(annee)) return;
+    const SFinAnnee f = BilanEtatsJoueur();
+    if (annee == ANNEE_FIN || f.ruines >= 2 || f.impots) runFlags |= RF_FIN_PARTIE;
+  }
+  int RunEventMois() override {
+    EvenementJour();
+    return 0;
   }
   // The player answers the open election window: the vote on the
   // programme as it stands, and a lost re-election ignored (the idle

@@ -30,32 +30,6 @@ double Elec_Prog_Max, Elec_Prog_Prod_Max, Elec_Prog_Pollu_Max, Elec_Prog_Villes_
 
 namespace {
 
-// Years that make a kind of exploitation available everywhere.
-struct SDisponible {
-  int32_t annee;
-  int type;
-};
-constexpr SDisponible kDisponibles[] = {
-    {2010, 45},  // Centrale Marémotrice
-    {2020, 1},   // Ville idéale
-    {2031, 17},  // Centre biomasse
-    {2036, 69},  // Ferme piscicole
-    {2042, 9},   // Carbo-ressources
-    {2045, 5},   // Ressources hydro-carburant
-    {2057, 85},  // Manufacture d'armes
-    {2063, 101}, // Régiment de Terre
-    {2095, 97},  // Laboratoire de recherche
-    {2198, 98},  // Centre de recherche
-    {2221, 99},  // Université de recherche
-    {2246, 2},   // cité Nomadis (after telex 145)
-    {2247, 2},
-    {2289, 86},  // Industrie Armement
-    {2310, 42},  // Bio générateur
-    {2344, 55},  // Collecteur forestier
-    {2358, 87},  // Spatio-Armement
-    {2364, 66},  // Exploitation Aquacole
-};
-
 bool Joueur(int etat) { return etat >= 0 && etat < NB_ETATS && tEtatJoueur[etat] != 0; }
 
 int EtatDefaut(int pays) { return tNumEtat[pays][2]; }
@@ -79,22 +53,13 @@ bool TousLesPays() {
 
 // Steps 3 to 6 of the end of the year.
 int TestsFinAnnee() {
-  int ruines = 0, premierRuine = -1;
-  bool impots = false;
-  for (int e = 0; e < NB_ETATS; ++e) {
-    if (!Joueur(e) || !ptEtat[e]) continue;
-    if (EtatRuine(e)) {
-      if (premierRuine < 0) premierRuine = e;
-      ++ruines;
-    }
-    if (ptEtat[e]->TauxImpot > TAUX_IMPOT_MAX) impots = true;
-  }
-  if (ruines >= 2) {
-    cJournal.AddNewTelex(TELEX_RUINE, premierRuine, ttEtat[premierRuine], -1);
+  const SFinAnnee f = BilanEtatsJoueur();
+  if (f.ruines >= 2) {
+    cJournal.AddNewTelex(TELEX_RUINE, f.premierRuine, ttEtat[f.premierRuine], -1);
     SetRunFlags(RF_GAME_OVER);
     return 0;
   }
-  if (impots) DemanderFin(FinDemandee::Impots);
+  if (f.impots) DemanderFin(FinDemandee::Impots);
   return 0;
 }
 
@@ -108,70 +73,23 @@ double Max2(std::initializer_list<double> valeurs) {
 
 }  // namespace
 
-void SetPaysExploValide(int kind) {
-  if (kind < 0 || kind >= PAYS_NB_TYPES_EXPLO) return;
-  for (CPays* p : ptPays)
-    if (p) p->tTypeExplo[kind].SetRegle(p->tTypeExplo[kind].Regle() | REGLE_DISPONIBLE);
-}
-
-void RetirerTypesDates() {
-  for (const SDisponible& d : kDisponibles)
-    for (CPays* p : ptPays)
-      if (p) p->tTypeExplo[d.type].SetRegle(p->tTypeExplo[d.type].Regle() & ~REGLE_DISPONIBLE);
-}
-
-void TelexEtatsJoueur(int kind) {
-  for (int e = 0; e < NB_ETATS; ++e) {
-    if (!Joueur(e)) continue;
-    const int pays = tPaysEtat[e];
-    const bool defaut = pays < NB_PAYS && EtatDefaut(pays) == e;
-    cJournal.AddNewTelex(kind, e, "", defaut ? -1 : 0);
-  }
-}
-
-bool EtatRuine(int etat) {
-  if (etat < 0 || etat >= NB_ETATS || !ptEtat[etat]) return false;
-  const CCompta* c = ptEtat[etat]->Compta();
-  const CGens* g = ptEtat[etat]->Gens();
-  if (!c || !g) return false;
-  const int32_t f = CCompta::F_IMPORT | CCompta::F_SALAIRES;
-  return (c->Flags & f) == f && c->Tresor < 10 && g->Epargne < 10;
-}
-
 int RunEventAn() {
   const int32_t annee = cHorloge.Annee;
-  if (annee == 2246) TelexEtatsJoueur(TELEX_EAU_1);
-  for (const SDisponible& d : kDisponibles)
-    if (d.annee == annee) {
-      SetPaysExploValide(d.type);
-      return 1;
+  if (EvenementsDatesAn(annee)) return 1;
+  if (annee == ANNEE_FIN) {
+    if (TousLesPays()) {
+      DemanderFin(FinDemandee::Victoire);
+    } else {
+      cJournal.AddNewTelex(TELEX_PEUT_MIEUX, EtatDuTelexFinal(), "", -1);
+      SetRunFlags(RF_GAME_OVER);
     }
-  switch (annee) {
-    case 2248:
-      TelexEtatsJoueur(TELEX_EAU_2);
-      return TestsFinAnnee();
-    case 2249:
-      TelexEtatsJoueur(TELEX_EAU_3);
-      return TestsFinAnnee();
-    case ANNEE_CRUE:
-      TelexEtatsJoueur(TELEX_RAZ_DE_MAREE);
-      if (pMap) pMap->MonteeDesEaux();
-      return TestsFinAnnee();
-    case ANNEE_FIN:
-      if (TousLesPays()) {
-        DemanderFin(FinDemandee::Victoire);
-      } else {
-        cJournal.AddNewTelex(TELEX_PEUT_MIEUX, EtatDuTelexFinal(), "", -1);
-        SetRunFlags(RF_GAME_OVER);
-      }
-      return 1;
-    default:
-      return TestsFinAnnee();
+    return 1;
   }
+  return TestsFinAnnee();
 }
 
 int RunEventMois() {
-  if ((cHorloge.GetLongDate() & 0x1FFFFF) == PackDate(0, 4, 0, ANNEE_CRUE)) TelexEtatsJoueur(TELEX_PERTES);
+  EvenementJour();
   return FinEnAttente() != FinDemandee::Aucune ? 1 : 0;
 }
 
