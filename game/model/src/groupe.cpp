@@ -57,6 +57,9 @@ void CGroupe<N>::EvolutionGroupe(int etat, float x, int g) {
   for (int i = 0; i < N; ++i) somme += s[i];
   if (somme > 0.0f && std::fabs(somme - 1.0f) > TOLERANCE)
     for (int i = 0; i < N; ++i) s[i] /= somme;
+  // The world row follows (a load recomputes it: a stale one made a saved
+  // game differ from the same game loaded and saved again).
+  CalcMonde();
 }
 
 template <int N>

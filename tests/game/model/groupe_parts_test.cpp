@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "model/ethnie.h"
+#include "model/monde_tables.h"
 #include "model/parti.h"
 #include "model/religion.h"
 
@@ -58,6 +59,23 @@ TEST(Groupes, BlocksHaveTheirSizesAndLoadRecomputesTheWorldRow) {
   compat::ByteReader court(bp.data(), bp.size() - 1);
   EXPECT_FALSE(rel2.Lire(court));
   EXPECT_EQ(rel2.tPart[0][0], 0.25f);
+}
+
+// A share move keeps the world row the mean of the states' rows, so that a
+// saved block loads back to the same bytes.
+TEST(Groupes, ShareMoveKeepsTheWorldRowAndTheBlockLoadsBackTheSame) {
+  CParti p;
+  for (int e = 0; e < NB_ETATS; ++e) p.tPart[e][0] = 1.0f;
+  p.CalcMonde();
+  p.EvolutionGroupe(4, -0.3f, 0);
+  float somme = 0;
+  for (int e = 0; e < NB_ETATS; ++e) somme += p.tPart[e][1];
+  EXPECT_NEAR(p.tPart[LIGNE_MONDE][1], somme / NB_ETATS, 1e-6);
+  const auto avant = Octets(p);
+  CParti q;
+  compat::ByteReader r(avant.data(), avant.size());
+  ASSERT_TRUE(q.Lire(r));
+  EXPECT_EQ(Octets(q), avant);
 }
 
 TEST(Groupes, ShareMovesKeepTheRowWhole) {
