@@ -385,10 +385,15 @@ void CEtat::Embauche() {
   if (!pGens) return;
   const float f = CalcBesoinTrav();
   ModelMonde().SetVieillissementPays(NumPays, false);
+  // The share of each category's work that its unemployed can fill.  The
+  // Manoeuvres count their own unemployed: the report folds them into the
+  // Employés and gives 0 for them, which left their work never filled and
+  // their places open to migrants for ever.
   double part[NB_CATEGORIES];
   for (int c = 0; c < NB_CATEGORIES; ++c) {
     double besoin = tEmploi[c].Besoin;
-    part[c] = besoin > 0 ? std::min<double>(pGens->GetNbChomeur(c), besoin) / besoin : 0;
+    const double chomeurs = c == 1 ? pGens->tCat[1].Disponibles : pGens->GetNbChomeur(c);
+    part[c] = besoin > 0 ? std::min(chomeurs, besoin) / besoin : 0;
     tEmploi[c].Part = static_cast<float>(part[c]);
   }
   const float plancher = Joueur() ? 0.1f : 0.3f;

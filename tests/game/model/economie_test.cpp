@@ -216,3 +216,23 @@ TEST(Economie, Getters) {
   EXPECT_EQ(e->GetProdManquant(14 * 4 + 1), 4);  // food: the first input of the least cover
   EXPECT_EQ(e->GetProdManquant(0), NB_PRODUITS);  // no inputs
 }
+
+// The Manoeuvres' work is filled from their own unemployed: it was counted
+// as never filled (their report is folded into the Employés), so their
+// jobs stayed empty and every state kept places open to migrants.
+TEST(Economie, ManoeuvresFillTheirOwnWork) {
+  AvecEtats f;
+  auto e = EtatUneExplo(3, 1 * 4);
+  CGens& g = *e->Gens();
+  g.tCat[0].Disponibles = 50'000'000;
+  g.tCat[1].Disponibles = 10'000'000;
+  e->Embauche();
+  ASSERT_GT(e->tEmploi[1].Besoin, 0);
+  EXPECT_FLOAT_EQ(e->tEmploi[1].Part, 1.0f);
+  EXPECT_EQ(g.tCat[1].Employes, static_cast<uint32_t>(e->tEmploi[1].Besoin));
+  // Without Manoeuvres their share is 0 and no one is hired for them.
+  auto v = EtatUneExplo(4, 1 * 4);
+  v->Gens()->tCat[0].Disponibles = 50'000'000;
+  v->Embauche();
+  EXPECT_EQ(v->tEmploi[1].Part, 0.0f);
+}
