@@ -112,7 +112,7 @@ constexpr int kPlusTard[] = {1, 2, 5, 9, 17, 42, 45, 55, 66, 69, 85, 86, 87, 97,
 
 // Monthly output of level 0, per product 0-15, and pollution per unit.
 const float kSortie[16] = {2.7e5f, 1.2e5f, 1.2e5f, 7.2e5f, 3.8e5f, 2.1e5f, 2.0e4f, 4.5e6f,
-                           2.0e3f, 1.1e5f, 1.1e5f, 1.0e4f, 1.0e4f, 1.0e4f, 5.0e2f, 1.0e3f};
+                           2.0e3f, 1.1e5f, 1.1e5f, 1.0e4f, 1.0e4f, 1.0e4f, 5.0e2f, 1.0e6f};
 const float kPollution[16] = {0.05f, 0.2f, 0.3f, 0.02f, 0.01f, 0.01f, 0.01f, 0.1f,
                               0.4f,  0.2f, 0.2f, 0.1f,  0.1f,  0.1f,  0,     0};
 
