@@ -69,6 +69,7 @@ std::vector<int32_t> Cases(int etat, const uint16_t* grille, size_t voulues) {
 }
 
 const float kSalaire[NB_CATEGORIES] = {1.0f, 0.8f, 1.5f, 2.5f, 1.3f, 2.2f, 2.8f};
+constexpr int PRODUIT_BOIS = 3, PRODUIT_BIENS = 10;
 const float kPrix[NB_PRODUITS] = {20, 15, 15, 10, 15, 20, 50, 2, 500, 60, 80};
 const float kBesoinProd[NB_PRODUITS] = {1.8f, 0, 0, 4.8f, 2.5f, 1.4f, 0.12f, 30, 0.001f, 0.75f, 0.7f};
 // The category that makes each product in the sample states.
@@ -171,7 +172,12 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
     const int genre = kCategorieProduit[p] * 4;
     // Twice the need: the exploitations work at the share of their staff
     // that the state can hire (about two thirds), and goods feed goods.
+    // Wood and industrial goods, which no exploitation uses, are short in
+    // one country out of two and plentiful in the others: the countries
+    // trade them every year, each way.
     double voulu = std::max<double>(kBesoinProd[p], 0.3) * k1000 * 2.0;
+    if (p == PRODUIT_BOIS) voulu *= pays % 2 == 0 ? 0.3 : 1.5;
+    if (p == PRODUIT_BIENS) voulu *= pays % 2 == 0 ? 1.5 : 0.3;
     int n = std::clamp(static_cast<int>(std::ceil(voulu / types[genre].Production)), 1, 16);
     explos.push_back({genre, n});
   }
