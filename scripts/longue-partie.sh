@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The long-run check by hand (too long for CI, which plays a century): the
 # sample world for 500 years with no player, then with an idle president
-# of each country in turn.  Each run must keep the world population in
-# its band and no country figure fixed for 50 years; the report gives per
+# of each country in turn.  Each run must pass kvrun's check (the world
+# population in its band, no country figure fixed for 50 years, the state,
+# debt and trade bands, saves that load back); the report gives per
 # country population, treasury, debt, fertility, elections and wars.
 #   scripts/longue-partie.sh [build folder, default build/dev] [years, default 500]
 set -euo pipefail

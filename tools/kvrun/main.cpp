@@ -15,22 +15,34 @@
 // negative population, and fails (exit code 2) when the world population
 // leaves the band (--band, default 1e9:1e11) or a country's population,
 // treasury, debt or fertility keeps one non-zero value for --freeze years
-// (default 50).
+// (default 50), when a state holds more than 15 % of the world's people,
+// keeps more than half its labour force unemployed for more than 20 years
+// in a row, or has cash, prices and wages all near zero, when a year
+// passes without trade between countries, or when a country's debt
+// reaches 5 years of its receipts.  Every 10 years and at the end the game
+// is saved, loaded back and saved again: a load refused or a second file
+// that differs from the first fails the check.
 // --report prints, at the end, per country: population, treasury, debt,
 // fertility (mean over its states, weighted by their persons), elections
 // held and wars fought.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 
 #include <compat/cp1252.h>
 
+#include "model/banque.h"
 #include "model/compta.h"
 #include "model/election.h"
 #include "model/etat.h"
 #include "model/evenements.h"
+#include "model/gens.h"
 #include "model/horloge.h"
 #include "model/host.h"
 #include "model/monde_classe.h"
@@ -102,7 +114,10 @@ const char kUsage[] =
     "  --days N        advance N days;  --years N  advance N years (at most 4000)\n"
     "  --save FILE     save the game at the end\n"
     "  --check         exit with code 2 at the first unsound figure, or when the world\n"
-    "                  population leaves the band or a country figure stands still\n"
+    "                  population leaves the band, a country figure stands still, a\n"
+    "                  state holds over 15 % of the people, stays half unemployed for\n"
+    "                  20 years or loses its money, a year sees no trade, a country's\n"
+    "                  debt reaches 5 years of receipts, or a save does not load back\n"
     "  --report        print each country's figures at the end\n"
     "  --band MIN:MAX  the world population's band (default 1e9:1e11)\n"
     "  --freeze YEARS  years a country figure may keep one value (default 50)\n"
@@ -184,6 +199,60 @@ struct SSuivi {
   bool guerre = false;
   int attaquant = -1, cible = -1;
   bool premier = true;
+  int chomageLong[NB_ETATS] = {};  // years in a row above half unemployed
+  bool etatSignale[NB_ETATS] = {};
+  bool detteSignalee[NB_PAYS] = {};
+
+  void Echec(const char* texte, int etat, double valeur) {
+    std::fprintf(stderr, "kvrun: %04d: ", cHorloge.Annee);
+    if (etat >= 0) std::fprintf(stderr, "%s%d: ", U("état ").c_str(), etat);
+    std::fprintf(stderr, "%s %g\n", U(texte).c_str(), valeur);
+    echec = true;
+  }
+
+  // The bands of each state, of each country's debt and of the trade.
+  void Bandes(double monde) {
+    for (int e = 0; e < NB_ETATS; ++e) {
+      const CEtat* etat = ptEtat[e];
+      const CGens* g = etat ? etat->Gens() : nullptr;
+      const CCompta* c = etat ? etat->Compta() : nullptr;
+      if (!g || !c || etatSignale[e]) continue;
+      const double part = monde > 0 ? g->NbPersTot / monde : 0;
+      if (part > 0.15) {
+        Echec("part de la population mondiale", e, part);
+        etatSignale[e] = true;
+      }
+      chomageLong[e] = g->GetFCChomage() > 0.5f ? chomageLong[e] + 1 : 0;
+      if (chomageLong[e] > 20) {
+        Echec("plus de la moitié au chômage depuis (ans)", e, chomageLong[e]);
+        etatSignale[e] = true;
+      }
+      // A monetary death: cash, prices and the wages paid last year all
+      // near zero (per person for the money, on the mean for the prices).
+      double prix = 0;
+      for (float p : c->tPrix) prix += p / NB_PRODUITS;
+      const double personnes = std::max(g->NbPersTot, 1.0);
+      if (c->Tresor / personnes < 0.01 && prix < 0.01 && g->SalairesAnPasse / personnes < 0.01) {
+        Echec("caisse, prix et salaires à zéro", e, c->Tresor);
+        etatSignale[e] = true;
+      }
+    }
+    for (int p = 0; p < NB_PAYS; ++p) {
+      double dette = 0, recettes = 0;
+      for (int e = tNumEtat[p][0]; e <= tNumEtat[p][1]; ++e)
+        if (const CCompta* c = PaysEtats().Compta(e)) {
+          dette += c->Dette;
+          recettes += c->Recettes;
+        }
+      if (dette > 5 * recettes && dette > 0 && !detteSignalee[p]) {
+        std::fprintf(stderr, "kvrun: %04d: pays%d: %s %g, %s %g\n", cHorloge.Annee, p, U("dette").c_str(), dette,
+                     U("recettes").c_str(), recettes);
+        detteSignalee[p] = true;
+        echec = true;
+      }
+    }
+    if (!(cBanque.VolumeEchanges > 0)) Echec("aucun échange entre pays", -1, cBanque.VolumeEchanges);
+  }
 
   void Annee() {
     double monde = 0;
@@ -208,6 +277,7 @@ struct SSuivi {
                    bandeMin, bandeMax);
       echec = true;
     }
+    if (!premier) Bandes(monde);
     const bool enCours = GuerreEnCours != 0;
     if (enCours && (!guerre || Pays_Attaquant != attaquant || Pays_Cible != cible)) {
       if (Pays_Attaquant >= 0 && Pays_Attaquant < NB_PAYS) ++guerres[Pays_Attaquant];
@@ -231,6 +301,30 @@ struct SSuivi {
     std::printf("monde  population %.0f\n", monde);
   }
 };
+
+std::string LireFichier(const std::string& chemin) {
+  std::ifstream f(chemin, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// Saves the game, loads it back and saves it again: false (with a line on
+// the error output) when a save fails, the load is refused or the two
+// files differ.  The game goes on from the loaded copy.
+bool SauverRecharger(const std::string& dossier) {
+  const std::string a = dossier + "/a.sav", b = dossier + "/b.sav";
+  const std::string a1252 = compat::utf8_to_cp1252(a), b1252 = compat::utf8_to_cp1252(b);
+  bool bon = SaveGame(a1252.c_str()) && LoadGame(a1252.c_str()) && SaveGame(b1252.c_str());
+  if (!bon) {
+    std::fprintf(stderr, "kvrun: %04d: %s\n", cHorloge.Annee, U("la partie sauvée ne se recharge pas").c_str());
+  } else if (LireFichier(a) != LireFichier(b)) {
+    std::fprintf(stderr, "kvrun: %04d: %s\n", cHorloge.Annee,
+                 U("la partie rechargée diffère de la partie sauvée").c_str());
+    bon = false;
+  }
+  std::remove(a.c_str());
+  std::remove(b.c_str());
+  return bon;
+}
 
 bool LireBande(const char* texte, double& min, double& max) {
   char* fin = nullptr;
@@ -318,6 +412,18 @@ int main(int argc, char** argv) {
     std::snprintf(PlayerName, sizeof PlayerName, "%s", "Joueur");
     pMonde->GagnePays(static_cast<int>(president));
   }
+  // A private folder for the check's saves.
+  std::string dossierControle;
+  if (verifier) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/kvrun-XXXXXX";
+    if (!mkdtemp(modele.data())) {
+      std::perror("kvrun: mkdtemp");
+      DetruireModele();
+      return 1;
+    }
+    dossierControle = modele;
+  }
   bool sain = Ligne(!silence);
   suivi.Annee();
   auto jour = [&] {
@@ -332,6 +438,8 @@ int main(int argc, char** argv) {
     while (cHorloge.Annee == an) jour();
     sain = Ligne(!silence) && sain;
     suivi.Annee();
+    if (verifier && sain && (cHorloge.Annee % 10 == 0 || cHorloge.Annee == fin))
+      sain = SauverRecharger(dossierControle);
     // A game over (the player holds nothing any more): the world goes on
     // without a player.
     if (hote.runFlags & RF_FIN_PARTIE) {
@@ -341,6 +449,8 @@ int main(int argc, char** argv) {
     }
   }
   if (jours) sain = Ligne(!silence) && sain;
+  if (verifier && sain && !annees) sain = SauverRecharger(dossierControle);
+  if (!dossierControle.empty()) rmdir(dossierControle.c_str());
   if (bilan) suivi.Bilan(hote);
   int rc = verifier && (!sain || suivi.echec) ? 2 : 0;
   if (!sauver.empty()) {
