@@ -53,29 +53,6 @@ CEtat* EtatK(int k) {
   return e >= 0 ? ptEtat[e] : nullptr;
 }
 
-double LigneBudget(int i) {
-  CEtat* e = EtatSel();
-  if (!e || !e->Compta()) return 0;
-  const CCompta& c = *e->Compta();
-  auto ligne = [&](int n) -> double {
-    switch (n) {
-      case 0: return e->GetDepenseVilles();
-      case 1: {
-        double r = 0;
-        for (int d = 0; d < NB_SECTEURS_RECHERCHE; ++d) r += e->GetDepenseRecherche(d);
-        return r;
-      }
-      case 2: return c.tDepense[11] + c.tDepense[12] + c.tDepense[13];
-      case 3: return e->Gens() ? e->Gens()->GetSalaires() : 0.0;
-      case 4: return c.ImpotsAn;
-      case 5: return c.ExportAnnee;
-      default: return 0;
-    }
-  };
-  if (i == 6) return ligne(4) + ligne(5) - ligne(1) - ligne(2) - ligne(0) - ligne(3);
-  return i >= 0 && i < 6 ? Fini(ligne(i)) : 0;
-}
-
 bool VilleCour(CVille* out) {
   CEtat* e = EtatSel();
   if (!e || !e->Villes() || ParcVilleCour < 0) return false;
@@ -285,12 +262,8 @@ int GetColor(int id) {
     case C_PARCELLE:
       return pEtatCour && pEtatCour->IsChantier(NumParcCour) ? 18 : 16;
     case C_TOTAL_JOUEUR: {
-      if (!pMonde || i > 6) return 13;
-      const double v[7] = {pMonde->GetProductionTotJoueur(), pMonde->GetProdResNatTotJoueur(),
-                           pMonde->GetProdAgrTotJoueur(),    pMonde->GetProdInduTotJoueur(),
-                           pMonde->GetProdEnerTotJoueur(),   pMonde->GetImportExportTotJoueur(),
-                           pMonde->GetBudgetEtatTotJoueur()};
-      return Signe(v[i]);
+      static const int totaux[7] = {0, 1, 2, 3, 4, 17, 18};
+      return i <= 6 ? Signe(TotalJoueur(totaux[i])) : 13;
     }
     case C_SCORE_ELEC: {
       static const int lignes[7] = {0, 1, 2, 3, 4, 17, 18};
@@ -365,7 +338,8 @@ int Getspr(int id) {
     case S_OBJECTIF: {
       CCompta* c = ComptaSel();
       if (!c || i >= NB_PRODUITS) return 15;
-      const double attendu = cHorloge.Mois / 12.0 * c->tPrevuAn[i], fait = c->tProduitAn[i];
+      // This year's output so far against the share of the yearly plan.
+      const double attendu = cHorloge.Mois / 12.0 * c->tPrevuAn[i], fait = c->tProduit[i];
       return attendu < fait ? 13 : fait < attendu ? 14 : 15;
     }
     case S_INVENTION: {
@@ -400,8 +374,13 @@ float GetRange(int id) {
     case R_PAYS_TOTAL:
       return f(1.05 * 0.001 * cBanque.MaxTotalEco);
     case R_ETATS_PAYS: {
-      CPays* p = PaysSel();
-      return p ? f(1.05 * 0.001 * std::max(p->MaxRecettes, p->MaxDepenses)) : 0.0f;
+      // The largest receipts or spending of the country's states (the
+      // country's own maxima are taken before its states close their year).
+      double m = 0;
+      for (int k = 0; k < NbEtatsPays(); ++k)
+        if (CEtat* s = EtatK(k); s && s->Compta())
+          m = std::max({m, s->Compta()->Recettes, s->Compta()->DepensesBilan});
+      return f(1.05 * 0.001 * m);
     }
     case R_FLOTTANT:
       return f(2 * std::max({0.0, GetValeur(ItemId(V_COMPTE, 12)), GetValeur(ItemId(V_COMPTE, 11))}));
@@ -411,16 +390,16 @@ float GetRange(int id) {
     }
     case R_SALAIRES: {
       CCompta* c = ComptaSel();
-      CGens* g = GensSel();
-      if (!c || !g) return 0.0f;
-      return f(0.001 * std::max({c->MaxDepense, g->GetSalaires(), 1000 * GetValeur(ItemId(V_COMPTE, 15)),
-                                 1000 * GetValeur(ItemId(V_COMPTE, 17))}));
+      if (!c) return 0.0f;
+      return f(0.001 * std::max({c->MaxDepense, LigneCompte(14), LigneCompte(15), LigneCompte(17)}));
     }
-    case R_DEFENSE:
-      return f(std::max({0.0, GetValeur(ItemId(V_DEPENSE, 4)) + GetValeur(ItemId(V_DEPENSE, 5)) +
-                                  GetValeur(ItemId(V_DEPENSE, 6)),
-                         GetValeur(ItemId(V_DEPENSE, 7)), GetValeur(ItemId(V_DEPENSE, 9)),
-                         GetValeur(ItemId(V_DEPENSE, 11))}));
+    case R_DEFENSE: {
+      // Every line of the spending page fits: the defence total and each
+      // service.
+      double m = LigneDepense(4) + LigneDepense(5) + LigneDepense(6);
+      for (int k = 7; k < 12; ++k) m = std::max(m, LigneDepense(k));
+      return f(std::max(0.0, m));
+    }
     case R_RECHERCHE: {
       double m = 0;
       for (int k = 0; k < 4; ++k) m = std::max(m, GetValeur(ItemId(V_DEPENSE, static_cast<uint8_t>(k))));
@@ -460,6 +439,14 @@ float GetRange(int id) {
       return 100.0f;
     case R_70:
       return 70.0f;
+    case R_POLLU_VILLES: {
+      // One scale for the cities' pollution of every state and country (a
+      // country's is the mean of its states'): the most polluted state's.
+      double m = 0;
+      for (int e = 0; e < NB_ETATS; ++e)
+        if (ptEtat[e]) m = std::max<double>(m, ptEtat[e]->PollutionVilles);
+      return f(1.05 * m);
+    }
     case R_BESOIN_VILLE: {
       CVille v;
       CGens* g = GensSel();
@@ -508,7 +495,7 @@ float GetRange(int id) {
     case R_BUDGET: {
       double m = 0;
       for (int k = 0; k < 6; ++k) m = std::max(m, LigneBudget(k));
-      m = std::max(m, std::fabs(std::trunc(LigneBudget(6))));
+      m = std::max(m, std::fabs(LigneBudget(6)));
       return f(1.1 * 0.001 * m);
     }
     case R_PAYS_ELEC: {
@@ -519,7 +506,8 @@ float GetRange(int id) {
     case R_ETATS_TOTAL: {
       double m = 0;
       for (int e = 0; e < NB_ETATS; ++e)
-        if (ptEtat[e] && ptEtat[e]->Compta()) m = std::max(m, ptEtat[e]->Compta()->Recettes);
+        if (ptEtat[e] && ptEtat[e]->Compta())
+          m = std::max(m, ptEtat[e]->Compta()->ValeurProduction);
       return f(1.05 * m);
     }
     default:

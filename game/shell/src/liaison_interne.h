@@ -27,11 +27,21 @@ int NbEtatsPays();
 inline int Signe(double v) { return v >= 0 ? 13 : 11; }
 // A finite number (NaN and infinities count as 0).
 inline double Fini(double v) { return std::isfinite(v) ? v : 0.0; }
-// The seven budget lines of the selected state (unscaled): cities,
-// research, defence, wages, tax income, other income, balance.
+// The accounts of the selected state, unscaled (liaison_comptes.cpp says
+// which model value and which year each line shows): the seven budget
+// lines (cities, research, defence, the production's loss, taxes, the
+// production's gain, balance), the account lines of V_COMPTE and the
+// spending lines of V_DEPENSE.
 double LigneBudget(int i);
+double LigneCompte(int i);
+double LigneDepense(int i);
+// Value of last year's production of a sector (-1: all) at its price.
+double ValeurProduite(const CCompta& c, int secteur);
 // The cursor city of the selected state (ParcVilleCour); false when none.
 bool VilleCour(CVille* out);
+// The player's world total i (signed): the value of last year's
+// production by sector group (0-4), then the world's sums (5-19).
+double TotalJoueur(int i);
 // The research level of a state (0-100), the performance of a research
 // domain of a state (0-100).
 double NiveauRecherche(int etat);

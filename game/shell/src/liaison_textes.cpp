@@ -118,7 +118,7 @@ const char* GetTexte(int id) {
     case T_RESULTAT_GC:
       return ptxtResultGrandChantier ? ptxtResultGrandChantier : "";
     case T_MONTANT:
-      if (i == 6) return Ligne("%s M#", Mille(std::trunc(0.001 * LigneBudget(6)), 0, 0));
+      if (i == 6) return Ligne("%s M#", Mille(0.001 * LigneBudget(6), 0, 0));
       return Ligne("%s M#", Nombre(V_BUDGET, i));
     case T_UNITE_PAGE:
     case T_QUANTITE:
@@ -139,6 +139,14 @@ const char* GetTexte(int id) {
       return Ligne("Dépenses en %d", Annee() - 1);
     case T_RECETTES_AN:
       return Ligne("Recettes en %d", Annee() - 1);
+    case T_TITRE_AN:
+      switch (i) {
+        case 0: return Ligne("Budget de %d", Annee() - 1);
+        case 1: return Ligne("Comptes de %d", Annee() - 1);
+        case 2: return Ligne("Vos résultats en %d", Annee() - 1);
+        case 3: return Ligne("Vos comptes de %d", Annee() - 1);
+        default: return "";
+      }
     case T_OBJECTIF:
       return Ligne("Obj: %d", Annee() + 1);
     case T_ANNEE:
@@ -315,8 +323,14 @@ const char* GetTexte(int id) {
       return Ligne("%s M#", Nombre(V_ETAT_DEPENSES, i));
     case T_POURCENT_MOIS:
       return Ligne("%d %%", static_cast<int>(GetValeur(ItemId(V_ETAT_POURCENT, static_cast<uint8_t>(i)))));
-    case T_VALEUR:
-      return Nombre(V_TOTAL_JOUEUR, i);
+    case T_VALEUR: {
+      // Money in thousands, people in persons, the cities' pollution as
+      // its level.
+      const double v = GetValeur(ItemId(V_TOTAL_JOUEUR, static_cast<uint8_t>(i)));
+      if (i == 6) return Mille(v, 0, 0);
+      if (i == 16) return Ligne("%s habitants", Mille(v, 0, 0));
+      return Ligne("%s M#", Mille(0.001 * v, 0, 0));
+    }
     case T_ANNEE_TEXTE: {
       const SArchiveFli a = LireArchiveFli(i);
       return a.Vide() ? "" : Ligne("%s %s", a.Titre.c_str(), a.Annee.c_str());

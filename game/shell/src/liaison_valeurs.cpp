@@ -38,23 +38,40 @@ int PaysMarche() {
 // The player's own country for the market rates (the first one held).
 int PaysJoueur() { return FirstPaysJoueur >= 0 && FirstPaysJoueur < NB_PAYS ? FirstPaysJoueur : 0; }
 
+// The world's sums over the player's states, totals 5 to 19.
 using FMonde = double (CMonde::*)() const;
-constexpr FMonde kTotaux[20] = {&CMonde::GetProductionTotJoueur,    &CMonde::GetProdResNatTotJoueur,
-                                &CMonde::GetProdAgrTotJoueur,       &CMonde::GetProdInduTotJoueur,
-                                &CMonde::GetProdEnerTotJoueur,      &CMonde::GetTaxesTotJoueur,
-                                &CMonde::GetPolluTotJoueur,         &CMonde::GetRechercheTotJoueur,
-                                &CMonde::GetDefenseTotJoueur,       &CMonde::GetSalairesTotJoueur,
-                                &CMonde::GetVillesTotJoueur,        &CMonde::GetSanteTotJoueur,
-                                &CMonde::GetEducationTotJoueur,     &CMonde::GetCultureTotJoueur,
-                                &CMonde::GetAdministrationTotJoueur, &CMonde::GetInfrastructuresTotJoueur,
-                                &CMonde::GetDemographieTotJoueur,   &CMonde::GetImportExportTotJoueur,
-                                &CMonde::GetBudgetEtatTotJoueur,    &CMonde::GetDetteTotJoueur};
+constexpr FMonde kTotaux[15] = {&CMonde::GetTaxesTotJoueur,          &CMonde::GetPolluTotJoueur,
+                                &CMonde::GetRechercheTotJoueur,      &CMonde::GetDefenseTotJoueur,
+                                &CMonde::GetSalairesTotJoueur,       &CMonde::GetVillesTotJoueur,
+                                &CMonde::GetSanteTotJoueur,          &CMonde::GetEducationTotJoueur,
+                                &CMonde::GetCultureTotJoueur,        &CMonde::GetAdministrationTotJoueur,
+                                &CMonde::GetInfrastructuresTotJoueur, &CMonde::GetDemographieTotJoueur,
+                                &CMonde::GetImportExportTotJoueur,   &CMonde::GetBudgetEtatTotJoueur,
+                                &CMonde::GetDetteTotJoueur};
 
-double TotalJoueur(int i) {
+}  // namespace
+
+// The player's world total i, signed: the value of last year's production
+// of the player's states (0 all, 1 raw materials, 2 farming, 3 industry
+// and arms, 4 energy: a sum of quantities would add barrels to tonnes),
+// then the world's sums over the player's states.
+double liaison::TotalJoueur(int i) {
   if (!pMonde || i < 0 || i >= 20) return 0;
-  const double v = (pMonde->*kTotaux[i])();
-  return (i <= 4 || i == 18) ? std::fabs(v) : v;
+  if (i <= 4) {
+    static const int secteurs[5][2] = {{-1, -1}, {0, 0}, {1, 1}, {3, 4}, {2, 2}};
+    double v = 0;
+    for (int e = 0; e < NB_ETATS; ++e)
+      if (tEtatJoueur[e] && ptEtat[e] && ptEtat[e]->Compta()) {
+        const CCompta& c = *ptEtat[e]->Compta();
+        v += ValeurProduite(c, secteurs[i][0]);
+        if (secteurs[i][1] != secteurs[i][0]) v += ValeurProduite(c, secteurs[i][1]);
+      }
+    return v;
+  }
+  return Fini((pMonde->*kTotaux[i - 5])());
 }
+
+namespace {
 
 template <class T, class C>
 double Elec(T& x, int i, C c) {
@@ -105,53 +122,6 @@ double ScoreElec(int i) {
   return (i <= 4 || i == 17 || i == 18) ? std::fabs(v) : v;
 }
 
-// Account and tax line i of the selected state, in thousands.
-double Compte(int i) {
-  CEtat* e = EtatSel();
-  CCompta* c = ComptaSel();
-  if (!e || !c) return 0;
-  double v = 0;
-  switch (i) {
-    case 0: v = c->Tresor; break;
-    case 1: v = c->Dette; break;
-    case 2: v = c->Recettes; break;
-    case 3: v = c->DepensesBilan; break;
-    case 4: v = c->Solde; break;
-    case 5: v = c->ImpotRevenu; break;
-    case 6: v = c->TVAAnnee; break;
-    case 7: v = c->AutresTaxes; break;
-    case 8: v = c->ExportAnnee; break;
-    case 9: v = c->ImportAnnee; break;
-    case 10: v = c->ValeurProduction; break;
-    case 11: v = c->BudgetRecherche; break;
-    case 12: v = e->GetDepenseVilles(); break;
-    case 13: v = e->GetDepenseVillesAnneeEnCours(); break;
-    case 14: v = e->Gens() ? e->Gens()->GetSalaires() / 2 : 0.0; break;
-    case 15: case 16: case 17: case 18: case 19: v = c->tSoldeSecteur[i - 15]; break;
-    case 20: v = c->ValeurConsommeeBilan; break;
-    default: return 0;
-  }
-  return Fini(0.001 * v);
-}
-
-// Research, defence, service and trade line i of the selected state.
-double Depense(int i) {
-  CEtat* e = EtatSel();
-  CCompta* c = ComptaSel();
-  if (!e || !c) return 0;
-  if (i < 4) return Fini(e->GetDepenseRecherche(i));
-  if (i < 7) return Fini(c->tDepense[11 + i - 4]);
-  if (i < 12) return Fini(c->tDepense[15 + i - 7]);
-  switch (i) {
-    case 12: return Fini(c->ExportAnnee);
-    case 13: return Fini(c->ImportAnnee);
-    case 14: return Fini(c->ValeurConsommeeBilan);
-    case 15: return Fini(c->DepensesAn);
-    case 16: return Fini(c->ImpotsAn);
-    default: return 0;
-  }
-}
-
 // A budget area's floats, 1.0 for the usual effort: health, culture,
 // education, administration, infrastructures (the wanted factor of their
 // public-building kind), defence (the state's defence factor), research
@@ -187,9 +157,9 @@ double Ages(int i) {
     for (int c = 2; c < NB_CATEGORIES; ++c) n += g->GetNbEmbauche(c);
     return n;
   }
-  if (i == 7) {
-    double n = 0;
-    for (int c = 1; c < NB_CATEGORIES; ++c) n += g->GetNbChomeur(c);
+  if (i == 7) {  // the same categories as the hired (category 0 counts 1 with it)
+    double n = g->GetNbChomeur(0);
+    for (int c = 2; c < NB_CATEGORIES; ++c) n += g->GetNbChomeur(c);
     return n;
   }
   if (i < 0 || i > 9) return 0;
@@ -244,8 +214,10 @@ double GetValeur(int id) {
       CEtat* k = EtatK(i);
       return k && k->Compta() ? Fini(0.001 * k->Compta()->DepensesBilan) : 0;
     }
-    case V_TOTAL_JOUEUR:
-      return Fini(TotalJoueur(i));
+    case V_TOTAL_JOUEUR: {
+      const double v = TotalJoueur(i);
+      return (i <= 4 || i == 18) ? std::fabs(v) : v;
+    }
     case V_SCORE_ELEC:
       return Fini(ScoreElec(i));
     case V_ORIENTATION: {
@@ -258,11 +230,11 @@ double GetValeur(int id) {
       return 100 + 100 * o;
     }
     case V_BUDGET:
-      return i <= 6 ? std::trunc(std::fabs(0.001 * LigneBudget(i))) : 0;
+      return i <= 6 ? std::round(std::fabs(0.001 * LigneBudget(i))) : 0;
     case V_25:
       return 25;
     case V_COMPTE:
-      return Compte(i);
+      return Fini(0.001 * LigneCompte(i));
     case V_TAUX: {
       if (!e) return 0;
       switch (i) {
@@ -285,11 +257,11 @@ double GetValeur(int id) {
       return i < NB_PRODUITS && p >= 0 && p < NB_PAYS ? 100.0 * cBanque.tCoef[i][PaysJoueur()][p] : 0;
     }
     case V_DEPENSE:
-      return Depense(i);
+      return LigneDepense(i);
     case V_TABLE_COMPTE: {
       CCompta* c = ComptaSel();
       if (!c) return 0;
-      if (i < NB_PRODUITS) return Fini(c->tProduitAn[i]);
+      if (i < NB_PRODUITS) return Fini(c->tProduit[i]);  // this year so far
       return i - NB_PRODUITS < NB_POSTES ? Fini(c->tDepense[i - NB_PRODUITS]) : 0;
     }
     case V_PAYS_FLOTTANT:
@@ -449,7 +421,7 @@ double GetValeur(int id) {
     case V_FACTEUR_PROD:
       if (!e) return 0;
       if (i >= 24) return i - 24 < NB_FACTEURS_PROD ? 100.0 * e->tFacteurProd[i - 24] : 0;
-      return Depense(4 + std::min(i, 2));
+      return LigneDepense(4 + std::min(i, 2));
     case V_ETAT_POURCENT:
       return e && i < 3 ? 100.0 * e->tChiffresRegion[i] : 0;
     case V_VRES:

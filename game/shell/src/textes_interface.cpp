@@ -265,6 +265,10 @@ const char* const ttInterface[] = {
     "Les électeurs ont choisi votre adversaire. Vous pouvez accepter leur verdict et rendre le pouvoir, ou tenter de le garder par la force : un coup d'état ne réussit que si vous avez tenu vos objectifs et promis de renforcer l'ordre.",
     "Accepter le verdict",
     "Tenter un coup d'état",
+    "Pertes",
+    "Bénéfices",
+    "Trésor actuel",
+    "Dette actuelle",
 };
 const int NB_MOTS_INTERFACE = static_cast<int>(std::size(ttInterface));
 

@@ -125,7 +125,8 @@
   X(R_ELEC_PROG, 0x9B)     /* election programme maxima */                           \
   X(R_BUDGET, 0x9C)        /* 1.1 x the largest budget line */                       \
   X(R_PAYS_ELEC, 0x9D)     /* 1.05 x the largest country figure */                   \
-  X(R_ETATS_TOTAL, 0x9E)   /* 1.05 x the largest state total */
+  X(R_ETATS_TOTAL, 0x9E)   /* 1.05 x the largest state total */                     \
+  X(R_POLLU_VILLES, 0x9F)  /* 1.05 x the largest state's city pollution */
 
 // ---- GetValeur / SetValeur: values ----------------------------------------------------
 #define KV_CODES_VALEUR(X)                                                              \
@@ -206,6 +207,7 @@
   X(T_QUANTITE, 0x94)       /* quantity of product i with its unit */                 \
   X(T_PAYS_FLOTTANT, 0x95)  /* V_PAYS_FLOTTANT i with Mille */                        \
   X(T_INTERFACE2, 0x96)     /* interface word 256 + i */                              \
+  X(T_TITRE_AN, 0x97)       /* title i with last year: budget, accounts, results */   \
   X(T_TONNES, 0x98)         /* "%s T" */                                              \
   X(T_ETHNIE, 0x99)         /* ethnic group i */                                      \
   X(T_KM, 0x9A)             /* "%s Km" */                                             \
