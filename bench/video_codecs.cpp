@@ -1,17 +1,17 @@
 // Frame decoders: RVF6 intra and inter 512 x 408 frames per second on one
 // core (goal: 1,000 or more), each beside libjpeg-turbo decoding a baseline
-// JPEG of the same picture at the same quality (4:4:4, to RGB565), timed in
-// the same run: the counter vs_libjpeg is how many times faster RVF6 is.
-// UBB2 frames per second at each of its widths.
+// JPEG (4:4:4, to RGB565) of the key frame's picture at the quality whose
+// PSNR comes nearest the key frame's (goal: as fast or faster).  UBB2
+// frames per second at each of its widths.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <jpeglib.h>
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
+#include "ratio.h"
 #include "rvfenc/rvfenc.h"
 #include "vorn/gl_codecs.h"
 
@@ -35,63 +35,59 @@ rvfenc::Picture scene(int t) {
   return p;
 }
 
-struct Clip {
-  std::vector<uint8_t> intra, inter;
-  std::vector<uint16_t> ref;  // the picture the inter frame refers to
-  std::vector<uint8_t> jpeg;
-};
-
-const Clip& clip() {
-  static Clip c = [] {
-    Clip c;
-    rvfenc::Rvf6Encoder enc(kQuality);
-    const auto first = scene(0);
-    c.intra = enc.intra(first);
-    c.ref = enc.decoded();
-    c.inter = enc.inter(scene(1), {{5, 0}, {-11, -3}});
-    // The same first picture as a baseline JPEG.
-    jpeg_compress_struct ci;
-    jpeg_error_mgr err;
-    ci.err = jpeg_std_error(&err);
-    jpeg_create_compress(&ci);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&ci, &out, &size);
-    ci.image_width = kW;
-    ci.image_height = kH;
-    ci.input_components = 3;
-    ci.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&ci);
-    jpeg_set_quality(&ci, kQuality, TRUE);
-    for (int i = 0; i < 3; ++i) ci.comp_info[i].h_samp_factor = ci.comp_info[i].v_samp_factor = 1;
-    jpeg_start_compress(&ci, TRUE);
-    std::vector<uint8_t> row(kW * 3);
-    while (ci.next_scanline < ci.image_height) {
-      for (int x = 0; x < kW; ++x) {
-        const auto& px = first[ci.next_scanline * kW + x];
-        row[3 * x] = px.r, row[3 * x + 1] = px.g, row[3 * x + 2] = px.b;
-      }
-      JSAMPROW r = row.data();
-      jpeg_write_scanlines(&ci, &r, 1);
-    }
-    jpeg_finish_compress(&ci);
-    c.jpeg.assign(out, out + size);
-    jpeg_destroy_compress(&ci);
-    std::free(out);
-    return c;
-  }();
-  return c;
+// PSNR of an RGB565 picture against the original, on 8-bit channels.
+double psnr(const std::vector<uint16_t>& px, const rvfenc::Picture& original) {
+  double err = 0;
+  for (size_t i = 0; i < px.size(); ++i) {
+    const uint32_t p = px[i], r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+    const double d[3] = {double((r << 3) | (r >> 2)) - original[i].r, double((g << 2) | (g >> 4)) - original[i].g,
+                         double((b << 3) | (b >> 2)) - original[i].b};
+    err += d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+  }
+  return 10 * std::log10(255.0 * 255.0 / (err / (3.0 * double(px.size()))));
 }
 
-void decode_jpeg(std::vector<uint16_t>& out) {
-  const Clip& c = clip();
+std::vector<uint8_t> encode_jpeg(const rvfenc::Picture& picture, int quality) {
+  jpeg_compress_struct ci;
+  jpeg_error_mgr err;
+  ci.err = jpeg_std_error(&err);
+  jpeg_create_compress(&ci);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&ci, &out, &size);
+  ci.image_width = kW;
+  ci.image_height = kH;
+  ci.input_components = 3;
+  ci.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&ci);
+  jpeg_set_quality(&ci, quality, TRUE);
+  for (int i = 0; i < 3; ++i) ci.comp_info[i].h_samp_factor = ci.comp_info[i].v_samp_factor = 1;
+  jpeg_start_compress(&ci, TRUE);
+  std::vector<uint8_t> row(kW * 3);
+  while (ci.next_scanline < ci.image_height) {
+    for (int x = 0; x < kW; ++x) {
+      const auto& px = picture[ci.next_scanline * kW + x];
+      row[3 * x] = px.r, row[3 * x + 1] = px.g, row[3 * x + 2] = px.b;
+    }
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&ci, &r, 1);
+  }
+  jpeg_finish_compress(&ci);
+  std::vector<uint8_t> jpeg(out, out + size);
+  jpeg_destroy_compress(&ci);
+  std::free(out);
+  return jpeg;
+}
+
+void decode_jpeg(const std::vector<uint8_t>& jpeg, std::vector<uint16_t>& out) {
   jpeg_decompress_struct di;
   jpeg_error_mgr err;
   di.err = jpeg_std_error(&err);
   jpeg_create_decompress(&di);
-  jpeg_mem_src(&di, c.jpeg.data(), c.jpeg.size());
+  jpeg_mem_src(&di, jpeg.data(), jpeg.size());
   jpeg_read_header(&di, TRUE);
   di.out_color_space = JCS_RGB565;
+  di.dither_mode = JDITHER_NONE;  // RVF6 does not dither either
   di.dct_method = JDCT_IFAST;
   jpeg_start_decompress(&di);
   while (di.output_scanline < di.output_height) {
@@ -102,31 +98,54 @@ void decode_jpeg(std::vector<uint16_t>& out) {
   jpeg_destroy_decompress(&di);
 }
 
-// Seconds per JPEG decode, timed over a fixed count.
-double jpeg_seconds() {
-  std::vector<uint16_t> out(kW * kH);
-  decode_jpeg(out);
-  const int n = 100;
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < n; ++i) decode_jpeg(out);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+struct Clip {
+  std::vector<uint8_t> intra, inter;
+  std::vector<uint16_t> ref;  // the picture the inter frame refers to
+  double psnr = 0;            // of the key frame
+  std::vector<uint8_t> jpeg;  // the same picture at the quality of the nearest PSNR
+  int jpeg_quality = 0;
+  double jpeg_psnr = 0;
+};
+
+const Clip& clip() {
+  static Clip c = [] {
+    Clip c;
+    rvfenc::Rvf6Encoder enc(kQuality);
+    const auto first = scene(0);
+    c.intra = enc.intra(first);
+    c.ref = enc.decoded();
+    c.inter = enc.inter(scene(1), {{5, 0}, {-11, -3}});
+    RVF6_Init_All_16();
+    std::vector<uint16_t> px(kW * kH), zero(kW * kH);
+    RVF6_Decompression(c.intra.data(), static_cast<uint32_t>(c.intra.size()), zero.data(), px.data(), nullptr);
+    c.psnr = psnr(px, first);
+    for (int q = 1; q <= 100; ++q) {
+      auto jpeg = encode_jpeg(first, q);
+      decode_jpeg(jpeg, px);
+      const double p = psnr(px, first);
+      if (c.jpeg.empty() || std::fabs(p - c.psnr) < std::fabs(c.jpeg_psnr - c.psnr)) {
+        c.jpeg = std::move(jpeg);
+        c.jpeg_quality = q;
+        c.jpeg_psnr = p;
+      }
+    }
+    return c;
+  }();
+  return c;
 }
 
 void run_rvf6(benchmark::State& state, const std::vector<uint8_t>& frame) {
   RVF6_Init_All_16();
   const Clip& c = clip();
   std::vector<uint16_t> dst(kW * kH);
-  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     RVF6_Decompression(frame.data(), static_cast<uint32_t>(frame.size()), c.ref.data(), dst.data(), nullptr);
     benchmark::DoNotOptimize(dst.data());
   }
-  const double mine =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations());
-  state.counters["fps"] = 1.0 / mine;
-  state.counters["vs_libjpeg"] = jpeg_seconds() / mine;
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["bytes"] = static_cast<double>(frame.size());
+  state.counters["psnr"] = c.psnr;
 }
 
 void BM_Rvf6Intra(benchmark::State& state) { run_rvf6(state, clip().intra); }
@@ -135,10 +154,13 @@ BENCHMARK(BM_Rvf6Intra)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rvf6Inter)->Unit(benchmark::kMicrosecond);
 
 void BM_LibjpegPeer(benchmark::State& state) {
+  const Clip& c = clip();
   std::vector<uint16_t> out(kW * kH);
-  for (auto _ : state) decode_jpeg(out);
+  for (auto _ : state) decode_jpeg(c.jpeg, out);
   state.SetItemsProcessed(state.iterations());
-  state.counters["bytes"] = static_cast<double>(clip().jpeg.size());
+  state.counters["bytes"] = static_cast<double>(c.jpeg.size());
+  state.counters["quality"] = c.jpeg_quality;
+  state.counters["psnr"] = c.jpeg_psnr;
 }
 BENCHMARK(BM_LibjpegPeer)->Unit(benchmark::kMicrosecond);
 
@@ -165,3 +187,6 @@ void BM_Ubb2(benchmark::State& state) {
 BENCHMARK(BM_Ubb2)->Arg(320)->Arg(500)->Arg(640)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+KV_RATIO("BM_Rvf6Intra", "BM_LibjpegPeer", kv::bench::Faster, 1.0);
+KV_RATIO("BM_Rvf6Inter", "BM_LibjpegPeer", kv::bench::Faster, 1.0);

@@ -15,6 +15,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "rvf6_internal.h"
 
 namespace {
@@ -102,6 +106,118 @@ inline uint16_t pixel_in_range(const Tables& t, int32_t Y, int32_t Cb, int32_t C
   return static_cast<uint16_t>(t.red[((y + cr) >> 2) + 256] | t.green[((y - (cr >> 1) - cb3) >> 2) + 256] |
                                t.blue[((y + cb2) >> 2) + 256]);
 }
+
+}  // namespace
+
+namespace vorn::rvf6 {
+namespace {
+
+#if defined(__SSE2__)
+bool g_vectors = true;
+
+// trunc(x / d) for |x| small enough that the rounded-up reciprocal k of d
+// (65536 / d) gives it exactly: 4088 for d = 10, 256 for d = 3.
+inline __m128i div_trunc(__m128i x, __m128i k) {
+  const __m128i sign = _mm_srai_epi16(x, 15);
+  const __m128i q = _mm_mulhi_epi16(_mm_sub_epi16(_mm_xor_si128(x, sign), sign), k);
+  return _mm_sub_epi16(_mm_xor_si128(q, sign), sign);
+}
+
+inline __m128i pack_channel(__m128i i, const Channel& c) {
+  const __m128i v = _mm_min_epi16(_mm_max_epi16(i, _mm_setzero_si128()), _mm_set1_epi16(c.max));
+  return _mm_sll_epi16(_mm_srl_epi16(v, _mm_cvtsi32_si128(c.down)), _mm_cvtsi32_si128(c.up));
+}
+
+// Eight samples of one row as 16-bit lanes (saturated, so that a sample
+// out of range stays out of range).
+inline __m128i row16(const int32_t* s) {
+  return _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4)));
+}
+
+// Eight pixels at a time, as pixel_in_range gives them: the chroma terms
+// by reciprocal multiplication instead of their tables, the packing by its
+// rule instead of its tables.  A row with a sample outside -4096..4095
+// goes through pixel(), which clamps.
+void convert_block_sse2(const int32_t* s, uint16_t* d) {
+  const Tables& t = tables();
+  const __m128i lo = _mm_set1_epi16(-4096), hi = _mm_set1_epi16(4095);
+  for (int r = 0; r < 8; ++r, d += kStride) {
+    const int32_t* row = s + 8 * r;
+    const __m128i Y = row16(row), Cb = row16(row + 64), Cr = row16(row + 128);
+    const __m128i low = _mm_min_epi16(_mm_min_epi16(Y, Cb), Cr), high = _mm_max_epi16(_mm_max_epi16(Y, Cb), Cr);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi16(low, lo), _mm_cmpgt_epi16(high, hi)))) {
+      for (int x = 0; x < 8; ++x)
+        d[x] = pixel(t, static_cast<uint32_t>(row[x]), static_cast<uint32_t>(row[64 + x]),
+                     static_cast<uint32_t>(row[128 + x]));
+      continue;
+    }
+    const __m128i y = _mm_add_epi16(_mm_srai_epi16(Y, 4), _mm_set1_epi16(128));
+    const __m128i cr = div_trunc(_mm_add_epi16(_mm_slli_epi16(_mm_srai_epi16(Cr, 4), 4), _mm_set1_epi16(8)),
+                                 _mm_set1_epi16(6554));
+    const __m128i cb3 = div_trunc(_mm_srai_epi16(Cb, 4), _mm_set1_epi16(21846));
+    const __m128i cb2 = _mm_srai_epi16(Cb, 3);
+    const __m128i red = _mm_srai_epi16(_mm_add_epi16(y, cr), 2);
+    const __m128i green = _mm_srai_epi16(_mm_sub_epi16(_mm_sub_epi16(y, _mm_srai_epi16(cr, 1)), cb3), 2);
+    const __m128i blue = _mm_srai_epi16(_mm_add_epi16(y, cb2), 2);
+    const __m128i px = _mm_or_si128(_mm_or_si128(pack_channel(red, t.channel[0]), pack_channel(green, t.channel[1])),
+                                    pack_channel(blue, t.channel[2]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), px);
+  }
+}
+#else
+bool g_vectors = false;
+#endif
+
+}  // namespace
+
+void convert_block_portable(const int32_t* s, uint16_t* d) {
+  const Tables& t = tables();
+  int32_t lo = 0, hi = 0;
+  for (int i = 0; i < 3 * 64; ++i) {
+    lo = std::min(lo, s[i]);
+    hi = std::max(hi, s[i]);
+  }
+  if (lo >= -4096 && hi <= 4095) {
+    for (int r = 0; r < 8; ++r)
+      for (int x = 0; x < 8; ++x) {
+        const int i = 8 * r + x;
+        d[r * kStride + x] = pixel_in_range(t, s[i], s[64 + i], s[128 + i]);
+      }
+    return;
+  }
+  for (int r = 0; r < 8; ++r)
+    for (int x = 0; x < 8; ++x) {
+      const int i = 8 * r + x;
+      d[r * kStride + x] = pixel(t, static_cast<uint32_t>(s[i]), static_cast<uint32_t>(s[64 + i]),
+                                 static_cast<uint32_t>(s[128 + i]));
+    }
+}
+
+void convert_block(const int32_t* s, uint16_t* d) {
+#if defined(__SSE2__)
+  if (g_vectors) return convert_block_sse2(s, d);
+#endif
+  convert_block_portable(s, d);
+}
+
+bool vectors_built() {
+#if defined(__SSE2__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool use_vectors(bool on) {
+  const bool was = g_vectors;
+  g_vectors = on && vectors_built();
+  return was;
+}
+
+}  // namespace vorn::rvf6
+
+namespace {
 
 // Piece position within its block, by piece number, for each kind used as a
 // sub-piece: quarters, 4 x 2 and 2 x 4 pieces of a quarter, 2 x 2 pieces.
@@ -373,25 +489,7 @@ class Frame {
       return;
     }
     for (int i = 0; i < 3; ++i) idct(c + 64 * i, mask[i]);
-    const int32_t* s = reinterpret_cast<const int32_t*>(c);
-    int32_t lo = 0, hi = 0;
-    for (int i = 0; i < 3 * 64; ++i) {
-      lo = std::min(lo, s[i]);
-      hi = std::max(hi, s[i]);
-    }
-    if (lo >= -4096 && hi <= 4095) {
-      for (int r = 0; r < 8; ++r)
-        for (int x = 0; x < 8; ++x) {
-          const int i = 8 * r + x;
-          d[r * kStride + x] = pixel_in_range(t_, s[i], s[64 + i], s[128 + i]);
-        }
-      return;
-    }
-    for (int r = 0; r < 8; ++r)
-      for (int x = 0; x < 8; ++x) {
-        const int i = 8 * r + x;
-        d[r * kStride + x] = pixel(t_, c[i], c[64 + i], c[128 + i]);
-      }
+    convert_block(reinterpret_cast<const int32_t*>(c), d);
   }
 
   // ---- inter frames ----

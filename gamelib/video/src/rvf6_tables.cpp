@@ -86,22 +86,16 @@ void build_color_tables() {
 
 void build_packing(bool rgb555) {
   Tables& t = tables();
-  for (int i = -256; i <= 255; ++i) {
-    uint16_t r = 0, g = 0, b = 0;
-    if (i >= 0) {
-      const int half = std::min(i >> 1, 31);
-      if (rgb555) {
-        r = static_cast<uint16_t>(half << 10);
-        g = static_cast<uint16_t>(std::min(i >> 1, 30) << 5);
-      } else {
-        r = static_cast<uint16_t>(half << 11);
-        g = static_cast<uint16_t>(std::min(i, 62) << 5);
-      }
-      b = static_cast<uint16_t>(half);
-    }
-    t.red[i + 256] = r;
-    t.green[i + 256] = g;
-    t.blue[i + 256] = b;
+  // red and blue: min(i >> 1, 31); green: min(i, 62) in RGB565, min(i >> 1, 30)
+  // in RGB555; 0 for every negative index.
+  t.channel[0] = {62, 1, static_cast<uint8_t>(rgb555 ? 10 : 11)};
+  t.channel[1] = rgb555 ? Channel{61, 1, 5} : Channel{62, 0, 5};
+  t.channel[2] = {62, 1, 0};
+  uint16_t* table[3] = {t.red, t.green, t.blue};
+  for (int c = 0; c < 3; ++c) {
+    const Channel ch = t.channel[c];
+    for (int i = -256; i <= 255; ++i)
+      table[c][i + 256] = static_cast<uint16_t>((std::clamp<int>(i, 0, ch.max) >> ch.down) << ch.up);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <random>
 #include <set>
 
+#include "../../../gamelib/video/src/rvf6_internal.h"
 #include "reference.h"
 #include "rvfenc/rvfenc.h"
 #include "vorn/gl_codecs.h"
@@ -30,24 +31,32 @@ Pic random_picture(uint32_t seed) {
 }
 
 // Decodes with the library and with the literal decoder in both pixel
-// formats; expects both to agree and returns the library's RGB565 result.
+// formats, the library with its vector colour conversion and with its
+// portable one; expects all to agree and returns the library's RGB565
+// result.
 Pic decode_both(const std::vector<uint8_t>& payload, const Pic& ref, const Pic& before, int expect = 0) {
   Pic out565;
-  for (bool rgb555 : {false, true}) {
-    rgb555 ? RVF6_Init_All_15() : RVF6_Init_All_16();
-    Pic fast = before, slow = before;
-    EXPECT_EQ(RVF6_Decompression(payload.data(), static_cast<uint32_t>(payload.size()), ref.data(), fast.data(), nullptr),
-              expect);
-    reference::rvf6(payload, ref, slow, rgb555);
-    if (fast != slow) {
-      for (int i = 0; i < kPixels; ++i)
-        if (fast[i] != slow[i]) {
-          ADD_FAILURE() << "first difference at x " << i % 512 << " y " << i / 512 << ": " << fast[i] << " vs "
-                        << slow[i] << (rgb555 ? " (555)" : " (565)");
-          break;
-        }
+  for (bool vectors : {true, false}) {
+    if (vectors && !vorn::rvf6::vectors_built()) continue;
+    const bool was = vorn::rvf6::use_vectors(vectors);
+    for (bool rgb555 : {false, true}) {
+      rgb555 ? RVF6_Init_All_15() : RVF6_Init_All_16();
+      Pic fast = before, slow = before;
+      EXPECT_EQ(
+          RVF6_Decompression(payload.data(), static_cast<uint32_t>(payload.size()), ref.data(), fast.data(), nullptr),
+          expect);
+      reference::rvf6(payload, ref, slow, rgb555);
+      if (fast != slow) {
+        for (int i = 0; i < kPixels; ++i)
+          if (fast[i] != slow[i]) {
+            ADD_FAILURE() << "first difference at x " << i % 512 << " y " << i / 512 << ": " << fast[i] << " vs "
+                          << slow[i] << (rgb555 ? " (555)" : " (565)") << (vectors ? ", vectors" : ", portable");
+            break;
+          }
+      }
+      if (!rgb555) out565 = fast;
     }
-    if (!rgb555) out565 = fast;
+    vorn::rvf6::use_vectors(was);
   }
   RVF6_Init_All_16();
   return out565;
@@ -128,6 +137,53 @@ TEST(Rvf6Tables, QuantiserMatchesLibjpeg) {
     EXPECT_EQ(luma[i], std::max<int>(8, vorn::rvf6::base_luma()[i]));
     EXPECT_EQ(chroma[i], std::max<int>(8, vorn::rvf6::base_chroma()[i]));
   }
+}
+
+// The vector colour conversion gives the portable one's pixels, in both
+// pixel formats: every pair of (Cb >> 3, Cr >> 4) that the inverse DCT
+// can give in range, with Y running over its range beside them; then rows
+// with samples beyond the range (down to the 32-bit ends), which both send
+// through the clamping conversion.
+TEST(Rvf6Colour, VectorConversionMatchesThePortableOne) {
+  using vorn::rvf6::convert_block;
+  using vorn::rvf6::convert_block_portable;
+  if (!vorn::rvf6::vectors_built()) GTEST_SKIP() << "this build has no vector conversion";
+  std::vector<uint16_t> fast(8 * 512), slow(8 * 512);
+  int32_t block[3 * 64];
+  int blocks = 0;
+  auto check = [&](const char* what) {
+    convert_block(block, fast.data());
+    convert_block_portable(block, slow.data());
+    ++blocks;
+    for (int r = 0; r < 8; ++r)
+      for (int x = 0; x < 8; ++x)
+        ASSERT_EQ(fast[512 * r + x], slow[512 * r + x])
+            << what << " block " << blocks << " pixel " << x << "," << r << ": Y " << block[8 * r + x] << " Cb "
+            << block[64 + 8 * r + x] << " Cr " << block[128 + 8 * r + x];
+  };
+  for (bool rgb555 : {false, true}) {
+    rgb555 ? RVF6_Init_All_15() : RVF6_Init_All_16();
+    const bool was = vorn::rvf6::use_vectors(true);
+    int n = 0;
+    for (int cb = -512; cb < 512; ++cb)
+      for (int cr = -256; cr < 256; ++cr, ++n) {
+        const int i = n % 64;
+        block[i] = ((n * 37) % 512 - 256) * 16 + n % 16;
+        block[64 + i] = cb * 8 + n % 8;
+        block[128 + i] = cr * 16 + (n * 5) % 16;
+        if (i == 63) check("in range");
+      }
+    std::mt19937 rng(5);
+    const int32_t beyond[] = {4096, -4097, 8191, -8192, 40000, -40000, INT32_MAX, INT32_MIN};
+    for (int t = 0; t < 2000; ++t) {
+      for (int i = 0; i < 3 * 64; ++i) block[i] = static_cast<int32_t>(rng() % 8192) - 4096;
+      for (int k = 0, m = 1 + static_cast<int>(rng() % 3); k < m; ++k)
+        block[rng() % (3 * 64)] = beyond[rng() % (sizeof beyond / sizeof *beyond)];
+      check("beyond the range");
+    }
+    vorn::rvf6::use_vectors(was);
+  }
+  RVF6_Init_All_16();
 }
 
 // A DC-only block of value 1 in every component decodes to multiplier / 16
