@@ -9,8 +9,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg62-turbo-dev
   clang libclang-rt-14-dev
   lhasa jlha-utils imagemagick netpbm sox desktop-file-utils
+  espeak-ng libespeak-ng-dev
 )
-[ "${1:-}" = "--runtime" ] && PACKAGES=(cmake ninja-build g++ ccache pkg-config python3 libsdl2-dev libfreetype-dev fonts-liberation zlib1g-dev)
+[ "${1:-}" = "--runtime" ] && PACKAGES=(cmake ninja-build g++ ccache pkg-config python3 libsdl2-dev libfreetype-dev fonts-liberation zlib1g-dev espeak-ng libespeak-ng-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

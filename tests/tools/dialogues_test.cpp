@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,12 +15,16 @@
 #include <compat/crt.h>
 
 #include "dialogue/decoscr.h"
+#include "dialogue/voix.h"
 #include "mkdata/dialogues.h"
+#include "mkdata/mkdata.h"
+#include "mkdata/voix.h"
 #include "model/acteur.h"
 #include "model/espionnage.h"
 #include "model/gouvernement.h"
 #include "model/monde_tables.h"
 #include "model/revendicateur.h"
+#include "testutil.h"
 
 namespace {
 
@@ -74,6 +79,8 @@ struct Walker {
   scrasm::Resultat res;
   std::unique_ptr<CDecoscr> deco;
   int chemins = 0;
+  // The phrases the speaker said (kind 0), by number, as shown.
+  std::map<uint32_t, std::string> dites;
 
   explicit Walker(Script s) : script(s), res(mkdata::AssemblerDialogues(mkdata::kScriptsDialogues[s])) {
     deco = std::make_unique<CDecoscr>(&res.script, &res.phrases);
@@ -125,6 +132,7 @@ struct Walker {
         const char* t = deco->NextPhrase();
         ASSERT_NE(t, nullptr);
         texte += t;
+        dites[deco->NumDernierePhrase] = t;
         r = deco->InterpreteScrypt(0);
       }
       ASSERT_TRUE(r == DECO_OK || r == DECO_FIN) << "result " << int(r);
@@ -208,10 +216,12 @@ struct Walker {
   }
 };
 
-TEST(SampleDialogues, EveryDialogueEndsAlongEachAnswerWithItsAnswerFieldsInRange) {
-  for (Script s : {GOUVER, PRESID, REPRES, PATRON, ESPION}) {
-    Walker w(s);
-    ASSERT_TRUE(w.res.ok());
+// Walks every dialogue of the script along each answer, with the inputs
+// that change its paths.
+void Parcourir(Walker& w) {
+  const Script s = w.script;
+  ASSERT_TRUE(w.res.ok()) << (w.res.erreurs.empty() ? "" : w.res.erreurs[0]);
+  {
     std::vector<Entree> entrees;
     for (uint8_t relance : {0, 1})
       for (uint8_t score : {10, 50})
@@ -223,8 +233,64 @@ TEST(SampleDialogues, EveryDialogueEndsAlongEachAnswerWithItsAnswerFieldsInRange
     if (s == PRESID) entrees.push_back({0, 50, 16, 0, 1, 1});
     for (uint16_t n : w.res.dialogues)
       for (const Entree& e : entrees) w.Explorer(n, e, {});
+  }
+}
+
+TEST(SampleDialogues, EveryDialogueEndsAlongEachAnswerWithItsAnswerFieldsInRange) {
+  for (Script s : {GOUVER, PRESID, REPRES, PATRON, ESPION}) {
+    Walker w(s);
+    Parcourir(w);
     EXPECT_GT(w.chemins, 0);
   }
+}
+
+// Every phrase a speaker says along the walks plays a voice of its own,
+// within the speaker's range of voice numbers, and the voice's recording
+// and lip-sync list on the disc are those of that phrase's text.
+TEST(SampleDialogues, EverySpokenPhraseHasAVoiceOfItsOwnMadeFromItsText) {
+  kvtest::TempDir dossier("kvvoix");
+  const mkdata::Context c{dossier.path(), dossier.path() + "/install", false};
+  ASSERT_TRUE(mkdata::run_all(c, {"51-voix"}));
+  std::map<int, std::string> textes;  // voice -> the text it says
+  std::vector<mkdata::Demande> demandes;
+  std::vector<int> numeros;
+  for (Script s : {GOUVER, PRESID, REPRES, PATRON, ESPION}) {
+    Walker w(s);
+    Parcourir(w);
+    const uint8_t type = mkdata::kOrateursDialogues[s];
+    ASSERT_FALSE(w.dites.empty());
+    for (const auto& [n, texte] : w.dites) {
+      SCOPED_TRACE(::testing::Message() << mkdata::kScriptsDialogues[s] << " phrase " << n << ": " << texte);
+      ASSERT_LT(n, w.res.textes.size());
+      const std::string& phrase = w.res.textes[n];
+      EXPECT_EQ(texte, phrase);  // the sample phrases have no inserts
+      const int v = NumeroVoix(type, static_cast<int32_t>(n));
+      ASSERT_NE(v, 0) << "a spoken phrase without voice";
+      EXPECT_EQ(mkdata::OrateurDeVoix(v), type) << "voice " << v << " of another speaker";
+      if (s == REPRES) {
+        EXPECT_EQ(NumeroVoix(6, static_cast<int32_t>(n)), v);
+      }
+      const auto [dite, nouvelle] = textes.emplace(v, phrase);
+      EXPECT_EQ(dite->second, phrase) << "voice " << v << " says two texts";
+      if (!nouvelle) continue;
+      for (uint8_t sexe : {0, 1}) {
+        demandes.push_back({phrase, type, sexe});
+        numeros.push_back(v);
+      }
+    }
+  }
+  std::vector<mkdata::VoixSynthetique> attendues;
+  ASSERT_TRUE(mkdata::SynthetiserTout(demandes, &attendues));
+  for (size_t k = 0; k < demandes.size(); ++k) {
+    std::string nom = NomVoix(demandes[k].sexe, numeros[k]);
+    std::replace(nom.begin(), nom.end(), '\\', '/');
+    EXPECT_EQ(kvtest::read_file(dossier / (nom + ".wav")), attendues[k].wav) << nom;
+    EXPECT_EQ(kvtest::read_file(dossier / (nom + ".syc")), EcrireSynchro(attendues[k].synchro)) << nom;
+  }
+  // The disc's voices say these texts.
+  const std::map<int, std::string> disque = mkdata::TextesDesVoix();
+  for (const auto& [v, t] : textes) EXPECT_EQ(disque.count(v) ? disque.at(v) : "", t) << "voice " << v;
+  EXPECT_GT(textes.size(), 200u);
 }
 
 }  // namespace

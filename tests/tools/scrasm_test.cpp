@@ -106,3 +106,85 @@ TEST(Scrasm, SourcesShareDeclarations) {
 }
 
 }  // namespace
+
+namespace {
+
+// The number each phrase instruction of the script names, in code order.
+std::vector<uint16_t> NumerosDits(const scrasm::Resultat& r) {
+  std::vector<uint16_t> out;
+  for (size_t k = 0; k + 2 < r.script.size(); ++k)
+    if (r.script[k] == OP_PHRASE && k >= compat::load_le32(r.script.data())) {
+      out.push_back(compat::load_le16(r.script.data() + k + 1));
+      k += 2;
+    }
+  return out;
+}
+
+// A speaker's voices: lines take the numbers of voices no other line has,
+// answers the numbers without voice, then those past the table; numbers
+// that share a voice hold the same text; another speaker's numbers stay
+// empty.
+TEST(Scrasm, PhrasesNumberedByTheSpeakersVoices) {
+  const std::string source = R"(
+    routine jamais { parle dit "Jamais dite." }
+    dialogue 1 {
+      parle
+      dit "Un."
+      dit "Deux."
+      choix { "Oui." { dit "Trois." } "Non." { dit "Un." } "Peut-etre." { dit "Quatre." } }
+      fin
+    }
+  )";
+  // Voices by number: 0 -> 5, 1 none, 2 -> 6, 3 -> 5 (shared), 4 -> 7,
+  // 5 another speaker's, 6 -> 8.
+  const std::vector<int> voix = {5, 0, 6, 5, 7, -1, 8};
+  const auto r = scrasm::Assembler({{"t.dlg", source}}, voix);
+  ASSERT_TRUE(r.ok()) << r.erreurs[0];
+  // Code order: Un, Deux, the answers Oui, Non, Peut-etre, then the
+  // handlers' Trois, Un, Quatre.
+  EXPECT_EQ(NumerosDits(r), (std::vector<uint16_t>{0, 2, 1, 7, 8, 4, 0, 6}));
+  ASSERT_EQ(r.textes.size(), 9u);
+  const std::vector<std::string> attendus = {"Un.", "Oui.", "Deux.", "Un.", "Trois.", "", "Quatre.", "Non.", "Peut-etre."};
+  EXPECT_EQ(r.textes, attendus);
+  // The phrase file holds them so.
+  CDecoscr d(&r.script, &r.phrases);
+  uint8_t vars[4] = {};
+  ASSERT_EQ(d.InitDialogue(1, vars, 4), DECO_OK);
+  ASSERT_EQ(d.InterpreteScrypt(0), DECO_OK);
+  EXPECT_STREQ(d.NextPhrase(), "Un.");
+  EXPECT_EQ(d.NumDernierePhrase, 0u);
+
+  // Without voices: numbers in the order met, the unused routine left out.
+  const auto s = scrasm::Assembler({{"t.dlg", source}});
+  ASSERT_TRUE(s.ok());
+  EXPECT_EQ(s.textes.size(), 7u);
+  EXPECT_EQ(std::count(s.textes.begin(), s.textes.end(), "Jamais dite."), 0);
+
+  // More lines than voices.
+  const auto e = scrasm::Assembler({{"t.dlg", source}}, {5, 0, 6});
+  ASSERT_FALSE(e.ok());
+  EXPECT_EQ(e.erreurs[0], "4 spoken phrases for 2 voices: every spoken phrase needs a voice of its own");
+}
+
+// Routines no dialogue reaches are checked but left out, code and phrases;
+// a routine reached through another, or by a jump to one of its labels,
+// stays.
+TEST(Scrasm, OnlyTheRoutinesTheDialoguesReachAreKept) {
+  const auto r = scrasm::Assembler({{"commun.dlg", R"(
+    routine a { appel b }
+    routine b { dit "B." }
+    routine c { dit "C." ici: dit "C2." }
+    routine d { dit "D." }
+  )"},
+                                    {"t.dlg", "dialogue 1 { parle appel a saut ici }"}});
+  ASSERT_TRUE(r.ok()) << r.erreurs[0];
+  EXPECT_EQ(r.textes, (std::vector<std::string>{"B.", "C.", "C2."}));
+  EXPECT_TRUE(r.etiquettes.count("a") && r.etiquettes.count("b") && r.etiquettes.count("c"));
+  EXPECT_FALSE(r.etiquettes.count("d"));
+  // An error in a routine left out is still reported.
+  const auto e = scrasm::Assembler({{"t.dlg", "routine d { inconnu = 1 }\ndialogue 1 { fin }"}});
+  ASSERT_FALSE(e.ok());
+  EXPECT_EQ(e.erreurs[0], "t.dlg:1: unknown instruction or variable 'inconnu'");
+}
+
+}  // namespace

@@ -6,10 +6,13 @@
 #include <cstring>
 
 #include "mkdata/mkdata.h"
+#include "mkdata/voix.h"
 
 namespace mkdata {
 
-const char* const kScriptsDialogues[5] = {"gouver", "presid", "repres", "patron", "espion"};
+const char* const kScriptsDialogues[kNbScriptsDialogues] = {"gouver", "presid", "repres", "patron", "espion"};
+// gouver.scr is also the heads of research's (type 4), who raise no subject.
+const uint8_t kOrateursDialogues[kNbScriptsDialogues] = {0, 1, 2, 3, 5};
 
 namespace {
 bool Source(const std::string& nom, scrasm::Source& out) {
@@ -30,6 +33,8 @@ scrasm::Resultat AssemblerDialogues(const std::string& base) {
     r.erreurs.push_back(base + ".dlg: source missing from the build");
     return r;
   }
+  for (size_t s = 0; s < kNbScriptsDialogues; ++s)
+    if (base == kScriptsDialogues[s]) return scrasm::Assembler({commun, propre}, VoixDesNumeros(kOrateursDialogues[s]));
   return scrasm::Assembler({commun, propre});
 }
 

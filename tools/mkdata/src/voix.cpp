@@ -1,9 +1,23 @@
 // The sample disc's voices and lip-sync lists (see mkdata/voix.h).
 #include "mkdata/voix.h"
 
+#include <espeak-ng/speak_lib.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <thread>
+
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <compat/cp1252.h>
 
 #include "dialogue/decoscr.h"
 #include "mkdata/dialogues.h"
@@ -13,336 +27,363 @@ namespace mkdata {
 
 namespace {
 
-// ---- sounds ---------------------------------------------------------------
-
-struct Phoneme {
-  const char* nom;
-  GenreSon genre;
-  int16_t bouche;
-  float f1, f2, f3;
-  int duree;
-};
+// ---- phonemes and mouth shapes ---------------------------------------------
 
 // Mouth shapes (the phoneme numbers of the lip-sync lists): 0 é, 1 u,
-// 2 e, 3 o (closed), 4 oo (open o), 5 i, 6 a, 7 è, 8 ou, 9 œ, 10 oi, 11 eu, 12 s z, 13 in,
-// 14 r, 15 p b m, 16 t d n k g, 17 ch j, 18 an, 19 w, 20 au, 21 f v, 22 on,
-// 23 l, 24 gn y, 25 â, 26 rest.
-constexpr Phoneme kPhonemes[] = {
-    {"a", GenreSon::Voyelle, 6, 700, 1220, 2600, 95},
-    {"â", GenreSon::Voyelle, 25, 650, 1050, 2500, 110},
-    {"e", GenreSon::Voyelle, 2, 500, 1450, 2450, 70},
-    {"é", GenreSon::Voyelle, 0, 400, 1900, 2500, 95},
-    {"è", GenreSon::Voyelle, 7, 550, 1750, 2500, 95},
-    {"i", GenreSon::Voyelle, 5, 280, 2250, 2900, 85},
-    {"o", GenreSon::Voyelle, 3, 400, 800, 2400, 95},
-    {"oo", GenreSon::Voyelle, 4, 550, 950, 2450, 95},
-    {"au", GenreSon::Voyelle, 20, 380, 760, 2400, 100},
-    {"ou", GenreSon::Voyelle, 8, 300, 750, 2300, 90},
-    {"u", GenreSon::Voyelle, 1, 280, 1800, 2100, 90},
-    {"eu", GenreSon::Voyelle, 11, 400, 1450, 2250, 95},
-    {"œ", GenreSon::Voyelle, 9, 520, 1400, 2400, 95},
-    {"an", GenreSon::Nasale, 18, 650, 1000, 2600, 115},
-    {"on", GenreSon::Nasale, 22, 450, 800, 2500, 115},
-    {"in", GenreSon::Nasale, 13, 600, 1600, 2600, 115},
-    {"w", GenreSon::Liquide, 19, 300, 700, 2300, 55},
-    {"y", GenreSon::Liquide, 24, 280, 2200, 2900, 55},
-    {"m", GenreSon::Liquide, 15, 250, 1100, 2300, 65},
-    {"n", GenreSon::Liquide, 16, 250, 1600, 2600, 65},
-    {"gn", GenreSon::Liquide, 24, 250, 2000, 2700, 75},
-    {"l", GenreSon::Liquide, 23, 360, 1300, 2600, 60},
-    {"r", GenreSon::Liquide, 14, 500, 1300, 2400, 60},
-    {"p", GenreSon::Occlusive, 15, 0, 800, 0, 60},
-    {"b", GenreSon::OcclusiveVoisee, 15, 250, 800, 2300, 60},
-    {"t", GenreSon::Occlusive, 16, 0, 3500, 0, 60},
-    {"d", GenreSon::OcclusiveVoisee, 16, 250, 1700, 2600, 60},
-    {"k", GenreSon::Occlusive, 16, 0, 2000, 0, 65},
-    {"g", GenreSon::OcclusiveVoisee, 16, 250, 1900, 2500, 65},
-    {"f", GenreSon::Fricative, 21, 0, 3200, 0, 80},
-    {"v", GenreSon::FricativeVoisee, 21, 300, 1200, 2300, 70},
-    {"s", GenreSon::Fricative, 12, 0, 4600, 0, 85},
-    {"z", GenreSon::FricativeVoisee, 12, 300, 1600, 2600, 75},
-    {"ch", GenreSon::Fricative, 17, 0, 2800, 0, 85},
-    {"j", GenreSon::FricativeVoisee, 17, 300, 1800, 2500, 75},
+// 2 e, 3 o (closed), 4 o (open), 5 i, 6 a, 7 è, 8 ou, 9 œ, 10 oi, 11 eu,
+// 12 s z, 13 in, 14 r, 15 p b m, 16 t d n k g, 17 ch j, 18 an, 19 w,
+// 20 au, 21 f v, 22 on, 23 l, 24 gn y, 25 â, 26 rest.
+struct Bouche {
+  const char* phoneme;
+  int16_t bouche;
+};
+constexpr Bouche kBouches[] = {
+    {"e", 0},   {"e-", 0},  {"y", 1},   {"y-", 1},  {"H", 1},   {"@", 2},   {"@-", 2},  {"o", 3},
+    {"o:", 3},  {"O", 4},   {"i", 5},   {"a", 6},   {"a#", 6},  {"a-", 6},  {"E", 7},   {"E:", 7},
+    {"u", 8},   {"W", 9},   {"Y", 11},  {"s", 12},  {"z", 12},  {"z2", 12}, {"E~", 13}, {"W~", 13},
+    {"r", 14},  {"R", 14},  {"p", 15},  {"b", 15},  {"m", 15},  {"t", 16},  {"t2", 16}, {"d", 16},
+    {"n", 16},  {"n2", 16}, {"k", 16},  {"g", 16},  {"N", 16},  {"S", 17},  {"Z", 17},  {"A~", 18},
+    {"w", 19},  {"f", 21},  {"v", 21},  {"O~", 22}, {"l", 23},  {"n^", 24}, {"j", 24},  {"A", 25},
+    {"_", 26},  {"_:", 26}, {"_!", 26}, {"_|", 26},
 };
 
-Son SonDe(const char* nom) {
-  for (const Phoneme& p : kPhonemes)
-    if (std::strcmp(p.nom, nom) == 0) return {p.genre, p.bouche, p.f1, p.f2, p.f3, p.duree};
-  return {GenreSon::Silence, PHONEME_REPOS, 0, 0, 0, 0};
+// Words the synthesiser's French reads as English, respelled as French
+// says them.
+struct Graphie {
+  const char* mot;
+  const char* dit;
+};
+constexpr Graphie kGraphies[] = {
+    {"ethnie", "etnie"}, {"ethnies", "etnies"}, {"euthanasie", "eutanasie"}, {"dos", "dô"}};
+
+// Each speaker type's voice: the synthesiser's variant for a man and for a
+// woman.  Types 4 and 6 speak as 5 and 2, whose voice numbers they share.
+const char* Variante(uint8_t orateur, uint8_t sexe) {
+  static const char* const kHommes[7] = {"m1", "m7", "m4", "m3", "m2", "m2", "m4"};
+  static const char* const kFemmes[7] = {"f1", "f2", "f4", "f3", "f5", "f5", "f4"};
+  return (sexe == 1 ? kFemmes : kHommes)[orateur < 7 ? orateur : 5];
 }
 
-Son Pause(int ms) { return {GenreSon::Silence, PHONEME_REPOS, 0, 0, 0, ms}; }
+// ---- the synthesiser ----------------------------------------------------------
 
-// Letters of a word, lower case, accents kept (Windows-1252).
-uint8_t Minuscule(uint8_t c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<uint8_t>(c + 32);
-  if (c == 0x8C) return 0x9C;  // Œ
-  return c;
-}
-bool Lettre(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 0xE0 && c != 0xF7) || c == 0x9C; }
-bool Voyelle(uint8_t c) {
-  return (c && std::strchr("aeiouy", c)) || (c >= 0xE0 && c != 0xE7 && c != 0xF1 && c != 0xF7) || c == 0x9C;
-}
+// espeak-ng keeps state from one phrase to the next (the same text comes
+// out a little different after another), so every phrase is spoken by a
+// synthesiser in the same fresh state: a process per voice starts one and
+// forks a child per phrase, several at once; each child leaves its samples
+// and phonemes in a zone of memory shared with this process.
+constexpr size_t kTailleCapture = 2u << 20;
+constexpr size_t kPhonemesCapture = kTailleCapture - (256u << 10);  // samples before (40 s), phonemes from there
 
-// One word into sounds.
-void Mot(const std::string& m, std::vector<Son>& out) {
-  const size_t n = m.size();
-  auto a = [&](size_t i) -> uint8_t { return i < n ? static_cast<uint8_t>(m[i]) : 0; };
-  auto commence = [&](size_t i, const char* s) { return m.compare(i, std::strlen(s), s) == 0; };
-  // A nasal vowel: the n or m is not followed by a vowel or another n/m.
-  auto nasal = [&](size_t i) { return (a(i) == 'n' || a(i) == 'm') && !Voyelle(a(i + 1)) && a(i + 1) != 'n' && a(i + 1) != 'm'; };
-  auto ajoute = [&](const char* nom) { out.push_back(SonDe(nom)); };
-  for (size_t i = 0; i < n;) {
-    const uint8_t c = a(i);
-    const bool fin = i + 1 == n;
-    // Silent endings: a final e (in words of three letters or more), es, ent
-    // of a verb, and the final consonants s, t, d, x, z, p.
-    if (c == 'e' && fin && n > 2) break;
-    if (c == 'e' && i + 2 == n && a(i + 1) == 's' && n > 3) break;
-    if (fin && std::strchr("stdxzp", c) && n > 1) break;
-    if (commence(i, "eau")) { ajoute("au"); i += 3; continue; }
-    if ((commence(i, "ain") || commence(i, "ein")) && nasal(i + 2)) { ajoute("in"); i += 3; continue; }
-    if ((commence(i, "in") || commence(i, "im") || commence(i, "un") || commence(i, "um") || commence(i, "yn")) && nasal(i + 1)) { ajoute("in"); i += 2; continue; }
-    if ((commence(i, "an") || commence(i, "am") || commence(i, "en") || commence(i, "em")) && nasal(i + 1)) { ajoute("an"); i += 2; continue; }
-    if ((commence(i, "on") || commence(i, "om")) && nasal(i + 1)) { ajoute("on"); i += 2; continue; }
-    if (commence(i, "oi")) { ajoute("w"); ajoute("a"); i += 2; continue; }
-    if (commence(i, "ou") || commence(i, "o\xF9") || commence(i, "o\xFB")) { ajoute("ou"); i += 2; continue; }
-    if (commence(i, "au")) { ajoute("au"); i += 2; continue; }
-    if (commence(i, "ai") || commence(i, "ei") || commence(i, "a\xEE")) { ajoute("è"); i += 2; continue; }
-    if (commence(i, "eu") || commence(i, "\x9Cu")) { ajoute(fin || i + 2 == n ? "eu" : "œ"); i += (c == 'e' ? 2 : 2); continue; }
-    if (commence(i, "ill") && i > 0) { ajoute("y"); i += 3; continue; }
-    if (commence(i, "ch")) { ajoute("ch"); i += 2; continue; }
-    if (commence(i, "gn")) { ajoute("gn"); i += 2; continue; }
-    if (commence(i, "qu")) { ajoute("k"); i += 2; continue; }
-    if (commence(i, "ph")) { ajoute("f"); i += 2; continue; }
-    if (commence(i, "tion")) { ajoute("s"); ajoute("y"); ajoute("on"); i += 4; continue; }
-    if (i + 1 < n && c == a(i + 1) && !Voyelle(c)) { ++i; continue; }  // double consonants
-    switch (c) {
-      case 'a': case 0xE0: ajoute("a"); break;
-      case 0xE2: ajoute("â"); break;
-      case 'e': ajoute(i + 1 < n && !Voyelle(a(i + 1)) && i + 2 < n && !Voyelle(a(i + 2)) ? "è" : "e"); break;
-      case 0xE9: ajoute("é"); break;
-      case 0xE8: case 0xEA: case 0xEB: ajoute("è"); break;
-      case 'i': case 0xEE: case 0xEF: ajoute(Voyelle(a(i + 1)) ? "y" : "i"); break;
-      case 'y': ajoute(Voyelle(a(i + 1)) ? "y" : "i"); break;
-      case 'o': ajoute(fin ? "o" : "oo"); break;
-      case 0xF4: ajoute("o"); break;
-      case 'u': case 0xF9: case 0xFB: case 0xFC: ajoute("u"); break;
-      case 0x9C: ajoute("œ"); break;
-      case 'b': ajoute("b"); break;
-      case 'p': ajoute("p"); break;
-      case 'm': ajoute("m"); break;
-      case 'f': ajoute("f"); break;
-      case 'v': case 'w': ajoute(c == 'w' ? "w" : "v"); break;
-      case 's': ajoute(i > 0 && Voyelle(a(i - 1)) && Voyelle(a(i + 1)) ? "z" : "s"); break;
-      case 'z': ajoute("z"); break;
-      case 'c': ajoute(a(i + 1) == 'e' || a(i + 1) == 'i' || a(i + 1) == 'y' || a(i + 1) == 0xE9 ? "s" : "k"); break;
-      case 0xE7: ajoute("s"); break;
-      case 'g': ajoute(a(i + 1) == 'e' || a(i + 1) == 'i' || a(i + 1) == 'y' || a(i + 1) == 0xE9 ? "j" : "g"); break;
-      case 'j': ajoute("j"); break;
-      case 't': ajoute("t"); break;
-      case 'd': ajoute("d"); break;
-      case 'n': ajoute("n"); break;
-      case 'k': case 'q': ajoute("k"); break;
-      case 'l': ajoute("l"); break;
-      case 'r': ajoute("r"); break;
-      case 'x': ajoute("k"); ajoute("s"); break;
-      default: break;  // h and anything else: silent
+struct EnteteCapture {
+  int32_t ok;
+  uint32_t echantillons, phonemes;
+};
+struct PhonemeCapture {
+  char nom[8];
+  int32_t position;
+};
+
+struct Capture {
+  uint8_t* zone;
+  size_t utilise;
+  bool plein;
+};
+
+int Recevoir(short* ech, int n, espeak_EVENT* e) {
+  if (!e) return 0;
+  auto* c = static_cast<Capture*>(e->user_data);
+  auto* tete = reinterpret_cast<EnteteCapture*>(c->zone);
+  auto ecrire = [&](const void* o, size_t taille) {
+    if (c->utilise + taille > kPhonemesCapture) {
+      c->plein = true;
+      return;
     }
-    ++i;
-  }
-}
-
-}  // namespace
-
-std::vector<Son> Phonetiser(const std::string& texte) {
-  std::vector<Son> out;
-  std::string mot;
-  auto finir_mot = [&] {
-    if (!mot.empty()) Mot(mot, out);
-    mot.clear();
+    std::memcpy(c->zone + c->utilise, o, taille);
+    c->utilise += taille;
   };
-  for (size_t i = 0; i < texte.size(); ++i) {
-    const uint8_t c = Minuscule(static_cast<uint8_t>(texte[i]));
-    if (c == 0xF0 && i + 1 < texte.size()) {  // a value insert: not spoken
-      const int l = LongueurConstante(static_cast<uint8_t>(texte[i + 1]));
-      i += 1 + ((static_cast<uint8_t>(texte[i + 1]) & TYPE_CONSTANTE) ? l : 2);
-      finir_mot();
-      continue;
-    }
-    if (Lettre(c)) {
-      mot += static_cast<char>(c);
-      continue;
-    }
-    finir_mot();
-    if (c == ',' || c == ';' || c == ':') out.push_back(Pause(160));
-    if (c == '.' || c == '!' || c == '?') out.push_back(Pause(280));
+  if (ech && n > 0) {
+    ecrire(ech, static_cast<size_t>(n) * 2);
+    tete->echantillons += static_cast<uint32_t>(n);
   }
-  finir_mot();
-  return out;
+  for (; e->type != espeakEVENT_LIST_TERMINATED; ++e) {
+    if (e->type != espeakEVENT_PHONEME) continue;
+    // Phonemes from the middle of the zone on.
+    PhonemeCapture p{};
+    std::memcpy(p.nom, e->id.string, 8);
+    p.position = e->audio_position;
+    const size_t at = kPhonemesCapture + tete->phonemes * sizeof p;
+    if (at + sizeof p > kTailleCapture) {
+      c->plein = true;
+      continue;
+    }
+    std::memcpy(c->zone + at, &p, sizeof p);
+    ++tete->phonemes;
+  }
+  return 0;
 }
 
-namespace {
+// In a child of a voice's process: speaks the text into the zone.
+void Parler(const std::string& texte, uint8_t* zone) {
+  auto* tete = reinterpret_cast<EnteteCapture*>(zone);
+  *tete = {0, 0, 0};
+  Capture c{zone, sizeof(EnteteCapture), false};
+  // The noise of the voice comes from the C library's generator.
+  std::srand(1);
+  if (espeak_Synth(texte.c_str(), texte.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &c) != EE_OK ||
+      espeak_Synchronize() != EE_OK || c.plein)
+    return;
+  tete->ok = 1;
+}
 
-// ---- synthesis --------------------------------------------------------------
+pid_t Lancer(const std::function<void()>& travail) {
+  std::fflush(nullptr);
+  const pid_t p = fork();
+  if (p == 0) {
+    travail();
+    _exit(0);
+  }
+  return p;
+}
 
-// A two-pole resonator (centre f, bandwidth b).
-struct Resonateur {
-  double a = 1, b = 0, c = 0, y1 = 0, y2 = 0;
-  void Regler(double f, double bw) {
-    const double t = 1.0 / kFrequenceVoix;
-    c = -std::exp(-2 * M_PI * bw * t);
-    b = 2 * std::exp(-M_PI * bw * t) * std::cos(2 * M_PI * f * t);
-    a = 1 - b - c;
-  }
-  double operator()(double x) {
-    const double y = a * x + b * y1 + c * y2;
-    y2 = y1;
-    y1 = y;
-    return y;
-  }
-};
+bool Attendre(pid_t p) {
+  int etat = 0;
+  while (waitpid(p, &etat, 0) < 0)
+    if (errno != EINTR) return false;
+  return WIFEXITED(etat) && WEXITSTATUS(etat) == 0;
+}
 
-struct Bruit {
-  uint32_t etat = 12345;
-  double operator()() {
-    etat = etat * 1103515245u + 12345u;
-    return ((etat >> 9) & 0xFFFF) / 32768.0 - 1.0;
+// The process of one voice: starts the synthesiser with that voice, then
+// speaks each of its phrases in a child, `places` at once.
+void ProcessusVoix(const std::string& voix, const std::vector<std::string>& textes, const std::vector<uint8_t*>& zones,
+                   size_t places) {
+  if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 500, nullptr,
+                        espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT) != 22050 ||
+      espeak_SetVoiceByName(voix.c_str()) != EE_OK)
+    _exit(1);
+  espeak_SetSynthCallback(Recevoir);
+  espeak_SetParameter(espeakRATE, 160, 0);
+  std::vector<pid_t> enfants;
+  for (size_t k = 0; k < textes.size(); ++k) {
+    if (k >= places) Attendre(enfants[k - places]);
+    enfants.push_back(Lancer([&] { Parler(textes[k], zones[k]); }));
   }
-};
+  for (pid_t p : enfants)
+    if (p > 0) Attendre(p);
+}
+
+// Low-pass (4.8 kHz) and halving of the synthesiser's 22050 Hz samples.
+std::vector<double> Reechantillonner(const int16_t* x, size_t n) {
+  constexpr int kPrises = 31, kMilieu = kPrises / 2;
+  static const std::vector<double> h = [] {
+    std::vector<double> t(kPrises);
+    const double fc = 4800.0 / 22050.0;
+    double somme = 0;
+    for (int k = 0; k < kPrises; ++k) {
+      const double m = k - kMilieu;
+      const double sinc = m == 0 ? 2 * fc : std::sin(2 * M_PI * fc * m) / (M_PI * m);
+      const double fenetre = 0.42 - 0.5 * std::cos(2 * M_PI * k / (kPrises - 1)) + 0.08 * std::cos(4 * M_PI * k / (kPrises - 1));
+      t[k] = sinc * fenetre;
+      somme += t[k];
+    }
+    for (double& v : t) v /= somme;
+    return t;
+  }();
+  std::vector<double> y(n / 2);
+  for (size_t m = 0; m < y.size(); ++m) {
+    double s = 0;
+    for (int k = 0; k < kPrises; ++k) {
+      const long i = static_cast<long>(2 * m) + kMilieu - k;
+      if (i >= 0 && i < static_cast<long>(n)) s += h[static_cast<size_t>(k)] * x[static_cast<size_t>(i)];
+    }
+    y[m] = s;
+  }
+  return y;
+}
+
+// The voice, its sounds and its lip-sync list from what a child captured.
+bool RelireCapture(const uint8_t* zone, VoixSynthetique* voix) {
+  EnteteCapture tete;
+  std::memcpy(&tete, zone, sizeof tete);
+  if (!tete.ok) return false;
+  std::vector<int16_t> x(tete.echantillons);
+  std::memcpy(x.data(), zone + sizeof tete, x.size() * 2);
+
+  // Samples: 11025 Hz, 8 bits, the loudest at about 7/8 of the range.
+  const std::vector<double> y = Reechantillonner(x.data(), x.size());
+  double crete = 1;
+  for (double v : y) crete = std::max(crete, std::fabs(v));
+  voix->wav = EnteteVoix(1, kFrequenceVoix, 8, static_cast<uint32_t>(y.size()));
+  for (double v : y) voix->wav.push_back(static_cast<uint8_t>(std::lround(128 + 110 * v / crete)));
+  const auto duree = static_cast<uint32_t>(y.size() * 1000 / kFrequenceVoix);
+
+  // Sounds: each ends where the next starts, the last with the voice.
+  voix->phonemes.clear();
+  for (uint32_t k = 0; k < tete.phonemes; ++k) {
+    PhonemeCapture c;
+    std::memcpy(&c, zone + kPhonemesCapture + k * sizeof c, sizeof c);
+    PhonemeDit p;
+    p.nom.assign(c.nom, strnlen(c.nom, sizeof c.nom));
+    if (p.nom == ";") continue;  // a mark on the sound before, not a sound
+    p.debut = std::min(static_cast<uint32_t>(std::max(0, c.position)), duree);
+    p.bouche = static_cast<int16_t>(BoucheDe(p.nom));
+    voix->phonemes.push_back(p);
+  }
+  for (size_t k = 0; k < voix->phonemes.size(); ++k)
+    voix->phonemes[k].fin = k + 1 < voix->phonemes.size() ? voix->phonemes[k + 1].debut : duree;
+
+  // The lip-sync list: a rest at 0, each sound's shape at its start (a run
+  // of pauses is one rest; a sound of another language, the rest shape),
+  // and two rests at the end, which the game replaces.
+  voix->synchro.assign(1, {0, PHONEME_REPOS});
+  for (const PhonemeDit& p : voix->phonemes) {
+    const int16_t b = p.bouche >= 0 ? p.bouche : static_cast<int16_t>(PHONEME_REPOS);
+    if (b != PHONEME_REPOS || voix->synchro.back().Phoneme != PHONEME_REPOS) voix->synchro.push_back({p.debut, b});
+  }
+  voix->synchro.push_back({duree, PHONEME_REPOS});
+  voix->synchro.push_back({duree, PHONEME_REPOS});
+  return true;
+}
+
+bool Lettre(unsigned char c) { return std::isalpha(c) || c >= 0xC0 || c == 0x8C || c == 0x9C; }
 
 }  // namespace
 
-VoixSynthetique Synthetiser(const std::string& texte, uint8_t sexe) {
-  std::vector<Son> sons = Phonetiser(texte);
-  // A short breath before, a rest after.
-  sons.insert(sons.begin(), Pause(90));
-  sons.push_back(Pause(120));
-  const bool question = texte.find('?') != std::string::npos;
-  const double f0_base = sexe ? 205.0 : 112.0, echelle = sexe ? 1.16 : 1.0;
-  int total_ms = 0;
-  for (const Son& s : sons) total_ms += s.duree;
+int BoucheDe(const std::string& phoneme) {
+  for (const Bouche& b : kBouches)
+    if (phoneme == b.phoneme) return b.bouche;
+  return -1;
+}
 
-  VoixSynthetique v;
-  v.synchro.push_back({0, PHONEME_REPOS});
-  std::vector<double> ech;
-  ech.reserve(static_cast<size_t>(total_ms) * kFrequenceVoix / 1000 + 1);
-  Resonateur r1, r2, r3, rb;
-  Bruit bruit;
-  double phase = 0, glotte = 0, f1 = 500, f2 = 1500, f3 = 2500;
-  int t_ms = 0;
-  for (size_t k = 0; k < sons.size(); ++k) {
-    const Son& s = sons[k];
-    if (s.duree <= 0) continue;
-    if (t_ms > 0 || s.bouche != PHONEME_REPOS)
-      v.synchro.push_back({static_cast<uint32_t>(t_ms), s.bouche});
-    const size_t n = static_cast<size_t>(s.duree) * kFrequenceVoix / 1000;
-    const bool voise = s.genre == GenreSon::Voyelle || s.genre == GenreSon::Nasale || s.genre == GenreSon::Liquide ||
-                       s.genre == GenreSon::FricativeVoisee || s.genre == GenreSon::OcclusiveVoisee;
-    const double g1 = s.f1 > 0 ? s.f1 * echelle : f1, g2 = s.f2 > 0 ? s.f2 * echelle : f2,
-                 g3 = s.f3 > 0 ? s.f3 * echelle : f3;
-    const double amp = s.genre == GenreSon::Voyelle ? 1.0
-                       : s.genre == GenreSon::Nasale ? 0.75
-                       : s.genre == GenreSon::Liquide ? 0.5
-                                                      : 0.35;
-    if (s.f2 > 0 && (s.genre == GenreSon::Fricative || s.genre == GenreSon::FricativeVoisee ||
-                     s.genre == GenreSon::Occlusive || s.genre == GenreSon::OcclusiveVoisee))
-      rb.Regler(std::min(s.f2 * echelle, kFrequenceVoix * 0.45), s.f2 * 0.3);
-    for (size_t i = 0; i < n; ++i) {
-      const double u = static_cast<double>(i) / n;
-      // Formants glide toward the sound's own over its first third.
-      const double g = std::min(1.0, u * 3);
-      f1 += (g1 - f1) * g * 0.02;
-      f2 += (g2 - f2) * g * 0.02;
-      f3 += (g3 - f3) * g * 0.02;
-      if ((i & 31) == 0) {
-        r1.Regler(f1, 80);
-        r2.Regler(f2, 110);
-        r3.Regler(std::min(f3, kFrequenceVoix * 0.45), 170);
-      }
-      // Pitch: declines along the phrase, rises at the end of a question.
-      const double avance = static_cast<double>(t_ms + u * s.duree) / total_ms;
-      double f0 = f0_base * (1.12 - 0.22 * avance);
-      if (question && avance > 0.8) f0 *= 1 + (avance - 0.8) * 2.0;
-      phase += f0 / kFrequenceVoix;
-      double impulsion = 0;
-      if (phase >= 1) {
-        phase -= 1;
-        impulsion = 1;
-      }
-      // The glottal pulse: an impulse smoothed by one pole (the spectrum
-      // falls with frequency, the formants stand out).
-      glotte = 0.92 * glotte + impulsion;
-      const double env = std::min({1.0, u * 12, (1 - u) * 12 + 0.2});
-      double x = 0;
-      if (voise) x += r3(r2(r1((glotte - 0.6) * amp))) * env;
-      switch (s.genre) {
-        case GenreSon::Fricative: x += rb(bruit()) * 0.35 * env; break;
-        case GenreSon::FricativeVoisee: x += rb(bruit()) * 0.12 * env; break;
-        case GenreSon::Occlusive:
-        case GenreSon::OcclusiveVoisee:
-          // Closure, then a burst.
-          if (u < 0.6) x *= 0.15;
-          else if (u < 0.8) x += rb(bruit()) * 0.4;
-          break;
-        default: break;
-      }
-      ech.push_back(x);
+std::string TexteParle(const std::string& phrase) {
+  // Without the inserts: a recording cannot say a value known only in play.
+  std::string texte;
+  for (size_t i = 0; i < phrase.size(); ++i) {
+    const auto c = static_cast<uint8_t>(phrase[i]);
+    if (c == 0xF0 && i + 1 < phrase.size()) {
+      const auto type = static_cast<uint8_t>(phrase[i + 1]);
+      i += 1 + ((type & TYPE_CONSTANTE) ? LongueurConstante(type) : 2);
+      continue;
     }
-    t_ms += s.duree;
+    texte += static_cast<char>(c);
   }
-  v.synchro.push_back({static_cast<uint32_t>(t_ms), PHONEME_REPOS});
-  v.synchro.push_back({static_cast<uint32_t>(t_ms), PHONEME_REPOS});
+  // Whole words respelled (a capital first stays a capital).
+  std::string out;
+  for (size_t i = 0; i < texte.size();) {
+    if (!Lettre(static_cast<unsigned char>(texte[i]))) {
+      out += texte[i++];
+      continue;
+    }
+    size_t j = i;
+    while (j < texte.size() && Lettre(static_cast<unsigned char>(texte[j]))) ++j;
+    std::string mot = texte.substr(i, j - i);
+    std::string bas = mot;
+    bas[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(bas[0])));
+    for (const Graphie& g : kGraphies)
+      if (bas == g.mot) {
+        const std::string dit = compat::utf8_to_cp1252(g.dit);
+        mot = bas == mot ? dit : static_cast<char>(std::toupper(static_cast<unsigned char>(dit[0]))) + dit.substr(1);
+      }
+    out += mot;
+    i = j;
+  }
+  return compat::cp1252_to_utf8(out);
+}
 
-  double crete = 1e-9;
-  for (double x : ech) crete = std::max(crete, std::fabs(x));
-  v.wav = EnteteVoix(1, kFrequenceVoix, 8, static_cast<uint32_t>(ech.size()));
-  v.wav.reserve(v.wav.size() + ech.size());
-  for (double x : ech) v.wav.push_back(static_cast<uint8_t>(std::lround(128 + 100 * x / crete)));
+bool SynthetiserTout(const std::vector<Demande>& demandes, std::vector<VoixSynthetique>* voix) {
+  voix->assign(demandes.size(), {});
+  if (demandes.empty()) return true;
+  const size_t places = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  const size_t taille = demandes.size() * kTailleCapture;
+  void* m = mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (m == MAP_FAILED) {
+    std::fprintf(stderr, "mkdata: no memory for the voices\n");
+    return false;
+  }
+  auto* zones = static_cast<uint8_t*>(m);
+  // The phrases of each voice.
+  std::map<std::string, std::vector<size_t>> par_voix;
+  for (size_t k = 0; k < demandes.size(); ++k)
+    par_voix[std::string("fr+") + Variante(demandes[k].orateur, demandes[k].sexe)].push_back(k);
+  bool ok = true;
+  for (const auto& [nom, indices] : par_voix) {
+    std::vector<std::string> textes;
+    std::vector<uint8_t*> leurs_zones;
+    for (size_t k : indices) {
+      textes.push_back(TexteParle(demandes[k].phrase));
+      leurs_zones.push_back(zones + k * kTailleCapture);
+    }
+    const pid_t p = Lancer([&] { ProcessusVoix(nom, textes, leurs_zones, places); });
+    if (p < 0 || !Attendre(p)) {
+      std::fprintf(stderr, "mkdata: espeak-ng cannot speak with the voice %s (is its French voice installed?)\n",
+                   nom.c_str());
+      ok = false;
+      break;
+    }
+  }
+  for (size_t k = 0; k < demandes.size() && ok; ++k)
+    if (!RelireCapture(zones + k * kTailleCapture, &(*voix)[k])) {
+      std::fprintf(stderr, "mkdata: espeak-ng could not speak \"%s\"\n", TexteParle(demandes[k].phrase).c_str());
+      ok = false;
+    }
+  munmap(m, taille);
+  return ok;
+}
+
+bool Synthetiser(const std::string& phrase, uint8_t orateur, uint8_t sexe, VoixSynthetique* voix) {
+  std::vector<VoixSynthetique> v;
+  if (!SynthetiserTout({{phrase, orateur, sexe}}, &v)) return false;
+  *voix = std::move(v[0]);
+  return true;
+}
+
+uint8_t OrateurDeVoix(int voix) {
+  for (uint8_t type : {5, 0, 3, 1, 2}) {
+    const std::vector<int> v = VoixDesNumeros(type);
+    if (std::find(v.begin(), v.end(), voix) != v.end() && voix > 0) return type;
+  }
+  return 0xFF;
+}
+
+std::vector<int> VoixDesNumeros(uint8_t orateur) {
+  const int base = BaseVoix(orateur);
+  // The type's own range ends where the next base begins.
+  int fin = NB_CONVERT_PHRASE;
+  for (uint8_t autre = 0; autre < 7; ++autre)
+    if (BaseVoix(autre) > base) fin = std::min(fin, BaseVoix(autre));
+  std::vector<int> v(static_cast<size_t>(NB_CONVERT_PHRASE - base), -1);
+  for (int n = 0; n < fin - base; ++n) v[static_cast<size_t>(n)] = NumeroVoix(orateur, n);
   return v;
 }
 
 std::map<int, std::string> TextesDesVoix() {
-  // Speakers: script, person types that speak it, base range [de, a).
-  struct Orateur {
-    int script;  // index in kScriptsDialogues
-    uint8_t type;
-  };
-  // gouver, presid, repres, patron, espion; type 4 (heads of research)
-  // raises no subject.
-  const Orateur orateurs[] = {{4, 5}, {0, 0}, {3, 3}, {1, 1}, {2, 2}};
-  std::vector<std::vector<std::string>> textes(5);
-  for (const Orateur& o : orateurs) textes[o.script] = AssemblerDialogues(kScriptsDialogues[o.script]).textes;
   std::map<int, std::string> voix;
-  // The speaker whose base range holds the index first, then the others.
-  for (int passe = 0; passe < 2; ++passe)
-    for (const Orateur& o : orateurs) {
-      const int base = BaseVoix(o.type);
-      int fin_plage = NB_CONVERT_PHRASE;
-      for (const Orateur& autre : orateurs)
-        if (BaseVoix(autre.type) > base) fin_plage = std::min(fin_plage, BaseVoix(autre.type));
-      const auto& t = textes[o.script];
-      for (size_t n = 0; n < t.size(); ++n) {
-        const int v = NumeroVoix(o.type, static_cast<int32_t>(n));
-        const bool propre = static_cast<int>(n) + base < fin_plage;
-        if (v && propre == (passe == 0) && !voix.count(v)) voix[v] = t[n];
-      }
-    }
+  for (size_t s = 0; s < kNbScriptsDialogues; ++s) {
+    const uint8_t type = kOrateursDialogues[s];
+    const scrasm::Resultat r = AssemblerDialogues(kScriptsDialogues[s]);
+    const std::vector<int> numeros = VoixDesNumeros(type);
+    for (size_t n = 0; n < r.textes.size() && n < numeros.size(); ++n)
+      if (numeros[n] > 0 && !r.textes[n].empty()) voix[numeros[n]] = r.textes[n];
+  }
   return voix;
 }
 
 }  // namespace mkdata
 
 static mkdata::Step voix("51-voix", [](const mkdata::Context& c) {
+  std::vector<mkdata::Demande> demandes;
+  std::vector<int> numeros;
   for (const auto& [numero, texte] : mkdata::TextesDesVoix())
     for (uint8_t sexe : {0, 1}) {
-      std::string nom = NomVoix(sexe, numero);
-      std::replace(nom.begin(), nom.end(), '\\', '/');
-      const mkdata::VoixSynthetique v = mkdata::Synthetiser(texte, sexe);
-      if (!c.write(c.disc + "/" + nom + ".wav", v.wav) ||
-          !c.write(c.disc + "/" + nom + ".syc", EcrireSynchro(v.synchro)))
-        return false;
+      demandes.push_back({texte, mkdata::OrateurDeVoix(numero), sexe});
+      numeros.push_back(numero);
     }
+  std::vector<mkdata::VoixSynthetique> voix;
+  if (!mkdata::SynthetiserTout(demandes, &voix)) return false;
+  for (size_t k = 0; k < voix.size(); ++k) {
+    std::string nom = NomVoix(demandes[k].sexe, numeros[k]);
+    std::replace(nom.begin(), nom.end(), '\\', '/');
+    if (!c.write(c.disc + "/" + nom + ".wav", voix[k].wav) || !c.write(c.disc + "/" + nom + ".syc", EcrireSynchro(voix[k].synchro)))
+      return false;
+  }
   return true;
 });

@@ -74,7 +74,8 @@ bool IsFloat(uint8_t type) { return (type & 0x0F) == TYPE_FLOAT || (type & 0x0F)
 
 class Assembleur {
  public:
-  explicit Assembleur(const std::vector<Source>& sources) : sources_(sources) {}
+  Assembleur(const std::vector<Source>& sources, const std::vector<int>& voices)
+      : sources_(sources), voices_(voices) {}
   Resultat Run();
 
  private:
@@ -110,8 +111,13 @@ class Assembleur {
   void Term();
   void Operand();
   void EmitOperand(const Token& at, const std::string& name);
-  void Say(const Token& at, const std::vector<Token>& strings);
-  uint16_t Phrase(const Token& at, const std::string& utf8);
+  // A phrase instruction: a line of the speaker (`dit`) or an answer.
+  void Say(const Token& at, const std::vector<Token>& strings, bool spoken);
+  size_t Phrase(const Token& at, const std::string& utf8);
+  // Finds which routines the dialogues reach (directly or through other
+  // routines, or by a jump to one of their labels).
+  void FindUsedRoutines();
+  bool Number(Resultat& r);
   std::vector<Token> Strings();
   void Jump(uint8_t opcode, int label, const Token& at);
 
@@ -139,8 +145,23 @@ class Assembleur {
 
   std::vector<uint8_t> code_;
   std::map<uint16_t, size_t> dialogues_;  // number -> code offset
-  std::map<std::string, uint16_t> phraseIds_;
-  std::vector<std::string> phrases_;
+  // Distinct phrase texts in the order met; a text is spoken when a `dit`
+  // says it (else it is only an answer).
+  struct PhraseText {
+    std::string bytes;
+    bool spoken = false;
+  };
+  std::map<std::string, size_t> phraseIds_;
+  std::vector<PhraseText> phrases_;
+  // Phrase instructions of the code: the offset of their 16-bit number.
+  struct PhraseUse {
+    size_t at;
+    size_t phrase;
+    bool spoken;
+  };
+  std::vector<PhraseUse> phraseUses_;
+  std::set<std::string> usedRoutines_;
+  const std::vector<int>& voices_;
 
   // The box being assembled: its handlers' token ranges (from '{' to '}')
   // and labels.
@@ -377,10 +398,21 @@ void Assembleur::Declaration() {
     Emit(OP_FIN);
   } else if (t.text == "routine") {
     Next();
-    const Token& at = Peek();
-    Define(Label(ExpectIdent("a routine name")), at);
+    const Token at = Peek();
+    const std::string name = ExpectIdent("a routine name");
+    // A routine that no dialogue reaches is checked, then left out with its
+    // phrases.
+    const size_t code = code_.size(), fixups = fixups_.size(), uses = phraseUses_.size();
+    Define(Label(name), at);
     Body();
     Emit(OP_RETOUR);
+    if (!usedRoutines_.count(name)) {
+      code_.resize(code);
+      fixups_.resize(fixups);
+      phraseUses_.resize(uses);
+      for (long& p : labelPos_)
+        if (p >= static_cast<long>(code)) p = -1;
+    }
   } else {
     Fail(t, "expected a declaration (variable, constante, dialogue, routine)");
   }
@@ -465,7 +497,7 @@ void Assembleur::Statement() {
     Emit(OP_SORTIE);
   } else if (w == "dit") {
     Next();
-    Say(at, Strings());
+    Say(at, Strings(), true);
   } else if (w == "saut" || w == "saut_boite" || w == "appel") {
     Next();
     const uint8_t op = w == "saut" ? OP_SAUT : w == "appel" ? OP_APPEL : OP_SAUT_BOITE;
@@ -572,7 +604,7 @@ void Assembleur::Item() {
     return;
   }
   if (at.kind != Kind::String) Fail(at, "expected an answer in double quotes, or 'si'");
-  Say(at, Strings());
+  Say(at, Strings(), false);
   if (IsPunct("->")) {
     Next();
     Jump(OP_SAUT, Label(ExpectIdent("a label")), at);
@@ -681,16 +713,18 @@ void Assembleur::EmitOperand(const Token& at, const std::string& name) {
 // ---------------------------------------------------------------------------
 // Phrases.
 
-void Assembleur::Say(const Token& at, const std::vector<Token>& strings) {
+void Assembleur::Say(const Token& at, const std::vector<Token>& strings, bool spoken) {
   std::string text;
   for (const Token& s : strings) text += s.text;
+  const size_t id = Phrase(at, text);
   Emit(OP_PHRASE);
-  Emit16(Phrase(at, text));
+  phraseUses_.push_back({code_.size(), id, spoken});
+  Emit16(0);  // numbered once every phrase is known
 }
 
 // The phrase's bytes: Windows-1252 text, "{name}" inserts of a variable or
 // constant, "{{" and "}}" for braces.  Identical phrases share a number.
-uint16_t Assembleur::Phrase(const Token& at, const std::string& utf8) {
+size_t Assembleur::Phrase(const Token& at, const std::string& utf8) {
   std::string bytes;
   std::string run;
   auto flush = [&] {
@@ -734,14 +768,103 @@ uint16_t Assembleur::Phrase(const Token& at, const std::string& utf8) {
   if (bytes.size() > kMaxPhrase) Error(at, "text longer than " + std::to_string(kMaxPhrase) + " bytes");
   auto it = phraseIds_.find(bytes);
   if (it != phraseIds_.end()) return it->second;
-  if (phrases_.size() > 0xFFFF) Fail(at, "more than 65536 phrases");
-  const auto id = static_cast<uint16_t>(phrases_.size());
-  phrases_.push_back(bytes);
+  const size_t id = phrases_.size();
+  phrases_.push_back({bytes, false});
   phraseIds_[bytes] = id;
   return id;
 }
 
 // ---------------------------------------------------------------------------
+// Which routines are used, and the phrase numbers.
+
+void Assembleur::FindUsedRoutines() {
+  // The bodies at the top level: each routine's, and the dialogues' (the
+  // roots); the names each body refers to; the routine of each label.
+  std::map<std::string, std::vector<std::string>> references;  // routine -> names
+  std::vector<std::string> roots;
+  std::map<std::string, std::string> owner;  // label -> routine
+  for (size_t k = 0; k < tokens_.size() && tokens_[k].kind != Kind::End;) {
+    const Token& t = tokens_[k];
+    const bool routine = t.kind == Kind::Ident && t.text == "routine";
+    if (t.kind != Kind::Ident || (!routine && t.text != "dialogue")) {
+      ++k;
+      continue;
+    }
+    const std::string name = routine && tokens_[k + 1].kind == Kind::Ident ? tokens_[k + 1].text : "";
+    while (tokens_[k].kind != Kind::End && !(tokens_[k].kind == Kind::Punct && tokens_[k].text == "{")) ++k;
+    std::vector<std::string>& refs = routine ? references[name] : roots;
+    for (int depth = 0; tokens_[k].kind != Kind::End; ++k) {
+      const Token& b = tokens_[k];
+      if (b.kind == Kind::Punct && b.text == "{") ++depth;
+      if (b.kind == Kind::Punct && b.text == "}" && --depth == 0) break;
+      const bool jump = (b.kind == Kind::Ident && (b.text == "appel" || b.text == "saut" || b.text == "saut_boite")) ||
+                        (b.kind == Kind::Punct && b.text == "->");
+      if (jump && tokens_[k + 1].kind == Kind::Ident) refs.push_back(tokens_[k + 1].text);
+      if (routine && b.kind == Kind::Ident && tokens_[k + 1].kind == Kind::Punct && tokens_[k + 1].text == ":")
+        owner[b.text] = name;
+    }
+  }
+  std::vector<std::string> todo = roots;
+  while (!todo.empty()) {
+    std::string name = todo.back();
+    todo.pop_back();
+    if (!references.count(name)) {
+      auto o = owner.find(name);
+      if (o == owner.end()) continue;
+      name = o->second;
+    }
+    if (usedRoutines_.insert(name).second) todo.insert(todo.end(), references[name].begin(), references[name].end());
+  }
+}
+
+// Without voices each phrase the code uses takes the next number in the
+// order met.  With voices a spoken phrase takes the first number whose voice
+// no other phrase has, an answer the first number without voice (or past
+// the table); numbers that share a voice hold the same text, and the
+// numbers of other speakers' voices (-1) stay empty.
+bool Assembleur::Number(Resultat& r) {
+  std::vector<long> number(phrases_.size(), -1);
+  for (const PhraseUse& u : phraseUses_) phrases_[u.phrase].spoken |= u.spoken;
+  std::vector<std::string>& table = r.textes;
+  std::map<int, std::string> voiced;  // voice -> text
+  size_t spoken = 0, voices = 0, nextSpoken = 0, nextSilent = 0;
+  long next = 0;
+  for (int v : std::set<int>(voices_.begin(), voices_.end())) voices += v > 0;
+  for (const PhraseUse& u : phraseUses_) {
+    if (number[u.phrase] >= 0) continue;
+    const PhraseText& p = phrases_[u.phrase];
+    long n = next++;
+    if (!voices_.empty() && p.spoken) {
+      ++spoken;
+      while (nextSpoken < voices_.size() && (voices_[nextSpoken] <= 0 || voiced.count(voices_[nextSpoken]))) ++nextSpoken;
+      if (nextSpoken == voices_.size()) continue;
+      n = static_cast<long>(nextSpoken);
+      voiced[voices_[nextSpoken]] = p.bytes;
+    } else if (!voices_.empty()) {
+      while (nextSilent < voices_.size() && voices_[nextSilent] != 0) ++nextSilent;
+      n = static_cast<long>(nextSilent++);
+    }
+    if (n > 0xFFFF) {
+      errors_.push_back("more than 65536 phrase numbers");
+      return false;
+    }
+    number[u.phrase] = n;
+    if (table.size() <= static_cast<size_t>(n)) table.resize(static_cast<size_t>(n) + 1);
+    table[static_cast<size_t>(n)] = p.bytes;
+  }
+  if (spoken > voices) {
+    errors_.push_back(std::to_string(spoken) + " spoken phrases for " + std::to_string(voices) +
+                      " voices: every spoken phrase needs a voice of its own");
+    return false;
+  }
+  for (size_t n = 0; n < table.size() && n < voices_.size(); ++n)
+    if (auto v = voiced.find(voices_[n]); v != voiced.end()) table[n] = v->second;
+  for (const PhraseUse& u : phraseUses_) {
+    code_[u.at] = static_cast<uint8_t>(number[u.phrase]);
+    code_[u.at + 1] = static_cast<uint8_t>(number[u.phrase] >> 8);
+  }
+  return true;
+}
 
 Resultat Assembleur::Run() {
   Resultat r;
@@ -758,6 +881,7 @@ Resultat Assembleur::Run() {
       const std::string& t = sources_.back().texte;
       tokens_.back().line = 1 + static_cast<int>(std::count(t.begin(), t.end(), '\n'));
     }
+    FindUsedRoutines();
     while (Peek().kind != Kind::End) Declaration();
   } catch (const Stop&) {
   }
@@ -787,8 +911,9 @@ Resultat Assembleur::Run() {
     code_[f.at] = static_cast<uint8_t>(rel);
     code_[f.at + 1] = static_cast<uint8_t>(static_cast<uint16_t>(rel) >> 8);
   }
-  if (!errors_.empty()) {
+  if (!errors_.empty() || !Number(r)) {
     r.erreurs = errors_;
+    r.textes.clear();
     return r;
   }
 
@@ -807,20 +932,21 @@ Resultat Assembleur::Run() {
   }
 
   // A phrase file always has at least one (empty) text.
-  if (phrases_.empty()) phrases_.emplace_back();
-  const size_t n = phrases_.size();
+  if (r.textes.empty()) r.textes.emplace_back();
+  const size_t n = r.textes.size();
   r.phrases.assign(4 * n, 0);
   for (size_t k = 0; k < n; ++k) {
     compat::store_le32(r.phrases.data() + 4 * k, static_cast<uint32_t>(r.phrases.size()));
-    r.phrases.insert(r.phrases.end(), phrases_[k].begin(), phrases_[k].end());
+    r.phrases.insert(r.phrases.end(), r.textes[k].begin(), r.textes[k].end());
     r.phrases.push_back(0);
   }
-  r.textes = phrases_;
   return r;
 }
 
 }  // namespace
 
-Resultat Assembler(const std::vector<Source>& sources) { return Assembleur(sources).Run(); }
+Resultat Assembler(const std::vector<Source>& sources, const std::vector<int>& voix) {
+  return Assembleur(sources, voix).Run();
+}
 
 }  // namespace scrasm

@@ -41,7 +41,8 @@ struct Resultat {
   std::vector<std::string> erreurs;
   // The dialogue numbers declared, ascending.
   std::vector<uint16_t> dialogues;
-  // Phrase texts by number, Windows-1252 with their insert bytes.
+  // Phrase texts by number, Windows-1252 with their insert bytes (empty
+  // for a number no phrase uses).
   std::vector<std::string> textes;
   // Offsets of the labels and routines in the script file.
   std::map<std::string, uint32_t> etiquettes;
@@ -50,7 +51,16 @@ struct Resultat {
 };
 
 // Assembles the sources as one program (declarations of one source are
-// seen by the later ones).
-Resultat Assembler(const std::vector<Source>& sources);
+// seen by the later ones).  Routines that no dialogue reaches are left out
+// with their phrases.
+//
+// Phrase numbers: by default in the order the phrases are met.  `voix`
+// numbers them for a speaker whose phrase n plays voice voix[n] (0: no
+// voice; -1: a number to leave empty, another speaker's voice): each
+// phrase the speaker says (`dit`) takes a number whose voice is its own,
+// answers take numbers without voice or past the table, and numbers that
+// share a voice hold the same text.  More spoken phrases than voices is an
+// error.
+Resultat Assembler(const std::vector<Source>& sources, const std::vector<int>& voix = {});
 
 }  // namespace scrasm
