@@ -1,5 +1,10 @@
 #include "setup/ini.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -8,19 +13,18 @@
 namespace setup {
 namespace {
 
-std::string read_all(std::FILE* f) {
-  std::string bytes;
-  char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-  return bytes;
-}
-
-// The whole file, or nothing when it cannot be opened.
+// The whole file, or nothing when it cannot be opened; of a larger file
+// only the first megabyte, many times the largest description or text a
+// disc holds.
 bool load(const char* name, std::string& bytes) {
+  constexpr size_t kMax = 1 << 20;
   std::FILE* f = OpenDataFile(name);
   if (!f) return false;
-  bytes = read_all(f);
+  bytes.clear();
+  char chunk[4096];
+  size_t n;
+  while (bytes.size() < kMax && (n = std::fread(chunk, 1, std::min(sizeof chunk, kMax - bytes.size()), f)) > 0)
+    bytes.append(chunk, n);
   std::fclose(f);
   return true;
 }
@@ -92,7 +96,18 @@ bool LineReader::gets(char* buffer, int size) {
 std::FILE* OpenDataFile(const char* name) {
   auto r = compat::resolve_path(name);
   if (!r || !r->exists) return nullptr;
-  return std::fopen(r->path.c_str(), "rb");
+  // Opened without waiting (a FIFO would wait for a writer), then kept only
+  // when it is a regular file: a device or a FIFO would be read for ever.
+  const int fd = ::open(r->path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
 }
 
 int FindIniString(LineReader& in, const char* key, char* value) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -203,6 +206,36 @@ TEST_F(Files, TheDrivesFileIsReadAgainWhenItChanges) {
   EXPECT_EQ(*compat::drive_folder('R'), dir / "deux-plus-long");
   std::remove(ini.c_str());
   EXPECT_FALSE(compat::drive_folder('R'));
+}
+
+// Only a regular file (or a link to one) is read as the drives file, and
+// only its first 256 KB: a device or a FIFO in its place is ignored (it was
+// read, or waited on, for ever), a huge file costs no more than its start.
+TEST_F(Files, TheDrivesFileIsARegularFileReadWithABound) {
+  compat::clear_drive_overrides();
+  const std::string ini = compat::config_dir() + "/drives.ini";
+  std::remove(ini.c_str());
+  ASSERT_EQ(::symlink("/dev/zero", ini.c_str()), 0);
+  EXPECT_FALSE(compat::drive_folder('R'));
+  std::remove(ini.c_str());
+  ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+  EXPECT_FALSE(compat::drive_folder('R'));
+  std::remove(ini.c_str());
+
+  kvtest::write_file(ini, "R: = " + (dir / "r") + "\nCDROM = R\n");
+  std::filesystem::resize_file(ini, std::uintmax_t{1} << 30);  // then zeros
+  const kvtest::ThreadIo before = kvtest::thread_io();
+  ASSERT_TRUE(compat::drive_folder('R'));
+  EXPECT_EQ(*compat::drive_folder('R'), dir / "r");
+  EXPECT_TRUE(compat::is_cdrom_drive('R'));
+  EXPECT_LE(kvtest::thread_io_since(before).bytes_read, 256 * 1024);
+  // Recording another drive keeps the CD-ROM line.
+  compat::set_drive('S', dir / "s", true);
+  compat::clear_drive_overrides();
+  EXPECT_EQ(*compat::drive_folder('S'), dir / "s");
+  EXPECT_TRUE(compat::is_cdrom_drive('R'));
+  EXPECT_FALSE(compat::is_cdrom_drive('S'));
+  std::remove(ini.c_str());
 }
 
 

@@ -1,6 +1,10 @@
 // Setup.ini: keys, lists, demo records, demo texts and the players' command
 // lines.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 
 #include "setup_fixture.h"
 
@@ -53,6 +57,30 @@ TEST_F(SetupIniFile, KeysFirstOccurrenceBlanksTabsLongLinesAndLineEnds) {
   char value[setup::kValueSize] = "junk";
   EXPECT_EQ(setup::ReadIniString("[AppName]", value), 0);
   EXPECT_STREQ(value, "");
+}
+
+// Only a regular file is read as Setup.ini, and only its first megabyte: a
+// device or a FIFO in its place reads as a missing file (it grew the
+// memory without bound, or waited for ever), a huge file costs its start.
+TEST_F(SetupIniFile, OnlyARegularFileIsReadAndOnlyItsStart) {
+  const std::string ini = disc_file("Setup.ini");
+  ASSERT_EQ(::symlink("/dev/zero", ini.c_str()), 0);
+  char value[setup::kValueSize] = "junk";
+  EXPECT_EQ(setup::ReadIniString("[AppName]", value), 0);
+  EXPECT_EQ(setup::OpenDataFile("Setup.ini"), nullptr);
+  ::unlink(ini.c_str());
+  ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+  EXPECT_EQ(setup::ReadIniString("[AppName]", value), 0);
+  EXPECT_TRUE(setup::ReadIniList("[DIRECTORY MINI]").empty());
+  ::unlink(ini.c_str());
+
+  write("Setup.ini", "[AppName]\r\nKalvenor\r\n");
+  std::filesystem::resize_file(ini, std::uintmax_t{1} << 30);  // then zeros
+  const kvtest::ThreadIo before = kvtest::thread_io();
+  EXPECT_EQ(setup::ReadIniString("[AppName]", value), 1);
+  EXPECT_STREQ(value, "Kalvenor");
+  EXPECT_EQ(setup::ReadIniString("[Missing]", value), 0);
+  EXPECT_LE(kvtest::thread_io_since(before).bytes_read, 2 * (1 << 20) + 2 * 4096);
 }
 
 TEST_F(SetupIniFile, ListsEndAtAnEmptyLineOrThe128thEntry) {

@@ -1,9 +1,12 @@
 #include "compat/paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -40,31 +43,70 @@ void make_dirs(const std::string& path) {
   }
 }
 
-std::map<char, std::string> parse_drives_file(const std::string& path) {
-  std::map<char, std::string> out;
-  std::ifstream in(path);
+// The drives file: drive lines "D: = folder" and the line "CDROM = D".
+struct DrivesFile {
+  std::map<char, std::string> drives;
+  std::string cdrom;  // the letters named CD-ROMs
+};
+
+// The first `max` bytes of a regular file (or of the file a link names);
+// nothing when it is missing or not a regular file: a device or a FIFO is
+// never read (it would be read, or waited on, for ever).
+std::optional<std::string> read_regular_file(const std::string& host_path, size_t max) {
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> bytes;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    bytes.emplace(std::min<size_t>(static_cast<size_t>(st.st_size), max), '\0');
+    size_t got = 0;
+    while (got < bytes->size()) {
+      const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    bytes->resize(got);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+std::string trimmed(const std::string& s) {
+  const size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+DrivesFile parse_drives_file(const std::string& path) {
+  DrivesFile out;
+  // More than 27 lines of the longest paths.
+  std::stringstream in(read_regular_file(path, 256 * 1024).value_or(""));
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() < 3 || line[1] != ':') continue;
-    char letter = upper_letter(line[0]);
-    if (letter < 'A' || letter > 'Z') continue;
-    auto eq = line.find('=');
+    const auto eq = line.find('=');
     if (eq == std::string::npos) continue;
-    std::string folder = line.substr(eq + 1);
-    size_t b = folder.find_first_not_of(" \t");
-    size_t e = folder.find_last_not_of(" \t");
-    if (b == std::string::npos) continue;
-    out[letter] = folder.substr(b, e - b + 1);
+    std::string word = trimmed(line.substr(0, eq));
+    for (char& c : word) c = upper_letter(c);
+    if (word == "CDROM") {
+      out.cdrom = line.substr(eq + 1);
+      continue;
+    }
+    if (line.size() < 3 || line[1] != ':') continue;
+    const char letter = upper_letter(line[0]);
+    if (letter < 'A' || letter > 'Z') continue;
+    std::string folder = trimmed(line.substr(eq + 1));
+    if (!folder.empty()) out.drives[letter] = folder;
   }
   return out;
 }
 
 // The drives file, read again only when its size or modification time
 // changed since the last read.
-std::map<char, std::string> read_drives_file() {
+DrivesFile read_drives_file() {
   static std::mutex mutex;
-  static std::map<char, std::string> cache;
+  static DrivesFile cache;
   static bool known = false;
   static struct stat seen {};
   const std::string path = config_dir() + "/drives.ini";
@@ -76,7 +118,7 @@ std::map<char, std::string> read_drives_file() {
                                   st.st_mtim.tv_sec == seen.st_mtim.tv_sec &&
                                   st.st_mtim.tv_nsec == seen.st_mtim.tv_nsec));
   if (!same) {
-    cache = present ? parse_drives_file(path) : std::map<char, std::string>{};
+    cache = present ? parse_drives_file(path) : DrivesFile{};
     struct stat vide {};
     seen = present ? st : vide;
     known = true;
@@ -136,9 +178,9 @@ std::optional<std::string> drive_folder(char letter) {
     auto it = g_overrides.find(letter);
     if (it != g_overrides.end()) return it->second;
   }
-  auto file = read_drives_file();
-  auto it = file.find(letter);
-  if (it != file.end()) return it->second;
+  const DrivesFile file = read_drives_file();
+  auto it = file.drives.find(letter);
+  if (it != file.drives.end()) return it->second;
   return std::nullopt;
 }
 
@@ -149,13 +191,14 @@ void set_drive(char letter, const std::string& folder, bool persist) {
     g_overrides[letter] = folder;
   }
   if (!persist) return;
-  auto file = read_drives_file();
-  file[letter] = folder;
+  DrivesFile file = read_drives_file();
+  file.drives[letter] = folder;
   std::string path = config_dir() + "/drives.ini";
   std::string tmp = path + ".tmp";
   {
     std::ofstream out(tmp, std::ios::trunc);
-    for (auto& [l, f] : file) out << l << ": = " << f << "\n";
+    for (auto& [l, f] : file.drives) out << l << ": = " << f << "\n";
+    if (!file.cdrom.empty()) out << "CDROM =" << file.cdrom << "\n";
   }
   std::rename(tmp.c_str(), path.c_str());
 }
@@ -178,16 +221,7 @@ bool is_cdrom_drive(char letter) {
   if (const char* v = std::getenv("COMPAT_CDROM"); v && *v) {
     named = v;
   } else {
-    std::ifstream in(config_dir() + "/drives.ini");
-    std::string line;
-    while (std::getline(in, line)) {
-      auto eq = line.find('=');
-      if (eq == std::string::npos) continue;
-      std::string word = line.substr(0, eq);
-      word.erase(word.find_last_not_of(" \t") + 1);
-      for (char& c : word) c = upper_letter(c);
-      if (word == "CDROM") named = line.substr(eq + 1);
-    }
+    named = read_drives_file().cdrom;
   }
   for (char c : named)
     if (upper_letter(c) == letter) return true;

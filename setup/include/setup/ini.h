@@ -69,7 +69,8 @@ struct DemoTexts {
 void ReadTextFile(const char* name, DemoTexts& texts);
 
 // Opens a file named as the program names it (relative, drive letters,
-// backslashes, any case), read-only in binary mode; null when missing.
+// backslashes, any case), read-only in binary mode; null when missing or
+// not a regular file (a device or a FIFO).
 std::FILE* OpenDataFile(const char* name);
 
 // The byte reader behind every lookup: fgets over a whole file, with the
