@@ -6,7 +6,8 @@
 // program's own folder, then through the system's library search path.
 //
 // Mended: a codec that failed to bind is never called (its pictures are
-// not decoded); a video of another width re-binds its codec library.
+// not decoded); a video of another width re-binds its codec library; a
+// failed logical-screen copy is reported.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -170,9 +171,10 @@ GL_EXPORT void GL_InitWarp() {
 GL_EXPORT void GL_CloseRvf6() { vorn::stream::free6(); }
 GL_EXPORT void GL_CloseWarp() { vorn::stream::free6(); }
 
+// A failed copy is reported as the library's failed blit.
 GL_EXPORT void GL_CopyFromLogicalScreen(int32_t index) {
-  GL_CopyEcran(GL_GetNumLogicalScreen(), index);
+  if (!GL_CopyEcran(GL_GetNumLogicalScreen(), index)) GL_QuitWithError("DDRAW ERROR", "erreur blt");
 }
 GL_EXPORT void GL_CopyToLogicalScreen(int32_t index) {
-  GL_CopyEcran(index, GL_GetNumLogicalScreen());
+  if (!GL_CopyEcran(index, GL_GetNumLogicalScreen())) GL_QuitWithError("DDRAW ERROR", "erreur blt");
 }

@@ -7,7 +7,8 @@
 // the 4-byte length word, chunk lengths against the block (at least the
 // 8-byte head), palette ranges against the chunk and the 256 entries, and a
 // delta table only comes from a chunk that holds it whole; a block cut
-// short by the end of the file ends the video.
+// short by the end of the file ends the video; a version-5 header whose
+// picture size cannot make a buffer is refused.
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -89,8 +90,11 @@ bool open_file(const char* name, int32_t pixel_format, void* header_out) {
   if (!version) return refuse("Version incorrecte");
   const uint32_t largest = vorn::rvf::load32(p.header + 28);
   const int width = load16s(p.header + 8), height = load16s(p.header + 10);
-  if (got < RVF_HEADER_SIZE || largest == 0 || largest > kLargestBlockLimit || width <= 0 || height <= 0 ||
-      width > kDimensionLimit || height > kDimensionLimit)
+  // Refused: what cannot be played.  A version-5 picture buffer is made at
+  // the header's size; version 6 decodes 512 x 408 whatever it says.
+  const bool size_unplayable =
+      version == 5 && (width <= 0 || height <= 0 || width > kDimensionLimit || height > kDimensionLimit);
+  if (got < RVF_HEADER_SIZE || largest == 0 || largest > kLargestBlockLimit || size_unplayable)
     return refuse("Header incorrect");
   // The player's state for this video.
   p.version = version;
@@ -145,15 +149,19 @@ GL_EXPORT void GL_search_blocks() {
   p.delta_source = nullptr;
   if (!p.block_length || !p.block_data) return;
   const uint8_t* b = p.block_data;
-  const uint32_t end = p.block_length & 0xFFFFFC;
+  // The walk goes on while a chunk starts below the block's length rounded
+  // down to 4; each chunk must lie within the block's own length (its data
+  // may end in the block's last 1-3 bytes).
+  const uint32_t block_end = p.block_length & 0xFFFFFF;
+  const uint32_t end = block_end & ~3u;
   uint32_t at = 4;
   auto no_block = [&] {
     vorn::rvf::fail("Search Block Error", ("pas de block dans : " + vorn::rvf::g_name).c_str());
   };
   do {
-    if (end - at < 8) return no_block();
+    if (block_end - at < 8) return no_block();
     const uint32_t length = vorn::rvf::load32(b + at);
-    if (length < 8 || length > end - at) return no_block();
+    if (length < 8 || length > block_end - at) return no_block();
     const uint32_t size = length - 8;
     const char t0 = static_cast<char>(b[at + 4]), t1 = static_cast<char>(b[at + 5]);
     const uint8_t* data = b + at + 8;

@@ -11,6 +11,7 @@
 // up to that, is what is shown); version-5 pictures are shown from their
 // first row (the buffer's second); errors inside GL_PlayRvfGDI stop the
 // clip and leave the host running.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -35,14 +36,15 @@ void console_report(const char* caption, const char* text) {
   std::fflush(stdout);
 }
 
-// The width and height shown.
+// The width and height shown: the header's, within the version-6 decoder's
+// picture (a header of another size shows what it covers of it).
 int shown_width(const Player& p) {
-  const int w = p.header[8] | (p.header[9] << 8);
-  return p.version == 6 ? std::min(w, RVF6_WIDTH) : w;
+  const int w = static_cast<int16_t>(p.header[8] | (p.header[9] << 8));
+  return p.version == 6 ? std::clamp(w, 0, RVF6_WIDTH) : w;
 }
 int shown_height(const Player& p) {
   const int h = static_cast<int16_t>(p.header[10] | (p.header[11] << 8));
-  return p.version == 6 ? std::min(h, RVF6_HEIGHT) : h;
+  return p.version == 6 ? std::clamp(h, 0, RVF6_HEIGHT) : h;
 }
 int shown_top(const Player& p) { return p.version == 5 ? UBB2_SPARE_ROWS_ABOVE : 0; }
 
@@ -70,7 +72,8 @@ void apply_palette(Player& p) {
 void blit_shown(HDC target, int x, int y, bool stretch) {
   Player& p = player();
   const int i = shown_index();
-  if (!p.bitmap[i]) return;
+  const int w = shown_width(p), h = shown_height(p), top = shown_top(p);
+  if (!p.bitmap[i] || w <= 0 || h <= 0) return;
   HDC mem = CreateCompatibleDC(target);
   if (!mem) return fail("Erreur", "hDC Mem");
   HGDIOBJ old = SelectObject(mem, p.bitmap[i]);
@@ -79,7 +82,6 @@ void blit_shown(HDC target, int x, int y, bool stretch) {
     return fail("Erreur", "hGdi Obj");
   }
   if (p.version == 5) SetDIBColorTable(mem, 0, 256, p.colours);
-  const int w = shown_width(p), h = shown_height(p), top = shown_top(p);
   if (stretch) {
     SetStretchBltMode(target, COLORONCOLOR);
     if (!StretchBlt(target, x, y, w, h, mem, 0, top, w, h, SRCCOPY)) fail("Erreur", "StrechBlt");

@@ -1,5 +1,7 @@
 // The installer build's players over the reader thread: frames in order,
 // the frame count, repetitions, the title statistics and the stop rules.
+#include <unistd.h>
+
 #include <cstring>
 
 #include "streaming_testutil.h"
@@ -136,6 +138,28 @@ TEST_F(StreamingPlayer, LogicalScreenCopiesGoBetweenTheCurrentScreenAndAnother) 
   fill(other, 0x22);
   GL_CopyToLogicalScreen(other);
   EXPECT_EQ(first(current), 0x22);
+  GL_CloseDdraw();
+}
+
+// A copy that fails (no such screen, or no screens at all) is reported as
+// the library reports a failed blit, and ends the program in the console
+// error mode.
+void copy_in_console_mode(bool to, int screen) {
+  dup2(2, 1);
+  GL_SetHwnd(nullptr);
+  GL_SetErrorMode(0);
+  if (to) GL_CopyToLogicalScreen(screen);
+  else GL_CopyFromLogicalScreen(screen);
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+TEST_F(StreamingPlayer, AFailedLogicalScreenCopyIsReported) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(copy_in_console_mode(false, 1), ::testing::ExitedWithCode(1), "DDRAW ERROR\nerreur blt");
+  EXPECT_EXIT(copy_in_console_mode(true, 1), ::testing::ExitedWithCode(1), "DDRAW ERROR\nerreur blt");
+  ASSERT_NE(GL_OpenDdraw(hwnd_, 64, 48, 16, 0), 0);
+  EXPECT_EXIT(copy_in_console_mode(false, 7), ::testing::ExitedWithCode(1), "DDRAW ERROR\nerreur blt");
   GL_CloseDdraw();
 }
 

@@ -244,6 +244,87 @@ TEST_F(Player, GdiShowsEachFrameOneBehindCentredInTheWindow) {
   EXPECT_EQ(px(x0 + kW - 1, y0 + kH - 1), (16 << 10) | (16 << 5) | 16);
 }
 
+// A UBB2 picture of kH / 4 bands of four rows, coloured 1, 2, 3...
+std::vector<uint8_t> banded_picture() {
+  std::vector<uint8_t> p{0, 7};
+  for (int strip = 0; strip < kH / 4; ++strip) {
+    const uint8_t colour = static_cast<uint8_t>(strip + 1);
+    p.insert(p.end(), {0xE0, 0x00, 0xFF, colour, 0xE0, 0x00, 0x3F, colour, 0xE0});
+    p.push_back(strip + 1 < kH / 4 ? 7 : 1);
+  }
+  return p;
+}
+
+// The UBB2 format puts the picture's row 0 on the buffer's second row (one
+// spare row above, three below): the window shows the picture's first row
+// on top and its last at the bottom, never the spare row.
+TEST_F(Player, AVersion5PictureIsShownFromItsFirstRowToItsLast) {
+  rvfenc::RvfWriter w("UBB2", kW, kH);
+  const auto pal = grey_palette();
+  for (int i = 0; i < 2; ++i) {
+    if (i == 0) w.palette(0, 256, pal.data());
+    w.picture(banded_picture());
+    w.end_frame();
+  }
+  EXPECT_EQ(GL_PlayRvfGDI(clip(w.finish()).c_str(), 1, 15), 0);
+  ASSERT_EQ(painted(), (std::vector<int>{0, 1}));
+  std::lock_guard<std::recursive_mutex> lock(compat::desktop::mutex());
+  auto fb = compat::desktop::framebuffer();
+  auto px = [&](int x, int y) {
+    uint16_t v;
+    std::memcpy(&v, fb.bits + y * fb.pitch + x * 2, 2);
+    return v;
+  };
+  auto grey = [](int colour) { return static_cast<uint16_t>(((4 * colour) << 10) | ((4 * colour) << 5) | 4 * colour); };
+  const int x0 = 100 + 520 / 2 - kW / 2, y0 = 100 + 415 / 2 - kH / 2;
+  for (int y = 0; y < kH; ++y) EXPECT_EQ(px(x0 + 5, y0 + y), grey(y / 4 + 1)) << "row " << y;
+}
+
+// The chunk walk ends at the block's own length: a last chunk whose data
+// ends in the block's final 1-3 bytes (a length that is not a multiple of
+// 4, no padding after it) is read whole.  RVF6 headers of any size play:
+// the decoder's picture is 512 x 408 whatever they say.
+TEST_F(Player, ALastChunkEndingInTheBlocksFinalBytesAndAnyRvf6SizePlay) {
+  // One frame: a picture chunk of 42 bytes and no padding, a block of 54.
+  const std::vector<uint8_t> picture = flat_picture(3);
+  ASSERT_EQ(picture.size() % 4, 2u);
+  std::vector<uint8_t> block(4 + 8);
+  const uint32_t chunk = static_cast<uint32_t>(8 + picture.size());
+  for (int i = 0; i < 4; ++i) block[4 + i] = static_cast<uint8_t>(chunk >> (8 * i));
+  block[8] = 'I', block[9] = 'V';
+  block.insert(block.end(), picture.begin(), picture.end());
+  const uint32_t length = static_cast<uint32_t>(block.size());
+  for (int i = 0; i < 4; ++i) block[i] = static_cast<uint8_t>(length >> (8 * i));
+  rvfenc::RvfWriter w("UBB2", kW, kH);
+  w.picture(picture);
+  w.end_frame();
+  std::vector<uint8_t> file = w.finish();
+  file.resize(64);
+  for (int k = 0; k < 2; ++k) file.insert(file.end(), block.begin(), block.end());
+  for (int i = 0; i < 4; ++i) file[28 + i] = static_cast<uint8_t>(length >> (8 * i));
+  ASSERT_NE(length % 4, 0u);
+  compat::testing::clear_message_boxes();
+  EXPECT_EQ(GL_PlayRvfGDI(clip(file).c_str(), 1, 15), 0);
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+  EXPECT_EQ(painted(), (std::vector<int>{0, 3}));
+
+  rvfenc::Rvf6Encoder enc;
+  const auto frame = enc.intra(rvfenc::Picture(RVF6_WIDTH * RVF6_HEIGHT, rvfenc::Rgb{200, 40, 40}));
+  for (const auto& [width, height] : std::vector<std::pair<int, int>>{{512, 408}, {0, 0}, {-5, 300}, {4000, 9000}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    rvfenc::RvfWriter w6("RVF6", width, height);
+    for (int i = 0; i < 2; ++i) {
+      w6.picture(frame);
+      w6.end_frame();
+    }
+    g_paints.clear();
+    compat::testing::clear_message_boxes();
+    EXPECT_EQ(GL_PlayRvfGDI(clip(w6.finish(), "six.rvf").c_str(), 1, 15), 0);
+    EXPECT_TRUE(compat::testing::message_boxes().empty());
+    EXPECT_EQ(g_paints.size(), 2u);
+  }
+}
+
 TEST_F(Player, EscapeAndWindowCloseStopTheClipAndItsRepetitions) {
   const std::string path = clip(ubb2_clip(4));
   EXPECT_EQ(GL_PlayRvfGDI(path.c_str(), 3, 15), 0);
