@@ -1,1 +1,1 @@
-kv_add_bench(sound_adpcm LIBS kvplatform)
+kv_add_bench(sound_adpcm LIBS vorn_adpcm)

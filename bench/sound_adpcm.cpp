@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/adpcm.h"
+#include "vorn/adpcm.h"
 #include "ratio.h"
 
 namespace {

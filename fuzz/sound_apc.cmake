@@ -1,1 +1,1 @@
-kv_add_fuzzer(sound_apc sound_apc.cpp LIBS kvplatform)
+kv_add_fuzzer(sound_apc sound_apc.cpp LIBS vorn_adpcm)

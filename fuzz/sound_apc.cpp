@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/adpcm.h"
+#include "vorn/adpcm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;

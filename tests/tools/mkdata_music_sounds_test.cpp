@@ -5,7 +5,7 @@
 
 #include "mkdata/mkdata.h"
 #include "mkdata/sounds.h"
-#include "platform/adpcm.h"
+#include "vorn/adpcm.h"
 #include "testutil.h"
 
 TEST(MkdataMusic, FiveTracksDecodeWhole) {

@@ -20,7 +20,7 @@
 
 #include <compat/mmsystem.h>
 
-#include "platform/adpcm.h"
+#include "vorn/adpcm.h"
 #include "streaming_internal.h"
 
 namespace vorn::stream {

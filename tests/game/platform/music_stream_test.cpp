@@ -9,7 +9,7 @@
 #include <compat/detail/audio.h>
 #include <compat/testing.h>
 
-#include "platform/adpcm.h"
+#include "vorn/adpcm.h"
 #include "platform/dsound_device.h"
 #include "platform/music.h"
 #include "testutil.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "../../../gamelib/streaming/src/streaming_internal.h"
-#include "platform/adpcm.h"
+#include "vorn/adpcm.h"
 #include "streaming_testutil.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "mkdata/mkdata.h"
 #include "mkdata/sounds.h"
-#include "platform/adpcm.h"
+#include "vorn/adpcm.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <compat/mmsystem.h>
 #include <compat/win32.h>
 
-#include "platform/adpcm.h"
+#include "vorn/adpcm.h"
 
 class CDirectSound;
 

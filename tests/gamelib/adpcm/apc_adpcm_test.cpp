@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/adpcm.h"
+#include "vorn/adpcm.h"
 
 namespace {
 

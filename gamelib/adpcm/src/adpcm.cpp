@@ -2,7 +2,7 @@
 //
 // The decoder's whole state lives in the caller's AdpcmStream, so the two
 // decode entry points are re-entrant; each stream stops at its `end`.
-#include "platform/adpcm.h"
+#include "vorn/adpcm.h"
 
 #include <algorithm>
 #include <cstdio>
