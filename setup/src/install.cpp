@@ -392,7 +392,7 @@ CopyResult CopyInstallFiles(Journal& journal) {
     if (result) return finish(*result);
     keep_program_bit(f, to);
   }
-  return finish(CopyResult::Done);
+  return finish(stopped().value_or(CopyResult::Done));
 }
 
 bool RecordInstallation(Journal& journal) {
@@ -443,7 +443,7 @@ int InstallLoop() {
     if (!RunInstallOptions(journal)) return 0;
     CopyResult copied = CopyInstallFiles(journal);
     if (copied == CopyResult::Done) {
-      if (!RecordInstallation(journal) || stop_asked()) {
+      if (stop_asked() || !RecordInstallation(journal)) {
         journal.roll_back();
         close_attempt();
         Box(nullptr, "ERROR", "Registry Write Failed", MB_OK);

@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include <compat/cp1252.h>
 #include <compat/paths.h>
 #include <vorn/gl.h>
 
@@ -139,16 +141,24 @@ class SetupRun : public ::testing::Test {
   // parent lives on, the players, are waited for by it).  The programs'
   // standard error goes to `log`.
   void Run(const std::vector<Script*>& chain, const std::string& log) {
+    Start(chain, log);
+    WaitForTheChain(dir / (log + ".log"));
+  }
+
+  // Starts the disc's setup with one script per generation; its standard
+  // error goes to `log`.  Every program of the chain ends up a child of
+  // this process.
+  pid_t Start(const std::vector<Script*>& chain, const std::string& log) {
     std::string list;
     for (size_t i = 0; i < chain.size(); ++i) {
       const std::string f = dir / (log + "-" + std::to_string(i) + ".txt");
       if (chain[i]) kvtest::write_file(f, chain[i]->text.str());
       list += (i ? ";" : "") + (chain[i] ? f : std::string());
     }
-    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    EXPECT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     const std::string err = dir / (log + ".log");
     const pid_t first = fork();
-    ASSERT_GE(first, 0);
+    EXPECT_GE(first, 0);
     if (first == 0) {
       setpgid(0, 0);
       const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -161,7 +171,11 @@ class SetupRun : public ::testing::Test {
       execl("./setup", "setup", static_cast<char*>(nullptr));
       _exit(127);
     }
-    // Every program of the chain ends up a child of this process.
+    return first;
+  }
+
+  // Waits for every program of the chain; each must end with 0.
+  void WaitForTheChain(const std::string& err) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90 * kLent);
     for (;;) {
       int status = 0;
@@ -216,6 +230,60 @@ class SetupRun : public ::testing::Test {
   std::string kept;
   int ox = 0, oy = 0;
 };
+
+TEST_F(SetupRun, AnInterruptedCopyLeavesNothingAndTheUsersFilesIntact) {
+  // The copy waits on a named pipe listed last on the disc, which this test
+  // holds open: the installer is then inside its copy, with every other
+  // file written.  SIGTERM, then the pipe's end: the installer undoes the
+  // attempt and ends by the signal.
+  const std::string ini = kvtest::read_text(disc / "Setup.ini");
+  const std::string list = "[FILES TO COPY INSTALL MINI]\r\n";
+  const size_t end = ini.find("\r\n\r\n", ini.find(list));
+  ASSERT_NE(end, std::string::npos);
+  kvtest::write_file(disc / "Setup.ini", ini.substr(0, end + 2) + "ATTENTE.DAT\r\n" + ini.substr(end + 2));
+  ASSERT_EQ(mkfifo((disc / "ATTENTE.DAT").c_str(), 0644), 0);
+  const int pipe = ::open((disc / "ATTENTE.DAT").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(pipe, 0);
+  // The user's own files in the folder the installation offers, one of
+  // them named as a file of the game.
+  const std::string target = compat::data_home() + "/KALVENOR/INSTALL";
+  kvtest::write_file(target + "/kv.png", "mon image");
+  kvtest::write_file(target + "/notes.txt", "mes notes");
+  auto expect_users_files_alone = [&] {
+    std::vector<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(target)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"kv.png", "notes.txt"}));
+    EXPECT_EQ(kvtest::read_text(target + "/kv.png"), "mon image");
+    EXPECT_EQ(kvtest::read_text(target + "/notes.txt"), "mes notes");
+    EXPECT_EQ(GL_TestIfExistKey("Vorn\\Kalvenor"), 0);
+    EXPECT_FALSE(fs::exists(compat::data_home() + "/applications/Kalvenor"));
+    EXPECT_FALSE(fs::exists(compat::cp1252_to_utf8(setup::Journal::path())));
+  };
+
+  Script installer;
+  installer.At(3000, "key Enter");  // the options dialog's OK
+  const pid_t pid = Start({&installer}, "interruption");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90 * kLent);
+  while (!fs::exists(target + "/ATTENTE.DAT") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(target + "/ATTENTE.DAT")) << kvtest::read_text(dir / "interruption.log");
+  EXPECT_TRUE(fs::exists(target + "/Setup.ini"));  // the files before it are there
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ::close(pipe);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+      << status << "\n" << kvtest::read_text(dir / "interruption.log");
+  expect_users_files_alone();
+
+  // From the disc again: the installation is offered anew (and refused).
+  Script again;
+  again.At(3000, "key Escape");
+  Run({&again}, "encore");
+  expect_users_files_alone();
+}
 
 TEST_F(SetupRun, InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame) {
   // 1. From the disc: install, the menu, the slide show, quit.

@@ -1,0 +1,1 @@
+kv_add_bench(installation LIBS setup_lib)
