@@ -40,6 +40,7 @@ struct Pending {
 };
 
 struct InputState {
+  std::string pending_title;  // for the host, from a window shown before the first pump
   uint16_t async[256] = {};  // 0x8000 down, 0x0001 pressed since the last query
   uint8_t sync[256] = {};    // 0x80 down, 0x01 toggled
   POINT cursor{512, 384};
@@ -364,6 +365,12 @@ void pump_host(bool state_only) {
     }
   }
   host::Host& h = host::current();
+  std::string title;
+  {
+    std::lock_guard g(lock());
+    title.swap(st().pending_title);
+  }
+  if (!title.empty()) h.set_title(cp1252_to_utf8(title));
   if (g_mode_change_pending.exchange(false)) {
     desktop::Framebuffer fb = desktop::framebuffer();
     h.mode_changed(fb.width, fb.height);
@@ -555,10 +562,16 @@ void update_sync_key_state(const MSG& m) {
 }
 
 void show_title(HWND top) {
-  if (!is_host_thread()) return;
   char title[256];
   GetWindowTextA(top, title, sizeof title);
-  if (title[0]) host::current().set_title(cp1252_to_utf8(title));
+  if (!title[0]) return;
+  if (is_host_thread()) {
+    host::current().set_title(cp1252_to_utf8(title));
+    return;
+  }
+  // A window shown before the first pump: the host takes its title then.
+  std::lock_guard g(lock());
+  st().pending_title = title;
 }
 
 }  // namespace compat::user
