@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,17 @@ std::unique_ptr<Host> choose() {
   return make_headless();
 }
 
+// A desktop pixel as 0xRRGGBB (5-bit channels widened as a screenshot does).
+uint32_t pixel_rgb(const desktop::Framebuffer& fb, const uint8_t* row, int x) {
+  if (fb.bpp == 16) {
+    uint32_t p = reinterpret_cast<const uint16_t*>(row)[x];
+    uint32_t r = (p >> 10) & 31, g5 = (p >> 5) & 31, b = p & 31;
+    return ((r << 3 | r >> 2) << 16) | ((g5 << 3 | g5 >> 2) << 8) | (b << 3 | b >> 2);
+  }
+  if (fb.bpp == 32) return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+  return fb.palette ? fb.palette[row[x]] : 0;
+}
+
 // The desktop as 24-bit RGB rows, top-down.
 std::vector<uint8_t> desktop_rgb(int* width, int* height) {
   std::lock_guard g(desktop::mutex());
@@ -43,16 +55,7 @@ std::vector<uint8_t> desktop_rgb(int* width, int* height) {
     const uint8_t* row = fb.bits + static_cast<size_t>(y) * fb.pitch;
     uint8_t* o = &out[static_cast<size_t>(y) * fb.width * 3];
     for (int x = 0; x < fb.width; ++x) {
-      uint32_t rgb;
-      if (fb.bpp == 16) {
-        uint32_t p = reinterpret_cast<const uint16_t*>(row)[x];
-        uint32_t r = (p >> 10) & 31, g5 = (p >> 5) & 31, b = p & 31;
-        rgb = ((r << 3 | r >> 2) << 16) | ((g5 << 3 | g5 >> 2) << 8) | (b << 3 | b >> 2);
-      } else if (fb.bpp == 32) {
-        rgb = reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
-      } else {
-        rgb = fb.palette ? fb.palette[row[x]] : 0;
-      }
+      const uint32_t rgb = pixel_rgb(fb, row, x);
       o[3 * x] = static_cast<uint8_t>(rgb >> 16);
       o[3 * x + 1] = static_cast<uint8_t>(rgb >> 8);
       o[3 * x + 2] = static_cast<uint8_t>(rgb);
@@ -163,6 +166,18 @@ void present_now() {
     if (desktop::detail::take_dirty(&dirty)) h.present(desktop::framebuffer(), dirty);
   }
   user::note_presented();
+}
+
+std::vector<uint32_t> read_desktop(const RECT& r) {
+  std::lock_guard g(desktop::mutex());
+  desktop::Framebuffer fb = desktop::framebuffer();
+  std::vector<uint32_t> out;
+  const int x0 = std::max<int>(r.left, 0), x1 = std::min<int>(r.right, fb.width);
+  for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, fb.height); ++y) {
+    const uint8_t* row = fb.bits + static_cast<size_t>(y) * fb.pitch;
+    for (int x = x0; x < x1; ++x) out.push_back(pixel_rgb(fb, row, x));
+  }
+  return out;
 }
 
 bool save_screenshot(const std::string& path) {

@@ -86,7 +86,11 @@ TEST(Host, InputScriptsAreCheckedLineByLine) {
   const Case cases[] = {
       {"", 0, ""},
       {"# nothing\n\n   \n", 0, ""},
-      {"0 move 1 2\r\n10 click 5 5 right\n20 key F12\n30 keydown 0x41\n40 text abc\n", 7, ""},  // click and key are two events each
+      // click and key are two events each; text a key (down and up) for each letter, digit and space
+      {"0 move 1 2\r\n10 click 5 5 right\n20 key F12\n30 keydown 0x41\n40 text ab1 \xC3\xA9\n", 15, ""},
+      {"0 wait-window Kalvenor : ERREUR!\n0 wait-limit 500\n5 wait-pixel 1 2 00ff7F\n"
+       "5 wait-change 0 0 10 10\n",
+       3, ""},
       {"5 wheel -120\n6 screenshot /tmp/x.png\n7 close\n8 key Numpad7\n", 5, ""},
       {"x move 1 2\n", -1, "line 1: bad time \"x\""},
       {"-5 move 1 2\n", -1, "line 1: bad time \"-5\""},
@@ -96,6 +100,12 @@ TEST(Host, InputScriptsAreCheckedLineByLine) {
       {"0 key 300\n", -1, "line 1: unknown key \"300\""},
       {"0\n", -1, "line 1: no command"},
       {"99999999999999999999 move 1 2\n", -1, "line 1: bad time \"99999999999999999999\""},
+      {"0 wait-window\n", -1, "line 1: wait-window needs a title"},
+      {"0 wait-pixel 1 2 FFFFF\n", -1, "line 1: wait-pixel needs X Y RRGGBB"},
+      {"0 wait-pixel 1 2 FFFFFG\n", -1, "line 1: wait-pixel needs X Y RRGGBB"},
+      {"0 wait-change 1 2 0 5\n", -1, "line 1: wait-change needs X Y W H"},
+      {"0 wait-change 1 2 3\n", -1, "line 1: wait-change needs X Y W H"},
+      {"0 wait-limit 0\n", -1, "line 1: wait-limit needs a time in ms"},
   };
   for (const Case& c : cases) {
     std::string error;

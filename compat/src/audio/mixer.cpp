@@ -1,6 +1,8 @@
 // The software mixer shared by DirectSound and wave-out, and the null
 // output that moves the cursors by the platform clock when there is no
-// sound device.
+// sound device.  The null output's thread sleeps until the next sound or
+// wave-out buffer is due to end (for ever when nothing plays); a change of
+// what plays wakes it.
 #include "audio/mixer.h"
 
 #include <algorithm>
@@ -11,10 +13,7 @@
 #include <thread>
 
 #include "compat/detail/audio.h"
-
-namespace compat {
-uint64_t clock_ns();
-}
+#include "kernel/vclock.h"
 
 namespace compat::audio {
 namespace {
@@ -30,6 +29,7 @@ struct State {
   uint64_t base_ns = 0;
   uint64_t frames_done = 0;
   uint64_t last_ns = 0;
+  vclock::Signal changed;  // what plays changed: the null output looks again
 };
 
 State& st() {
@@ -109,13 +109,40 @@ int run_pcm(const uint8_t* d, uint32_t nframes, const Format& f, uint64_t& pos, 
 
 uint64_t step_for(uint32_t freq) { return (static_cast<uint64_t>(freq) << 32) / kOutRate; }
 
+// Output frames before a one-shot run at `pos` ends.
+uint64_t frames_to_end(uint32_t nframes, uint64_t pos, uint64_t step) {
+  const uint64_t end = static_cast<uint64_t>(nframes) << 32;
+  if (step == 0 || pos >= end) return 0;
+  return (end - pos + step - 1) / step;
+}
+
+// When the null output next ends a sound or completes a wave-out buffer
+// (vclock::kNever: nothing will).
+uint64_t next_end_ns_locked() {
+  State& s = st();
+  uint64_t frames = UINT64_MAX;
+  for (const BufferVoice* v : s.buffers)
+    if (v->playing && !v->looping)
+      frames = std::min(frames, frames_to_end(v->frames(), v->pos, step_for(v->freq)));
+  for (const WaveVoice* w : s.waves) {
+    if (w->queue.empty()) continue;
+    const WAVEHDR* h = w->queue.front();
+    const uint32_t n = h->dwBufferLength / w->fmt.block();
+    frames = std::min(frames, frames_to_end(n, w->pos, step_for(w->fmt.rate)));
+  }
+  if (frames == UINT64_MAX) return vclock::kNever;
+  const auto total = static_cast<unsigned __int128>(s.frames_done + frames) * 1000000000u;
+  return s.base_ns + static_cast<uint64_t>((total + kOutRate - 1) / kOutRate);
+}
+
 // Play positions also advance on every query (sync_locked); this thread
 // ends sounds and completes wave-out buffers nobody asks about.
-void null_thread() {
+void null_thread(vclock::Id turn) {
+  vclock::enter(turn);
+  std::unique_lock<std::mutex> lock(st().m);
   for (;;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::lock_guard<std::mutex> lock(st().m);
     sync_locked();
+    st().changed.wait_until(lock, next_end_ns_locked());
   }
 }
 
@@ -146,7 +173,7 @@ void ensure_output() {
     st().name = real ? "sdl" : "null";
     st().base_ns = st().last_ns = clock_ns();
     st().frames_done = 0;
-    if (!real) std::thread(null_thread).detach();
+    if (!real) std::thread(null_thread, vclock::reserve_thread()).detach();
   });
 }
 
@@ -173,6 +200,10 @@ void sync_locked() {
     mix_locked(nullptr, chunk);
     n -= static_cast<uint64_t>(chunk);
   }
+}
+
+void playing_changed_locked() {
+  if (st().null_output) st().changed.notify_all();
 }
 
 void add_voice(BufferVoice* v) { st().buffers.push_back(v); }

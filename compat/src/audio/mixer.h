@@ -55,6 +55,9 @@ void ensure_output();
 // Null output: moves every cursor up to the platform clock.  Call with the
 // mutex held.  Does nothing on a real output.
 void sync_locked();
+// A sound started or moved, or a wave-out buffer was queued: the null
+// output works out again when the next one ends.  Call with the mutex held.
+void playing_changed_locked();
 void add_voice(BufferVoice* v);
 void remove_voice(BufferVoice* v);
 void add_voice(WaveVoice* v);

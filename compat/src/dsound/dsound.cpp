@@ -180,6 +180,7 @@ class SecondaryBuffer final : public IDirectSoundBuffer, RefCounted {
     compat::audio::sync_locked();
     v_.looping = (flags & DSBPLAY_LOOPING) != 0;
     v_.playing = true;  // a playing buffer goes on from where it is
+    compat::audio::playing_changed_locked();
     return DS_OK;
   }
   HRESULT SetCurrentPosition(DWORD position) override {
@@ -187,6 +188,7 @@ class SecondaryBuffer final : public IDirectSoundBuffer, RefCounted {
     compat::audio::sync_locked();
     if (position >= v_.data.size()) return DSERR_INVALIDPARAM;
     v_.pos = static_cast<uint64_t>(position / v_.fmt.block()) << 32;
+    compat::audio::playing_changed_locked();
     return DS_OK;
   }
   HRESULT SetFormat(LPCWAVEFORMATEX) override { return DSERR_INVALIDCALL; }
@@ -215,6 +217,7 @@ class SecondaryBuffer final : public IDirectSoundBuffer, RefCounted {
     std::lock_guard<std::mutex> lock(mixer_mutex());
     compat::audio::sync_locked();
     v_.freq = frequency;
+    compat::audio::playing_changed_locked();
     return DS_OK;
   }
   HRESULT Stop() override {

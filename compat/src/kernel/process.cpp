@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "compat/cp1252.h"
 #include "compat/paths.h"
 #include "compat/winbase.h"
+#include "kernel/vclock.h"
 #include "kernel/waitable.h"
 
 namespace compat::kernel {
@@ -68,6 +70,18 @@ class Process : public Waitable {
  public:
   explicit Process(std::shared_ptr<Child> c) : child(std::move(c)) {}
   bool wait(DWORD ms) override {
+    if (vclock::here()) {
+      // The child's end is looked for every 10 ms of the run's time.
+      const uint64_t end = ms == INFINITE ? vclock::kNever : clock_ns() + uint64_t{ms} * 1000000;
+      for (;;) {
+        if (child->poll(false)) return true;
+        const uint64_t now = clock_ns();
+        if (now >= end) return false;
+        const uint64_t step = std::min(end, now + 10'000'000);
+        while (!vclock::wait(step)) {
+        }
+      }
+    }
     if (ms == INFINITE) return child->poll(true);
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
@@ -86,6 +100,31 @@ bool ends_with_exe(const std::string& s) {
 bool regular_file(const std::string& p) {
   struct stat st;
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether a program runs on this layer, so that it joins the virtual
+// clock's run: kLayer when it names the library among those it needs,
+// kMaybe for a script (which may start one, as the disc's launchers do).
+enum class Layer { kNo, kMaybe, kLayer };
+
+Layer layer_of(const std::string& host_path) {
+  int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Layer::kNo;
+  struct stat st;
+  Layer found = Layer::kNo;
+  if (::fstat(fd, &st) == 0 && st.st_size > 2) {
+    void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p != MAP_FAILED) {
+      static const char kName[] = "libcompat.so";
+      if (std::memcmp(p, "#!", 2) == 0)
+        found = Layer::kMaybe;
+      else if (::memmem(p, static_cast<size_t>(st.st_size), kName, sizeof kName - 1))
+        found = Layer::kLayer;
+      ::munmap(p, static_cast<size_t>(st.st_size));
+    }
+  }
+  ::close(fd);
+  return found;
 }
 
 }  // namespace
@@ -153,15 +192,25 @@ std::optional<std::string> find_program(const std::string& name) {
 }
 
 HANDLE spawn_process(const std::string& host_path, const std::vector<std::string>& args,
-                     const std::string& directory, DWORD* pid_out) {
+                     const std::string& directory, DWORD* pid_out, bool joins_run) {
   std::vector<std::string> utf;
   for (auto& a : args) utf.push_back(cp1252_to_utf8(a));
   if (utf.empty()) utf.push_back(host_path);
   std::vector<char*> argv;
   for (auto& a : utf) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // A program of this layer started on the virtual clock joins the run:
+  // its turn is taken now and its environment says where.
+  const Layer layer = joins_run && vclock::here() ? layer_of(host_path) : Layer::kNo;
+  const vclock::Id turn = layer == Layer::kNo ? vclock::Id{} : vclock::reserve_child(layer == Layer::kLayer);
+  std::string joins = turn.valid() ? vclock::child_variable(turn) : std::string();
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  if (turn.valid()) envp.push_back(joins.data());
+  envp.push_back(nullptr);
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
+    vclock::release(turn);
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
@@ -169,6 +218,7 @@ HANDLE spawn_process(const std::string& host_path, const std::vector<std::string
   if (pid < 0) {
     ::close(fds[0]);
     ::close(fds[1]);
+    vclock::release(turn);
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
@@ -177,19 +227,21 @@ HANDLE spawn_process(const std::string& host_path, const std::vector<std::string
     int err = 0;
     if (!directory.empty() && ::chdir(directory.c_str()) != 0) err = errno;
     if (!err) {
-      ::execv(host_path.c_str(), argv.data());
+      ::execve(host_path.c_str(), argv.data(), envp.data());
       err = errno;
     }
     ssize_t ignored = ::write(fds[1], &err, sizeof err);
     (void)ignored;
     ::_exit(127);
   }
+  vclock::child_started(turn, pid);
   ::close(fds[1]);
   int err = 0;
   ssize_t n = ::read(fds[0], &err, sizeof err);
   ::close(fds[0]);
   auto child = std::make_shared<Child>(pid);
   if (n == static_cast<ssize_t>(sizeof err)) {
+    vclock::release(turn);
     child->poll(true);
     SetLastError(err == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
     return nullptr;

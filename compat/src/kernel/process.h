@@ -20,8 +20,10 @@ std::optional<std::string> find_program(const std::string& name);
 bool is_program(const std::string& host_path);
 // Starts host_path with args (CP1252; args[0] is the program's name) in
 // directory (host path or empty).  Returns a process handle, or null with
-// the last error set.
+// the last error set.  On the virtual clock a program of this layer joins
+// the run (kernel/vclock.h), unless joins_run is false (the desktop's
+// opener of documents).
 HANDLE spawn_process(const std::string& host_path, const std::vector<std::string>& args,
-                     const std::string& directory, DWORD* pid);
+                     const std::string& directory, DWORD* pid, bool joins_run = true);
 
 }  // namespace compat::kernel

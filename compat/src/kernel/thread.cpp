@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "compat/winbase.h"
+#include "kernel/vclock.h"
 #include "kernel/waitable.h"
 
 namespace compat::kernel {
@@ -24,7 +26,7 @@ namespace {
 
 struct ThreadState {
   std::mutex mu;
-  std::condition_variable cv;
+  vclock::Signal ended;
   bool done = false;
   DWORD exit_code = STILL_ACTIVE;
   DWORD id = 0;
@@ -35,12 +37,13 @@ class Thread : public Waitable {
  public:
   explicit Thread(std::shared_ptr<ThreadState> s) : state(std::move(s)) {}
   bool wait(DWORD ms) override {
+    const uint64_t deadline = ms == INFINITE ? vclock::kNever : clock_ns() + uint64_t{ms} * 1000000;
     std::unique_lock l(state->mu);
-    if (ms == INFINITE) {
-      state->cv.wait(l, [&] { return state->done; });
-      return true;
+    while (!state->done) {
+      if (clock_ns() >= deadline) return false;
+      state->ended.wait_until(l, deadline);
     }
-    return state->cv.wait_for(l, std::chrono::milliseconds(ms), [&] { return state->done; });
+    return true;
   }
   std::shared_ptr<ThreadState> state;
 };
@@ -70,22 +73,37 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, size_t, LPTHREAD_START_ROUTINE start,
   std::mutex started_mu;
   std::condition_variable started_cv;
   bool started = false;
-  std::thread([state, start, param, &started_mu, &started_cv, &started] {
-    {
-      std::lock_guard l(state->mu);
-      state->id = GetCurrentThreadId();
-    }
-    {
-      std::lock_guard l(started_mu);
-      started = true;
-    }
-    started_cv.notify_one();
-    DWORD code = start(param);
-    std::lock_guard l(state->mu);
-    state->exit_code = code;
-    state->done = true;
-    state->cv.notify_all();
-  }).detach();
+  // On the virtual clock the thread takes its turn after the ones ready now.
+  const compat::vclock::Id turn = compat::vclock::reserve_thread();
+  std::thread body;
+  try {
+    body = std::thread([state, start, param, turn, &started_mu, &started_cv, &started] {
+      {
+        std::lock_guard l(state->mu);
+        state->id = GetCurrentThreadId();
+      }
+      {
+        std::lock_guard l(started_mu);
+        started = true;
+      }
+      started_cv.notify_one();
+      compat::vclock::enter(turn);
+      DWORD code = start(param);
+      {
+        std::lock_guard l(state->mu);
+        state->exit_code = code;
+        state->done = true;
+      }
+      state->ended.notify_all();
+      compat::vclock::leave();
+    });
+  } catch (const std::system_error&) {
+    compat::vclock::release(turn);
+    compat::kernel::close_handle(h);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  body.detach();
   std::unique_lock l(started_mu);
   started_cv.wait(l, [&] { return started; });
   if (thread_id) {

@@ -5,14 +5,17 @@
 
 #include "compat/testing.h"
 #include "compat/winbase.h"
+#include "kernel/vclock.h"
 
 namespace {
 std::atomic<bool> g_manual{false};
 std::atomic<uint64_t> g_manual_ns{0};
 const auto g_start = std::chrono::steady_clock::now();
 
-// Nanoseconds since the process started (or the manual clock).
+// Nanoseconds since the process started (or the run began, on the virtual
+// clock; or the manual clock).
 uint64_t now_ns() {
+  if (compat::vclock::on()) return compat::vclock::now_ns();
   if (g_manual.load(std::memory_order_acquire)) return g_manual_ns.load(std::memory_order_acquire);
   return static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - g_start)
@@ -34,6 +37,7 @@ void advance_clock_ns(uint64_t ns) { g_manual_ns.fetch_add(ns, std::memory_order
 }  // namespace compat::testing
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
+  compat::vclock::clock_read();
   // The counter starts at an arbitrary non-zero value, as on the original.
   count->QuadPart = static_cast<LONGLONG>(now_ns() / 100 + 10000000);
   return TRUE;
@@ -44,9 +48,18 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
   return TRUE;
 }
 
-DWORD GetTickCount() { return static_cast<DWORD>(now_ns() / 1000000); }
+DWORD GetTickCount() {
+  compat::vclock::clock_read();
+  return static_cast<DWORD>(now_ns() / 1000000);
+}
 
 void Sleep(DWORD ms) {
+  if (compat::vclock::here()) {
+    const uint64_t until = now_ns() + static_cast<uint64_t>(ms) * 1000000;
+    while (!compat::vclock::wait(until)) {
+    }
+    return;
+  }
   if (g_manual.load(std::memory_order_acquire)) {
     g_manual_ns.fetch_add(static_cast<uint64_t>(ms) * 1000000, std::memory_order_acq_rel);
     std::this_thread::yield();

@@ -62,7 +62,7 @@ BOOL ShellExecuteExA(LPSHELLEXECUTEINFOA info) {
       info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(SE_ERR_NOASSOC));
       return FALSE;
     }
-    process = compat::kernel::spawn_process(*opener_path, {opener, target}, dir, nullptr);
+    process = compat::kernel::spawn_process(*opener_path, {opener, target}, dir, nullptr, false);
   }
   if (!process) {
     info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(SE_ERR_FNF));

@@ -55,7 +55,7 @@ struct InputState {
   std::deque<host::InputEvent> injected;
   std::vector<struct Pending> deferred;
   uint32_t host_thread = 0;
-  uint64_t last_pump_real_ns = 0;
+  uint64_t last_pump_ns = 0;  // pump_stamp_ns
   uint64_t last_present_real_ns = 0;
   // Cursors
   HCURSOR cursor_handle = nullptr;
@@ -74,6 +74,10 @@ uint64_t real_ns() {
                                    std::chrono::steady_clock::now().time_since_epoch())
                                    .count());
 }
+
+// When the host was last pumped: on the virtual clock, by the run's time,
+// so that key-state polls see input at the same points in every run.
+uint64_t pump_stamp_ns() { return vclock::on() ? clock_ns() : real_ns(); }
 
 WPARAM mouse_flags() {
   const InputState& s = st();
@@ -96,7 +100,7 @@ void post_input(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   Window* w = find(hwnd);
   if (!w) return;
   auto q = queue_of(w->thread);
-  MSG m{hwnd, msg, wparam, lparam, GetTickCount(), st().cursor};
+  MSG m{hwnd, msg, wparam, lparam, tick_ms(), st().cursor};
   if (msg == WM_MOUSEMOVE && !q->posted.empty()) {
     MSG& back = q->posted.back();
     if (back.message == WM_MOUSEMOVE && back.hwnd == hwnd) {
@@ -358,7 +362,7 @@ void pump_host(bool state_only) {
   {
     std::lock_guard g(lock());
     InputState& s = st();
-    s.last_pump_real_ns = now;
+    s.last_pump_ns = pump_stamp_ns();
     while (!s.injected.empty()) {
       events.push_back(s.injected.front());
       s.injected.pop_front();
@@ -593,8 +597,7 @@ namespace host = compat::host;
 namespace {
 void pump_for_key_state() {
   if (!is_host_thread()) return;
-  uint64_t now = real_ns();
-  if (now - st().last_pump_real_ns < 1000000ull) return;
+  if (pump_stamp_ns() - st().last_pump_ns < 1000000ull) return;
   pump_host(true);
 }
 }  // namespace

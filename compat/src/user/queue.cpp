@@ -5,11 +5,11 @@
 //
 // A window's messages are handled on the thread that created it: a send
 // from another thread waits until the owner's next retrieval runs it.
-// PeekMessageA sleeps 1 ms after two empty polls in a row, so a polling
-// loop does not burn a whole core; GetMessageA blocks.
+// PeekMessageA waits up to 1 ms for a message after two empty polls in a
+// row, so a polling loop does not burn a whole core; GetMessageA blocks.
+// A thread that waits for messages waits until the next timer or input is
+// due (the script's next step, on the virtual clock), or a message comes.
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -71,7 +71,7 @@ std::shared_ptr<Queue> my_queue() {
   return mine;
 }
 
-void wake(Queue& q) { q.cv.notify_all(); }
+void wake(Queue& q) { q.signal.notify_all(); }
 
 LRESULT send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   WNDPROC proc;
@@ -90,21 +90,22 @@ LRESULT send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (proc) {
     return proc(hwnd, msg, wparam, lparam);
   }
-  auto sm = std::make_shared<SentMessage>(SentMessage{hwnd, msg, wparam, lparam});
+  auto mine = my_queue();
+  auto sm = std::make_shared<SentMessage>(SentMessage{hwnd, msg, wparam, lparam, mine});
   {
     std::lock_guard g(lock());
     target->sent.push_back(sm);
     wake(*target);
   }
-  auto mine = my_queue();
   for (;;) {
-    {
-      std::lock_guard g(lock());
-      if (sm->done) return sm->result;
-      if (!IsWindow(hwnd)) return 0;
-    }
     process_sent(*mine);
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    std::unique_lock g(lock());
+    if (sm->done) return sm->result;
+    if (!IsWindow(hwnd)) return 0;
+    if (!mine->sent.empty()) continue;
+    // The reply wakes this thread; a window destroyed meanwhile is seen
+    // within 10 ms.
+    mine->signal.wait_until(g, clock_ns() + ms_to_ns(10));
   }
 }
 
@@ -124,6 +125,7 @@ void process_sent(Queue& q) {
     std::lock_guard g(lock());
     sm->result = r;
     sm->done = true;
+    if (auto from = sm->from.lock()) wake(*from);
   }
 }
 
@@ -137,7 +139,7 @@ bool post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     if (!w) return false;
     q = queue_of(w->thread);
   }
-  MSG m{hwnd, msg, wparam, lparam, GetTickCount(), q->last_pos};
+  MSG m{hwnd, msg, wparam, lparam, tick_ms(), q->last_pos};
   q->posted.push_back(m);
   wake(*q);
   return true;
@@ -175,13 +177,13 @@ bool peek_one(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
       break;
     }
     if (!found && q->quit && in_range(WM_QUIT, first, last)) {
-      m = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q->quit_code), 0, GetTickCount(), q->last_pos};
+      m = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q->quit_code), 0, tick_ms(), q->last_pos};
       if (remove) q->quit = false;
       found = true;
     }
     if (!found && in_range(WM_PAINT, first, last)) {
       if (HWND p = next_to_paint(q->thread, filter)) {
-        m = MSG{p, WM_PAINT, 0, 0, GetTickCount(), q->last_pos};
+        m = MSG{p, WM_PAINT, 0, 0, tick_ms(), q->last_pos};
         found = true;
       }
     }
@@ -193,7 +195,7 @@ bool peek_one(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
         if (!best || t.due_ns < best->due_ns) best = &t;
       }
       if (best) {
-        m = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), GetTickCount(),
+        m = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), tick_ms(),
                 q->last_pos};
         if (remove) best->due_ns = now + best->period_ns;
         found = true;
@@ -215,14 +217,12 @@ bool peek_one(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   return true;
 }
 
-uint64_t next_timer_wait_ns(Queue& q, uint64_t cap_ns = 5000000) {
-  uint64_t now = clock_ns();
-  uint64_t best = cap_ns;
-  for (const Timer& t : q.timers) {
-    if (t.due_ns <= now) return 0;
-    best = std::min(best, t.due_ns - now);
-  }
-  return best;
+// Waits on the thread's queue (lock held) until a message comes, a timer
+// or the host's input is due, or the deadline.
+void wait_for_message(Queue& q, std::unique_lock<std::recursive_mutex>& g, uint64_t deadline) {
+  for (const Timer& t : q.timers) deadline = std::min(deadline, t.due_ns);
+  if (is_host_thread()) deadline = std::min(deadline, host_due_ns());
+  if (deadline > clock_ns()) q.signal.wait_until(g, deadline);
 }
 
 }  // namespace
@@ -243,7 +243,10 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   }
   // A loop that polls gives the processor up, unless it asks not to yield.
   auto q = my_queue();
-  if (!(remove & PM_NOYIELD) && ++q->empty_polls >= 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!(remove & PM_NOYIELD) && ++q->empty_polls >= 2) {
+    std::unique_lock g(lock());
+    if (q->sent.empty()) wait_for_message(*q, g, clock_ns() + ms_to_ns(1));
+  }
   return FALSE;
 }
 
@@ -258,9 +261,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) {
     }
     std::unique_lock g(lock());
     if (!q->sent.empty()) continue;
-    uint64_t wait = next_timer_wait_ns(*q);
-    if (is_host_thread()) wait = std::min<uint64_t>(wait, ms_to_ns(5));
-    if (wait) q->cv.wait_for(g, std::chrono::nanoseconds(wait));
+    wait_for_message(*q, g, compat::vclock::kNever);
   }
 }
 
@@ -271,9 +272,8 @@ BOOL WaitMessage() {
     MSG m;
     if (peek_one(&m, nullptr, 0, 0, false)) return TRUE;
     std::unique_lock g(lock());
-    uint64_t wait = next_timer_wait_ns(*q);
-    if (is_host_thread()) wait = std::min<uint64_t>(wait, ms_to_ns(5));
-    if (wait) q->cv.wait_for(g, std::chrono::nanoseconds(wait));
+    if (!q->sent.empty()) continue;
+    wait_for_message(*q, g, compat::vclock::kNever);
   }
 }
 
@@ -289,9 +289,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD ms, DWOR
     if (now >= deadline) return WAIT_TIMEOUT;
     std::unique_lock g(lock());
     if (!q->sent.empty()) continue;
-    // The host's input is polled every 10 ms while nothing else is due.
-    uint64_t wait = std::min(next_timer_wait_ns(*q, ms_to_ns(10)), deadline - now);
-    if (wait) q->cv.wait_for(g, std::chrono::nanoseconds(wait));
+    wait_for_message(*q, g, deadline);
   }
 }
 
@@ -328,7 +326,7 @@ BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 BOOL PostThreadMessageA(DWORD thread_id, UINT msg, WPARAM wparam, LPARAM lparam) {
   std::lock_guard g(lock());
   auto q = queue_of(thread_id);
-  q->posted.push_back(MSG{nullptr, msg, wparam, lparam, GetTickCount(), q->last_pos});
+  q->posted.push_back(MSG{nullptr, msg, wparam, lparam, tick_ms(), q->last_pos});
   wake(*q);
   return TRUE;
 }
@@ -354,7 +352,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
         }
       }
     }
-    if (proc) proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+    if (proc) proc(msg->hwnd, WM_TIMER, msg->wParam, tick_ms());
     return 0;
   }
   if (!msg->hwnd) return 0;

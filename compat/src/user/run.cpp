@@ -10,14 +10,26 @@
 //   COMPAT_SCREENSHOT    image written at exit (.png, else .bmp);
 //   COMPAT_SCREENSHOT_AT comma-separated times in ms: the same image is
 //                        also written then, as NAME-<ms>.EXT.
-// Script lines: "<ms> <command> <arguments>", '#' starts a comment; times
-// count from the start of the process, in the platform clock:
+// Times count from the start of the process on the platform clock (the
+// virtual one, when the process runs on it).
+// Script lines: "<ms> <command> <arguments>", '#' starts a comment:
 //   move X Y | down X Y [left|right|middle] | up X Y [button]
 //   click X Y [button]   (down, and up 50 ms later)
 //   wheel DELTA          (120 per notch)
 //   keydown KEY | keyup KEY | key KEY (down, and up 50 ms later)
-//   text CHARACTERS      (UTF-8 in the file, typed as characters)
+//   text CHARACTERS      (UTF-8 in the file; a key pressed for each letter,
+//                        digit and space, 50 ms apart; other characters
+//                        typed without a key)
 //   screenshot PATH | close
+//   wait-window TITLE | wait-pixel X Y RRGGBB | wait-change X Y W H
+//                        (until a visible top-level window has that title,
+//                        the pixel that colour, or the rectangle differs
+//                        from what it was when the line's time came; a
+//                        wait begins once the lines before it are done,
+//                        and the lines after it count their times from
+//                        when it was met)
+//   wait-limit MS        (the waits of the following lines fail after MS,
+//                        60000 at first: the run ends with exit code 3)
 // KEY is a name (A-Z, 0-9, F1-F12, Escape, Enter, Space, Tab, Backspace,
 // Delete, Insert, Home, End, PageUp, PageDown, Left, Right, Up, Down,
 // Shift, Ctrl, Alt, Numpad0-9) or a virtual-key number (decimal or 0x..).
@@ -28,6 +40,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -46,17 +59,38 @@
 namespace compat::user {
 namespace {
 
+constexpr uint64_t kDefaultWaitMs = 60000;
+
 struct Step {
   uint64_t ms = 0;
-  enum class Op { Event, Screenshot, Close } op = Op::Event;
+  enum class Op { Event, Screenshot, Close, WaitWindow, WaitPixel, WaitChange } op = Op::Event;
   host::InputEvent event;
-  std::string path;
+  std::string text;  // the screenshot's path, the window's title (CP1252)
+  RECT rect{};       // the pixel (left, top) or the rectangle to watch
+  uint32_t rgb = 0;
+  uint64_t limit_ms = kDefaultWaitMs;
+  int line = 0;
+  std::string source;  // the line, for a wait that fails
+};
+
+// The lines up to a wait (sorted by time), and that wait.
+struct Segment {
+  std::vector<Step> steps;
+  bool has_wait = false;
+  Step wait;
 };
 
 struct Run {
   bool started = false;
-  std::vector<Step> steps;  // sorted by time
-  size_t next = 0;
+  std::string file;
+  std::vector<Segment> segments;
+  size_t seg = 0, next = 0;
+  uint64_t seg_origin_ms = 0;  // when the current segment began
+  bool waiting = false;        // its wait has begun
+  bool snapped = false;        // wait-change: `before` taken
+  uint64_t wait_begin_ms = 0;
+  uint64_t last_check_ms = UINT64_MAX;
+  std::vector<uint32_t> before;  // wait-change: the rectangle when the wait began
   int64_t run_ms = -1;
   bool closed = false;
   std::string screenshot;
@@ -68,6 +102,9 @@ Run& run() {
   static Run r;
   return r;
 }
+
+// Milliseconds since this process started on the platform clock.
+uint64_t process_ms() { return (clock_ns() - vclock::origin_ns()) / 1000000ull; }
 
 // A fault of a script: the line and what is wrong.
 struct ScriptError {
@@ -107,8 +144,26 @@ int button_of(const std::string& s) {
   return -1;
 }
 
+// The key that types a character of a `text` line, or -1.
+int key_of_char(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+  if (c == ' ') return VK_SPACE;
+  return -1;
+}
+
+// A whole number among the line's arguments; false when it is not one.
+bool number(std::istringstream& ss, long long lo, long long hi, long long* v) {
+  std::string w;
+  if (!(ss >> w)) return false;
+  char* end = nullptr;
+  errno = 0;
+  *v = std::strtoll(w.c_str(), &end, 10);
+  return end && !*end && errno != ERANGE && *v >= lo && *v <= hi;
+}
+
 // Parses a script; false with the first fault in *err.
-bool parse_script(const std::string& text, std::vector<Step>* steps, ScriptError* err) {
+bool parse_script(const std::string& text, std::vector<Segment>* segments, ScriptError* err) {
   std::istringstream in(text);
   std::string line;
   int n = 0;
@@ -117,6 +172,8 @@ bool parse_script(const std::string& text, std::vector<Step>* steps, ScriptError
     *err = {n, what};
     return false;
   };
+  segments->assign(1, Segment{});
+  uint64_t limit = kDefaultWaitMs;
   while (std::getline(in, line)) {
     ++n;
     if (auto h = line.find('#'); h != std::string::npos) line.erase(h);
@@ -129,13 +186,21 @@ bool parse_script(const std::string& text, std::vector<Step>* steps, ScriptError
     long long ms = std::strtoll(time_s.c_str(), &end, 10);
     if (!end || *end || ms < 0 || errno == ERANGE || ms > (1ll << 40)) return fail("bad time \"" + time_s + "\"");
     if (!(ss >> cmd)) return fail("no command");
+    std::vector<Step>& steps = segments->back().steps;
     Step s;
     s.ms = static_cast<uint64_t>(ms);
+    s.line = n;
     auto xy = [&](host::InputEvent& e) { return static_cast<bool>(ss >> e.x >> e.y); };
+    auto rest = [&] {
+      std::string r;
+      std::getline(ss, r);
+      if (!r.empty() && r[0] == ' ') r.erase(0, 1);
+      return r;
+    };
     if (cmd == "move") {
       s.event.kind = K::MouseMove;
       if (!xy(s.event)) return fail(cmd + " needs X Y");
-      steps->push_back(s);
+      steps.push_back(s);
     } else if (cmd == "down" || cmd == "up" || cmd == "click") {
       if (!xy(s.event)) return fail(cmd + " needs X Y");
       std::string b;
@@ -143,47 +208,93 @@ bool parse_script(const std::string& text, std::vector<Step>* steps, ScriptError
       s.event.button = button_of(b);
       if (s.event.button < 0) return fail("unknown button \"" + b + "\"");
       s.event.kind = cmd == "up" ? K::MouseUp : K::MouseDown;
-      steps->push_back(s);
+      steps.push_back(s);
       if (cmd == "click") {
         s.ms += 50;
         s.event.kind = K::MouseUp;
-        steps->push_back(s);
+        steps.push_back(s);
       }
     } else if (cmd == "wheel") {
       s.event.kind = K::Wheel;
       if (!(ss >> s.event.delta)) return fail("wheel needs a delta");
-      steps->push_back(s);
+      steps.push_back(s);
     } else if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
       std::string k;
       ss >> k;
       s.event.vkey = key_code(k);
       if (s.event.vkey < 0) return fail("unknown key \"" + k + "\"");
       s.event.kind = cmd == "keyup" ? K::KeyUp : K::KeyDown;
-      steps->push_back(s);
+      steps.push_back(s);
       if (cmd == "key") {
         s.ms += 50;
         s.event.kind = K::KeyUp;
-        steps->push_back(s);
+        steps.push_back(s);
       }
     } else if (cmd == "text") {
-      std::string rest;
-      std::getline(ss, rest);
-      if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-      s.event.kind = K::Text;
-      s.event.text = utf8_to_cp1252(rest);
-      steps->push_back(s);
+      // A key for each character a key types, so that a program that
+      // reads the keyboard's state sees it too.
+      const std::string chars = utf8_to_cp1252(rest());
+      for (size_t i = 0; i < chars.size(); ++i) {
+        Step c = s;
+        c.ms = s.ms + 50 * i;
+        c.event.text = std::string(1, chars[i]);
+        c.event.vkey = key_of_char(static_cast<unsigned char>(chars[i]));
+        c.event.kind = c.event.vkey < 0 ? K::Text : K::KeyDown;
+        steps.push_back(c);
+        if (c.event.vkey < 0) continue;
+        c.ms += 25;
+        c.event.kind = K::KeyUp;
+        c.event.text.clear();
+        steps.push_back(c);
+      }
     } else if (cmd == "screenshot") {
       s.op = Step::Op::Screenshot;
-      if (!(ss >> s.path)) return fail("screenshot needs a path");
-      steps->push_back(s);
+      if (!(ss >> s.text)) return fail("screenshot needs a path");
+      steps.push_back(s);
     } else if (cmd == "close") {
       s.op = Step::Op::Close;
-      steps->push_back(s);
+      steps.push_back(s);
+    } else if (cmd == "wait-limit") {
+      long long v = 0;
+      if (!number(ss, 1, 1ll << 40, &v)) return fail("wait-limit needs a time in ms");
+      limit = static_cast<uint64_t>(v);
+    } else if (cmd == "wait-window" || cmd == "wait-pixel" || cmd == "wait-change") {
+      s.limit_ms = limit;
+      s.source = line.substr(line.find(cmd));
+      while (!s.source.empty() && std::isspace(static_cast<unsigned char>(s.source.back())))
+        s.source.pop_back();
+      long long v[4] = {};
+      if (cmd == "wait-window") {
+        s.op = Step::Op::WaitWindow;
+        s.text = utf8_to_cp1252(rest());
+        if (s.text.empty()) return fail("wait-window needs a title");
+      } else if (cmd == "wait-pixel") {
+        s.op = Step::Op::WaitPixel;
+        std::string colour;
+        if (!number(ss, 0, 65535, &v[0]) || !number(ss, 0, 65535, &v[1]) || !(ss >> colour) ||
+            colour.size() != 6 || colour.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+          return fail("wait-pixel needs X Y RRGGBB");
+        s.rgb = static_cast<uint32_t>(std::strtoul(colour.c_str(), nullptr, 16));
+        s.rect = {static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + 1),
+                  static_cast<LONG>(v[1] + 1)};
+      } else {
+        s.op = Step::Op::WaitChange;
+        for (long long& x : v)
+          if (!number(ss, 0, 65535, &x)) return fail("wait-change needs X Y W H");
+        if (v[2] == 0 || v[3] == 0) return fail("wait-change needs X Y W H");
+        s.rect = {static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]),
+                  static_cast<LONG>(v[1] + v[3])};
+      }
+      segments->back().has_wait = true;
+      segments->back().wait = s;
+      segments->push_back(Segment{});
     } else {
       return fail("unknown command \"" + cmd + "\"");
     }
   }
-  std::stable_sort(steps->begin(), steps->end(), [](const Step& a, const Step& b) { return a.ms < b.ms; });
+  for (Segment& g : *segments)
+    std::stable_sort(g.steps.begin(), g.steps.end(),
+                     [](const Step& a, const Step& b) { return a.ms < b.ms; });
   return true;
 }
 
@@ -196,10 +307,11 @@ void load_script(const std::string& file) {
   std::stringstream all;
   all << in.rdbuf();
   ScriptError err{};
-  if (!parse_script(all.str(), &run().steps, &err)) {
+  if (!parse_script(all.str(), &run().segments, &err)) {
     std::fprintf(stderr, "compat: COMPAT_INPUT %s line %d: %s\n", file.c_str(), err.line, err.what.c_str());
     std::exit(2);
   }
+  run().file = file;
 }
 
 std::string numbered(const std::string& path, uint64_t ms) {
@@ -250,14 +362,38 @@ void end_children() {
   }
 }
 
+// Ends the run at once with `code`: the screenshot asked for, the children
+// ended.
+[[noreturn]] void end_run(int code) {
+  vclock::ending();
+  if (const char* shot = std::getenv("COMPAT_SCREENSHOT"); shot && *shot) host::save_screenshot(shot);
+  end_children();
+  std::fflush(nullptr);
+  _exit(code);
+}
+
+[[noreturn]] void overstayed() {
+  std::fprintf(stderr, "compat: COMPAT_RUN_MS is over and the program is still running; ending it\n");
+  end_run(0);
+}
+
 void start_watchdog(int64_t total_ms) {
+  if (vclock::here()) {
+    // On the virtual clock the watch waits in the run's time; it does not
+    // keep a run whose other threads all wait for ever from ending.
+    const vclock::Id turn = vclock::reserve_thread(false);
+    const uint64_t until = vclock::origin_ns() + static_cast<uint64_t>(total_ms) * 1000000ull;
+    std::thread([turn, until] {
+      vclock::enter(turn);
+      while (!vclock::wait(until)) {
+      }
+      overstayed();
+    }).detach();
+    return;
+  }
   std::thread([total_ms] {
     std::this_thread::sleep_for(std::chrono::milliseconds(total_ms));
-    std::fprintf(stderr, "compat: COMPAT_RUN_MS is over and the program is still running; ending it\n");
-    if (const char* shot = std::getenv("COMPAT_SCREENSHOT"); shot && *shot) host::save_screenshot(shot);
-    end_children();
-    std::fflush(nullptr);
-    _exit(0);
+    overstayed();
   }).detach();
 }
 
@@ -286,6 +422,7 @@ void take_own_script() {
 
 // Started when the library loads, counted from there.
 __attribute__((constructor)) void watch_from_load() {
+  vclock::set_end_hook([](int code, const char*) { end_run(code); });
   take_own_script();
   const char* s = std::getenv("COMPAT_RUN_MS");
   if (!s || !*s) return;
@@ -322,6 +459,75 @@ void start() {
   }
 }
 
+// Whether a wait of the script is met (no lock held).
+bool met(Run& r, const Step& w) {
+  switch (w.op) {
+    case Step::Op::WaitWindow: {
+      std::lock_guard g(lock());
+      for (HWND h : top_levels()) {
+        Window* win = find(h);
+        if (win && !win->destroying && win->title == w.text && visible_on_screen(win)) return true;
+      }
+      return false;
+    }
+    case Step::Op::WaitPixel: {
+      const std::vector<uint32_t> p = host::read_desktop(w.rect);
+      return !p.empty() && p[0] == w.rgb;
+    }
+    case Step::Op::WaitChange: return host::read_desktop(w.rect) != r.before;
+    default: return true;
+  }
+}
+
+[[noreturn]] void wait_failed(const Run& r, const Step& w) {
+  std::fprintf(stderr, "compat: COMPAT_INPUT %s line %d: \"%s\" not met within %llu ms\n", r.file.c_str(), w.line,
+               w.source.c_str(), static_cast<unsigned long long>(w.limit_ms));
+  end_run(3);
+}
+
+// The steps due at now_ms, in order, past the waits met by now.
+std::vector<Step> due_steps(uint64_t now_ms) {
+  Run& r = run();
+  std::vector<Step> due;
+  for (;;) {
+    Step wait;
+    bool begun;
+    {
+      std::lock_guard g(lock());
+      if (r.seg >= r.segments.size()) return due;
+      const Segment& seg = r.segments[r.seg];
+      while (r.next < seg.steps.size() && r.seg_origin_ms + seg.steps[r.next].ms <= now_ms)
+        due.push_back(seg.steps[r.next++]);
+      if (!seg.has_wait || r.seg_origin_ms + seg.wait.ms > now_ms) return due;
+      // wait-change compares with the rectangle as it was when the line's
+      // time came, before the input due then.
+      if (seg.wait.op == Step::Op::WaitChange && !r.snapped) {
+        r.before = host::read_desktop(seg.wait.rect);
+        r.snapped = true;
+      }
+      if (r.next < seg.steps.size()) return due;
+      wait = seg.wait;
+      begun = r.waiting;
+      // A wait is looked at once per ms of the clock.
+      if (begun && r.last_check_ms == now_ms) return due;
+      r.last_check_ms = now_ms;
+      if (!begun) {
+        r.waiting = true;
+        r.wait_begin_ms = now_ms;
+      }
+    }
+    if (!met(r, wait)) {
+      if (now_ms - r.wait_begin_ms >= wait.limit_ms) wait_failed(r, wait);
+      return due;
+    }
+    std::lock_guard g(lock());
+    ++r.seg;
+    r.next = 0;
+    r.seg_origin_ms = now_ms;
+    r.waiting = r.snapped = false;
+  }
+}
+
 }  // namespace
 
 void start_environment_run() {
@@ -329,20 +535,39 @@ void start_environment_run() {
   if (!run().started) start();
 }
 
+uint64_t host_due_ns() {
+  const uint64_t now = clock_ns();
+  if (!vclock::on() || std::strcmp(host::current().name(), "headless") != 0) return now + 5000000ull;
+  std::lock_guard g(lock());
+  const Run& r = run();
+  if (!r.started) return now;
+  uint64_t due = UINT64_MAX;
+  if (r.seg < r.segments.size()) {
+    const Segment& seg = r.segments[r.seg];
+    if (r.next < seg.steps.size()) {
+      due = r.seg_origin_ms + seg.steps[r.next].ms;
+    } else if (seg.has_wait) {
+      // A wait begun is looked at every 10 ms, and at its limit.
+      due = r.waiting ? std::min(process_ms() + 10, r.wait_begin_ms + seg.wait.limit_ms)
+                      : r.seg_origin_ms + seg.wait.ms;
+    }
+  }
+  if (r.next_shot < r.shots_at.size()) due = std::min(due, r.shots_at[r.next_shot]);
+  if (r.run_ms >= 0 && !r.closed) due = std::min<uint64_t>(due, static_cast<uint64_t>(r.run_ms));
+  if (due == UINT64_MAX) return vclock::kNever;
+  return std::max<uint64_t>(now, vclock::origin_ns() + due * 1000000ull);
+}
+
 void environment_tick(std::vector<host::InputEvent>* out) {
   start_environment_run();
   Run& r = run();
-  uint64_t now_ms = clock_ns() / 1000000ull;
-  std::vector<Step> due;
-  {
-    std::lock_guard g(lock());
-    while (r.next < r.steps.size() && r.steps[r.next].ms <= now_ms) due.push_back(r.steps[r.next++]);
-  }
-  for (const Step& s : due) {
+  const uint64_t now_ms = process_ms();
+  for (const Step& s : due_steps(now_ms)) {
     switch (s.op) {
       case Step::Op::Event: out->push_back(s.event); break;
-      case Step::Op::Screenshot: host::save_screenshot(s.path); break;
+      case Step::Op::Screenshot: host::save_screenshot(s.text); break;
       case Step::Op::Close: close_all(); break;
+      default: break;
     }
   }
   while (r.next_shot < r.shots_at.size() && r.shots_at[r.next_shot] <= now_ms) {
@@ -365,11 +590,13 @@ void compat::host::reload_environment() {
 }
 
 int compat::host::check_input_script(const std::string& text, std::string* error) {
-  std::vector<user::Step> steps;
+  std::vector<user::Segment> segments;
   user::ScriptError err{};
-  if (!user::parse_script(text, &steps, &err)) {
+  if (!user::parse_script(text, &segments, &err)) {
     if (error) *error = "line " + std::to_string(err.line) + ": " + err.what;
     return -1;
   }
-  return static_cast<int>(steps.size());
+  int n = 0;
+  for (const user::Segment& s : segments) n += static_cast<int>(s.steps.size()) + (s.has_wait ? 1 : 0);
+  return n;
 }

@@ -17,9 +17,7 @@
 #include "compat/resources.h"
 #include "compat/winuser.h"
 
-namespace compat {
-uint64_t clock_ns();  // kernel/time.cpp
-}
+#include "kernel/vclock.h"
 
 namespace compat::user {
 
@@ -76,11 +74,14 @@ struct Timer {
   TIMERPROC proc = nullptr;
 };
 
+struct Queue;
+
 struct SentMessage {
   HWND hwnd;
   UINT msg;
   WPARAM wparam;
   LPARAM lparam;
+  std::weak_ptr<Queue> from;  // woken when done
   LRESULT result = 0;
   bool done = false;
 };
@@ -101,8 +102,11 @@ struct Queue {
   // The entry of the key-down taken last, for TranslateMessage.
   std::pair<int, std::string> last_typed;
   bool last_typed_pending = false;
-  std::condition_variable_any cv;
+  vclock::Signal signal;  // a message came (wake)
 };
+
+// The platform clock in ms, as messages carry it.
+inline DWORD tick_ms() { return static_cast<DWORD>(clock_ns() / 1000000); }
 
 std::recursive_mutex& lock();
 uint32_t current_thread();
@@ -169,6 +173,10 @@ bool cursor_shape(HCURSOR h, int* system_id, const resources::Image** image);
 
 // Environment runs (run.cpp)
 void start_environment_run();
+// When the host thread must next look at the host and the script: the
+// script's next step on the virtual clock with the headless host, else
+// within 5 ms.
+uint64_t host_due_ns();
 
 int system_metric(int index);
 

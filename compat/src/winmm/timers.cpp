@@ -1,7 +1,8 @@
 // Multimedia timers: one thread per timer, following the platform clock
-// (so the manual test clock drives them too).  A callback never overlaps
-// itself; timeKillEvent joins the thread unless the callback kills its own
-// timer.
+// (so the manual test clock drives them too; on the virtual clock the
+// thread takes part in the run).  A timer sleeps until it is due.  A
+// callback never overlaps itself; timeKillEvent joins the thread unless the
+// callback kills its own timer.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -17,9 +18,9 @@
 #include "compat/mmsystem.h"
 #include "compat/testing.h"
 #include "compat/winbase.h"
+#include "kernel/vclock.h"
 
 namespace compat {
-uint64_t clock_ns();
 bool clock_is_manual();  // kernel/time.cpp
 }
 
@@ -34,10 +35,13 @@ struct Timer {
   LPTIMECALLBACK callback = nullptr;
   DWORD_PTR user = 0;
   std::mutex m;
-  std::condition_variable cv;
+  std::condition_variable cv;    // a callback ran (advance_clock_with_timers_ns)
+  compat::vclock::Signal wake;   // the thread looks again (stopped, or the manual clock moved)
+  compat::vclock::Signal gone;   // the thread ended
   uint64_t next_due = 0;  // guarded by m
   uint64_t fired = 0;     // guarded by m
   bool stop = false;      // guarded by m
+  bool ended = false;     // guarded by m
   std::thread thread;
   std::thread::id thread_id;
 };
@@ -49,7 +53,8 @@ std::map<UINT, std::shared_ptr<Timer>>& table() {
 }
 UINT g_next_id = 1;
 
-void run(std::shared_ptr<Timer> t) {
+void run(std::shared_ptr<Timer> t, compat::vclock::Id turn) {
+  compat::vclock::enter(turn);
   std::unique_lock<std::mutex> lk(t->m);
   while (!t->stop) {
     uint64_t now = compat::clock_ns();
@@ -64,12 +69,16 @@ void run(std::shared_ptr<Timer> t) {
       t->cv.notify_all();
       continue;
     }
-    // On a manual clock (tests), wake every millisecond to follow it; on
-    // the real one, sleep until the timer is due (a kill wakes it).
-    uint64_t wait = t->next_due - now;
-    if (compat::clock_is_manual()) wait = std::min<uint64_t>(wait, 1000000);
-    t->cv.wait_for(lk, std::chrono::nanoseconds(wait));
+    // On a manual clock (tests), wake every millisecond to follow it;
+    // else sleep until the timer is due (a kill wakes it).
+    uint64_t until = t->next_due;
+    if (compat::clock_is_manual()) until = std::min<uint64_t>(until, now + 1000000);
+    t->wake.wait_until(lk, until);
   }
+  t->ended = true;
+  lk.unlock();
+  t->gone.notify_all();
+  compat::vclock::leave();
 }
 
 }  // namespace
@@ -92,7 +101,7 @@ MMRESULT timeSetEvent(UINT delay_ms, UINT, LPTIMECALLBACK callback, DWORD_PTR us
   t->next_due = compat::clock_ns() + t->period_ns;
   table()[t->id] = t;
   std::lock_guard<std::mutex> tl(t->m);  // the thread starts once the record is complete
-  t->thread = std::thread(run, t);
+  t->thread = std::thread(run, t, compat::vclock::reserve_thread());
   t->thread_id = t->thread.get_id();
   return t->id;
 }
@@ -110,9 +119,17 @@ MMRESULT timeKillEvent(UINT id) {
     std::lock_guard<std::mutex> lk(t->m);
     t->stop = true;
   }
-  t->cv.notify_all();
-  if (std::this_thread::get_id() == t->thread_id) t->thread.detach();  // killed from its own callback
-  else t->thread.join();
+  t->wake.notify_all();
+  if (std::this_thread::get_id() == t->thread_id) {
+    t->thread.detach();  // killed from its own callback
+    return MMSYSERR_NOERROR;
+  }
+  if (compat::vclock::here()) {
+    // The thread needs its turn to see the stop.
+    std::unique_lock<std::mutex> lk(t->m);
+    while (!t->ended) t->gone.wait_until(lk, compat::vclock::kNever);
+  }
+  t->thread.join();
   return MMSYSERR_NOERROR;
 }
 
@@ -143,7 +160,7 @@ void advance_clock_with_timers_ns(uint64_t ns) {
       std::unique_lock<std::mutex> lk(t->m);
       while (!t->stop && compat::clock_ns() >= t->next_due) {
         uint64_t seen = t->fired;
-        t->cv.notify_all();
+        t->wake.notify_all();
         t->cv.wait(lk, [&] { return t->stop || t->fired != seen; });
       }
     }

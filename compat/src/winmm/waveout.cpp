@@ -101,6 +101,7 @@ MMRESULT waveOutWrite(HWAVEOUT h, LPWAVEHDR hdr, UINT size) {
   set_flags(hdr, (f & ~WHDR_DONE) | WHDR_INQUEUE);
   if (v->queue.empty()) v->pos = 0;
   v->queue.push_back(hdr);
+  compat::audio::playing_changed_locked();
   return MMSYSERR_NOERROR;
 }
 

@@ -94,6 +94,10 @@ std::vector<uint8_t> encode_png(const std::vector<uint8_t>& pixels, int w, int h
 // other names get .bmp content).  False when the file cannot be written.
 bool save_screenshot(const std::string& path);
 
+// The pixels of a desktop rectangle (clipped to it) as 0xRRGGBB, row by
+// row, as a screenshot shows them.
+std::vector<uint32_t> read_desktop(const RECT& r);
+
 // Checks an input script (the COMPAT_INPUT format, README.md): the number
 // of events it schedules, or -1 with "line N: what" in *error.
 int check_input_script(const std::string& text, std::string* error);
