@@ -82,6 +82,13 @@ TEST(VirtualClock, ThreadsTimersAndMessagesComeAtTheirTimesInTheSameOrder) {
   }
 }
 
+// Events end the waits on them when set, and time-outs come on time.
+TEST(VirtualClock, EventsEndWaitsAndTimeOutsComeOnTime) {
+  const Outcome r = RunOne("events");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "30 waiter set\n80 waiter again timed out\n90 manual 1 1\n");
+}
+
 // A loop that reads the clock without ever waiting still sees time pass.
 TEST(VirtualClock, ALoopOnTheClockSeesTimePass) {
   const Outcome r = RunOne("spin");

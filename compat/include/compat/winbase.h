@@ -222,7 +222,12 @@ int GetThreadPriority(HANDLE thread);
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD code);
 DWORD GetCurrentThreadId();
 DWORD GetCurrentProcessId();
-// Threads and processes are signalled when they end.
+// Unnamed events (auto-reset unless manual_reset).
+HANDLE CreateEventA(LPSECURITY_ATTRIBUTES sa, BOOL manual_reset, BOOL initial_state, LPCSTR name);
+BOOL SetEvent(HANDLE event);
+BOOL ResetEvent(HANDLE event);
+// Threads and processes are signalled when they end; events when set (an
+// auto-reset event is reset by the wait it ends).
 DWORD WaitForSingleObject(HANDLE h, DWORD ms);
 
 #define STARTF_USESHOWWINDOW 0x00000001u

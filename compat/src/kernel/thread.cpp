@@ -1,4 +1,5 @@
-// Threads: CreateThread over host threads, priorities, exit codes, waits.
+// Threads: CreateThread over host threads, priorities, exit codes; events;
+// waits.
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -48,9 +49,38 @@ class Thread : public Waitable {
   std::shared_ptr<ThreadState> state;
 };
 
+class Event : public Waitable {
+ public:
+  explicit Event(bool manual, bool initial) : manual_(manual), set_(initial) {}
+  bool wait(DWORD ms) override {
+    const uint64_t deadline = ms == INFINITE ? vclock::kNever : clock_ns() + uint64_t{ms} * 1000000;
+    std::unique_lock l(mu_);
+    while (!set_) {
+      if (clock_ns() >= deadline) return false;
+      signal_.wait_until(l, deadline);
+    }
+    if (!manual_) set_ = false;
+    return true;
+  }
+  void set(bool on) {
+    {
+      std::lock_guard l(mu_);
+      set_ = on;
+    }
+    if (on) signal_.notify_all();
+  }
+
+ private:
+  std::mutex mu_;
+  vclock::Signal signal_;
+  const bool manual_;
+  bool set_;
+};
+
 }  // namespace
 }  // namespace compat::kernel
 
+using compat::kernel::Event;
 using compat::kernel::Thread;
 using compat::kernel::ThreadState;
 
@@ -142,6 +172,33 @@ BOOL GetExitCodeThread(HANDLE thread, LPDWORD code) {
   }
   std::lock_guard l(t->state->mu);
   *code = t->state->exit_code;
+  return TRUE;
+}
+
+HANDLE CreateEventA(LPSECURITY_ATTRIBUTES, BOOL manual_reset, BOOL initial_state, LPCSTR name) {
+  if (name) compat::kernel::unsupported("CreateEventA with a name");
+  HANDLE h = compat::kernel::add_handle(std::make_shared<Event>(manual_reset != FALSE, initial_state != FALSE));
+  if (!h) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return h;
+}
+
+BOOL SetEvent(HANDLE event) {
+  auto e = compat::kernel::get_handle<Event>(event);
+  if (!e) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  e->set(true);
+  return TRUE;
+}
+
+BOOL ResetEvent(HANDLE event) {
+  auto e = compat::kernel::get_handle<Event>(event);
+  if (!e) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  e->set(false);
   return TRUE;
 }
 

@@ -9,8 +9,8 @@
 // data the reader starts over from the first frame block: the frame count
 // ends the video.
 //
-// Waking is a permit: a wake-up that comes while the reader is running
-// makes its next wait return at once.  The positions and the count of
+// Waking is a permit (an auto-reset event): a wake-up that comes while the
+// reader is running makes its next wait return at once.  The positions and the count of
 // buffered bytes are atomics; the player never reads the ring beyond the
 // buffered bytes, the reader never writes into them.
 //
@@ -20,11 +20,8 @@
 // claims more than the file holds) ends the reading and the video ends
 // where the data does; a zero length word or a block longer than the
 // largest ends the video.
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <new>
-#include <thread>
 
 #include "streaming_internal.h"
 
@@ -32,9 +29,7 @@ namespace vorn::stream {
 
 struct ReadRing::Thread {
   HANDLE handle = nullptr;
-  std::mutex mu;
-  std::condition_variable cv;
-  bool permit = false;
+  HANDLE permit = nullptr;
 };
 
 ReadRing::~ReadRing() { stop(); }
@@ -60,9 +55,11 @@ bool ReadRing::start(Source source, uint32_t data_bytes, uint32_t largest, uint3
   error_.store(false);
   steps_.store(0);
   thread_ = new Thread;
+  thread_->permit = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   DWORD id = 0;
-  thread_->handle = CreateThread(nullptr, 0, &ReadRing::reader_main, this, 0, &id);
+  if (thread_->permit) thread_->handle = CreateThread(nullptr, 0, &ReadRing::reader_main, this, 0, &id);
   if (!thread_->handle) {
+    if (thread_->permit) CloseHandle(thread_->permit);
     delete thread_;
     thread_ = nullptr;
     delete[] ring_;
@@ -75,23 +72,14 @@ bool ReadRing::start(Source source, uint32_t data_bytes, uint32_t largest, uint3
 }
 
 void ReadRing::wake() {
-  if (!thread_) return;
-  {
-    std::lock_guard l(thread_->mu);
-    thread_->permit = true;
-  }
-  thread_->cv.notify_one();
+  if (thread_) SetEvent(thread_->permit);
 }
 
 DWORD WINAPI ReadRing::reader_main(LPVOID self) {
   auto* r = static_cast<ReadRing*>(self);
   Thread* t = r->thread_;
   for (;;) {
-    {
-      std::unique_lock l(t->mu);
-      t->cv.wait(l, [t] { return t->permit; });
-      t->permit = false;
-    }
+    WaitForSingleObject(t->permit, INFINITE);
     if (r->end_.load()) return 0;
     r->reader_step();
     r->steps_.fetch_add(1);
@@ -146,7 +134,7 @@ bool ReadRing::wait_for(uint32_t bytes, const std::function<void()>& idle) {
     if (dry || end_.load()) return false;
     wake();
     if (idle) idle();
-    else std::this_thread::yield();
+    else Sleep(0);  // the reader's turn
   }
 }
 
@@ -193,9 +181,10 @@ void ReadRing::stop(const std::function<void()>& idle) {
       DWORD code = STILL_ACTIVE;
       if (!GetExitCodeThread(thread_->handle, &code) || code != STILL_ACTIVE) break;
       if (idle) idle();
-      else std::this_thread::yield();
+      else Sleep(0);
     }
     CloseHandle(thread_->handle);
+    CloseHandle(thread_->permit);
     delete thread_;
     thread_ = nullptr;
   }

@@ -86,6 +86,35 @@ int threads() {
   return 0;
 }
 
+HANDLE g_event = nullptr;
+
+DWORD WINAPI event_waiter(LPVOID) {
+  const char* result[] = {"set", "timed out"};
+  note("waiter " + std::string(result[WaitForSingleObject(g_event, INFINITE) == WAIT_TIMEOUT]));
+  note("waiter again " + std::string(result[WaitForSingleObject(g_event, 50) == WAIT_TIMEOUT]));
+  return 0;
+}
+
+// An auto-reset event ends one wait; a manual one every wait until reset.
+int events() {
+  g_event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  HANDLE t = CreateThread(nullptr, 0, event_waiter, nullptr, 0, nullptr);
+  Sleep(30);
+  SetEvent(g_event);
+  WaitForSingleObject(t, INFINITE);
+  HANDLE manual = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+  const bool twice =
+      WaitForSingleObject(manual, 0) == WAIT_OBJECT_0 && WaitForSingleObject(manual, 0) == WAIT_OBJECT_0;
+  ResetEvent(manual);
+  note("manual " + std::to_string(twice) + " " +
+       std::to_string(WaitForSingleObject(manual, 10) == WAIT_TIMEOUT));
+  CloseHandle(manual);
+  CloseHandle(g_event);
+  CloseHandle(t);
+  print();
+  return 0;
+}
+
 DWORD WINAPI short_life(LPVOID) {
   Sleep(100);
   note("thread ends");
@@ -210,11 +239,12 @@ int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
   if (what == "threads") return threads();
   if (what == "deadlock") return deadlock();
+  if (what == "events") return events();
   if (what == "spin") return spin();
   if (what == "chain") return chain(argv[0]);
   if (what == "child") return child();
   if (what == "window") return window();
   if (what == "polling") return polling();
-  std::fprintf(stderr, "clock_probe threads|deadlock|spin|chain|window|polling\n");
+  std::fprintf(stderr, "clock_probe threads|deadlock|events|spin|chain|window|polling\n");
   return 2;
 }
