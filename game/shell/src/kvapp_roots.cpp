@@ -21,13 +21,6 @@
 
 namespace {
 
-std::string dossier_installation() {
-  char valeur[GL_KEY_VALUE_MAX];
-  if (GL_GetKeyStrValue(kCleInstallation, valeur) && valeur[0]) return valeur;
-  if (const char* env = std::getenv(kInstallEnv); env && *env) return env;
-  return {};
-}
-
 bool est_dossier(const std::string& path) {
   const DWORD a = GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
@@ -57,8 +50,15 @@ std::string racine_disque() {
 
 }  // namespace
 
+std::string DossierInstallation() {
+  char valeur[GL_KEY_VALUE_MAX];
+  if (GL_GetKeyStrValue(kCleInstallation, valeur) && valeur[0]) return valeur;
+  if (const char* env = std::getenv(kInstallEnv); env && *env) return env;
+  return {};
+}
+
 int InitRacines() {
-  const std::string install = dossier_installation();
+  const std::string install = DossierInstallation();
   if (install.empty()) {
     _pLastError = "Kalvenor n'est pas installé : le dossier du jeu est introuvable.";
     _pLastFile = nullptr;

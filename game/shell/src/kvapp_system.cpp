@@ -17,6 +17,7 @@ HFONT hFont[10];
 
 namespace {
 constexpr const char* kFontFile = "arialalt.ttf";
+std::string g_police = kFontFile;  // the file added
 constexpr const char* kFontSecours = "MS Sans Serif";
 
 // Design heights; faces: 1 = NameFont1, 2 = NameFont2.
@@ -70,8 +71,12 @@ int InitSystem() {
   hCursNo = LoadCursorA(nullptr, IDC_NO);
   hCursFleche = LoadCursorA(nullptr, IDC_ARROW);
 
+  // The font lies in the install folder, whatever the current folder.
+  const std::string install = DossierInstallation();
+  g_police = install.empty() ? kFontFile : install + "\\" + kFontFile;
+  if (GetFileAttributesA(g_police.c_str()) == INVALID_FILE_ATTRIBUTES) g_police = kFontFile;
   bFontLoaded = 1;
-  if (!AddFontResourceA(kFontFile)) bFontLoaded = 0;
+  if (!AddFontResourceA(g_police.c_str())) bFontLoaded = 0;
   CreerPolices();
   return 1;
 }
@@ -90,7 +95,7 @@ void RestoreSystem() {
     if (f) DeleteObject(f);
     f = nullptr;
   }
-  if (bFontLoaded) RemoveFontResourceA(kFontFile);
+  if (bFontLoaded) RemoveFontResourceA(g_police.c_str());
   bFontLoaded = 0;
   UnregisterClassA("NRApp", hInst);
   // The menu the splash loaded (the debug menu's) lives until here.

@@ -7,6 +7,8 @@
 // (PrintLastError) and unwind; each undo step accepts a half-built state.
 #pragma once
 
+#include <string>
+
 #include <compat/win32.h>
 
 #include <cstdint>
@@ -16,6 +18,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
 // Start-up and shut-down steps.
 int InitSystem();               // display test and switch, frame window, layout, cursors, fonts
 int InitRacines();              // data roots: install folder, install level, disc
+// The install folder (the registry, else KV_INSTALL_DIR); empty when unknown.
+std::string DossierInstallation();
 void AffInit();                 // splash window
 void EffInit();                 // removes it
 void InitTime();                // time base
