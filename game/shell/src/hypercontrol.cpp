@@ -210,7 +210,6 @@ bool CHyperControl::Present(const HCONTROL* hc) {
 
 void CHyperControl::NewHWin(int32_t page) {
   if (!Layout || page < 0 || page >= PageCount) return;
-  if (page != Page) Layout->RetablirEtats(page);
   Page = page;
   FirstRecord = Layout->Page(page);
   // A gesture never outlives the placing of its page.

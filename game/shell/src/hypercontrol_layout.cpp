@@ -56,7 +56,6 @@ void EcrireHControl(const HCONTROL& r, uint8_t* p) {
 
 bool HWIN::Lire(const uint8_t* data, size_t size, HWIN* out) {
   out->pages_.clear();
-  out->origine_.clear();
   if (!data || size < 4) return false;
   const uint32_t premier = compat::load_le32(data);
   // The page table ends where the first page begins.
@@ -74,7 +73,6 @@ bool HWIN::Lire(const uint8_t* data, size_t size, HWIN* out) {
       if (r.Flags & HC_DERNIER) break;
     }
   }
-  out->origine_ = pages;
   out->pages_ = std::move(pages);
   return true;
 }
@@ -122,18 +120,4 @@ int32_t HWIN::NbZones(int32_t page) const {
 
 HCONTROL* HWIN::Page(int32_t page) {
   return page >= 0 && page < NbPages() ? pages_[page].data() : nullptr;
-}
-
-void HWIN::RetablirEtats(int32_t page) {
-  if (page < 0 || page >= NbPages()) return;
-  auto& p = pages_[page];
-  const auto& o = origine_[page];
-  for (size_t i = 0; i < p.size(); ++i) {
-    p[i].Flags = static_cast<uint8_t>((p[i].Flags & ~kEtatsFlags) | (o[i].Flags & kEtatsFlags));
-    p[i].Flags2 = static_cast<uint8_t>((p[i].Flags2 & ~kEtatsFlags2) | (o[i].Flags2 & kEtatsFlags2));
-  }
-}
-
-void HWIN::RetablirTout() {
-  for (int32_t i = 0; i < NbPages(); ++i) RetablirEtats(i);
 }

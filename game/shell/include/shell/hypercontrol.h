@@ -95,10 +95,6 @@ constexpr uint8_t HC2_COMPACT = 0x80;  // compact slider (type 19)
 constexpr uint8_t HCB_BOSSE = 0x01;  // raised bevel
 constexpr uint8_t HCB_CREUX = 0x02;  // sunken bevel
 
-// The state bits of a record (kept in the layout while a page is shown).
-constexpr uint8_t kEtatsFlags = HC_SELECT | HC_ENFONCE | HC_PLUS | HC_DRAG;
-constexpr uint8_t kEtatsFlags2 = HC2_COCHE | HC2_SURVOL;
-
 struct HCONTROL {
   uint16_t Type = 0;    // 0
   uint8_t Flags = 0;    // 2
@@ -143,14 +139,9 @@ class HWIN {
   int32_t NbPages() const { return static_cast<int32_t>(pages_.size()); }
   int32_t NbZones(int32_t page) const;
   HCONTROL* Page(int32_t page);  // null outside 0..NbPages()-1
-  // Gives a page's records their state bits as the file has them.
-  void RetablirEtats(int32_t page);
-  // The same for every page (a new game).
-  void RetablirTout();
 
  private:
   std::vector<std::vector<HCONTROL>> pages_;
-  std::vector<std::vector<HCONTROL>> origine_;
 };
 
 // ---- the control ----------------------------------------------------------------------
