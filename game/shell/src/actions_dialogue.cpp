@@ -83,6 +83,13 @@ int ExitDialog(int lancer) {
     if (b == 1) b = 0;
   Updateinfo6();
   InventionSelect = AUCUNE_INVENTION;
+  if (FlgConfirmation) Annuler(0);  // a question asked on the page goes with it
+  return 0;
+}
+
+int FermerDialogue(int lancer) {
+  ExitDialog(lancer);
+  RetourDepart();
   return 0;
 }
 
@@ -333,8 +340,7 @@ int SelectInvention(int i) {
 }
 
 int LanceRecherche(int a) {
-  int ligne = pHCDialog ? pHCDialog->GetSelect() : 255;
-  if (ligne == 255) ligne = InventionSelect;
+  const int ligne = pHCDialog ? pHCDialog->GetSelect() : 255;
   if (ligne < 0 || ligne >= NB_INVENTIONS || NumEtatSelect < 0 || NumEtatSelect >= NB_ETATS) return 0;
   CRecherche* r = ptRecherche[NumEtatSelect];
   if (!r) return 0;
