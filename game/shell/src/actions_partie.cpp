@@ -316,6 +316,13 @@ int BoutonsDepartJeu(int a) {
   return 0;
 }
 
+void RetourDepart() {
+  if (!DepartJeuEnCours || dial_ouvert) return;
+  SetRunFlags(0xFF);
+  NumHWinDial = NumHWinTrans = std::clamp<int>(SelectDepartJeu, 1, 5) + 1;
+  CreateElecWin();
+}
+
 void Rejouer() {
   ExitDialog(0);
   std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
@@ -324,7 +331,9 @@ void Rejouer() {
   DepartJeuEnCours = 1;
   Copier(txtNomJoueur, sizeof txtNomJoueur, PlayerName);
   const std::string init = GetExtNameFile("CINIT.dat");
+  const int32_t musique = Musique_On;
   LoadGame(init.c_str());
+  if (Musique_On != musique) Options(0);  // the player's choice, not the start state's
   OublierFin();
   carte::DestroyWinParc();
   bPresident = 0;

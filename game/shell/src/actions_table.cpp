@@ -15,7 +15,7 @@ ActionFn Exec[kNbActions] = {
     GotoSaveHWin,  // 3
     ExecStatParc,  // 4
     ExitChantier,  // 5
-    ExitDialog,  // 6
+    FermerDialogue,  // 6
     SelectExplo,  // 7
     GotoHDial,  // 8
     SelectPerso,  // 9

@@ -11,6 +11,7 @@
 #include "model/terre.h"
 #include "platform/files.h"
 #include "platform/tablelong.h"
+#include "shell/actions_jeu.h"
 #include "shell/aide.h"
 #include "shell/cinema.h"
 #include "shell/hooks.h"
@@ -53,12 +54,12 @@ void Entree() {
   if (j.PleinEcran()) {
     if (!PageDepart(NumHWinTrans)) return;
     if (j.NomJoueurVide()) {
-      if (!j.SansSauvegarde()) j.Confirmer(2);
+      if (!j.SansSauvegarde()) j.ChargerDepuisDepart();  // asked where the question shows
     } else {
       j.BoutonsDepartJeu(6);
       j.ChooseFli();
     }
-  } else if (NumHWinTrans == 37) {
+  } else if (NumHWinTrans == kPageOptions) {  // where the confirmations show
     j.Valider(0);
     if (!DepartJeuEnCours) j.ExitDialog(0);
   } else if (NumHWinTrans >= 19 && NumHWinTrans <= 22) {
@@ -163,7 +164,7 @@ void Raccourcis() {
   }
   if (Frappee(k, VK_RETURN) && j.DialogueOuvert() && !FlagOnRvf && !j.InterlocuteurChoisi()) Entree();
   if (Frappee(k, VK_TAB) && !(GetAsyncKeyState(VK_MENU) & 0x8000) && j.PleinEcran() && PageDepart(NumHWinTrans)) {
-    j.ClicElection(500 * (LargMap - 1) / 799, 175 * (HautMap - 1) / 392);
+    j.ClicNomJoueur();
     j.UpdateDialog();
   }
   if (Frappee(k, VK_UP)) PageDepartSuivante(-1);

@@ -44,7 +44,7 @@ class JeuClavier final : public IClavierJeu {
     return FenetreAide::Autre;
   }
 
-  void ExitDialog(int lancer) override { ::ExitDialog(lancer); }
+  void ExitDialog(int lancer) override { FermerDialogue(lancer); }
   void FinDialogueGameOver() override {
     if (pDialogue) pDialogue->FinDialogueGameOver();
   }
@@ -57,10 +57,22 @@ class JeuClavier final : public IClavierJeu {
   void AfficheHelp() override { ::AfficheHelp(); }
   void gotozoom2(int niveau) override { Exec[A_gotozoom2](niveau); }
   void gototheme3(int theme) override { Exec[A_gototheme3](theme); }
-  void ClicElection(int x, int y) override {
+  // The name field, wherever the start page's layout puts it.
+  void ClicNomJoueur() override {
     if (!pHCElec) return;
-    RECT* r = pHCElec->LeftButtonDown(x, y);
-    if (r && hWndDialog) InvalidateRect(hWndDialog, r, TRUE);
+    const uint16_t mot = static_cast<uint16_t>(A_BoutonsDepartJeu << 8 | 101);
+    for (int i = 0; i < pHCElec->ZoneCount; ++i) {
+      const ZONE& z = pHCElec->Zones[i];
+      if (z.hc->Action != mot) continue;
+      for (RECT* r : {pHCElec->LeftButtonDown((z.rc.left + z.rc.right) / 2, (z.rc.top + z.rc.bottom) / 2),
+                      pHCElec->LeftButtonUp()})
+        if (r && hWndDialog) InvalidateRect(hWndDialog, r, TRUE);
+      return;
+    }
+  }
+  void ChargerDepuisDepart() override {
+    Exec[A_Passage_X_480](kPageOptions);
+    Exec[A_Confirmer](2);
   }
   void UpdateDialog() override { ::UpdateDialog(); }
   void SelectPage800(int page) override { Exec[A_SelectPage800](page); }

@@ -78,6 +78,9 @@ void CALLBACK RunCredits(HWND, UINT, UINT_PTR, DWORD) {
       kvhooks::Updatethermometre5();
       kvhooks::Updatezoom2();
       kvhooks::Updatetheme3();
+    } else {
+      SetRunFlags(0xFF);
+      kvhooks::RetourDepart();
     }
     return;
   }

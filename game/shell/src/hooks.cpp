@@ -82,6 +82,7 @@ void Updateinfo6() { ::Updateinfo6(); }
 
 void Rejouer() { ::Rejouer(); }
 void ExitDialog(int launch) { ::ExitDialog(launch); }
+void RetourDepart() { ::RetourDepart(); }
 void gotozoom2(int niveau) { ::gotozoom2(niveau); }
 void Updatetransparance1() { ::Updatetransparance1(); }
 void Updatethermometre5() { ::Updatethermometre5(); }

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "shell/actions_jeu.h"
+
 #include "model/election.h"
 #include "model/etat.h"
 #include "model/etat_terres.h"
@@ -120,7 +122,8 @@ struct Enregistreur : IClavierJeu {
   void AfficheHelp() override { F("AfficheHelp"); }
   void gotozoom2(int n) override { F("gotozoom2 " + std::to_string(n)); }
   void gototheme3(int n) override { F("gototheme3 " + std::to_string(n)); }
-  void ClicElection(int x, int y) override { F("ClicElection " + std::to_string(x) + " " + std::to_string(y)); }
+  void ClicNomJoueur() override { F("ClicNomJoueur"); }
+  void ChargerDepuisDepart() override { F("ChargerDepuisDepart"); }
   void UpdateDialog() override { F("UpdateDialog"); }
   void SelectPage800(int p) override { F("SelectPage800 " + std::to_string(p)); }
   void Confirmer(int n) override { F("Confirmer " + std::to_string(n)); }
@@ -273,15 +276,18 @@ TEST_F(Raccourci, EveryShortcutWithItsConditions) {
        {"BoutonsDepartJeu 6", "ChooseFli"}},
       {"Enter, start page, no name, saves", VK_RETURN,
        [](Raccourci& t) { t.jeu.dialogue = t.jeu.plein = true, t.jeu.sansSave = false, NumHWinTrans = 2; },
-       {"Confirmer 2"}},
+       {"ChargerDepuisDepart"}},
       {"Enter, start page, no name, no save", VK_RETURN,
        [](Raccourci& t) { t.jeu.dialogue = t.jeu.plein = true, NumHWinTrans = 6; }, {}},
       {"Enter, full window, other page", VK_RETURN,
        [](Raccourci& t) { t.jeu.dialogue = t.jeu.plein = true, t.jeu.nomVide = false, NumHWinTrans = 1; }, {}},
-      {"Enter, confirmation", VK_RETURN, [](Raccourci& t) { t.jeu.dialogue = true, NumHWinTrans = 37; },
+      {"Enter, confirmation", VK_RETURN, [](Raccourci& t) { t.jeu.dialogue = true, NumHWinTrans = kPageOptions; },
        {"Valider 0", "ExitDialog 0"}},
+      {"Enter, news archive", VK_RETURN, [](Raccourci& t) { t.jeu.dialogue = true, NumHWinTrans = 37; },
+       {"ExitDialog 0"}},
       {"Enter, confirmation on the start pages", VK_RETURN,
-       [](Raccourci& t) { t.jeu.dialogue = true, NumHWinTrans = 37, DepartJeuEnCours = 1; }, {"Valider 0"}},
+       [](Raccourci& t) { t.jeu.dialogue = true, NumHWinTrans = kPageOptions, DepartJeuEnCours = 1; },
+       {"Valider 0"}},
       {"Enter, building choice", VK_RETURN,
        [](Raccourci& t) { t.jeu.dialogue = t.jeu.construction = true, NumHWinTrans = 20; }, {"ExitDialog 1"}},
       {"Enter, building page", VK_RETURN, [](Raccourci& t) { t.jeu.dialogue = true, NumHWinTrans = 22; },
@@ -297,7 +303,7 @@ TEST_F(Raccourci, EveryShortcutWithItsConditions) {
       {"Enter, adviser chosen", VK_RETURN,
        [](Raccourci& t) { t.jeu.dialogue = t.jeu.interlocuteur = true, NumHWinTrans = 11; }, {}},
       {"Tab", VK_TAB, [](Raccourci& t) { t.jeu.plein = true, NumHWinTrans = 3; },
-       {"ClicElection 500 176", "UpdateDialog"}},
+       {"ClicNomJoueur", "UpdateDialog"}},
       {"Tab, other page", VK_TAB, [](Raccourci& t) { t.jeu.plein = true, NumHWinTrans = 7; }, {}},
       {"Up from 2 goes round to 6", VK_UP, [](Raccourci& t) { t.jeu.plein = true, NumHWinTrans = 2; },
        {"SelectDepartJeu 5", "SelectPage800 6"}},

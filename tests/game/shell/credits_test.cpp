@@ -2,6 +2,7 @@
 // timer, the two clicks that end them; and the endings' nested loop, which
 // ends with the credits, when their window goes or when the program stops.
 #include "shell/credits.h"
+#include "shell/actions_jeu.h"
 
 #include <compat/testing.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include "fenetres_fixture.h"
 #include "model/monde_tables.h"
 #include "shell/fin_partie.h"
+#include "shell/globals.h"
+#include "shell/rafraichir.h"
 #include "shell/mainloop.h"
 
 namespace {
@@ -82,14 +85,21 @@ TEST_F(Credits, ScrollTwoPixelsATickAndALineEveryFifteenTicks) {
   EXPECT_EQ(RunFlags, 0xFF);
 }
 
-TEST_F(Credits, OnTheStartPagesTheFlagsAreLeftAlone) {
+// "Générique" from the start pages: when the credits end, the start pages
+// are shown again and take input.
+TEST_F(Credits, OnTheStartPagesTheCreditsLeadBackToThem) {
   GoCredits();
   DepartJeuEnCours = 1;
   ClicCredits();
   ClicCredits();
   Attendre(100);
   EXPECT_EQ(hWndCredits, nullptr);
-  EXPECT_EQ(RunFlags, RF_CREDITS);
+  EXPECT_EQ(RunFlags, RF_MODAL);
+  EXPECT_TRUE(dial_ouvert);
+  EXPECT_TRUE(FullWin_On);
+  EXPECT_EQ(NumHWinTrans, SelectDepartJeu + 1);
+  ExitDialog(0);
+  DepartJeuEnCours = 0;
 }
 
 TEST_F(Credits, LinesAreReadRound) {

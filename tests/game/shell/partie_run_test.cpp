@@ -18,6 +18,7 @@
 #include "model/monde_tables.h"
 #include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
+#include "shell/kvapp.h"
 #include "shell/mainloop.h"
 #include "shell/windows.h"
 
@@ -100,6 +101,9 @@ TEST(PartieRun, TheFirstElectionIsWonAndTheNextTermGoesOn) {
   p.dossier = jeurun::DossierImages(dir);
   p.pas.push_back({"depart", [] {
                      EXPECT_EQ(jeurun::Titre(pHCElec), "Bienvenue à Kalvenor");
+                     // The font of the install folder, not of the current one.
+                     EXPECT_NE(std::filesystem::current_path(), std::filesystem::path(std::getenv(kInstallEnv)));
+                     EXPECT_TRUE(bFontLoaded);
                      return jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsDepartJeu", 1);
                    }});
   p.pas.push_back({"commencer", [] {

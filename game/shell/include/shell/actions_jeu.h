@@ -16,6 +16,9 @@ extern int32_t SujetImportant, SujetOcculte;  // an election subject is marked i
 constexpr int kMaxNomJoueur = 15;
 // The names of saved games (kMaxNomSauvegarde, RefusNomSauvegarde) are the
 // model's: model/partie.h.
+// The overlay page of the options and saved games, where the
+// confirmations show.
+constexpr int kPageOptions = 36;
 
 int S_moins(int);
 int S_plus(int);
@@ -35,6 +38,9 @@ int Charger(const char* nom);
 // --- start, restart, options, credits ---
 int BoutonsDepartJeu(int a);
 void Rejouer();
+// The start pages come back when the window over them closed while no game
+// runs (the load page, the credits).
+void RetourDepart();
 int SelectPage800(int p);
 int Options(int a);
 int Credits(int);
@@ -42,6 +48,9 @@ int Credits(int);
 // --- the dialogue overlay and the advisers ---
 int GotoHDial(int p);
 int Passage_X_480(int p);
+// The overlay's own "Fermer": ExitDialog, then back to the start pages
+// when no game runs.
+int FermerDialogue(int lancer);
 int Passage_X_FullWin(int p);
 int Repondre(int n);
 int SelectPerso(int s);

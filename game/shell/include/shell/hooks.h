@@ -57,6 +57,7 @@ void Updateinfo6();
 // Actions and refreshers that the endings, the clips and the credits call.
 void Rejouer();             // a new game on the start screen
 void ExitDialog(int launch);  // closes the dialogue overlay
+void RetourDepart();          // the start pages again when no game runs
 void gotozoom2(int level);
 void Updatetransparance1();
 void Updatethermometre5();
