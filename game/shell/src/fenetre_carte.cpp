@@ -155,7 +155,11 @@ void CreateStatus(void*, int x, int y) {
   const int largeur = t.cx + 2, hauteur = t.cy + 2;
   int gauche = std::max(x + 20, 0);
   if (gauche + largeur > HRes) gauche = HRes - largeur;
-  SetWindowPos(hWndStatus, HWND_TOP, gauche, y + 20, largeur, hauteur, SWP_SHOWWINDOW);
+  // Above the point when it would leave the frame at the bottom.
+  RECT cadre = {0, 0, 0, 0};
+  GetClientRect(hWndApp, &cadre);
+  const int haut = y + 20 + hauteur > cadre.bottom ? std::max(y - 20 - hauteur, 0) : y + 20;
+  SetWindowPos(hWndStatus, HWND_TOP, gauche, haut, largeur, hauteur, SWP_SHOWWINDOW);
 }
 
 void DestroyStatus(int x, int y) {

@@ -408,4 +408,54 @@ TEST_F(Actions, InformationButtonsFollowTheirAvailability) {
   tEtatJoueur[3] = 0;
 }
 
+TEST_F(Actions, AGreyedButtonSaysWhichOfficeOrSelectionOpensIt) {
+  struct Cas {
+    int niveau, selection;  // a country at level 1, a state below
+    bool tenu, gouverneur, president, parcelle;
+    int bouton;
+    const char* raison;  // null: available
+  };
+  const Cas cas[] = {
+      {0, 0, false, false, false, false, 0, "Relations internationales : réservées au Président d'un pays."},
+      {0, 0, false, true, false, false, 7, "Lois : choisissez l'un de vos États (F7)."},
+      {0, 0, false, false, false, false, 9, "Elections : choisissez un pays (F6) ou un État (F7)."},
+      {1, 1, false, false, false, false, 4, "Marché : choisissez l'un de vos pays (F6)."},
+      {1, 1, true, false, false, false, 4, nullptr},
+      {1, 1, false, false, false, false, 9, "Elections : un pays ne peut élire que le Président d'un autre pays."},
+      {2, 3, true, false, false, false, 7, "Lois : réservées au Gouverneur d'un État."},
+      {2, 3, true, true, false, false, 7, nullptr},
+      {2, 3, false, true, false, false, 7, "Lois : choisissez l'un de vos États (F7)."},
+      {2, 3, true, false, false, false, 1, nullptr},
+      {2, 3, true, false, false, false, 3, "Terrain : choisissez une région de l'un de vos États (F8)."},
+      {2, 3, true, false, false, false, 5, "Grands travaux : réservés au Gouverneur d'un État."},
+      {3, 3, true, true, false, false, 5, "Grands travaux : choisissez une parcelle de la région."},
+      {3, 3, true, true, false, true, 5, nullptr},
+      {3, 3, true, false, false, false, 3, "Terrain : choisissez une parcelle de la région."},
+      {3, 3, true, false, false, true, 3, nullptr},
+  };
+  for (const Cas& c : cas) {
+    Niveau = c.niveau;
+    NumPaysSelect = c.niveau == 1 ? c.selection : 0;
+    NumEtatSelect = c.niveau >= 2 ? c.selection : 0;
+    std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
+    for (int32_t& p : tPaysJoueur) p = 0;
+    if (c.niveau == 1) tPaysJoueur[c.selection] = c.tenu;
+    else tEtatJoueur[c.selection] = c.tenu;
+    bGouverneur = c.gouverneur;
+    bPresident = c.president;
+    iso_select = c.parcelle;
+    Update_Dispo_info();
+    const char* r = RaisonIndisponible(c.bouton);
+    if (!c.raison) EXPECT_EQ(r, nullptr) << c.niveau << " " << c.bouton;
+    else EXPECT_STREQ(r, c.raison) << c.niveau << " " << c.bouton;
+    // Every greyed button has its reason, no other one has (the archives
+    // open whatever their state).
+    for (int b = 0; b < NB_BOUTONS_INFO - 1; ++b) EXPECT_EQ(RaisonIndisponible(b) != nullptr, info[b] == 2) << b;
+  }
+  std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
+  for (int32_t& p : tPaysJoueur) p = 0;
+  bGouverneur = bPresident = 0;
+  iso_select = 0;
+}
+
 }  // namespace

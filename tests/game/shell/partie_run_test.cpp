@@ -111,6 +111,17 @@ TEST(PartieRun, TheFirstElectionIsWonAndTheNextTermGoesOn) {
                      return jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsDepartJeu", 200);
                    }});
   p.pas.push_back(Disponibilite());
+  // A new governor's laws are greyed: a click says who votes them.
+  p.pas.push_back({"lois-grisees", [] {
+                     EXPECT_EQ(info[7], 2);
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", 7);
+                   }});
+  p.pas.push_back({"lois-pourquoi", [] {
+                     EXPECT_FALSE(dial_ouvert);
+                     EXPECT_TRUE(hWndStatus && IsWindowVisible(hWndStatus));
+                     EXPECT_STREQ(tStatus, "Lois : réservées au Gouverneur d'un État.");
+                     return true;
+                   }});
   p.pas.push_back(JusquAuxElections());
   p.pas.push_back(PageElection());
   // Order first (party 0 and the first religion, the largest groups).
