@@ -29,6 +29,18 @@ int SujetPage(int page) {
   return -1;
 }
 
+// The game's window was left while the help is up, and came back since.
+bool g_quittee = false, g_revenue = false;
+std::string g_page;  // the page the viewer was asked to show
+
+void Prevenir(const char* texte, const std::string& page) {
+  char ligne[512];
+  std::snprintf(ligne, sizeof ligne, texte, page.c_str());
+  MessageBoxA(hWndApp, ligne, "Kalvenor", MB_OK | MB_ICONWARNING);
+}
+
+constexpr const char* kSansVisionneuse = "Aucun programme ne peut afficher l'aide.\nSa page est %s";
+
 void FermerProcessus() {
   if (HelpProcessInformation.hThread) CloseHandle(HelpProcessInformation.hThread);
   if (HelpProcessInformation.hProcess) CloseHandle(HelpProcessInformation.hProcess);
@@ -78,8 +90,10 @@ void AfficheHelp() {
 void LancerAide(int sujet) {
   FermerProcessus();
   HelpProcessEnCours = 1;
+  g_quittee = g_revenue = false;
   SetRunFlags(RF_MODAL);
-  const std::string page = GetExtNameFile(PageAide(sujet).c_str());
+  g_page = GetExtNameFile(PageAide(sujet).c_str());
+  const std::string& page = g_page;
   SHELLEXECUTEINFOA info{};
   info.cbSize = sizeof info;
   info.fMask = SEE_MASK_NOCLOSEPROCESS;
@@ -87,15 +101,42 @@ void LancerAide(int sujet) {
   info.lpVerb = "open";
   info.lpFile = page.c_str();
   info.nShow = SW_SHOW;
-  // Not started (no opener, no page): the watch sees the help ended.
-  if (ShellExecuteExA(&info)) HelpProcessInformation.hProcess = info.hProcess;
+  if (ShellExecuteExA(&info)) {
+    HelpProcessInformation.hProcess = info.hProcess;
+    return;
+  }
+  // Not started: the player is told, and the watch sees the help ended.
+  const bool sansPage = reinterpret_cast<uintptr_t>(info.hInstApp) == SE_ERR_FNF &&
+                        GetFileAttributesA(page.c_str()) == INVALID_FILE_ATTRIBUTES;
+  Prevenir(sansPage ? "La page d'aide %s est introuvable." : kSansVisionneuse, page);
+}
+
+void AideFenetreActive(bool active) {
+  if (HelpProcessEnCours != 1) return;
+  if (!active) g_quittee = true;
+  else if (g_quittee) g_revenue = true;
 }
 
 bool AideTerminee() {
   HANDLE h = HelpProcessInformation.hProcess;
-  if (h && WaitForSingleObject(h, 0) == WAIT_TIMEOUT) return false;
-  FermerProcessus();
-  return true;
+  if (!h) return true;
+  // Back in the game's window: play goes on, the viewer stays open.
+  if (g_revenue) {
+    FermerProcessus();
+    return true;
+  }
+  if (WaitForSingleObject(h, 0) == WAIT_TIMEOUT) return false;
+  DWORD code = 0;
+  if (GetExitCodeProcess(h, &code) && code != 0) {
+    // The opener found nothing to show the page with.
+    FermerProcessus();
+    Prevenir(kSansVisionneuse, g_page);
+    return true;
+  }
+  // Ended well: either the viewer was closed, or an opener handed the
+  // page over and returned at once; the game waits for the player to
+  // come back to its window (or to click into it).
+  return false;
 }
 
 void TermineHelpProcess() {

@@ -11,6 +11,7 @@
 #include "model/election.h"
 #include "model/monde_tables.h"
 #include "platform/bitmap.h"
+#include "shell/aide.h"
 #include "shell/carte.h"
 #include "shell/cinema.h"
 #include "shell/credits.h"
@@ -361,6 +362,9 @@ LRESULT CALLBACK AppMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
       bRun = 0;
       PostQuitMessage(0);
       return 0;
+    case WM_ACTIVATEAPP:
+      AideFenetreActive(w != 0);
+      return DefWindowProcA(h, msg, w, l);
     case WM_PAINT:
       DrawGlobe();
       Updateinfo6();

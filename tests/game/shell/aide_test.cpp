@@ -2,7 +2,9 @@
 // the viewer process watched through a fake viewer program.
 #include "shell/aide.h"
 
+#include <compat/testing.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -162,30 +165,72 @@ TEST_F(Visionneuse, ABusyViewerRunsUntilAClickEndsItAndIsReaped) {
   EXPECT_TRUE(Attendre([&] { return Etat(p) == 0; })) << "state " << Etat(p);
 }
 
-TEST_F(Visionneuse, AViewerThatEndsGivesPlayBackThroughTheWatch) {
+TEST_F(Visionneuse, AnOpenerThatReturnsLeavesTheGamePausedUntilThePlayerComesBack) {
   Programme("exit 0");
+  compat::testing::clear_message_boxes();
   LancerAide(26);
-  EXPECT_TRUE(Attendre([] { return AideTerminee(); }));
-  const std::string p = kvtest::read_text(pid).substr(0, kvtest::read_text(pid).find('\n'));
-  EXPECT_TRUE(Attendre([&] { return Etat(p) == 0; })) << "state " << Etat(p);
-  // The main loop's watch then gives play back.
-  HelpProcessEnCours = 1;
-  SetRunFlags(RF_MODAL);
+  ASSERT_TRUE(Attendre([] { return WaitForSingleObject(HelpProcessInformation.hProcess, 0) == WAIT_OBJECT_0; }));
+  // The page was handed over: the game stays paused, turn after turn.
+  for (int i = 0; i < 3; ++i) TourBoucle();
+  EXPECT_EQ(HelpProcessEnCours, 1);
+  EXPECT_EQ(RunFlags, RF_MODAL);
+  AideFenetreActive(true);  // still in the game's window: no return
+  TourBoucle();
+  EXPECT_EQ(HelpProcessEnCours, 1);
+  AideFenetreActive(false);  // the viewer comes up
+  TourBoucle();
+  EXPECT_EQ(HelpProcessEnCours, 1);
+  AideFenetreActive(true);  // the player comes back
   TourBoucle();
   EXPECT_EQ(HelpProcessEnCours, 0);
   EXPECT_EQ(RunFlags, 0xFF);
+  EXPECT_EQ(HelpProcessInformation.hProcess, nullptr);
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+  const std::string p = kvtest::read_text(pid).substr(0, kvtest::read_text(pid).find('\n'));
+  EXPECT_TRUE(Attendre([&] { return Etat(p) == 0; })) << "state " << Etat(p);  // reaped
 }
 
-TEST_F(Visionneuse, NoViewerOrNoPageEndsTheHelpAtOnce) {
-  setenv("COMPAT_OPENER", (dir / "absent").c_str(), 1);
-  LancerAide(26);
-  EXPECT_EQ(HelpProcessEnCours, 1);
-  EXPECT_TRUE(AideTerminee());
+TEST_F(Visionneuse, BackInTheGameWhileTheViewerRunsLeavesTheViewerOpen) {
   Programme("exec sleep 30");
-  LancerAide(3);  // a topic without a page
+  LancerAide(26);
+  ASSERT_TRUE(Attendre([&] { return kvtest::file_exists(pid); }));
+  const std::string p = kvtest::read_text(pid).substr(0, kvtest::read_text(pid).find('\n'));
+  AideFenetreActive(false);
+  EXPECT_FALSE(AideTerminee());
+  AideFenetreActive(true);
   EXPECT_TRUE(AideTerminee());
-  TermineHelpProcess();
-  EXPECT_EQ(RunFlags, 0xFF);
+  EXPECT_NE(Etat(p), 0);  // not ended by the game
+  kill(std::stoi(p), SIGTERM);
+}
+
+TEST_F(Visionneuse, ThePlayerIsToldWhenNoViewerCanShowThePage) {
+  const std::string chemin = GetExtNameFile(PageAide(26).c_str());
+  const std::string sansVisionneuse = "Aucun programme ne peut afficher l'aide.\nSa page est " + chemin;
+  struct Cas {
+    const char* nom;
+    std::function<void()> preparer;
+    int sujet;
+    std::string texte;
+  };
+  const Cas cas[] = {
+      {"no opener", [&] { setenv("COMPAT_OPENER", (dir / "absent").c_str(), 1); }, 26, sansVisionneuse},
+      {"the opener fails", [&] { Programme("exit 3"); }, 26, sansVisionneuse},
+      {"no page", [&] { Programme("exec sleep 30"); }, 3,
+       std::string("La page d'aide ") + GetExtNameFile(PageAide(3).c_str()) + " est introuvable."},
+  };
+  for (const Cas& c : cas) {
+    compat::testing::clear_message_boxes();
+    c.preparer();
+    LancerAide(c.sujet);
+    EXPECT_EQ(HelpProcessEnCours, 1) << c.nom;
+    ASSERT_TRUE(Attendre([] { return AideTerminee(); })) << c.nom;
+    const auto boites = compat::testing::message_boxes();
+    ASSERT_EQ(boites.size(), 1u) << c.nom;
+    EXPECT_EQ(boites[0].text, c.texte) << c.nom;
+    EXPECT_EQ(boites[0].caption, "Kalvenor") << c.nom;
+    TermineHelpProcess();
+    EXPECT_EQ(RunFlags, 0xFF) << c.nom;
+  }
 }
 
 }  // namespace

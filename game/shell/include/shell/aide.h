@@ -1,9 +1,9 @@
 // The help: one French page per topic, written into the install folder
 // ("D1Aide\kvNN.html"), opened with the desktop's opener (the platform
 // layer's document opener; COMPAT_OPENER chooses another program).  While
-// the opener runs the game stops its clock and every panel but the modal
-// ones; the main loop watches the process and a click into the game ends
-// it.  An opener that cannot start ends the help at once.
+// the help is up the game stops its clock and every panel but the modal
+// ones, until the player comes back to the game's window; an opener that
+// cannot start or fails ends the help at once and says so.
 #pragma once
 
 #include <compat/win32.h>
@@ -33,7 +33,12 @@ void LancerAide(int sujet);
 void AfficheHelp();
 // Ends the viewer if it runs; run flags 0xFF, HelpProcessEnCours = 0.
 void TermineHelpProcess();
-// The main loop's watch: true once the viewer has ended (or never
-// started); the process is reaped then.  A viewer that merely is busy
-// has not ended.
+// The frame's activation while the help is up (WM_ACTIVATEAPP).
+void AideFenetreActive(bool active);
+// The main loop's watch: true once the player is back in the game's
+// window after leaving it, when the viewer could not be started (the
+// player is told) or its opener failed (told too); the process is reaped
+// then.  A viewer that ends well, or an opener that hands the page over
+// and returns, leaves the game paused until the player comes back (a
+// click into the game ends the help as well).
 bool AideTerminee();
