@@ -137,6 +137,10 @@ struct Walker {
       }
       ASSERT_TRUE(r == DECO_OK || r == DECO_FIN) << "result " << int(r);
       EXPECT_LT(texte.size(), 1024u);  // the driver's text of a turn
+      // The scripts know neither the player's office nor sex: no speaker
+      // says "Monsieur le Président" to a governor named Léa.
+      for (const char* faux : {"Monsieur", "Madame", "Président", "Gouverneur"})
+        EXPECT_EQ(texte.find(faux), std::string::npos) << texte;
       if (tour == 0) {
         EXPECT_FALSE(texte.empty()) << "the speaker says nothing first";
       }
