@@ -170,4 +170,172 @@ TEST(PanneauxRun, EveryPageShowsItsFiguresAndASliderMovesTheModel) {
   EXPECT_EQ(g_vues, static_cast<int>(g_etapes.size()));
 }
 
+// Every page of the statistics panel, the overlay and the election window
+// opened once in the running game, each with the title a player expects
+// there (a screenshot of each kept when KV_SCREENSHOTS names a folder).
+TEST(PanneauxRun, EveryPageOfEveryPanelOpensWithItsTitle) {
+  kvtest::TempDir dir("kvpagestitres");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  g_dossier = jeurun::DossierImages(dir);
+  const int etat = 3;
+  static std::vector<std::string> vus;
+  vus.clear();
+  g_etapes.clear();
+  g_etapes.push_back({[] {
+                        DepartJeuEnCours = 0;
+                        ExitDialog(0);
+                        tEtatJoueur[etat] = 1;
+                        tPaysJoueur[0] = 1;
+                        bGouverneur = 1;
+                        Niveau = 2;
+                        NumPaysSelect = 0;
+                        NumEtatSelect = etat;
+                      },
+                      "titres-depart", nullptr});
+  struct Panneau {
+    const char* nom;
+    CHyperControl** controle;
+  };
+  static const Panneau kPanneaux[] = {
+      {"statistiques", &pHCStatis}, {"transparence", &pHCtransparance1}, {"elections", &pHCElec}};
+  for (int k = 0; k < 3; ++k)
+    for (int page = 0; page < 64; ++page) {
+      const std::string nom = std::string("titre-") + kPanneaux[k].nom + "-" + std::to_string(page);
+      g_etapes.push_back({[k, page] {
+                            CHyperControl* c = *kPanneaux[k].controle;
+                            if (!c || page >= c->NbPages()) return;
+                            if (k == 0) {
+                              ExitDialog(0);
+                              NumHWinStat = page;
+                              UpdateStatis();
+                              UpdateWindow(hWndStatis);
+                            } else if (k == 1) {
+                              ExitDialog(0);
+                              NumHWinTrans = NumHWinDial = page;
+                              Updatetransparance1();
+                              UpdateWindow(hWndDialog);
+                            } else {
+                              ExitDialog(0);
+                              NumHWinTrans = NumHWinDial = page;
+                              CreateElecWin();
+                              UpdateWindow(hWndDialog);
+                            }
+                          },
+                          nom,
+                          [k, page, nom] {
+                            CHyperControl* c = *kPanneaux[k].controle;
+                            if (c && page < c->NbPages()) vus.push_back(nom + " = " + jeurun::Titre(c));
+                          }});
+    }
+  g_index = 0;
+  g_vues = 0;
+  g_fini = false;
+  g_depuis = GetTickCount();
+  EXPECT_EQ(jeurun::Lancer(Tour), 0);
+  const std::vector<std::vector<std::string>> attendus = {
+      // Statistics panel: the theme and level pages, the spare ones
+      // ("Statistiques"), 24 the region (its terrain under the cursor, no
+      // title).
+      {"Économie mondiale",
+       "Économie du pays",
+       "Vos comptes de 1999",
+       "Les cinq pays",
+       "Pas de renseignements",
+       "Budget de 1999",
+       "Comptes de 1999",
+       "Production de l'année",
+       "Dépenses de l'état",
+       "Fiscalité",
+       "Objectifs de l'année",
+       "Statistiques",
+       "Statistiques",
+       "Statistiques",
+       "Statistiques",
+       "Statistiques",
+       "Statistiques",
+       "Environnement mondial",
+       "Environnement du pays",
+       "Environnement de l'état",
+       "Population mondiale",
+       "Population du pays",
+       "Pyramide des âges",
+       "Chômage par métier",
+       "",
+       "Votre interlocuteur",
+       "Le candidat",
+       "Statistiques",
+       "Recherche mondiale",
+       "Statistiques",
+       "Parcelle",
+       "Exploitation",
+       "Votre ville",
+       "Statistiques",
+       "Statistiques",
+       "Statistiques",
+       "Statistiques",
+       "Statistiques",
+       "Statistiques",
+       "TELEX",
+       "Statistiques",
+       "Recherche du pays",
+       "Recherche de l'état",
+       "Ville étrangère",
+       "Statistiques",
+       "Statistiques",
+       "Statistiques",
+       "Statistiques",
+       "Société de l'état",
+       "Hors des cinq pays"},
+      // Overlay: 34 the page of a chosen exploitation (none chosen here).
+      {"Gestion de l'état",
+       "Salaires",
+       "Production",
+       "Budget de la recherche",
+       "Commerce extérieur",
+       "Croissance des villes",
+       "Vous avez perdu les élections",
+       "Les lois",
+       "Les lois",
+       "Les lois",
+       "Les lois",
+       "Relations internationales",
+       "Relations internationales",
+       "Relations internationales",
+       "Relations internationales",
+       "Grands travaux",
+       "Grands travaux",
+       "Grands travaux",
+       "Grands travaux",
+       "Construire une exploitation",
+       "Construire une exploitation",
+       "Construire une exploitation",
+       "Construire une exploitation",
+       "Recherche et inventions",
+       "Recherche et inventions",
+       "Recherche et inventions",
+       "Recherche et inventions",
+       "Commerce",
+       "Commerce",
+       "Commerce",
+       "Commerce",
+       "Vos conseillers",
+       "Équipements de la ville",
+       "Le marché",
+       "",
+       "Urbanisation",
+       "Options",
+       "Archives des actualités",
+       "Bilan de l'année"},
+      // Election window: 2-6 the start pages.
+      {"Bilan de votre mandat", "Votre programme", "Bienvenue à Kalvenor", "Bienvenue à Kalvenor",
+       "Bienvenue à Kalvenor", "Bienvenue à Kalvenor", "Bienvenue à Kalvenor"},
+  };
+  std::vector<std::string> attendu;
+  for (int k = 0; k < 3; ++k)
+    for (size_t page = 0; page < attendus[k].size(); ++page)
+      attendu.push_back(std::string("titre-") + kPanneaux[k].nom + "-" + std::to_string(page) + " = " +
+                        attendus[k][page]);
+  EXPECT_EQ(vus, attendu);
+}
+
 }  // namespace
