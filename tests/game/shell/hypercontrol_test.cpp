@@ -629,7 +629,7 @@ TEST_F(Controle, CheckAndRadioZones) {
   EXPECT_EQ(c.GetSelect(), 10);
 }
 
-TEST_F(Controle, StateStaysWithItsPageAndResetsOnAnotherPage) {
+TEST_F(Controle, StateStaysWithItsPageAcrossPageChanges) {
   HCONTROL k = Zone(HT_BOITE, 10, 10, 30, 30);
   k.Flags2 = HC2_CHECK;
   k.Action = kActionInerte | MotAction(1, 4);
@@ -646,9 +646,9 @@ TEST_F(Controle, StateStaysWithItsPageAndResetsOnAnotherPage) {
   EXPECT_EQ(c.GetSelect(), 255);
   c.NewHWin(1);
   EXPECT_EQ(c.GetCheck(), 255);  // the other page has its own records
-  c.NewHWin(0);                  // back: as the file has it
-  EXPECT_EQ(c.GetCheck(), 255);
-  EXPECT_EQ(c.GetSelect(), 6);
+  c.NewHWin(0);                  // back: as the player left it
+  EXPECT_EQ(c.GetCheck(), 4);
+  EXPECT_EQ(c.GetSelect(), 255);
   c.NewHWin(7);  // out of range: ignored
   EXPECT_EQ(c.PageCourante(), 0);
 }
