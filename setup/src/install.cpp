@@ -52,10 +52,8 @@ void keep_program_bit(const std::string& from, const std::string& to) {
   std::error_code ec;
   auto perms = fs::status(host_of(from), ec).permissions();
   if (ec || (perms & fs::perms::owner_exec) == fs::perms::none) return;
-  fs::permissions(host_of(to),
-                               fs::perms::owner_exec | fs::perms::group_exec |
-                                   fs::perms::others_exec,
-                               fs::perm_options::add, ec);
+  fs::permissions(host_of(to), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                  fs::perm_options::add, ec);
 }
 
 // Registry calls through the library, each of which a test can fail.
@@ -383,7 +381,10 @@ CopyResult CopyInstallFiles(Journal& journal) {
       }
       bar(PBM_DELTAPOS, static_cast<WPARAM>(step * ((got + kPiece - 1) / kPiece)), 0);
       // The bar repaints only when it grew by a pixel.
-      if (progress) UpdateWindow(progress);
+      if (progress) {
+        UpdateWindow(progress);
+        UpdateWindow(GetDlgItem(progress, kProgressBar));
+      }
       pump_messages(progress);
       if ((result = stopped())) break;
     }
