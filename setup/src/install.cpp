@@ -440,6 +440,9 @@ bool AddDesktopEntry(Journal& journal) {
 int InstallLoop() {
   StopSignals signals;
   for (;;) {
+    // A journal that an earlier roll-back could not remove is undone first:
+    // the new attempt's journal takes its place.
+    RecoverInterruptedInstallation();
     Journal journal;
     if (!RunInstallOptions(journal)) return 0;
     CopyResult copied = CopyInstallFiles(journal);
