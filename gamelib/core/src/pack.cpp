@@ -27,8 +27,6 @@
 namespace vorn {
 namespace {
 
-#define KV_INLINE __attribute__((always_inline))
-
 constexpr size_t kMaxLen = 257;
 constexpr size_t kMaxDist = 8192;
 
@@ -89,115 +87,183 @@ inline size_t match_length(const uint8_t* a, const uint8_t* b, size_t limit) {
 
 }  // namespace
 
-// The search finds, among the earlier positions at most 8,192 bytes back
-// that share the two bytes at p, the longest match (at most 257), the
-// nearest of equal ones.  It gets that answer without walking every such
-// position: positions are also chained by a hash of their first 3, 4 and
-// 16 bytes (a chain holds every position sharing those bytes, and some
-// that only share the hash), newest first, in rings of 8,192 entries.
-//  - A match of 16 or more is in the 16-byte chain: when that walk finds
-//    one, its longest (nearest on ties) is the answer.
-//  - Else a match of 4 to 15 is in the 4-byte chain: the same walk there.
-//  - Else the answer is 3 bytes long at the nearest position sharing 3
-//    bytes, or else 2 bytes at the nearest sharing 2 (the head).
-struct LzTables {
-  static constexpr size_t kRing = kMaxDist;
-  int32_t head2[65536], head3[65536], head4[65536], head16[65536];
-  int32_t ring3[kRing], ring4[kRing], ring16[kRing];
+// The search finds, among the earlier positions at most 8,192 bytes back,
+// the longest match (at most 257 bytes), the nearest of equal ones, without
+// walking every position that shares its first bytes.  It climbs:
+//  - the nearest position sharing 3 bytes (a chain of positions by the
+//    hash of their first 3 bytes, newest first) gives a first match, of
+//    `best` bytes, and no nearer position matches that far;
+//  - a longer match shares the best + 1 bytes at p, so each 5-byte gram
+//    within them at the same offset: the chain of the gram with the fewest
+//    recent positions (counts kept per hash; among the last 16 offsets) is
+//    walked from the current match on, newest first, for the nearest
+//    position matching best + 1 bytes (below 5 bytes the 3-byte chain
+//    serves);
+//  - it repeats until no position matches further: the last found is the
+//    nearest of the longest.
+// With no 3-byte match the answer is 2 bytes at the nearest position
+// sharing 2 (a direct table), or nothing.  Every position is linked, even
+// within a match: a chain at an offset must hold each position's gram.
+namespace {
+
+constexpr size_t kMask = kMaxDist - 1;
+constexpr int kHashBits = 14;
+
+// The first K bytes at s, as a little-endian number.
+template <int K>
+inline uint64_t gram(const uint8_t* s) {
+  if constexpr (K == 3) {
+    return s[0] | (uint32_t{s[1]} << 8) | (uint32_t{s[2]} << 16);
+  } else {
+    return compat::load_le32(s) | (uint64_t{s[4]} << 32);
+  }
+}
+
+// Positions by the hash of their first K bytes, newest first, in a ring
+// indexed by position; with kCounted, how many linked positions of the
+// last 8,192 have each hash.
+template <int K, bool kCounted>
+struct Grams {
+  int32_t head[1 << kHashBits];
+  int32_t ring[kMaxDist];
+  uint16_t count[kCounted ? 1 << kHashBits : 1];
+
+  static uint32_t hash(const uint8_t* s) {
+    return static_cast<uint32_t>((gram<K>(s) * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
+  }
+  void clear() {
+    std::memset(head, 0xFF, sizeof head);
+    std::memset(count, 0, sizeof count);
+  }
+  void link(const uint8_t* src, size_t q) {
+    const uint32_t k = hash(src + q);
+    ring[q & kMask] = head[k];
+    head[k] = static_cast<int32_t>(q);
+    if constexpr (kCounted) ++count[k];
+  }
+  void expire(const uint8_t* src, size_t q) {
+    if constexpr (kCounted) --count[hash(src + q)];
+  }
+  uint32_t recent(const uint8_t* s) const { return count[hash(s)]; }
 };
+
+}  // namespace
+
+struct LzTables {
+  int32_t head2[65536];  // by the two bytes at a position
+  Grams<3, false> g3;
+  Grams<5, true> g5;
+};
+
+namespace {
+
+struct Search {
+  const uint8_t* src;
+  size_t length;
+  LzTables* t;
+
+  // The nearest position c < cb (and within the window from lo) whose
+  // first best + 1 bytes are p's, through the chain of p's K-byte gram at
+  // offset j (j + K <= best + 1); SIZE_MAX when there is none.  cb is the
+  // nearest position matching best bytes, and matches no further.
+  //
+  // The chain holds no position from p - j on (their gram lies at or after
+  // p), but none of them can match further than cb: if c = p - e (e <= j <
+  // best) and cb = p - d (d < e) matched best + 1 and best bytes, the bytes
+  // from cb to p + best would repeat every e and every d bytes, hence
+  // every gcd(d, e) (Fine and Wilf); gcd < d would make p - gcd match
+  // further than cb though nearer, and gcd = d would make cb itself match
+  // best + 1 bytes.
+  template <int K, bool kCounted>
+  size_t next_match(const Grams<K, kCounted>& g, size_t p, size_t lo, size_t cb, size_t best,
+                    size_t j) const {
+    const uint8_t* b = src + p;
+    const size_t need = best + 1;
+    // The current match shares the gram when it lies within its best bytes.
+    int32_t x = j + K <= best && cb + j < p ? g.ring[(cb + j) & kMask] : g.head[g.hash(b + j)];
+    const uint64_t want = gram<K>(b + j);
+    for (; x >= 0 && static_cast<size_t>(x) >= lo + j; x = g.ring[static_cast<size_t>(x) & kMask]) {
+      if (static_cast<size_t>(x) >= cb + j) continue;
+      const size_t c = static_cast<size_t>(x) - j;
+      if (src[c + best] != b[best] || gram<K>(src + x) != want) continue;
+      if (match_length(src + c, b, need) == need) return c;
+    }
+    return SIZE_MAX;
+  }
+
+  // The offset from first to last whose gram has the fewest recent positions.
+  template <int K>
+  static size_t rarest(const Grams<K, true>& g, const uint8_t* b, size_t first, size_t last) {
+    size_t j = last;
+    uint32_t fewest = g.recent(b + last);
+    for (size_t o = first; o < last && fewest; ++o) {
+      const uint32_t n = g.recent(b + o);
+      if (n < fewest) fewest = n, j = o;
+    }
+    return j;
+  }
+
+  // Longest match at p (p + 1 < length), nearest on ties; len 0 for none.
+  void find(size_t p, size_t* len, size_t* dist) const {
+    const size_t limit = length - p < kMaxLen ? length - p : kMaxLen;
+    const uint8_t* b = src + p;
+    const size_t lo = p > kMaxDist ? p - kMaxDist : 0;
+    if (limit >= 3) {
+      const uint64_t want = gram<3>(b);
+      int32_t c = t->g3.head[t->g3.hash(b)];
+      while (c >= 0 && static_cast<size_t>(c) >= lo && gram<3>(src + c) != want) c = t->g3.ring[c & kMask];
+      if (c >= 0 && static_cast<size_t>(c) >= lo) {
+        size_t cb = static_cast<size_t>(c);
+        size_t best = 3 + match_length(src + cb + 3, b + 3, limit - 3);
+        while (best < limit) {
+          size_t next;
+          if (best + 1 >= 5) {
+            const size_t j = rarest(t->g5, b, best > 19 ? best - 19 : 0, best - 4);
+            next = next_match(t->g5, p, lo, cb, best, j);
+          } else {
+            next = next_match(t->g3, p, lo, cb, best, 0);
+          }
+          if (next == SIZE_MAX) break;
+          cb = next;
+          best += 1 + match_length(src + cb + best + 1, b + best + 1, limit - best - 1);
+        }
+        *len = best;
+        *dist = p - cb;
+        return;
+      }
+    }
+    const int32_t c = t->head2[key_at(src, p)];
+    if (c >= 0 && static_cast<size_t>(c) >= lo) {
+      *len = 2;
+      *dist = p - static_cast<size_t>(c);
+    }
+  }
+
+  void link(size_t q) const {
+    if (q + 1 >= length) return;  // the last byte has no key
+    t->head2[key_at(src, q)] = static_cast<int32_t>(q);
+    if (q + 3 > length) return;
+    t->g3.link(src, q);
+    if (q + 5 > length) return;
+    if (q >= kMaxDist) t->g5.expire(src, q - kMaxDist);
+    t->g5.link(src, q);
+  }
+};
+
+}  // namespace
 
 size_t lz_pack_tables(const uint8_t* src, size_t length, uint8_t* dst, LzTables* t) {
   std::memset(t->head2, 0xFF, sizeof t->head2);
-  std::memset(t->head3, 0xFF, sizeof t->head3);
-  std::memset(t->head4, 0xFF, sizeof t->head4);
-  std::memset(t->head16, 0xFF, sizeof t->head16);
-  constexpr size_t kMask = LzTables::kRing - 1;
-  auto hash3 = [src](size_t q) {
-    uint32_t v = src[q] | (uint32_t{src[q + 1]} << 8) | (uint32_t{src[q + 2]} << 16);
-    return (v * 2654435761u) >> 16;
-  };
-  auto hash4 = [src](size_t q) { return (compat::load_le32(src + q) * 2654435761u) >> 16; };
-  auto hash16 = [src](size_t q) {
-    uint64_t v = compat::load_le64(src + q) * 0x9E3779B97F4A7C15ull ^
-                 compat::load_le64(src + q + 8) * 0xC2B2AE3D27D4EB4Full;
-    return static_cast<uint32_t>(v >> 48);
-  };
+  t->g3.clear();
+  t->g5.clear();
+  const Search search{src, length, t};
   Writer w{dst, 4, length};
   size_t p = 0;
-  auto link = [&](size_t q) KV_INLINE {
-    const int32_t here = static_cast<int32_t>(q);
-    if (q + 16 <= length) {  // the usual case: every key, from two loads
-      const uint64_t v = compat::load_le64(src + q);
-      const uint32_t k3 = ((static_cast<uint32_t>(v) & 0xFFFFFF) * 2654435761u) >> 16;
-      const uint32_t k4 = (static_cast<uint32_t>(v) * 2654435761u) >> 16;
-      const uint32_t k16 = static_cast<uint32_t>(
-          (v * 0x9E3779B97F4A7C15ull ^ compat::load_le64(src + q + 8) * 0xC2B2AE3D27D4EB4Full) >> 48);
-      const size_t slot = q & kMask;
-      t->head2[v & 0xFFFF] = here;
-      t->ring3[slot] = t->head3[k3];
-      t->head3[k3] = here;
-      t->ring4[slot] = t->head4[k4];
-      t->head4[k4] = here;
-      t->ring16[slot] = t->head16[k16];
-      t->head16[k16] = here;
-      return;
-    }
-    if (q + 1 >= length) return;  // the last byte has no key
-    t->head2[key_at(src, q)] = here;
-    if (q + 3 > length) return;
-    uint32_t k = hash3(q);
-    t->ring3[q & kMask] = t->head3[k];
-    t->head3[k] = here;
-    if (q + 4 > length) return;
-    k = hash4(q);
-    t->ring4[q & kMask] = t->head4[k];
-    t->head4[k] = here;
-  };
-  // Longest match of at least `min` bytes along one chain, nearest on ties.
-  auto walk = [&](int32_t c, const int32_t* ring, size_t min, size_t limit, size_t* len, size_t* dist) KV_INLINE {
-    size_t best = min - 1;
-    const uint8_t* b = src + p;
-    for (; c >= 0; c = ring[static_cast<size_t>(c) & kMask]) {
-      size_t d = p - static_cast<size_t>(c);
-      if (d > kMaxDist) break;  // newest first: the rest are further
-      const uint8_t* a = src + c;
-      if (a[best] != b[best]) continue;  // cannot be longer
-      size_t l = match_length(a, b, limit);
-      if (l > best) {
-        best = l;
-        *dist = d;
-        if (l == limit) break;
-      }
-    }
-    if (*dist) *len = best;
-    return *dist != 0;
-  };
   while (p < length && !w.over) {
     size_t best_len = 0, best_dist = 0;
     if (p + 1 < length) {
-      size_t limit = length - p < kMaxLen ? length - p : kMaxLen;
-      bool found = (limit >= 16 && walk(t->head16[hash16(p)], t->ring16, 16, limit, &best_len, &best_dist)) ||
-                   (limit >= 4 && walk(t->head4[hash4(p)], t->ring4, 4, limit, &best_len, &best_dist));
-      if (!found && limit >= 3) {
-        for (int32_t c = t->head3[hash3(p)]; c >= 0; c = t->ring3[static_cast<size_t>(c) & kMask]) {
-          size_t d = p - static_cast<size_t>(c);
-          if (d > kMaxDist) break;
-          if (src[c] == src[p] && src[c + 1] == src[p + 1] && src[c + 2] == src[p + 2]) {
-            best_len = 3;
-            best_dist = d;
-            found = true;
-            break;
-          }
-        }
-      }
-      if (!found) {
-        int32_t c = t->head2[key_at(src, p)];
-        if (c >= 0 && p - static_cast<size_t>(c) <= kMaxDist) {
-          best_len = 2;
-          best_dist = p - static_cast<size_t>(c);
-        }
-      }
-      link(p);
+      search.find(p, &best_len, &best_dist);
+      search.link(p);
     }
     if (best_len < 2 || (best_len == 2 && best_dist > 256)) {
       w.bit(1);
@@ -226,7 +292,7 @@ size_t lz_pack_tables(const uint8_t* src, size_t length, uint8_t* dst, LzTables*
         w.byte(static_cast<uint8_t>(best_len - 2));
       }
     }
-    for (size_t q = p + 1; q < p + best_len; ++q) link(q);
+    for (size_t q = p + 1; q < p + best_len; ++q) search.link(q);
     p += best_len;
   }
   // End item.

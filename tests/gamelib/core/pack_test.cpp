@@ -2,9 +2,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <set>
+#include <string_view>
 
 #include "compat/bytes.h"
 #include "libsvc_testutil.h"
+#include "pack_reference.h"
 
 namespace {
 
@@ -70,6 +76,25 @@ std::vector<Item> items(const std::vector<uint8_t>& s) {
       out.push_back({false, len, 8192 - (w >> 3)});
     }
   }
+}
+
+// Empty when both streams are the same, else where they part: the item,
+// its place in the source, and what each stream holds there.
+std::string first_difference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
+  if (got == want) return "";
+  if (got.empty() || want.empty())
+    return "stream of " + std::to_string(got.size()) + " bytes, expected " + std::to_string(want.size());
+  auto a = items(got), b = items(want);
+  size_t at = 0;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    if (a[i].literal != b[i].literal || a[i].len != b[i].len || a[i].dist != b[i].dist)
+      return "item " + std::to_string(i) + " at byte " + std::to_string(at) + ": length " +
+             std::to_string(a[i].len) + " distance " + std::to_string(a[i].dist) + ", expected length " +
+             std::to_string(b[i].len) + " distance " + std::to_string(b[i].dist);
+    at += a[i].len;
+  }
+  return "same items, streams of " + std::to_string(got.size()) + " and " + std::to_string(want.size()) +
+         " bytes";
 }
 
 TEST(Pack, ThousandZerosAreOneLiteralThenLongMatchesOfDistanceOne) {
@@ -189,6 +214,87 @@ TEST(Pack, ChoosesTheItemsOfTheFullSearch) {
       EXPECT_EQ(got[i].len, want[i].len) << in.size() << " item " << i;
       EXPECT_EQ(got[i].dist, want[i].dist) << in.size() << " item " << i;
     }
+  }
+}
+
+// Byte for byte the stream of the earlier packer (four hash chains walked
+// whole), on every distinct file of the sample disc: pictures of both
+// depths, sprite banks, maps, saved games, sounds, videos, texts.
+TEST(Pack, SameStreamAsTheEarlierPackerOnEverySampleFile) {
+  kvtest::TempDir dir("pack");
+  ASSERT_TRUE(kvtest::sample_disc(dir / "disc", dir / "install"));
+  // Under the sanitizers, each file's first 64 KB.
+  const size_t cap = kvtest::kSanitizers ? 65536 : SIZE_MAX;
+  std::set<size_t> seen;
+  size_t files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
+    if (!e.is_regular_file()) continue;
+    auto data = kvtest::read_file(e.path().string());
+    if (data.size() > cap) data.resize(cap);
+    const size_t key = std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    if (!seen.insert(key).second) continue;
+    ++files;
+    ASSERT_EQ(first_difference(pack(data), packref::four_chain_pack(data)), "") << e.path();
+  }
+  EXPECT_GT(files, 100u);
+}
+
+// The same on generated data: noise, runs and periodic stretches of every
+// period and length (the packer leaves most of a periodic stretch out of
+// its chains), text, records, and their mixtures, long and short.
+TEST(Pack, SameStreamAsTheEarlierPackerOnRandomData) {
+  std::mt19937 rng(23);
+  auto piece = [&](std::vector<uint8_t>& v, size_t n) {
+    switch (rng() % 7) {
+      case 0: {  // a run
+        v.insert(v.end(), n, static_cast<uint8_t>(rng()));
+        break;
+      }
+      case 1: {  // a period of 2 to 300 bytes, broken now and then
+        const size_t d = 2 + rng() % 299;
+        const uint32_t breaks = rng() % 2 ? 5000 : 10 + rng() % 60;
+        auto unit = libsvc::noise(d, static_cast<uint32_t>(rng()));
+        for (size_t i = 0; i < n; ++i)
+          v.push_back(rng() % breaks == 0 ? static_cast<uint8_t>(rng()) : unit[i % d]);
+        break;
+      }
+      case 2: {  // an earlier stretch again, up to 9,000 bytes back
+        if (v.empty()) break;
+        const size_t from = v.size() - 1 - rng() % std::min<size_t>(v.size(), 9000);
+        for (size_t i = 0; i < n; ++i) v.push_back(v[from + i]);
+        break;
+      }
+      case 3: {
+        auto t = libsvc::text_like(n, static_cast<uint32_t>(rng()));
+        v.insert(v.end(), t.begin(), t.end());
+        break;
+      }
+      case 4: {
+        auto t = libsvc::binary_like(n, static_cast<uint32_t>(rng()));
+        v.insert(v.end(), t.begin(), t.end());
+        break;
+      }
+      case 5: {  // two or three letters: matches of every length overlap everywhere
+        const uint32_t letters = 2 + rng() % 2;
+        for (size_t i = 0; i < n; ++i) v.push_back(static_cast<uint8_t>('a' + rng() % letters));
+        break;
+      }
+      default: {
+        auto t = libsvc::noise(n, static_cast<uint32_t>(rng()));
+        v.insert(v.end(), t.begin(), t.end());
+        break;
+      }
+    }
+  };
+  const int cases = kvtest::kSanitizers ? 60 : 300;
+  for (int c = 0; c < cases; ++c) {
+    std::vector<uint8_t> data;
+    const size_t target = c % 3 == 0 ? rng() % 40 : c % 3 == 1 ? rng() % 3000 : rng() % 60000;
+    while (data.size() < target) piece(data, 1 + rng() % (c % 2 ? 600 : 20000));
+    data.resize(target);
+    ASSERT_EQ(first_difference(pack(data), packref::four_chain_pack(data)), "")
+        << "case " << c << ", " << target << " bytes";
   }
 }
 
