@@ -27,24 +27,35 @@ if [ ! -d "$seeds" ]; then
   rm -rf "$seeds.tmp" && mkdir -p "$seeds.tmp"
   if [ -n "$mkdata" ]; then
     "$mkdata" --disc "$seeds.tmp/disc" --install "$seeds.tmp/install" --quiet --only 20-banks \
-      --only 21-pictures --only 30-panneaux --only 40-music --only 41-sounds >/dev/null 2>&1 || true
+      --only 21-pictures --only 30-panneaux --only 40-music --only 41-sounds --only 50-dialogues \
+      --only 51-voix --only 55-faces --only 70-clips --only 95-setup >/dev/null 2>&1 || true
   fi
   if [ -n "$kvrun" ]; then "$kvrun" --sample --days 1 --save "$seeds.tmp/partie.sav" --quiet >/dev/null 2>&1 || true; fi
   mv "$seeds.tmp" "$seeds"
 fi
 echo "fuzz: ${#targets[@]} targets, ${secs} s each, $cores at a time"
 seed() {  # seed folder, corpus folder, target: fills an empty corpus
-  local from=$1 to=$2 line prefix="" n=0 f p
+  local from=$1 to=$2 line prefix="" n=0 each=0 taken f p kind
   [ -z "$(ls -A "$to")" ] || return 0
   line=$(grep -E "^$3( |$)" fuzz/seeds.txt) || return 0
   set -f; set -- $line; set +f; shift
-  case ${1:-} in +*) prefix=${1#+}; shift ;; esac
+  for p in "$@"; do case $p in +*) ;; *) each=$((each + 1)) ;; esac; done
+  each=$((8 / each))
   for p in "$@"; do
+    case $p in
+      +*) prefix=$(printf '%s' "${p#+}" | sed 's/../\\x&/g'); continue ;;
+      pictures:*)
+        kind=${p#pictures:}; kind=${kind%%:*}
+        find "$from" -type f -iname "${p##*:}" -print0 | sort -z |
+          xargs -0 -r python3 scripts/fuzz_pictures.py "$kind" "$to" 8
+        return 0 ;;
+    esac
+    taken=0
     while IFS= read -r -d '' f; do
-      [ $n -lt 8 ] || return 0
-      { if [ -n "$prefix" ]; then printf "\\x$prefix"; fi; cat "$f"; } >"$to/seed-$n"
-      n=$((n + 1))
-    done < <(find "$from" -type f -iname "$p" \( -size -129k -o -iname '*.sav' \) -print0 | sort -z)
+      [ $taken -lt $each ] || break
+      { printf "$prefix"; case $f in *.[sS][aA][vV]) cat "$f" ;; *) head -c 131072 "$f" ;; esac; } >"$to/seed-$n"
+      n=$((n + 1)) taken=$((taken + 1))
+    done < <(find "$from" -type f -iname "$p" -print0 | sort -z)
   done
 }
 run_one() {
