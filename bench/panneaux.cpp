@@ -1,7 +1,9 @@
 // A full redraw of the largest authored panel page (the most zone records
 // of any page of the sample disc), and the refresh of every value and text
 // of the statistics panel's pages on the sample world, each beside the cost
-// of one full-desktop present measured in the same run (x_present).
+// of one full-desktop present measured in the same run (x_present); a page
+// of 880 zones that all lie off the panel beside a page that only clears
+// it (the drawing work of a zone is bounded by what the panel shows).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "../tools/mkdata/src/panneaux_art.h"
+#include "ratio.h"
 #include "compat/detail/desktop.h"
 #include "compat/detail/host.h"
 #include "compat/win32.h"
@@ -18,6 +21,7 @@
 #include "model/partie.h"
 #include "platform/bitmap.h"
 #include "platform/sprites.h"
+#include "shell/actions.h"
 #include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
 #include "shell/liaison.h"
@@ -151,4 +155,58 @@ void BM_RefreshStatisticsValues(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshStatisticsValues)->Unit(benchmark::kMillisecond);
 
+// Callbacks of fixed answers: wide pens, texts, slider values.
+struct Fixes : ILiaison {
+  int GetOnOff(int) override { return 1; }
+  int GetColor(int id) override { return id & 0xFF; }
+  int GetSprCurseur(int) override { return 0; }
+  int Getspr(int id) override { return id % 8; }
+  int GetNbItem(int) override { return 8; }
+  float GetRange(int) override { return 100; }
+  double GetValeur(int) override { return 40; }
+  int SetValeur(int, float) override { return 0; }
+  const char* GetTexte(int) override { return "Texte hors du panneau"; }
+};
+
+// Full redraws of one page on a 640 x 480 surface: a background, then
+// `zones` zones of every kind in turn, with bevels, placed `dehors`
+// pixels right of and below the panel.
+void RedrawPage(benchmark::State& state, int zones, int dehors) {
+  CBitmap surface(640, 480, DIB_RGB_COLORS, TRUE, 16);
+  Fixes fixes;
+  ILiaison* avant = SetLiaison(&fixes);
+  HCONTROL fond;
+  fond.Type = HT_FOND;
+  fond.Item2 = 3;
+  std::vector<HCONTROL> page = {fond};
+  for (int i = 0; i < zones; ++i) {
+    HCONTROL z;
+    z.Type = static_cast<uint16_t>(3 + i % 19);  // every kind but the background and the map
+    if (z.Type == HT_FOND || z.Type == HT_CARTE || z.Type == HT_FOND_SPRITE) z.Type = HT_BOITE;
+    z.Border = HCB_BOSSE;
+    z.X1 = static_cast<uint16_t>(640 + dehors + i % 40 * 10);
+    z.Y1 = static_cast<uint16_t>(480 + dehors + i / 40 * 10);
+    z.X2 = static_cast<uint16_t>(z.X1 + 60);
+    z.Y2 = static_cast<uint16_t>(z.Y1 + 12);
+    z.Action = kActionInerte;
+    z.Item2 = z.Item3 = z.Item4 = z.Item5 = z.Item6 = z.Item7 = static_cast<uint16_t>(i);
+    page.push_back(z);
+  }
+  auto image = HWIN::Ecrire({page});
+  HWIN layout;
+  HWIN::Lire(image.data(), image.size(), &layout);
+  CHyperControl c(&layout, &surface, 1, 640, 480);
+  c.NewHWin(0);
+  for (auto _ : state) c.Update(nullptr);
+  SetLiaison(avant);
+}
+
+void BM_RedrawPageOffThePanel(benchmark::State& state) { RedrawPage(state, 880, 300); }
+BENCHMARK(BM_RedrawPageOffThePanel)->Unit(benchmark::kMicrosecond);
+
+void BM_ClearPanel(benchmark::State& state) { RedrawPage(state, 0, 0); }
+BENCHMARK(BM_ClearPanel)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
+
+KV_RATIO("BM_RedrawPageOffThePanel", "BM_ClearPanel", kv::bench::Slower, 3.0);

@@ -50,6 +50,11 @@ bool Dedans(const RECT& r, int32_t x, int32_t y) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
+// Whether two rectangles (right and bottom exclusive) share a pixel.
+bool Rencontre(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 // A slider's geometry and value: arrows of width a, a thumb of width t, the
 // track between the arrows; the value lies between bas and haut.
 struct Glissiere {
@@ -368,8 +373,16 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
   }
   const int32_t x1 = std::min(hc->X1, hc->X2), x2 = std::max(hc->X1, hc->X2);
   const int32_t bottom = hc->Y2 + top - hc->Y1;
+  // The drawing of a zone is bounded by what the pass can show: a zone
+  // that lies wholly outside its clip makes no drawing call (a layout of
+  // hundreds of zones off the panel cost as many pens, lines and texts on
+  // every redraw).  Its place in a series or a list still counts.
+  auto visible = [&](int32_t l_, int32_t t_, int32_t r_, int32_t b_) {
+    return Rencontre(RECT{std::min(l_, r_), std::min(t_, b_), std::max(l_, r_) + 1, std::max(t_, b_) + 1}, d.clip);
+  };
+  const bool zone_visible = visible(x1 - 2, std::min(top, bottom) - 2, x2 + 2, std::max(top, bottom) + 2);
 
-  if (hc->Border & (HCB_BOSSE | HCB_CREUX)) {
+  if ((hc->Border & (HCB_BOSSE | HCB_CREUX)) && zone_visible) {
     const bool bosse = hc->Border & HCB_BOSSE;
     d.Plume(bosse ? kBordClair : kBordSombre, 1, R2_COPYPEN);
     d.Ligne(x1 - 1, bottom, x1 - 1, top - 1);
@@ -425,6 +438,7 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
       s.AffBox(&FullRect, hc->Item2, d.Boite());
       break;
     case HT_BOITE: {
+      if (!zone_visible) break;
       RECT r{x1, top, x2, bottom};
       if (hc->Item2) s.AffBox(&r, hc->Item2, d.Boite());
       else s.RopBox(&r, d.Boite(), 255, 0, 32);
@@ -432,7 +446,7 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
       break;
     }
     case HT_CADRE:
-      cadre(x1, top, x2, bottom, hc->Item2 & 0xFF);
+      if (zone_visible) cadre(x1, top, x2, bottom, hc->Item2 & 0xFF);
       break;
     case HT_CARTE: {
       CBitmap* carte = Niveau == 3 ? pbmIso : pbmMap;
@@ -459,6 +473,7 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
     case HT_CURSEUR:
     case HT_CURSEUR2:
     case HT_BARRE: {
+      if (!zone_visible) break;
       const bool compact = hc->Type == HT_CURSEUR2 && (hc->Flags2 & HC2_COMPACT);
       Glissiere g;
       if (hc->Type == HT_CURSEUR) {
@@ -519,6 +534,10 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
     case HT_TEXTE:
     case HT_TEXTE_DROITE:
     case HT_TEXTE_CENTRE: {
+      // Text runs down from its top, and right of X1 or left of X2.
+      if (top >= d.clip.bottom || (hc->Type == HT_TEXTE && hc->X1 >= d.clip.right) ||
+          (hc->Type == HT_TEXTE_DROITE && hc->X2 < d.clip.left))
+        break;
       const char* t = texte(hc->Item2);
       if (!t) break;
       d.Police(hc->Item3);
@@ -530,6 +549,7 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
       break;
     }
     case HT_JAUGE: {
+      if (!zone_visible) break;
       Glissiere g;
       g.haut = std::max(1.0f, l.GetRange(hc->Item3));
       g.valeur = std::min(std::fabs(l.GetValeur(hc->Item4)), g.haut);
@@ -558,6 +578,7 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
           if (Zones[i].hc == hc) Zones[i].rc = RECT{x1, hc->Y1, x2, hc->Y2};
       }
       const int32_t b = hc->Y2 + top - hc->Y1;
+      if (!visible(x1 - 2, top - 2, x2 + 2, b + 2)) break;
       const bool enfonce = hc->Flags & HC_ENFONCE;
       const int32_t clair = enfonce ? kCouleurBoutonSombre : kCouleurBoutonClair;
       const int32_t sombre = enfonce ? kCouleurBoutonClair : kCouleurBoutonSombre;
@@ -578,6 +599,8 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
       break;
     }
     case HT_PARAGRAPHE: {
+      // Lines of text between top and bottom, right of X1.
+      if (!zone_visible || x1 >= d.clip.right) break;
       const char* t = texte(hc->Item2);
       if (!t || !*t) break;
       d.Police(hc->Item3);
@@ -621,7 +644,15 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
       break;
     }
     case HT_LIGNE: {
-      const int32_t largeur = std::max(1, static_cast<int32_t>(l.GetValeur(hc->Item3)));
+      // At least 1 (a value that is no number too); a pen wider than any
+      // panel draws as one of 65,536 pixels.
+      const double v = l.GetValeur(hc->Item3);
+      const int32_t largeur = v >= 1 ? static_cast<int32_t>(std::min(v, 65536.0)) : 1;
+      // The pen's square reaches half its width around the line.
+      const int32_t demi = largeur / 2 + 1;
+      if (!visible(std::min(hc->X1, hc->X2) - demi, std::min(hc->Y1, hc->Y2) - demi,
+                   std::max(hc->X1, hc->X2) + demi, std::max(hc->Y1, hc->Y2) + demi))
+        break;
       d.Plume(d.Couleur(hc->Item2), largeur, tPenRop[hc->Item4 & 15]);
       d.Ligne(hc->X1, hc->Y1, hc->X2, hc->Y2);
       d.Plume(d.plume_couleur, largeur, R2_COPYPEN);

@@ -378,6 +378,82 @@ TEST_F(Controle, UpdateKeepsToItsClip) {
   EXPECT_EQ(Px(19, 30), 7);
 }
 
+// A redraw draws only the zones that have a pixel in its clip; redrawing a
+// page piece by piece must then give what one whole redraw gives, for
+// every kind of zone: bevels around a zone just outside a piece, a wide
+// pen coming from far off the panel, texts running out of their zone,
+// series rows and list cells whose first rows lie in another piece.
+TEST_F(Controle, ARedrawByPiecesEqualsAWholeRedraw) {
+  HCONTROL fond = Zone(HT_FOND, 0, 0, 0, 0, 0);
+  fond.Item2 = 3;
+  std::vector<HCONTROL> page = {fond};
+  page.reserve(64);  // the pointers below stay valid
+  auto ajouter = [&](HCONTROL z, uint8_t bord = HCB_BOSSE) {
+    z.Border = bord;
+    page.push_back(z);
+    return &page.back();
+  };
+  HCONTROL* b = ajouter(Zone(HT_BOITE, 20, 8, 45, 21, 0));
+  b->Item2 = 5;
+  ajouter(Zone(HT_CADRE, 60, 5, 80, 30, 0), HCB_CREUX)->Item2 = 0x8040;
+  HCONTROL* j = ajouter(Zone(HT_JAUGE, 90, 40, 170, 47, 0));
+  j->Item2 = 0x8000, j->Item3 = 200, j->Item4 = 0x8001;
+  l.couleur[0x8000] = 60;
+  l.valeur[0x8001] = 120;
+  HCONTROL* large = ajouter(Zone(HT_LIGNE, 900, 500, 150, 60, 0), 0);  // from far off the panel
+  large->Item2 = 30, large->Item3 = 0x8002, large->Item4 = 1;
+  l.valeur[0x8002] = 9;
+  HCONTROL* xor_ = ajouter(Zone(HT_LIGNE, 0, 99, 199, 0, 0), 0);
+  xor_->Item2 = 200, xor_->Item3 = 3, xor_->Item4 = 6;  // R2_XORPEN
+  HCONTROL* t = ajouter(Zone(HT_TEXTE, 100, 2, 102, 14, 0), 0);  // runs far right of its zone
+  t->Item2 = 0x8010, t->Item4 = 0x8011;
+  l.texte[0x8010] = "MMMM MMMM MMMM";
+  l.couleur[0x8011] = 200;
+  HCONTROL* td = ajouter(Zone(HT_TEXTE_DROITE, 150, 16, 196, 28, 0), 0);
+  td->Item2 = 0x8010, td->Item4 = 0x8011;
+  HCONTROL* tc = ajouter(Zone(HT_TEXTE_CENTRE, 0, 86, 60, 98, 0), 0);
+  tc->Item2 = 0x8010, tc->Item4 = 0x8011;
+  HCONTROL* para = ajouter(Zone(HT_PARAGRAPHE, 5, 50, 60, 80, 0), 0);
+  para->Item2 = 0x8012, para->Item4 = 0x8011;
+  l.texte[0x8012] = "Un deux trois quatre cinq six sept huit neuf dix";
+  HCONTROL* curseur = ajouter(Zone(HT_CURSEUR2, 100, 70, 190, 78, 0));
+  curseur->Item2 = 0x8000, curseur->Item3 = 0x8011, curseur->Item4 = 0x8020, curseur->Item5 = 0x8021,
+  curseur->Item6 = 0x8022, curseur->Item7 = 0x8023;
+  l.range[0x8020] = 0, l.range[0x8021] = 10, l.range[0x8023] = 2;
+  l.valeur[0x8022] = 7;
+  HCONTROL* serie = ajouter(Zone(HT_SERIE, 0, 30, 100, 90, 0), 0);
+  serie->Item = 0x8100;
+  l.nb[0x8100] = 4;
+  for (int i = 0; i < 4; ++i) {
+    HCONTROL* rang = ajouter(Zone(HT_BOITE, 70 + 2 * i, 0, 85 + 2 * i, 8, HC_SERIE));
+    rang->Item2 = static_cast<uint16_t>(40 + i);
+  }
+  HCONTROL* liste = ajouter(Zone(HT_LISTE, 100, 84, 196, 0), 0);
+  liste->Item = 0x8003, liste->Item2 = 10, liste->Item3 = 100;
+  l.nb[0x8003] = 3;
+  l.valeur[100] = 100;
+  for (int i = 0; i < 3; ++i) {
+    HCONTROL* cell = ajouter(Zone(HT_CELLULE, 100, 84, 0, 0), 0);
+    cell->Item2 = 11, cell->Item3 = 100;
+  }
+  auto& c = Creer({page});
+  c.NewHWin(0);
+  const std::vector<uint8_t> entier(surface->pBits, surface->pBits + surface->ImageSize);
+  std::memset(surface->pBits, 0, surface->ImageSize);
+  for (int y = 0; y < 100; y += 23)
+    for (int x = 0; x < 200; x += 37) {
+      RECT r{x, y, std::min(x + 37, 200), std::min(y + 23, 100)};
+      c.Update(&r);
+    }
+  // (Boxes under a clip stop one pixel short of the panel's last column
+  // and row, as CBitmap's clips do: those are left out.)
+  for (int y = 0; y < 99; ++y)
+    for (int x = 0; x < 199; ++x) {
+      const size_t at = static_cast<size_t>(surface->Pixel8(x, y) - surface->pBits);
+      ASSERT_EQ(surface->pBits[at], entier[at]) << x << ", " << y;
+    }
+}
+
 TEST_F(Controle, TextIsDrawnInItsColourAndAlignment) {
   HCONTROL fond = Zone(HT_FOND, 0, 0, 0, 0, 0);
   fond.Item2 = 3;
