@@ -22,14 +22,20 @@ namespace {
 
 constexpr int kW = 320, kH = 16;
 
-// A UBB2 picture of one colour (a fill of every strip).
-std::vector<uint8_t> flat_picture(uint8_t colour) {
+// A UBB2 picture of kH / 4 bands of four rows, each a fill of its colour.
+std::vector<uint8_t> banded_picture(const std::function<uint8_t(int)>& colour_of_band) {
   std::vector<uint8_t> p{0, 7};
   for (int strip = 0; strip < kH / 4; ++strip) {
+    const uint8_t colour = colour_of_band(strip);
     p.insert(p.end(), {0xE0, 0x00, 0xFF, colour, 0xE0, 0x00, 0x3F, colour, 0xE0});
     p.push_back(strip + 1 < kH / 4 ? 7 : 1);
   }
   return p;
+}
+
+// A UBB2 picture of one colour.
+std::vector<uint8_t> flat_picture(uint8_t colour) {
+  return banded_picture([colour](int) { return colour; });
 }
 
 std::vector<uint8_t> grey_palette() {
@@ -114,6 +120,16 @@ class Player : public ::testing::Test {
     kvtest::write_file(path, bytes);
     return path;
   }
+  // A pixel of the desktop (RGB555), and the top left of a kW x kH picture
+  // centred in the 520 x 415 window at (100, 100).
+  static uint16_t desktop_pixel(int x, int y) {
+    std::lock_guard<std::recursive_mutex> lock(compat::desktop::mutex());
+    auto fb = compat::desktop::framebuffer();
+    uint16_t v;
+    std::memcpy(&v, fb.bits + y * fb.pitch + x * 2, 2);
+    return v;
+  }
+  static constexpr int kX0 = 100 + 520 / 2 - kW / 2, kY0 = 100 + 415 / 2 - kH / 2;
   std::vector<int> painted() const {
     std::vector<int> v;
     for (const Paint& p : g_paints) v.push_back(p.first_pixel);
@@ -231,28 +247,9 @@ TEST_F(Player, GdiShowsEachFrameOneBehindCentredInTheWindow) {
   EXPECT_EQ(GL_PlayRvfGDI(path.c_str(), 1, 15), 0);
   EXPECT_EQ(painted(), (std::vector<int>{0, 1, 2, 3, 4}));  // the last frame decoded is not shown
   // The last paint put frame 4 (grey 4 * 32 = 128: RGB555 16, 16, 16) centred
-  // in the 520 x 415 window at (100, 100).
-  std::lock_guard<std::recursive_mutex> lock(compat::desktop::mutex());
-  auto fb = compat::desktop::framebuffer();
-  auto px = [&](int x, int y) {
-    uint16_t v;
-    std::memcpy(&v, fb.bits + y * fb.pitch + x * 2, 2);
-    return v;
-  };
-  const int x0 = 100 + 520 / 2 - kW / 2, y0 = 100 + 415 / 2 - kH / 2;
-  EXPECT_EQ(px(x0, y0), (16 << 10) | (16 << 5) | 16);
-  EXPECT_EQ(px(x0 + kW - 1, y0 + kH - 1), (16 << 10) | (16 << 5) | 16);
-}
-
-// A UBB2 picture of kH / 4 bands of four rows, coloured 1, 2, 3...
-std::vector<uint8_t> banded_picture() {
-  std::vector<uint8_t> p{0, 7};
-  for (int strip = 0; strip < kH / 4; ++strip) {
-    const uint8_t colour = static_cast<uint8_t>(strip + 1);
-    p.insert(p.end(), {0xE0, 0x00, 0xFF, colour, 0xE0, 0x00, 0x3F, colour, 0xE0});
-    p.push_back(strip + 1 < kH / 4 ? 7 : 1);
-  }
-  return p;
+  // in the window.
+  EXPECT_EQ(desktop_pixel(kX0, kY0), (16 << 10) | (16 << 5) | 16);
+  EXPECT_EQ(desktop_pixel(kX0 + kW - 1, kY0 + kH - 1), (16 << 10) | (16 << 5) | 16);
 }
 
 // The UBB2 format puts the picture's row 0 on the buffer's second row (one
@@ -263,21 +260,13 @@ TEST_F(Player, AVersion5PictureIsShownFromItsFirstRowToItsLast) {
   const auto pal = grey_palette();
   for (int i = 0; i < 2; ++i) {
     if (i == 0) w.palette(0, 256, pal.data());
-    w.picture(banded_picture());
+    w.picture(banded_picture([](int band) { return static_cast<uint8_t>(band + 1); }));
     w.end_frame();
   }
   EXPECT_EQ(GL_PlayRvfGDI(clip(w.finish()).c_str(), 1, 15), 0);
   ASSERT_EQ(painted(), (std::vector<int>{0, 1}));
-  std::lock_guard<std::recursive_mutex> lock(compat::desktop::mutex());
-  auto fb = compat::desktop::framebuffer();
-  auto px = [&](int x, int y) {
-    uint16_t v;
-    std::memcpy(&v, fb.bits + y * fb.pitch + x * 2, 2);
-    return v;
-  };
   auto grey = [](int colour) { return static_cast<uint16_t>(((4 * colour) << 10) | ((4 * colour) << 5) | 4 * colour); };
-  const int x0 = 100 + 520 / 2 - kW / 2, y0 = 100 + 415 / 2 - kH / 2;
-  for (int y = 0; y < kH; ++y) EXPECT_EQ(px(x0 + 5, y0 + y), grey(y / 4 + 1)) << "row " << y;
+  for (int y = 0; y < kH; ++y) EXPECT_EQ(desktop_pixel(kX0 + 5, kY0 + y), grey(y / 4 + 1)) << "row " << y;
 }
 
 // The chunk walk ends at the block's own length: a last chunk whose data
@@ -516,20 +505,11 @@ TEST_F(Player, DirectDrawLoopPacesFramesAndStopsOnAKeyOrAFreshClick) {
   EXPECT_TRUE(g_paints.empty());  // full screen: nothing through WM_PAINT
   // The frame shown last (frame 5 of 6: grey 160) and the caption are on
   // the screen (640 x 480): the picture centred, the caption at (10, 450).
-  {
-    std::lock_guard<std::recursive_mutex> lock(compat::desktop::mutex());
-    auto fb = compat::desktop::framebuffer();
-    auto px = [&](int x, int y) {
-      uint16_t v;
-      std::memcpy(&v, fb.bits + y * fb.pitch + x * 2, 2);
-      return v;
-    };
-    EXPECT_EQ(px(640 / 2 - kW / 2, 480 / 2 - kH / 2), (20 << 10) | (20 << 5) | 20);
-    int white = 0;
-    for (int y = 450; y < 466; ++y)
-      for (int x = 10; x < 60; ++x) white += px(x, y) == 0x7FFF;
-    EXPECT_GT(white, 10);
-  }
+  EXPECT_EQ(desktop_pixel(640 / 2 - kW / 2, 480 / 2 - kH / 2), (20 << 10) | (20 << 5) | 20);
+  int white = 0;
+  for (int y = 450; y < 466; ++y)
+    for (int x = 10; x < 60; ++x) white += desktop_pixel(x, y) == 0x7FFF;
+  EXPECT_GT(white, 10);
   // A key pressed at 150 ms stops at once (when it is released).
   g_hold = {true, timeGetTime() + 150, timeGetTime() + 200};
   start = timeGetTime();
