@@ -319,5 +319,15 @@ TEST_F(Files, ABufferedFileReportsAFailedWriteAtTheFlush) {
   compat::testing::stop_file_changes_after(-1);
   CloseHandle(h);
   EXPECT_EQ(kvtest::read_text(dir / "f"), "");
+  // Nor is a write that failed in a call that reports nothing (the size
+  // counts what was written): the flush reports it.
+  h = CreateFileA("D:\\g", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_TRUE(compat::SetFileBuffered(h));
+  EXPECT_TRUE(WriteFile(h, "abc", 3, &n, nullptr));
+  compat::testing::stop_file_changes_after(0);
+  EXPECT_EQ(GetFileSize(h, nullptr), 0u);
+  compat::testing::stop_file_changes_after(-1);
+  EXPECT_FALSE(FlushFileBuffers(h));
+  CloseHandle(h);
   EXPECT_FALSE(compat::SetFileBuffered(nullptr));
 }

@@ -116,15 +116,18 @@ class File : public compat::kernel::Object {
   enum class Mode { kIdle, kReading, kWriting } mode = Mode::kIdle;
   size_t pos = 0, len = 0;
 
+  bool lost = false;  // pending writes failed where no call could report it
+
   bool buffered() const { return !buffer.empty(); }
   // Makes the pending writes; false (the error set) when one fails: the
-  // bytes are dropped.
+  // bytes are dropped, and FlushFileBuffers fails from then on.
   bool flush() {
     if (mode != Mode::kWriting) return true;
     DWORD done = 0;
     const bool ok = len == 0 || write_fd(fd, memory, buffer.data(), static_cast<DWORD>(len), &done);
     mode = Mode::kIdle;
     len = pos = 0;
+    lost = lost || !ok;
     return ok;
   }
   // Puts the descriptor where the caller stands: pending writes made, the
@@ -405,7 +408,12 @@ BOOL FlushFileBuffers(HANDLE h) {
   auto f = file_of(h);
   if (!f) return FALSE;
   FileLock lock(*f);
-  if (!f->flush() || (!f->memory && !change("flush"))) return FALSE;
+  if (!f->flush()) return FALSE;
+  if (f->lost) {
+    SetLastError(ERROR_WRITE_FAULT);
+    return FALSE;
+  }
+  if (!f->memory && !change("flush")) return FALSE;
   // A pipe or a terminal has nothing to flush.
   if (::fsync(f->fd) != 0 && errno != EINVAL && errno != EROFS) {
     SetLastError(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
