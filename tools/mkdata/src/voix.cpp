@@ -305,7 +305,10 @@ bool SynthetiserTout(const std::vector<Demande>& demandes, std::vector<VoixSynth
   for (size_t k = 0; k < demandes.size(); ++k)
     par_voix[std::string("fr+") + Variante(demandes[k].orateur, demandes[k].sexe)].push_back(k);
   bool ok = true;
-  for (const auto& [nom, indices] : par_voix) {
+  for (const auto& voix : par_voix) {
+    // Named apart: a lambda takes no structured binding under clang 14.
+    const std::string& nom = voix.first;
+    const std::vector<size_t>& indices = voix.second;
     std::vector<std::string> textes;
     std::vector<uint8_t*> leurs_zones;
     for (size_t k : indices) {
