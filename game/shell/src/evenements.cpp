@@ -6,12 +6,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "model/compta.h"
 #include "model/etat.h"
-#include "model/gens.h"
 #include "model/horloge.h"
 #include "model/journal.h"
-#include "model/map.h"
 #include "model/monde_classe.h"
 #include "model/monde_tables.h"
 #include "model/election.h"
