@@ -200,7 +200,7 @@ struct SSuivi {
   int attaquant = -1, cible = -1;
   bool premier = true;
   int chomageLong[NB_ETATS] = {};  // years in a row above half unemployed
-  bool etatSignale[NB_ETATS] = {};
+  bool etatSignale[NB_ETATS][3] = {};  // share, unemployment, money: once each
   bool detteSignalee[NB_PAYS] = {};
 
   void Echec(const char* texte, int etat, double valeur) {
@@ -216,25 +216,26 @@ struct SSuivi {
       const CEtat* etat = ptEtat[e];
       const CGens* g = etat ? etat->Gens() : nullptr;
       const CCompta* c = etat ? etat->Compta() : nullptr;
-      if (!g || !c || etatSignale[e]) continue;
+      if (!g || !c) continue;
       const double part = monde > 0 ? g->NbPersTot / monde : 0;
-      if (part > 0.15) {
+      if (part > 0.15 && !etatSignale[e][0]) {
         Echec("part de la population mondiale", e, part);
-        etatSignale[e] = true;
+        etatSignale[e][0] = true;
       }
       chomageLong[e] = g->GetFCChomage() > 0.5f ? chomageLong[e] + 1 : 0;
-      if (chomageLong[e] > 20) {
+      if (chomageLong[e] > 20 && !etatSignale[e][1]) {
         Echec("plus de la moitié au chômage depuis (ans)", e, chomageLong[e]);
-        etatSignale[e] = true;
+        etatSignale[e][1] = true;
       }
       // A monetary death: cash, prices and the wages paid last year all
       // near zero (per person for the money, on the mean for the prices).
       double prix = 0;
       for (float p : c->tPrix) prix += p / NB_PRODUITS;
       const double personnes = std::max(g->NbPersTot, 1.0);
-      if (c->Tresor / personnes < 0.01 && prix < 0.01 && g->SalairesAnPasse / personnes < 0.01) {
+      if (c->Tresor / personnes < 0.01 && prix < 0.01 && g->SalairesAnPasse / personnes < 0.01 &&
+          !etatSignale[e][2]) {
         Echec("caisse, prix et salaires à zéro", e, c->Tresor);
-        etatSignale[e] = true;
+        etatSignale[e][2] = true;
       }
     }
     for (int p = 0; p < NB_PAYS; ++p) {
