@@ -244,7 +244,7 @@ double GetValeur(int id) {
         case 3: case 4: case 5: return 100.0 * e->tFacteurProd[27 - (i - 3)];
         case 6: case 7: case 8: case 9: return 100.0 * e->tCurseurRecherche[i - 6];
         case 19: case 20: case 21: case 22: return Fini(100.0 * e->GetProductivite(i - 19));
-        case 23: {
+        case 23: {  // the cursor city's rating (its equipment, at most 70)
           CVille v;
           return VilleCour(&v) ? v.tChiffres[0] & 0xFF : 0;
         }

@@ -269,6 +269,7 @@ const char* const ttInterface[] = {
     "Bénéfices",
     "Trésor actuel",
     "Dette actuelle",
+    "Équipements",
 };
 const int NB_MOTS_INTERFACE = static_cast<int>(std::size(ttInterface));
 

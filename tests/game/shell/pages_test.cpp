@@ -18,6 +18,7 @@
 #include "model/compta.h"
 #include "model/election.h"
 #include "model/etat.h"
+#include "model/etat_terres.h"
 #include "model/horloge.h"
 #include "model/host.h"
 #include "model/monde_classe.h"
@@ -26,6 +27,7 @@
 #include "model/sauvegarde.h"
 #include "platform/bitmap.h"
 #include "platform/files.h"
+#include "platform/tablelong.h"
 #include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
 #include "shell/hypercontrol.h"
@@ -292,6 +294,12 @@ class Pages : public ::testing::TestWithParam<int> {
     return dialogue_->Lire(page);
   }
   std::string AnPasse() const { return Annee(cHorloge.Annee - 1); }
+  // The parcels of a state's cities.
+  static std::vector<int32_t> Villes(int e) {
+    std::vector<int32_t> v;
+    for (int32_t i = 0; i < ptEtat[e]->Villes()->GetCount(); ++i) v.push_back(ptEtat[e]->Villes()->GetRecord(i)[0]);
+    return v;
+  }
   // The overlay's page of a title.
   int PageDialogue(const std::string& titre) {
     for (int page = 0; page < dialogue_->NbPages(); ++page)
@@ -487,6 +495,41 @@ TEST_P(Pages, EveryPageReads) {
     SCOPED_TRACE("overlay page " + std::to_string(page));
     (void)Dialogue(page);
   }
+  // The region's pages with each city of the state under the cursor.
+  Niveau = 3;
+  for (int32_t parcelle : Villes(3)) {
+    ParcVilleCour = NumParcCour = parcelle;
+    for (int page : {24, 32, 43}) {
+      SCOPED_TRACE("region page " + std::to_string(page) + ", city at " + std::to_string(parcelle));
+      (void)Stat(page);
+    }
+  }
+  ParcVilleCour = NumParcCour = AUCUNE_VILLE;
+}
+
+// The cities of a state, as their pages count them, hold the state's
+// people.
+TEST_P(Pages, AStatesCitiesHoldItsPeople) {
+  for (int e = 0; e < NB_ETATS; ++e) {
+    Etat(e);
+    const Chiffre habitants = Stat(48).Nombre("Habitants");
+    Niveau = 3;
+    double somme = 0, parts = 0;
+    std::string detail;
+    for (int32_t parcelle : Villes(e)) {
+      ParcVilleCour = parcelle;
+      const Page region = Stat(24);
+      const Chiffre c = region.Nombre("Habitants");
+      somme += c.valeur;
+      parts += 1 + region.Nombre("Quartiers").valeur;
+      detail += " " + region.titre + " " + c.texte;
+    }
+    // The shares of the people, a city's and each of its quarters', are
+    // whole 1/65536ths; a city counts whole thousands.
+    const double marge = habitants.valeur * parts / 65536.0 + 1000.0 * Villes(e).size();
+    EXPECT_NEAR(somme, habitants.valeur, marge) << ttEtat[e] << " " << habitants.texte << ":" << detail;
+  }
+  ParcVilleCour = AUCUNE_VILLE;
 }
 
 // The figures labelled with last year stay as they were while the new

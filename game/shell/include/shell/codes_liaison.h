@@ -110,7 +110,7 @@
   X(R_POP_ETAT, 0x8C)      /* the state's population */                              \
   X(R_AGES, 0x8D)          /* 1.1 x the largest age band */                          \
   X(R_PARCELLE, 0x8E)      /* the cursor parcel's scale */                           \
-  X(R_70, 0x8F)            /* 70 */                                                  \
+  X(R_70, 0x8F)            /* 70, the best rating of a city */                      \
   X(R_BESOIN_VILLE, 0x90)  /* building needs of the cursor city */                   \
   X(R_MAX_CONST, 0x91)     /* most buildings of kind i */                            \
   X(R_LOI, 0x92)           /* span of law i of the page */                           \
