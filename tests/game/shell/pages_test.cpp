@@ -33,6 +33,7 @@
 #include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
 #include "shell/liaison.h"
+#include "shell/noms.h"
 #include "testutil.h"
 
 namespace {
@@ -89,14 +90,15 @@ Chiffre LireChiffre(const std::string& t) {
   return c;
 }
 
+// A text zone: a figure is a number right-aligned in its column.
 struct Zone {
   RECT rc;
   std::string texte;
-  bool bouton = false;
+  bool bouton = false, chiffre = false;
 };
 
 // A page as read: its title, and for each label the figures printed after
-// it on its row.
+// it on its row.  Figures are read from right-aligned texts.
 struct Page {
   int numero = 0;
   std::string titre;
@@ -171,7 +173,8 @@ class Panneau {
       EXPECT_EQ(texte.find("n.d."), std::string::npos) << "page " << numero << ": " << texte;
       EXPECT_NE(texte, "Texte") << "page " << numero << " item " << std::hex << z.hc->Item2;
       EXPECT_NE(texte, kTexteNonDefini) << "page " << numero;
-      p.textes.push_back({z.rc, texte, z.hc->Type == HT_BOUTON_TEXTE});
+      p.textes.push_back(
+          {z.rc, texte, z.hc->Type == HT_BOUTON_TEXTE, z.hc->Type == HT_TEXTE_DROITE && EstChiffre(texte)});
     }
     // The title: the text highest up, then leftmost (not a button).
     const Zone* titre = nullptr;
@@ -194,7 +197,7 @@ class Panneau {
         chiffres.clear();
       };
       for (const Zone* z : rang) {
-        if (EstChiffre(z->texte)) {
+        if (z->chiffre) {
           chiffres.push_back(LireChiffre(z->texte));
         } else {
           finir();
@@ -264,6 +267,12 @@ class Pages : public ::testing::TestWithParam<int> {
     ASSERT_TRUE(LoadGame((Disque() / "disc/init.dat").c_str()));
     const int32_t fin = cHorloge.Annee + GetParam();
     while (cHorloge.Annee < fin) cHorloge.Run(MINUTES_JOUR);
+    if (GetParam()) {  // the pages of a saved game, loaded back
+      sauvegarde_ = std::make_unique<kvtest::TempDir>("kvpages");
+      const std::string f = *sauvegarde_ / "partie.sav";
+      ASSERT_TRUE(SaveGame(f.c_str()));
+      ASSERT_TRUE(LoadGame(f.c_str()));
+    }
     std::snprintf(PlayerName, sizeof PlayerName, "%s", "Joueur");
     pMonde->GagnePays(0);
     bPresident = 0;
@@ -302,10 +311,11 @@ class Pages : public ::testing::TestWithParam<int> {
   }
   // The overlay's page of a title.
   int PageDialogue(const std::string& titre) {
-    for (int page = 0; page < dialogue_->NbPages(); ++page)
-      if (Dialogue(page).titre == titre) return page;
-    ADD_FAILURE() << "no overlay page \"" << titre << "\"";
-    return 0;
+    if (pagesDialogue_.empty())
+      for (int page = dialogue_->NbPages() - 1; page >= 0; --page) pagesDialogue_[Dialogue(page).titre] = page;
+    const auto p = pagesDialogue_.find(titre);
+    EXPECT_NE(p, pagesDialogue_.end()) << "no overlay page \"" << titre << "\"";
+    return p == pagesDialogue_.end() ? 0 : p->second;
   }
 
   // The figures of a state's pages that belong to last year.
@@ -325,7 +335,9 @@ class Pages : public ::testing::TestWithParam<int> {
 
   Hote hote_;
   IModelHost* ancien_ = nullptr;
+  std::unique_ptr<kvtest::TempDir> sauvegarde_;
   std::unique_ptr<Panneau> stat_, dialogue_;
+  std::map<std::string, int> pagesDialogue_;
 };
 
 // A state's budget, accounts, taxes and spending agree with each other and
@@ -384,6 +396,11 @@ TEST_P(Pages, AStatesAccountsAgreeOnEveryPage) {
     const Page bilan = Dialogue(PageDialogue("Bilan de l'année"));
     for (const char* l : {"Villes", "Recherche", "Défense", "Pertes", "Impôts", "Bénéfices", "Solde"})
       Egaux(bilan.Montant(l), budget.Montant(l), std::string(l) + " on the overlay's balance and Budget");
+    // The research budget by domain.
+    const Page rech = Dialogue(PageDialogue("Budget de la recherche"));
+    std::vector<std::pair<double, Chiffre>> domaines;
+    for (const char* d : ttDomaine) domaines.push_back({1, rech.Montant(d)});
+    Somme(recherche, domaines, "Budget: Recherche by domain");
   }
 }
 
@@ -407,6 +424,14 @@ TEST_P(Pages, ACountrysStatesAsTheirOwnPagesShowThem) {
       Egaux(eco[1], comptes.Montant("Dépenses"), nom + ": spending on the country's page and Comptes");
       ASSERT_EQ(pop.size(), 2u) << nom;
       const Chiffre gens = societe.Nombre("Habitants");
+      // The ages' pyramid counts the same people.
+      Etat(e);
+      const Page ages = Stat(22);
+      Pays(p);
+      std::vector<std::pair<double, Chiffre>> bandes;
+      for (const char* b : {"Moins de 20 ans", "20 à 39 ans", "40 à 59 ans", "60 à 79 ans", "80 ans et plus"})
+        bandes.push_back({1, ages.Nombre(b)});
+      Somme(gens, bandes, nom + ": people by age");
       Egaux(pop[0], gens, nom + ": people on the country's page and the state's");
       habitants += gens.valeur;
       marge += gens.marge;
