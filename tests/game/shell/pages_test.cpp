@@ -25,7 +25,6 @@
 #include "model/monde_tables.h"
 #include "model/partie.h"
 #include "model/sauvegarde.h"
-#include "platform/bitmap.h"
 #include "platform/files.h"
 #include "platform/tablelong.h"
 #include "shell/codes_liaison.h"
@@ -133,10 +132,11 @@ bool EstTexte(uint16_t type) {
          type == HT_BOUTON_TEXTE;
 }
 
-// A panel's layout on a surface of its design size, placed by its control.
+// A panel's layout placed by its control at its design size (without a
+// surface: nothing is drawn).
 class Panneau {
  public:
-  Panneau(const char* nom, int largeur, int hauteur) {
+  explicit Panneau(const char* nom) {
     layout_ = HWIN::Charger(nom);
     EXPECT_TRUE(layout_) << nom;
     if (!layout_) return;
@@ -144,9 +144,7 @@ class Panneau {
     // control then gives each text its rectangle, series rows included.
     for (int page = 0; page < layout_->NbPages(); ++page)
       for (int i = 0; i < layout_->NbZones(page); ++i) layout_->Page(page)[i].Flags |= HC_ACTIF;
-    surface_ = std::make_unique<CBitmap>(largeur, hauteur, DIB_RGB_COLORS, TRUE, 16);
-    hc_ = std::make_unique<CHyperControl>(layout_.get(), surface_.get(), layout_->NbPages(), largeur,
-                                          hauteur);
+    hc_ = std::make_unique<CHyperControl>(layout_.get(), nullptr, layout_->NbPages(), 0, 0);
   }
   int NbPages() const { return layout_ ? layout_->NbPages() : 0; }
 
@@ -211,7 +209,6 @@ class Panneau {
 
  private:
   std::unique_ptr<HWIN> layout_;
-  std::unique_ptr<CBitmap> surface_;
   std::unique_ptr<CHyperControl> hc_;
 };
 
@@ -276,8 +273,8 @@ class Pages : public ::testing::TestWithParam<int> {
     std::snprintf(PlayerName, sizeof PlayerName, "%s", "Joueur");
     pMonde->GagnePays(0);
     bPresident = 0;
-    stat_ = std::make_unique<Panneau>("Chcmaxi.bin", 469, 167);
-    dialogue_ = std::make_unique<Panneau>("Ctransparence1.bin", 479, 393);
+    stat_ = std::make_unique<Panneau>("Chcmaxi.bin");
+    dialogue_ = std::make_unique<Panneau>("Ctransparence1.bin");
   }
   void TearDown() override {
     stat_.reset();
@@ -333,6 +330,13 @@ class Pages : public ::testing::TestWithParam<int> {
     return t;
   }
 
+  // The reader's checks, a group of pages each.
+  void ComptesDesEtats();
+  void EtatsDesPays();
+  void ComptesDuJoueur();
+  void ToutesLesPages();
+  void HabitantsDesVilles();
+
   Hote hote_;
   IModelHost* ancien_ = nullptr;
   std::unique_ptr<kvtest::TempDir> sauvegarde_;
@@ -342,7 +346,7 @@ class Pages : public ::testing::TestWithParam<int> {
 
 // A state's budget, accounts, taxes and spending agree with each other and
 // with the management overlay's balance of the year.
-TEST_P(Pages, AStatesAccountsAgreeOnEveryPage) {
+void Pages::ComptesDesEtats() {
   for (int e = 0; e < NB_ETATS; ++e) {
     SCOPED_TRACE("state " + std::to_string(e));
     Etat(e);
@@ -406,7 +410,7 @@ TEST_P(Pages, AStatesAccountsAgreeOnEveryPage) {
 
 // A country's page lists each state's receipts and spending as the state's
 // accounts give them, and its people as the state's society page.
-TEST_P(Pages, ACountrysStatesAsTheirOwnPagesShowThem) {
+void Pages::EtatsDesPays() {
   for (int p = 0; p < NB_PAYS; ++p) {
     SCOPED_TRACE("country " + std::to_string(p));
     Pays(p);
@@ -454,7 +458,7 @@ TEST_P(Pages, ACountrysStatesAsTheirOwnPagesShowThem) {
 }
 
 // The player's world accounts carry units and add up the player's states.
-TEST_P(Pages, ThePlayersWorldAccountsAddUpTheirStates) {
+void Pages::ComptesDuJoueur() {
   std::map<std::string, Chiffre> somme;
   auto ajouter = [&](const std::string& nom, const Chiffre& c) {
     Chiffre& s = somme[nom];
@@ -507,7 +511,7 @@ TEST_P(Pages, ThePlayersWorldAccountsAddUpTheirStates) {
 
 // Every page of both panels reads without a missing figure, at every level
 // of the selection, and no gauge runs past its end.
-TEST_P(Pages, EveryPageReads) {
+void Pages::ToutesLesPages() {
   Etat(3);
   for (int niveau = 0; niveau <= 2; ++niveau) {
     Niveau = niveau;
@@ -534,7 +538,7 @@ TEST_P(Pages, EveryPageReads) {
 
 // The cities of a state, as their pages count them, hold the state's
 // people.
-TEST_P(Pages, AStatesCitiesHoldItsPeople) {
+void Pages::HabitantsDesVilles() {
   for (int e = 0; e < NB_ETATS; ++e) {
     Etat(e);
     const Chiffre habitants = Stat(48).Nombre("Habitants");
@@ -555,6 +559,30 @@ TEST_P(Pages, AStatesCitiesHoldItsPeople) {
     EXPECT_NEAR(somme, habitants.valeur, marge) << ttEtat[e] << " " << habitants.texte << ":" << detail;
   }
   ParcVilleCour = AUCUNE_VILLE;
+}
+
+// Every page reads, and the pages agree with each other.
+TEST_P(Pages, EveryPageAgreesWithTheOthers) {
+  {
+    SCOPED_TRACE("every page reads");
+    ToutesLesPages();
+  }
+  {
+    SCOPED_TRACE("a state's accounts");
+    ComptesDesEtats();
+  }
+  {
+    SCOPED_TRACE("a country's states");
+    EtatsDesPays();
+  }
+  {
+    SCOPED_TRACE("the player's world accounts");
+    ComptesDuJoueur();
+  }
+  {
+    SCOPED_TRACE("a state's cities");
+    HabitantsDesVilles();
+  }
 }
 
 // The figures labelled with last year stay as they were while the new
