@@ -35,8 +35,40 @@ int PaysMarche() {
   return NumPaysSelect >= 0 && NumPaysSelect < NB_PAYS ? NumPaysSelect : -1;
 }
 
-// The player's own country for the market rates (the first one held).
-int PaysJoueur() { return FirstPaysJoueur >= 0 && FirstPaysJoueur < NB_PAYS ? FirstPaysJoueur : 0; }
+// The selling country of the market pages: the selected state's, else the
+// player's first.
+int Vendeur() {
+  if (NumEtatSelect >= 0 && NumEtatSelect < NB_ETATS) return tPaysEtat[NumEtatSelect];
+  return FirstPaysJoueur >= 0 && FirstPaysJoueur < NB_PAYS ? FirstPaysJoueur : 0;
+}
+
+// The sale factor of product g to buyer b (cBanque.tCoef, seller row,
+// buyer column; 0: no sale).  A country does not buy from itself: toward
+// the seller's own country or one the player holds, the factor is the one
+// toward the world, the countries the player does not hold (their mean).
+bool VersLeMonde(int s, int b) { return b == s || tPaysJoueur[b]; }
+double FacteurVente(int g, int b) {
+  const int s = Vendeur();
+  if (!VersLeMonde(s, b)) return cBanque.tCoef[g][s][b];
+  double somme = 0;
+  int n = 0;
+  for (int a = 0; a < NB_PAYS; ++a) {
+    if (VersLeMonde(s, a)) continue;
+    somme += cBanque.tCoef[g][s][a];
+    ++n;
+  }
+  return n ? somme / n : 0;
+}
+// Written for the seller and every country the player holds.
+void SetFacteurVente(int g, int b, float f) {
+  const int vendeur = Vendeur();
+  const bool monde = VersLeMonde(vendeur, b);
+  for (int s = 0; s < NB_PAYS; ++s) {
+    if (s != vendeur && !tPaysJoueur[s]) continue;
+    for (int a = 0; a < NB_PAYS; ++a)
+      if (monde ? !VersLeMonde(s, a) : a == b && a != s) cBanque.tCoef[g][s][a] = f;
+  }
+}
 
 // The world's sums over the player's states, totals 5 to 19.
 using FMonde = double (CMonde::*)() const;
@@ -254,7 +286,7 @@ double GetValeur(int id) {
     }
     case V_MARCHE_PAYS: {
       const int p = NumPaysSelect;
-      return i < NB_PRODUITS && p >= 0 && p < NB_PAYS ? 100.0 * cBanque.tCoef[i][PaysJoueur()][p] : 0;
+      return i < NB_PRODUITS && p >= 0 && p < NB_PAYS ? 100.0 * FacteurVente(i, p) : 0;
     }
     case V_DEPENSE:
       return LigneDepense(i);
@@ -391,7 +423,7 @@ double GetValeur(int id) {
     }
     case V_MARCHE_TAUX: {
       const int p = PaysMarche();
-      return p >= 0 && i < NB_PRODUITS ? 100.0 * cBanque.tCoef[i][PaysJoueur()][p] : 0;
+      return p >= 0 && i < NB_PRODUITS ? 100.0 * FacteurVente(i, p) : 0;
     }
     case V_ELEC_PROG: {
       if (i >= NB_PROGRAMME) return 100;
@@ -467,8 +499,7 @@ int SetValeur(int id, float valeur) {
     case V_MARCHE_PAYS: {
       const int p = NumPaysSelect;
       if (i >= NB_PRODUITS || p < 0 || p >= NB_PAYS) return 0;
-      for (int j = 0; j < NB_PAYS; ++j)
-        if (tPaysJoueur[j]) cBanque.tCoef[i][j][p] = static_cast<float>(0.01 * std::clamp(v, 0.0, 100.0));
+      SetFacteurVente(i, p, static_cast<float>(0.01 * std::clamp(v, 0.0, 100.0)));
       return 0;
     }
     case V_CONSTRUCTION:
@@ -510,7 +541,7 @@ int SetValeur(int id, float valeur) {
     case V_MARCHE_TAUX: {
       const int p = PaysMarche();
       if (p < 0 || i >= NB_PRODUITS) return 0;
-      cBanque.tCoef[i][PaysJoueur()][p] = static_cast<float>(0.01 * std::clamp(v, 0.0, 200.0));
+      SetFacteurVente(i, p, static_cast<float>(0.01 * std::clamp(v, 0.0, 200.0)));
       return 0;
     }
     case V_ELEC_PROG: {

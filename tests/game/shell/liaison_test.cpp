@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/banque.h"
 #include "model/election.h"
 #include "model/etat.h"
 #include "model/etat_terres.h"
@@ -207,6 +208,38 @@ TEST_F(Liaisons, TextsOfTheSampleWorld) {
   EXPECT_NE(T(T_COMPTE, 0).find(" M#"), std::string::npos);
   // A research slot without research.
   EXPECT_NE(T(T_RECHERCHE_SLOT, 0).find("Aucune"), std::string::npos);
+}
+
+// The market sliders show the seller's price factor toward a partner, or
+// toward the world (the countries the player does not hold) on the
+// seller's own pages: a country never sells to itself.
+TEST_F(Liaisons, MarketSlidersShowAndSetTheSaleFactors) {
+  float avant[NB_PRODUITS][NB_PAYS][NB_PAYS];
+  std::memcpy(avant, cBanque.tCoef, sizeof avant);
+  tPaysJoueur[0] = 1;  // state 3's country
+  NumHWinTrans = 4;
+  EXPECT_NEAR(V(V_MARCHE_PAYS, 2), 100, 1e-4);  // the sample sells at its price everywhere
+  S(V_MARCHE_PAYS, 2, 40);
+  for (int b = 1; b < NB_PAYS; ++b) EXPECT_NEAR(cBanque.tCoef[2][0][b], 0.4f, 1e-6) << b;
+  EXPECT_EQ(cBanque.tCoef[2][0][0], 0);
+  EXPECT_NEAR(V(V_MARCHE_PAYS, 2), 40, 1e-4);
+  // A partner's commerce page: that partner alone.
+  const uint8_t partenaire = tPaysTraite[0];
+  tPaysTraite[0] = 2;
+  NumHWinTrans = 27;
+  EXPECT_NEAR(V(V_MARCHE_TAUX, 2), 40, 1e-4);
+  S(V_MARCHE_TAUX, 2, 150);
+  EXPECT_NEAR(cBanque.tCoef[2][0][2], 1.5f, 1e-6);
+  EXPECT_NEAR(cBanque.tCoef[2][0][3], 0.4f, 1e-6);
+  EXPECT_EQ(T(T_MARCHE, 2), "150 %");
+  // The country's own market page and the state's: the world's mean.
+  NumHWinTrans = 33;
+  EXPECT_NEAR(V(V_MARCHE_TAUX, 2), (3 * 40 + 150) / 4.0, 1e-3);
+  NumHWinTrans = 4;
+  EXPECT_NEAR(V(V_MARCHE_PAYS, 2), (3 * 40 + 150) / 4.0, 1e-3);
+  tPaysTraite[0] = partenaire;
+  tPaysJoueur[0] = 0;
+  std::memcpy(cBanque.tCoef, avant, sizeof avant);
 }
 
 TEST_F(Liaisons, SlidersWriteBackWithinTheirRanges) {
