@@ -145,6 +145,7 @@ const char* GetTexte(int id) {
         case 1: return Ligne("Comptes de %d", Annee() - 1);
         case 2: return Ligne("Vos résultats en %d", Annee() - 1);
         case 3: return Ligne("Vos comptes de %d", Annee() - 1);
+        case 4: return Ligne("À la fin de %d", Annee() - 1);
         default: return "";
       }
     case T_OBJECTIF:

@@ -534,6 +534,21 @@ void Pages::ToutesLesPages() {
     }
   }
   ParcVilleCour = NumParcCour = AUCUNE_VILLE;
+  // The other panels: the election window (as governor and as president),
+  // large works, information, gauges, themes, levels and the map's bars.
+  for (const char* nom : {"CHCElec.bin", "CHCGChant.bin", "Cinfo6.bin", "Cthermometre5.bin", "Ctheme3.bin",
+                          "Czoom2.bin", "Chcregla.bin", "Chcvisio.bin"}) {
+    Panneau panneau(nom);
+    for (int president : {0, 1}) {
+      bPresident = president;
+      Niveau = president ? 1 : 2;
+      for (int page = 0; page < panneau.NbPages(); ++page) {
+        SCOPED_TRACE(std::string(nom) + " page " + std::to_string(page));
+        (void)panneau.Lire(page);
+      }
+    }
+  }
+  bPresident = 0;
 }
 
 // The cities of a state, as their pages count them, hold the state's

@@ -207,7 +207,7 @@
   X(T_QUANTITE, 0x94)       /* quantity of product i with its unit */                 \
   X(T_PAYS_FLOTTANT, 0x95)  /* V_PAYS_FLOTTANT i with Mille */                        \
   X(T_INTERFACE2, 0x96)     /* interface word 256 + i */                              \
-  X(T_TITRE_AN, 0x97)       /* title i with last year: budget, accounts, results */   \
+  X(T_TITRE_AN, 0x97)       /* title i with last year: budget, accounts, year end */  \
   X(T_TONNES, 0x98)         /* "%s T" */                                              \
   X(T_ETHNIE, 0x99)         /* ethnic group i */                                      \
   X(T_KM, 0x9A)             /* "%s Km" */                                             \
