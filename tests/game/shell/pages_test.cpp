@@ -1,10 +1,10 @@
 // The figures of the panels as a player reads them, on the sample disc's
-// start state and fifty years on: every page of the statistics panel and
-// of the dialogue overlay is placed by its control, its texts are read row
-// by row (a figure belongs to the label on its left) and the sums and
-// equalities a reader would check must hold: a balance is its receipts
-// less its spending, a total the sum of its lines, and one figure has one
-// value on every page that shows it.
+// start state and on a game saved fifty years on: every page of every
+// panel is placed by its control and its texts are read row by row (a
+// figure belongs to the label on its left); the sums and equalities a
+// reader would check must hold: a balance is its receipts less its
+// spending, a total the sum of its lines, one figure has one value on
+// every page that shows it, and no gauge runs past its end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -253,8 +253,9 @@ kvtest::TempDir& Disque() {
   return *dir;
 }
 
-// The start state loaded as the game loads it, then `annees` years lived
-// with no player; the player then holds the first country.
+// The start state loaded as the game loads it, then as many years as the
+// parameter lived with no player, saved and loaded back; the player then
+// holds the first country.
 class Pages : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
@@ -303,7 +304,8 @@ class Pages : public ::testing::TestWithParam<int> {
   // The parcels of a state's cities.
   static std::vector<int32_t> Villes(int e) {
     std::vector<int32_t> v;
-    for (int32_t i = 0; i < ptEtat[e]->Villes()->GetCount(); ++i) v.push_back(ptEtat[e]->Villes()->GetRecord(i)[0]);
+    const CTableLong& villes = *ptEtat[e]->Villes();
+    for (int32_t i = 0; i < villes.GetCount(); ++i) v.push_back(villes.GetRecord(i)[0]);
     return v;
   }
   // The overlay's page of a title.
