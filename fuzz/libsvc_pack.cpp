@@ -1,7 +1,9 @@
-// The LZ unpacker on arbitrary streams into outputs of every size, and the
-// packed-file loader on arbitrary files (error mode 3).
+// The LZ unpacker on arbitrary streams into outputs of every size, the
+// packed-file loader on arbitrary files (error mode 3), and the packer on
+// arbitrary bytes, whose stream must unpack to them.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,5 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(f);
   PackedFileHeader h;
   if (void* p = GL_LoadPackLZW(&h, path.c_str())) std::free(p);
+  std::vector<uint8_t> packed(size + 4), back(size);
+  if (DWORD m = GL_PackLZW(&h, data, packed.data(), static_cast<DWORD>(size))) {
+    if (GL_UnpackLZWSafe(packed.data(), m, back.data(), static_cast<DWORD>(size)) != static_cast<int32_t>(size) ||
+        !std::equal(back.begin(), back.end(), data))
+      __builtin_trap();
+  }
   return 0;
 }

@@ -1,9 +1,11 @@
 // LZ packer and unpacker, packed files.
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string_view>
@@ -223,12 +225,16 @@ TEST(Pack, ChoosesTheItemsOfTheFullSearch) {
 TEST(Pack, SameStreamAsTheEarlierPackerOnEverySampleFile) {
   kvtest::TempDir dir("pack");
   ASSERT_TRUE(kvtest::sample_disc(dir / "disc", dir / "install"));
-  // Under the sanitizers, each file's first 64 KB.
-  const size_t cap = kvtest::kSanitizers ? 65536 : SIZE_MAX;
+  // Under the sanitizers, two files of each kind, their first 16 KB.
+  const size_t cap = kvtest::kSanitizers ? 16384 : SIZE_MAX;
+  std::map<std::string, int> kinds;
   std::set<size_t> seen;
   size_t files = 0;
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
     if (!e.is_regular_file()) continue;
+    std::string kind = e.path().extension().string();
+    for (char& ch : kind) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (kvtest::kSanitizers && ++kinds[kind] > 2) continue;
     auto data = kvtest::read_file(e.path().string());
     if (data.size() > cap) data.resize(cap);
     const size_t key = std::hash<std::string_view>()(
@@ -237,7 +243,7 @@ TEST(Pack, SameStreamAsTheEarlierPackerOnEverySampleFile) {
     ++files;
     ASSERT_EQ(first_difference(pack(data), packref::four_chain_pack(data)), "") << e.path();
   }
-  EXPECT_GT(files, 100u);
+  EXPECT_GT(files, kvtest::kSanitizers ? 20u : 100u);
 }
 
 // The same on generated data: noise, runs and periodic stretches of every
