@@ -1,6 +1,6 @@
 // The world's year (market, migrations, countries' years, birth-rate pull,
 // war counter) and a 366-day jump of the clock with the world installed:
-// on a small in-memory stand-in of the states (real accounts, a population
+// on a small in-memory set of states (real accounts, a population
 // by category and age), and on the sample world's 31 states.
 #include <benchmark/benchmark.h>
 

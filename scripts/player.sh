@@ -13,7 +13,7 @@ build_release() {
   bin=$(pwd)/build/release
   for p in tools/mkdata/mkdata "$@"; do
     if [ ! -x "$bin/$p" ]; then
-      echo "$what: $p is not built yet in this version" >&2
+      echo "$what: $p was not built" >&2
       exit 1
     fi
   done

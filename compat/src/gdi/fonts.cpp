@@ -270,7 +270,8 @@ std::shared_ptr<RealFont> realize(const LOGFONTA& log) {
     return nullptr;
   }
   // The game's private face draws the currency sign at '#' ("M#" for
-  // millions); a stand-in face draws the generic currency sign there.
+  // millions); another face put in its place draws the generic currency
+  // sign there.
   const bool currency_hash =
       lower(face).rfind("arial alternative", 0) == 0 && lower(file->family).rfind("arial alternative", 0) != 0;
   auto f = std::make_shared<RealFont>(*file, log, currency_hash);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "dialogue/dialogue.h"
+#include "dialogue/voix.h"
 #include "model/election.h"
 #include "model/etat.h"
 #include "model/gens.h"
@@ -22,7 +24,6 @@
 #include "shell/carte.h"
 #include "shell/etat_panneaux.h"
 #include "shell/globals.h"
-#include "shell/hooks.h"
 #include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
@@ -139,7 +140,8 @@ int Passage_X_FullWin(int p) {
 // --- the advisers ---
 
 int Repondre(int n) {
-  kvhooks::ContinuerDialogue(n);
+  ViderFileVoix();
+  if (pDialogue) pDialogue->ContDialogue(static_cast<uint8_t>(n));
   if (!hWndDialog) return 1;
   // The four bands of the dialogue window around the face.
   const RECT bandes[4] = {{0, 0, Largtransparance1, YVisio},

@@ -377,7 +377,7 @@ int Options(int a) {
   switch (a) {
     case 0:
       Musique_On = !Musique_On;
-      if (Musique_On) C_PlayMusic(hWndApp, GetExtNameFile(TableMusiques[IndexMusiques]), 0x2000, 80, 40);
+      if (Musique_On) DemarrerMusique();
       else C_StopMusic();
       break;
     case 1:

@@ -17,7 +17,6 @@
 #include "shell/globals.h"
 #include "shell/rafraichir.h"
 #include "shell/actions_jeu.h"
-#include "shell/hooks.h"
 #include "shell/kvapp.h"
 #include "shell/mainloop.h"
 #include "shell/windows.h"

@@ -19,8 +19,8 @@
 #include "platform/music.h"
 #include "platform/tablelong.h"
 #include "shell/fin_partie.h"
-#include "shell/hooks.h"
 #include "shell/kvapp.h"
+#include "shell/rafraichir.h"
 #include "shell/windows.h"
 #include "vorn/gl.h"
 
@@ -112,13 +112,9 @@ void Repeindre(HWND h) {
 
 // Plays the clip file; returns when it ends.
 void JouerRvf(const char* chemin) {
-#if __has_include("vorn/gl_video.h")
   char tampon[1024];
   std::snprintf(tampon, sizeof tampon, "%s", chemin);
   GL_PlayRvfGDI(tampon, 1, 15);
-#else
-  (void)chemin;  // no video player in this build: the clip ends at once
-#endif
 }
 
 LecteurRvf g_lecteur = JouerRvf;
@@ -295,7 +291,7 @@ void ViderArchiveFli() {
 int ArchiveLireFli(int e) {
   const SArchiveFli a = LireArchiveFli(e);
   if (!a.Vide()) GoRvfPlayer(TableDesFli[a.Numero].Nom);
-  kvhooks::Updatetransparance1();
+  Updatetransparance1();
   return 0;
 }
 
@@ -356,8 +352,7 @@ void GoRvfPlayer(const char* nom) {
     CadreRvf();
     g_lecteur(chemin.c_str());
     Musique_On = musique;
-    if (Musique_On)
-      C_PlayMusic(hWndApp, GetExtNameFile(TableMusiques[IndexMusiques]), 0x2000, 80, 40);
+    if (Musique_On) DemarrerMusique();
   }
   if (hWndRvf) DestroyWindow(hWndRvf);
   hWndRvf = nullptr;

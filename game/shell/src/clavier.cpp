@@ -14,7 +14,6 @@
 #include "shell/actions_jeu.h"
 #include "shell/aide.h"
 #include "shell/cinema.h"
-#include "shell/hooks.h"
 #include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
@@ -221,7 +220,7 @@ int SaisieTexteZone(char* text, HWND window, RECT rect, IZoneSaisie& zone, int m
   };
   montrer();
   for (;;) {
-    if (Musique_On) kvhooks::EntretienMusique();
+    if (Musique_On) EntretienMusique();
     zone.Pas();
     ReadClavier(&k);
     if (ArretDemande() || Frappee(k, VK_ESCAPE) || Frappee(k, VK_MENU)) {

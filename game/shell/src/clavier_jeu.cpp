@@ -16,7 +16,6 @@
 #include "shell/clavier.h"
 #include "shell/etat_panneaux.h"
 #include "shell/globals.h"
-#include "shell/hooks.h"
 #include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
 #include "shell/rafraichir.h"

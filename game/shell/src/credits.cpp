@@ -1,11 +1,12 @@
 // The credits window and its timer.
+#include "shell/actions_jeu.h"
 #include "shell/credits.h"
 
 #include "platform/bitmap.h"
 #include "platform/files.h"
-#include "shell/hooks.h"
 #include "shell/kvapp.h"
 #include "shell/mainloop.h"
+#include "shell/rafraichir.h"
 #include "shell/windows.h"
 
 SFondCredits CreditsFond[NB_FONDS_CREDITS];
@@ -47,8 +48,8 @@ void FermerCredits() {
 
 void GoCredits() {
   Niveau = 2;
-  kvhooks::gotozoom2(1);
-  kvhooks::UpdateMap();
+  gotozoom2(1);
+  UpdateMap();
   TempsCredits = 0;
   CreditsFond[0].top = -1;
   ligne = 0;
@@ -74,13 +75,13 @@ void CALLBACK RunCredits(HWND, UINT, UINT_PTR, DWORD) {
     FermerCredits();
     if (!DepartJeuEnCours) {
       SetRunFlags(0xFF);
-      kvhooks::ExitDialog(0);
-      kvhooks::Updatethermometre5();
-      kvhooks::Updatezoom2();
-      kvhooks::Updatetheme3();
+      ExitDialog(0);
+      Updatethermometre5();
+      Updatezoom2();
+      Updatetheme3();
     } else {
       SetRunFlags(0xFF);
-      kvhooks::RetourDepart();
+      RetourDepart();
     }
     return;
   }

@@ -7,7 +7,6 @@
 #include "shell/etat_panneaux.h"
 #include "shell/evenements.h"
 #include "shell/globals.h"
-#include "shell/hooks.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
 #include "shell/mainloop.h"

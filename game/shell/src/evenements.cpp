@@ -1,5 +1,6 @@
 // The dated script of the game, the yearly ruin and tax tests and the
 // election chart scales.
+#include "dialogue/animation.h"
 #include "shell/evenements.h"
 
 #include <cmath>
@@ -17,7 +18,6 @@
 #include "shell/etat_panneaux.h"
 #include "shell/fin_partie.h"
 #include "shell/globals.h"
-#include "shell/hooks.h"
 #include "shell/mainloop.h"
 #include "shell/rafraichir.h"
 #include "shell/windows.h"
@@ -144,7 +144,7 @@ void EffaceDialogue() {
   for (int32_t& t : Tete_Enfonce) t = 0;
   interlocuteur_selectionne_icone = 0;
   interlocuteur_selectionne = 0;
-  kvhooks::ArreterVisage();
+  DelayBlitHead3D = 0;
   DialogueTraites = 0;
   if (hWndVisio) ShowWindow(hWndVisio, SW_HIDE);
   if (hWndDialog && IsWindow(hWndDialog)) DestroyWindow(hWndDialog);

@@ -13,7 +13,6 @@
 #include "shell/carte.h"
 #include "shell/cinema.h"
 #include "shell/globals.h"
-#include "shell/hooks.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
 #include "shell/mainloop.h"

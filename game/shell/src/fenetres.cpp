@@ -15,10 +15,10 @@
 #include "shell/carte.h"
 #include "shell/cinema.h"
 #include "shell/credits.h"
+#include "shell/dialogue_jeu.h"
 #include "shell/fin_partie.h"
 #include "shell/globals.h"
 #include "shell/rafraichir.h"
-#include "shell/hooks.h"
 #include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
@@ -513,7 +513,7 @@ void DrawGlobe() {
 }
 
 void DrawClone(HDC dc) {
-  CBitmap* visage = kvhooks::SurfaceVisage();
+  CBitmap* visage = VisageAffiche();
   if (!visage || !hWndVisio) return;
   const bool pris = dc == nullptr;
   if (pris) dc = GetDC(hWndVisio);

@@ -1,4 +1,5 @@
 // The ends of a game, run from the main loop.
+#include "shell/actions_jeu.h"
 #include "shell/fin_partie.h"
 
 #include <cstring>
@@ -6,7 +7,6 @@
 #include "model/monde_tables.h"
 #include "shell/cinema.h"
 #include "shell/credits.h"
-#include "shell/hooks.h"
 #include "shell/kvapp.h"
 #include "shell/mainloop.h"
 
@@ -21,7 +21,7 @@ void DeroulerGameOver() {
   DepartJeuEnCours = 1;
   const bool fini = AttendreFinCredits();
   DepartJeuEnCours = 0;
-  if (fini && bRun) kvhooks::Rejouer();
+  if (fini && bRun) Rejouer();
 }
 
 }  // namespace

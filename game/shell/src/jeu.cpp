@@ -2,6 +2,7 @@
 // fixed order and freed in another.  A failing step stores its error and
 // stops; what was built stays for FreeGame, which frees each object once
 // and nulls its pointer.
+#include "shell/dialogue_jeu.h"
 #include "shell/jeu.h"
 
 #include <cctype>
@@ -30,7 +31,6 @@
 #include "shell/carte.h"
 #include "shell/globals.h"
 #include "shell/actions_jeu.h"
-#include "shell/hooks.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
 #include "shell/navigation.h"
@@ -171,7 +171,7 @@ int InitGame() {
   for (auto& e : ptElection) e = nullptr;
 
   // 3. The dialogue driver.
-  if (Panne() || !kvhooks::CreerDialogue()) {
+  if (Panne() || !CreerDialogueJeu()) {
     if (!_pLastError) Erreur(kManqueMemoire);
     return 0;
   }
@@ -293,7 +293,7 @@ void FreeGame() {
   ViderBankSpr();
   Detruire(pbmMap);
   Detruire(pMap);
-  kvhooks::DetruireDialogue();
+  DetruireDialogueJeu();
   for (CHyperControl** hc : {&pHCStatis, &pHCzoom2, &pHCtheme3, &pHCthermometre5, &pHCinfo6, &pHCtransparance1,
                              &pHCElec, &pHCVisio})
     DetruireControle(*hc);

@@ -3,10 +3,15 @@
 
 #include "model/horloge.h"
 #include "model/host.h"
+#include "model/partie.h"
 #include "platform/files.h"
-#include "shell/hooks.h"
+#include "platform/music.h"
+#include "shell/clavier.h"
+#include "shell/jeu.h"
 #include "shell/kvapp.h"
 #include "shell/mainloop.h"
+#include "shell/navigation.h"
+#include "shell/rafraichir.h"
 #include "shell/resources.h"
 #include "shell/windows.h"
 #include "vorn/gl.h"
@@ -23,6 +28,25 @@ volatile int32_t bRun;
 int32_t DepartJeuEnCours, NumHWinDial, NumHWinTrans;  // bGouverneur: model/monde_tables.h
 LARGE_INTEGER Cpu_Lap, Cpu_Freq;
 POINTZOOM last_region[33];
+
+void DemarrerMusique() {
+  C_PlayMusic(hWndApp, GetExtNameFile(TableMusiques[IndexMusiques]), 0x2000, 80, 40);
+}
+
+void NourrirMusique() {
+  while (C_LoadBlockMusic()) {
+  }
+}
+
+void EntretienMusique() {
+  if (C_IsMusicFinished()) {
+    C_StopMusic();
+    IndexMusiques = (IndexMusiques + 1) % 5;
+    DemarrerMusique();
+  } else {
+    NourrirMusique();
+  }
+}
 
 void InitTime() {
   QueryPerformanceCounter(&Cpu_Lap);
@@ -43,11 +67,9 @@ namespace {
 // The music and the library's sound stop before the game objects go (the
 // streamer's timer would otherwise go on decoding into freed buffers).
 void ArreterSon() {
-  if (Musique_On) kvhooks::ArreterMusique();
+  if (Musique_On) C_StopMusic();
   Musique_On = 0;
-#if __has_include("vorn/gl_sound.h")
   if (SoundOn) GL_CloseDirectSound();
-#endif
   SoundOn = 0;
 }
 
@@ -55,7 +77,7 @@ void Terminer() {
   ArreterSon();
   RestoreWindows();
   RestoreClasses();
-  kvhooks::FreeGame();
+  FreeGame();
   RestoreSystem();
   SetModelHost(nullptr);
 }
@@ -84,38 +106,35 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // 5-7. Splash, game objects, panel windows.
   AffInit();
   SoundOn = 0;
-  if (!kvhooks::InitGame()) return Echec();
+  if (!InitGame()) return Echec();
   if (!InitWindows()) return Echec();
   // 8-10.
   PersoOn = 1;
   InitTime();
   InitZoom();
-  kvhooks::InitTableSave();
-  kvhooks::AdresseAnim();
-  kvhooks::ReadClavierOption();
+  InitTableSave();
+  ReadClavierOption();
   Niveau = 0;
   Theme = 0;
   bRun = 1;
   SetRunFlags(0xFF);
   // 11-12. Show the frame; hand it to the library; sound and music.
   ShowWindow(hWndApp, SW_SHOW);
-  kvhooks::SelectNumHWin();
+  SelectNumHWin(-1);
   GL_SetHwnd(hWndApp);
   GL_SethInstance(hInst);
-#if __has_include("vorn/gl_sound.h")
   SoundOn = GL_InitDirectSound();
-#endif
   if (SoundOn) {
     Musique_On = 1;
     IndexMusiques = 0;
-    kvhooks::DemarrerMusique();
+    DemarrerMusique();
   }
   // 13-14. Splash away; the game-start screen.
   EffInit();
   DepartJeuEnCours = 1;
   NumHWinDial = 2;
   NumHWinTrans = 2;
-  kvhooks::CreateElecWin();
+  CreateElecWin();
   bGouverneur = 0;
   // 15.
   BoucleJeu();

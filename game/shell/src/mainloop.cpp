@@ -1,12 +1,16 @@
 // The main loop, the message pump and the time step.
+#include "model/horloge.h"
+#include "shell/aide.h"
+#include "shell/clavier.h"
 #include "shell/mainloop.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "shell/fin_partie.h"
-#include "shell/hooks.h"
 #include "shell/kvapp.h"
+#include "shell/popup.h"
+#include "shell/rafraichir.h"
 #include "shell/windows.h"
 
 int32_t RunFlags = 0;
@@ -60,13 +64,13 @@ namespace {
 bool g_message_handled = false;
 
 void feed_music() {
-  if (Musique_On) kvhooks::NourrirMusique();
+  if (Musique_On) NourrirMusique();
 }
 
 }  // namespace
 
 void GererMessages() {
-  if (Musique_On) kvhooks::EntretienMusique();
+  if (Musique_On) EntretienMusique();
   MSG msg;
   g_message_handled = false;
   // Messages for the frame window and its children only; once the frame is
@@ -81,10 +85,10 @@ void GererMessages() {
   }
 }
 
-void AvancerJour() { kvhooks::JourSuivant(); }
+void AvancerJour() { cHorloge.Run(MINUTES_JOUR); }
 
 bool TempsPasse() {
-  kvhooks::PopupScroll();
+  PopupScroll();
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   if (!(RunFlags & RF_TEMPS)) {
@@ -97,32 +101,32 @@ bool TempsPasse() {
   Timer16 += TimerInc;
   TimerMove += TimerInc;
   TimerHeures += TimerInc;
-  kvhooks::TimersDialogue();
-  kvhooks::StatusCarte();
-  if (RunFlags & RF_MAP) kvhooks::AnimCarte();
-  kvhooks::TimersPanneaux();
+  TimersDialogue();
+  StatusCarte();
+  if (RunFlags & RF_MAP) AnimCarte();
+  TimersPanneaux();
   if (TimerHeures >= 16) {
     TimerHeures = 0;
     if (++GlobeCount >= 24) {
       GlobeCount = 0;
       AvancerJour();
     }
-    kvhooks::DrawGlobe();
-    kvhooks::Updateinfo6();
+    DrawGlobe();
+    Updateinfo6();
   }
   return true;
 }
 
 bool TourBoucle() {
-  kvhooks::Raccourcis();
+  Raccourcis();
   DeroulerFinEnAttente();
-  if (HelpProcessEnCours == 1 && kvhooks::AideTerminee()) {
+  if (HelpProcessEnCours == 1 && AideTerminee()) {
     SetRunFlags(0xFF);
     HelpProcessEnCours = 0;
   }
   GererMessages();
   bool busy = g_message_handled;
-  if (ClicEnCours == 1 && ClicPas(GetTickCount()) == ClicAction::Repete) kvhooks::RepeteClic(ClicX, ClicY);
+  if (ClicEnCours == 1 && ClicPas(GetTickCount()) == ClicAction::Repete) RepeteClicDialogue(ClicX, ClicY);
   if (bRun) busy = TempsPasse() || busy;
   return busy;
 }

@@ -2,6 +2,7 @@
 // the saved games ask of the shell: run flags and selection, the atlas
 // picture, the refreshers, the dialogue and election windows, the journal,
 // music and error boxes.
+#include "dialogue/dialogue.h"
 #include "model/host.h"
 
 #include "model/election.h"
@@ -16,7 +17,6 @@
 #include "shell/etat_panneaux.h"
 #include "shell/evenements.h"
 #include "shell/globals.h"
-#include "shell/hooks.h"
 #include "shell/kvapp.h"
 #include "shell/mainloop.h"
 #include "shell/rafraichir.h"
@@ -33,12 +33,12 @@ class HoteShell final : public IModelHost {
   int RunEventMois() override { return ::RunEventMois(); }
   bool DialogueOuvert() override { return dial_ouvert != 0; }
   void NourrirMusique() override {
-    if (Musique_On) kvhooks::NourrirMusique();
+    if (Musique_On) ::NourrirMusique();
   }
   // A dialogue that cannot start leaves no adviser chosen and no window
   // waiting for it.
   int StartDialogue(SRequete* requete) override {
-    const int r = kvhooks::DemarrerDialogue(requete);
+    const int r = pDialogue ? pDialogue->StartDialogue(requete) : 0;
     if (!r && interlocuteur_selectionne) {
       interlocuteur_selectionne = 0;
       if (dial_ouvert && NumHWinTrans == 31) ::ExitDialog(0);

@@ -21,7 +21,6 @@
 #include "shell/cinema.h"
 #include "shell/etat_panneaux.h"
 #include "shell/globals.h"
-#include "shell/hooks.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
 #include "shell/hypercontrol.h"

@@ -7,7 +7,6 @@
 #include "shell/fin_partie.h"
 #include "shell/globals.h"
 #include "shell/rafraichir.h"
-#include "shell/hooks.h"
 #include "shell/kvapp.h"
 #include "shell/mainloop.h"
 #include "shell/windows.h"

@@ -10,7 +10,6 @@
 #include "shell/carte.h"
 #include "shell/evenements.h"
 #include "shell/globals.h"
-#include "shell/hooks.h"
 #include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"

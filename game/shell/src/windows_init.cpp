@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "shell/hooks.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
+#include "shell/rafraichir.h"
 #include "shell/windows.h"
 
 HWND hWndMap, hWndStatis, hWndzoom2, hWndtheme3, hWndthermometre5, hWndinfo6, hWndVisio;
@@ -74,11 +74,11 @@ int InitWindows() {
   hWndthermometre5 =
       creer("NRthermometre5", panneau, xthermometre5, ythermometre5, Largthermometre5, Hautthermometre5);
   hWndinfo6 = creer("NRinfo6", panneau, xinfo6, yinfo6, Larginfo6, Hautinfo6);
-  kvhooks::RefreshPanneaux();
+  RefreshPanneaux();
 
   hWndMap = creer("NRMap", panneau, LargBarreM, HautBarre, LargMap, HautMap);
   SetWindowPos(hWndMap, HWND_TOP, LargBarreM, HautBarre, LargMap, HautMap, SWP_SHOWWINDOW);
-  kvhooks::UpdateMap();
+  UpdateMap();
   return 1;
 }
 

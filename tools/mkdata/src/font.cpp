@@ -1,6 +1,6 @@
 // The game's private font file, arialalt.ttf in the install folder: a copy
 // of the free Liberation Sans.  Its face does not carry the game's name, so
-// the platform layer draws it as a stand-in for "Arial Alternative Regular"
+// the platform layer draws it in place of "Arial Alternative Regular"
 // (with the currency sign at '#').  Without the free font the step writes
 // nothing and the game falls back to its second face, as it does when the
 // file is missing.

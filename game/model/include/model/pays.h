@@ -99,7 +99,7 @@ class CPays {
   float GetOrientationPolitique() const;
   float GetOrientationReligieuse() const;
 
-  // Election-programme values: x is the proposed change (0 for now).
+  // Election-programme values: x is the proposed change (0: none).
   double GetElecProductionStart(float x = 0);
   double GetElecProduction(float x = 0);
   double GetElecProdResNat(float x = 0);

@@ -42,6 +42,11 @@ extern int32_t SoundOn, PersoOn;
 extern int32_t Musique_On;  // the music streamer's (platform/music.h)
 extern int32_t IndexMusiques;
 extern const char* const TableMusiques[5];
+// The music: track IndexMusiques of TableMusiques started; the stream fed
+// until it has enough; the next track started when one ended, else fed.
+void DemarrerMusique();
+void NourrirMusique();
+void EntretienMusique();
 extern int32_t Niveau, Theme;
 extern volatile int32_t bRun;
 extern int32_t DepartJeuEnCours, NumHWinDial, NumHWinTrans, bGouverneur;
