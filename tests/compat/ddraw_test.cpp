@@ -24,7 +24,9 @@ struct Dd {
     EXPECT_EQ(DirectDrawCreate(nullptr, &dd1, nullptr), DD_OK);
     EXPECT_EQ(dd1->QueryInterface(IID_IDirectDraw2, reinterpret_cast<void**>(&dd)), DD_OK);
   }
+  // The desktop goes back to its mode, for the tests after this one.
   ~Dd() {
+    dd->RestoreDisplayMode();
     dd->Release();
     dd1->Release();
   }
