@@ -135,9 +135,7 @@ class HoteShell final : public IModelHost {
 class HotePartie final : public IPartieHote {
  public:
   bool SonActif() override { return SoundOn != 0; }
-  void JouerMusique() override {
-    C_PlayMusic(hWndApp, GetExtNameFile(TableMusiques[IndexMusiques]), 0x2000, 80, 40);
-  }
+  void JouerMusique() override { DemarrerMusique(); }
   void ArreterMusique() override { C_StopMusic(); }
   void DetruireFenetreParcelle() override { carte::DestroyWinParc(); }
 };
