@@ -71,6 +71,14 @@ double NiveauRecherche(int etat) {
   return Fini(ptRecherche[etat]->GetNivRecherche() * 80.0 + 20.0 * part);
 }
 
+double NiveauRecherchePays(int pays) {
+  if (pays < 0 || pays >= NB_PAYS) return 0;
+  double somme = 0;
+  int n = 0;
+  for (int e = tNumEtat[pays][0]; e <= tNumEtat[pays][1]; ++e, ++n) somme += NiveauRecherche(e);
+  return n ? somme / n : 0;
+}
+
 double PerfDomaine(int etat, int domaine) {
   if (etat < 0 || etat >= NB_ETATS || !ptRecherche[etat] || !ptEtat[etat]) return 0;
   double plus = 0;

@@ -45,6 +45,8 @@ double TotalJoueur(int i);
 // The research level of a state (0-100), the performance of a research
 // domain of a state (0-100).
 double NiveauRecherche(int etat);
+// The mean of a country's states.
+double NiveauRecherchePays(int pays);
 double PerfDomaine(int etat, int domaine);
 // Election score line i (0-19) of the selected country (as president) or
 // state, signed.

@@ -1,5 +1,6 @@
 // Binding callback: the texts of the panels.  Formatted results go into
 // the shared line `_txtBufLine`, bounded; names come from the tables.
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include "model/horloge.h"
 #include "model/journal.h"
 #include "model/lois.h"
+#include "model/monde_classe.h"
+#include "model/perso.h"
 #include "model/partie.h"
 #include "model/presidence.h"
 #include "model/recherche.h"
@@ -20,6 +23,7 @@
 #include "shell/cinema.h"
 #include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
+#include "shell/globals.h"
 #include "shell/kvapp.h"
 #include "shell/liaison.h"
 #include "shell/noms.h"
@@ -83,19 +87,48 @@ const char* LoiTexte(int i) {
   return Ligne("%d", static_cast<int>(v));
 }
 
+// How much of the year's plan the selected state has made so far: the mean
+// over the products with a plan, each counted up to its plan.
+double PlanAtteint() {
+  double somme = 0;
+  int n = 0;
+  for (int i = 0; i < NB_PRODUITS; ++i) {
+    const double plan = GetRange(ItemId(R_PLAN, static_cast<uint8_t>(i)));
+    if (plan <= 0) continue;
+    somme += std::min(1.0, std::max(0.0, GetValeur(ItemId(V_TABLE_COMPTE, static_cast<uint8_t>(i)))) / plan);
+    ++n;
+  }
+  return n ? 100.0 * somme / n : 0.0;
+}
+
+const char* NiveauPriorite(int priorite) {
+  return priorite >= 13 ? "Très importante" : priorite >= 11 ? "Importante" : priorite >= 4 ? "Moyenne" : "Faible";
+}
+
+// The representativity of the group a person speaks for in its state: a
+// religious claimant's religion, anyone else's party.
+float Representativite(const CPerso& p) {
+  if (!pMonde) return 0;
+  const int groupe = p.Type == PERSO_RELIGION ? 3 + p.Religion : p.Politique;
+  return pMonde->GetRepresentativite(p.Etat, static_cast<unsigned char>(groupe));
+}
+
+// The card of the person in dialogue, else of the adviser whose head is
+// pressed.
 const char* FichePerso() {
-  for (int k = 0; k < NB_TETES; ++k)
-    if (Tete_Enfonce[k] == 1 && pPresidence)
-      if (SRequete* r = pPresidence->GetRequete(k)) {
-        const int f = r->Type == 5 ? 0 : r->Type == 6 ? 5 : r->Type == 255 ? 1 : 2;
-        const char* origine = NumEtatSelect >= 0 && NumEtatSelect < NB_ETATS ? ttEtat[NumEtatSelect] : "";
-        return Ligne("%s\nDe : %s\nRequête n° %d\nPriorité %s", ttFonction[f], origine, r->Numero,
-                     r->Priorite >= 13 ? "Très importante"
-                     : r->Priorite >= 11 ? "Importante"
-                     : r->Priorite >= 4  ? "Moyenne"
-                                         : "Faible");
-      }
-  return "";
+  const SRequete* r = nullptr;
+  if (dial_ouvert && pDialogue) r = &pDialogue->Requete;
+  for (int k = 0; !r && k < NB_TETES; ++k)
+    if (Tete_Enfonce[k] == 1 && pPresidence) r = pPresidence->GetRequete(k);
+  if (!r) return "";
+  const CPerso* p = CPerso::DeId(r->Perso());
+  if (!p) return Ligne("Requête n° %d\nPriorité %s", r->Numero, NiveauPriorite(r->Priorite));
+  return Ligne("%s, %d ans\nDe : %s\nEthnie : %s\nReligion : %s\nParti : %s\nReprésentativité : %.0f %%\n"
+               "Requête n° %d, priorité %s",
+               Nom(ttFonction, p->Type), p->Age,
+               p->Etat < NB_ETATS ? ttEtat[p->Etat] : Nom(ttPays, p->Etat - NB_ETATS), Nom(ttEthnie, p->Ethnie),
+               Nom(ttReligion, p->Religion), Nom(ttParti, p->Politique), 100.0 * Representativite(*p), r->Numero,
+               NiveauPriorite(r->Priorite));
 }
 
 }  // namespace
@@ -149,7 +182,7 @@ const char* GetTexte(int id) {
         default: return "";
       }
     case T_OBJECTIF:
-      return Ligne("Obj: %d", Annee() + 1);
+      return Ligne("Obj: %d — %.0f %% du plan", Annee() + 1, PlanAtteint());
     case T_ANNEE:
     case T_ANNEE_NOMBRE:
       return Ligne("%d", Annee());
@@ -174,7 +207,7 @@ const char* GetTexte(int id) {
     case T_PAYS_DEMO:
       return Nombre(V_PAYS_DEMO, i);
     case T_POURCENT_9C:
-      return Pourcent(GetValeur(ItemId(V_NIV_RECHERCHE, 0)), false);
+      return Pourcent(GetValeur(ItemId(V_NIV_RECHERCHE, static_cast<uint8_t>(i))), false);
     case T_NOMBRE_MOT:
       return Ligne("%s habitants", Nombre(V_SOMME_PAYS, i));
     case T_PERFORMANCE: {

@@ -320,8 +320,8 @@ double GetValeur(int id) {
       return i < NB_BATIMENTS_URBAINS ? ConstructionUrbaine[i] : 0;
     case V_PAYS_DEMO:
       return i < NB_PAYS && ptPays[i] ? Fini(ptPays[i]->Population) : 0;
-    case V_NIV_RECHERCHE:
-      return NiveauRecherche(NumEtatSelect);
+    case V_NIV_RECHERCHE:  // 0 the selected state, 1 + p country p
+      return i == 0 ? NiveauRecherche(NumEtatSelect) : NiveauRecherchePays(i - 1);
     case V_SOMME_PAYS: {
       if (i == 0) {
         double n = 0;

@@ -13,15 +13,20 @@
 #include "model/etat.h"
 #include "model/etat_terres.h"
 #include "model/lois.h"
+#include "model/monde_classe.h"
 #include "model/monde_tables.h"
 #include "model/partie.h"
 #include "model/pays.h"
+#include "model/perso.h"
+#include "model/presidence.h"
 #include "model/terre.h"
 #include "platform/tablelong.h"
 #include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
+#include "shell/globals.h"
 #include "shell/kvapp.h"
 #include "shell/liaison.h"
+#include "shell/noms.h"
 #include "shell/textes.h"
 
 namespace {
@@ -196,7 +201,7 @@ TEST_F(Liaisons, TextsOfTheSampleWorld) {
   // Last year's spending and income, next year's objective.
   EXPECT_EQ(T(T_DEPENSES_AN, 0), "Dépenses en 1999");
   EXPECT_EQ(T(T_RECETTES_AN, 0), "Recettes en 1999");
-  EXPECT_EQ(T(T_OBJECTIF, 0), "Obj: 2001");
+  EXPECT_EQ(T(T_OBJECTIF, 0), "Obj: 2001 — 0 % du plan");  // nothing made yet on 1 January
   EXPECT_EQ(T(T_TITRE_AN, 0), "Budget de 1999");
   EXPECT_EQ(T(T_TITRE_AN, 4), "À la fin de 1999");
   EXPECT_EQ(T(T_TITRE_AN, 5), "");
@@ -341,4 +346,60 @@ TEST_F(Liaisons, TabsAndButtonsFollowTheShellsState) {
   NumHWinTrans = 10;                                   // laws 66-87
   EXPECT_EQ(GetOnOff(ItemId(O_LOI_NOMMEE, 0)), 1);
   EXPECT_EQ(T(T_LOI, 0), sLois[66].Nom);
+}
+
+// The world research page's rows: a country's level is the mean of its
+// states', each row with its own figure.
+TEST_F(Liaisons, ResearchLevelOfEachCountry) {
+  for (int p = 0; p < NB_PAYS; ++p) {
+    double somme = 0;
+    int n = 0;
+    for (int e = tNumEtat[p][0]; e <= tNumEtat[p][1]; ++e, ++n) {
+      NumEtatSelect = e;
+      somme += V(V_NIV_RECHERCHE, 0);
+    }
+    EXPECT_NEAR(V(V_NIV_RECHERCHE, 1 + p), somme / n, 1e-9) << p;
+    EXPECT_GT(V(V_NIV_RECHERCHE, 1 + p), 0) << p;
+    EXPECT_EQ(T(T_POURCENT_9C, 1 + p), std::string(Mille(V(V_NIV_RECHERCHE, 1 + p), 0, 0)) + " %") << p;
+  }
+  EXPECT_EQ(V(V_NIV_RECHERCHE, 1 + NB_PAYS), 0);
+}
+
+// The card of the adviser whose head is pressed holds its person's figures
+// and the request's priority; a request whose person is gone keeps its
+// number and priority only.
+TEST_F(Liaisons, AdviserCardHoldsThePersonsFigures) {
+  const int etat = tNumEtat[0][0];
+  CPerso perso;
+  perso.Naitre(PERSO_RECHERCHE, static_cast<uint8_t>(etat));
+  perso.Age = 47;
+  perso.Ethnie = 2;
+  perso.Religion = 1;
+  perso.Politique = 1;
+  SRequete r;
+  r.Numero = 7;
+  r.Type = 2;
+  r.Priorite = 12;
+  r.SetPerso(perso.GetId());
+  pPresidence->Vider();
+  const uint8_t tenu = tEtatJoueur[etat];
+  tEtatJoueur[etat] = 1;
+  pPresidence->RecevoirRequete(&r, 0, 9);
+  ASSERT_EQ(pPresidence->GetNbRequete(), 1);
+  EXPECT_EQ(T(T_FICHE_PERSO, 0), "");  // no head pressed
+  Tete_Enfonce[1] = 1;
+  const std::string fiche = T(T_FICHE_PERSO, 0);
+  const std::string parti =
+      Mille(100.0 * pMonde->GetRepresentativite(static_cast<unsigned char>(etat), 1), 0, 0);
+  for (const std::string& champ :
+       {std::string(ttFonction[PERSO_RECHERCHE]) + ", 47 ans", std::string("De : ") + ttEtat[etat],
+        std::string("Ethnie : ") + ttEthnie[2], std::string("Religion : ") + ttReligion[1],
+        std::string("Parti : ") + ttParti[1], "Représentativité : " + parti + " %",
+        std::string("Requête n° 7, priorité Importante")})
+    EXPECT_NE(fiche.find(champ), std::string::npos) << champ << " in " << fiche;
+  pPresidence->GetRequete(1)->SetPerso(0);
+  EXPECT_EQ(T(T_FICHE_PERSO, 0), "Requête n° 7\nPriorité Importante");
+  Tete_Enfonce[1] = 0;
+  tEtatJoueur[etat] = tenu;
+  pPresidence->Vider();
 }
