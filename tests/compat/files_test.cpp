@@ -242,7 +242,7 @@ TEST_F(Files, TheDrivesFileIsARegularFileReadWithABound) {
 // A buffered file answers every call as a plain one does (the same
 // sequence of reads, writes, seeks, sizes and truncations on both, from a
 // seeded generator), with a system call per 64 KB instead of one per call.
-TEST_F(Files, ABufferedFileBehavesAsAPlainOneWithFewerCalls) {
+TEST_F(Files, ABufferedFileBehavesAsAPlainOne) {
   for (unsigned seed = 1; seed <= 3; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     kvtest::write_file(dir / "plain", std::string(70000, 'p'));
@@ -290,7 +290,10 @@ TEST_F(Files, ABufferedFileBehavesAsAPlainOneWithFewerCalls) {
     for (HANDLE x : h) CloseHandle(x);
     ASSERT_EQ(kvtest::read_text(dir / "plain"), kvtest::read_text(dir / "buffered"));
   }
+}
 
+TEST_F(Files, ABufferedFileMakesASystemCallPer64KB) {
+  if (kvtest::kSanitizers) GTEST_SKIP() << "the sanitizers make system calls of their own";
   // 10,000 writes of 10 bytes, then as many reads, on a buffered file.
   HANDLE f = CreateFileA("D:\\small", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_TRUE(compat::SetFileBuffered(f));

@@ -42,7 +42,9 @@ std::string read_text(const std::string& path);
 bool file_exists(const std::string& path);
 
 // What the calling thread has read and written so far, from the kernel's
-// count (/proc/thread-self/io): bytes and system calls.
+// count (/proc/thread-self/io): bytes and system calls.  Under the
+// sanitizers their runtime adds small reads and writes of its own (a pipe
+// through which it probes memory): exact counts hold in the other builds.
 struct ThreadIo {
   long bytes_read = 0, bytes_written = 0, reads = 0, writes = 0;
 };

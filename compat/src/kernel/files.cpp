@@ -334,7 +334,7 @@ BOOL WriteFile(HANDLE h, LPCVOID buffer, DWORD count, LPDWORD written, LPOVERLAP
     if (ok && count >= f->buffer.size()) {
       ok = write_fd(f->fd, f->memory, p, count, &total);
     } else if (ok) {
-      std::memcpy(f->buffer.data() + f->len, p, count);
+      if (count) std::memcpy(f->buffer.data() + f->len, p, count);
       f->len += count;
       f->mode = File::Mode::kWriting;
       total = count;

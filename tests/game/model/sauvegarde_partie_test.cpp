@@ -566,6 +566,7 @@ TEST_F(Sauvegarde, AValidHeaderThenZerosIsRefusedAtOnce) {
 // A save and a load of the sample game each take a handful of system calls
 // (the file layer's buffer, 64 KB, holds a sixth of the game).
 TEST_F(Sauvegarde, ASaveAndALoadTakeAHandfulOfSystemCalls) {
+  if (kvtest::kSanitizers) GTEST_SKIP() << "the sanitizers make system calls of their own";
   const std::string x = dir / "saves/x.sav";
   kvtest::ThreadIo avant = kvtest::thread_io();
   ASSERT_TRUE(SaveGame(x.c_str()));
