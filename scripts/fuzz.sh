@@ -35,7 +35,7 @@ if [ ! -d "$seeds" ]; then
 fi
 echo "fuzz: ${#targets[@]} targets, ${secs} s each, $cores at a time"
 seed() {  # seed folder, corpus folder, target: fills an empty corpus
-  local from=$1 to=$2 line prefix="" n=0 each=0 taken f p kind
+  local from=$1 to=$2 line prefix="" n=0 each=0 taken kb f p kind
   [ -z "$(ls -A "$to")" ] || return 0
   line=$(grep -E "^$3( |$)" fuzz/seeds.txt) || return 0
   set -f; set -- $line; set +f; shift
@@ -50,10 +50,11 @@ seed() {  # seed folder, corpus folder, target: fills an empty corpus
           xargs -0 -r python3 scripts/fuzz_pictures.py "$kind" "$to" 8
         return 0 ;;
     esac
-    taken=0
+    taken=0 kb=128
+    case $p in *@*) kb=${p##*@}; p=${p%@*} ;; esac
     while IFS= read -r -d '' f; do
       [ $taken -lt $each ] || break
-      { printf "$prefix"; case $f in *.[sS][aA][vV]) cat "$f" ;; *) head -c 131072 "$f" ;; esac; } >"$to/seed-$n"
+      { printf "$prefix"; case $f in *.[sS][aA][vV]) cat "$f" ;; *) head -c $((kb * 1024)) "$f" ;; esac; } >"$to/seed-$n"
       n=$((n + 1)) taken=$((taken + 1))
     done < <(find "$from" -type f -iname "$p" -print0 | sort -z)
   done
