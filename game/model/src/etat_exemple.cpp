@@ -79,7 +79,9 @@ const int kCategorieProduit[NB_PRODUITS] = {1, 3, 2, 13, 4, 5, 6, 7, 21, 14, 12}
 const double kPartCat[NB_CATEGORIES] = {0, 0.10, 0.08, 0.02, 0.02, 0.03, 0.03};
 // The countries differ: fertility (with a younger population where it is
 // high; each state a little around its country's) and scientists.
-const float kFeconditePays[NB_PAYS] = {2.2f, 2.35f, 2.5f, 2.65f, 2.85f};
+const float kFeconditePays[NB_PAYS] = {2.15f, 2.25f, 2.3f, 2.35f, 2.4f};
+// The steepness of each country's age pyramid, as a fertility figure.
+const float kJeunessePays[NB_PAYS] = {2.2f, 2.35f, 2.5f, 2.65f, 2.85f};
 const double kScientifiques[NB_PAYS] = {0.035, 0.028, 0.02, 0.014, 0.01};
 
 }  // namespace
@@ -119,11 +121,11 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
   const int pays = std::clamp(e.NumPays, 0, NB_PAYS - 1);
   const double pop = PopulationExemple(s);
   const float fecondite =
-      kFeconditePays[pays] + static_cast<float>(Hache(static_cast<uint32_t>(s) + 500u) % 41) / 100.0f - 0.2f;
+      kFeconditePays[pays] + static_cast<float>(Hache(static_cast<uint32_t>(s) + 500u) % 11) / 100.0f - 0.05f;
 
   // Ages: a pyramid thinning with age, nobody past 105; steeper where
   // more children are born.
-  const double pente = 0.004 + 0.01 * (fecondite - 1.5f);
+  const double pente = 0.004 + 0.01 * (kJeunessePays[pays] - 1.5f);
   double poids[NB_AGES], somme = 0;
   for (int a = 0; a < NB_AGES; ++a) {
     poids[a] = a > 105 ? 0 : std::exp(-pente * a) * (1 - std::pow(a / 106.0, 4));
