@@ -77,10 +77,10 @@ const int kCategorieProduit[NB_PRODUITS] = {1, 3, 2, 13, 4, 5, 6, 7, 21, 14, 12}
 // Share of each category among the persons past its age of entry; the
 // scientists' share is the country's (kScientifiques).
 const double kPartCat[NB_CATEGORIES] = {0, 0.10, 0.08, 0.02, 0.02, 0.03, 0.03};
-// The countries differ: fertility (with a younger population where it is
-// high; each state a little around its country's) and scientists.
+// The countries differ: fertility (each state a little around its
+// country's, none above 2.5), the age pyramid (younger in the later
+// countries, its steepness given as a fertility figure) and scientists.
 const float kFeconditePays[NB_PAYS] = {2.15f, 2.25f, 2.3f, 2.35f, 2.4f};
-// The steepness of each country's age pyramid, as a fertility figure.
 const float kJeunessePays[NB_PAYS] = {2.2f, 2.35f, 2.5f, 2.65f, 2.85f};
 const double kScientifiques[NB_PAYS] = {0.035, 0.028, 0.02, 0.014, 0.01};
 
