@@ -233,8 +233,7 @@ void _AffSpr(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, Sprite
   DrawRuns(
       x, y, clip, pitch, spr, top,
       [colour_offset](uint8_t* d, const uint8_t* lit, int32_t n) {
-        for (int32_t i = 0; i < n; ++i)
-          if (lit[i]) d[i] = static_cast<uint8_t>(lit[i] + colour_offset);
+        for (int32_t i = 0; i < n; ++i) d[i] = lit[i] ? static_cast<uint8_t>(lit[i] + colour_offset) : d[i];
       },
       [colour_offset](uint8_t* d, uint8_t v, int32_t n) {
         FillShort(d, static_cast<uint8_t>(v + colour_offset), n);
@@ -246,8 +245,10 @@ void _AffSpr16(int32_t x, int32_t y, const RasterClip& clip, int32_t pitch, Spri
   DrawRuns(
       x, y, clip, pitch, spr, top,
       [table](uint16_t* d, const uint8_t* lit, int32_t n) {
-        for (int32_t i = 0; i < n; ++i)
-          if (lit[i]) d[i] = table[lit[i]];
+        for (int32_t i = 0; i < n; ++i) {
+          const uint16_t v = table[lit[i]];
+          d[i] = lit[i] ? v : d[i];  // no branch on the pixel
+        }
       },
       [table](uint16_t* d, uint8_t v, int32_t n) { FillShort(d, table[v], n); });
 }
