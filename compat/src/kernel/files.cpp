@@ -145,13 +145,14 @@ class File : public compat::kernel::Object {
 
 // Holds a buffered file's lock for one call (nothing for the others).
 struct FileLock {
-  explicit FileLock(File& f) : f(f) {
-    if (f.buffered()) f.m.lock();
+  explicit FileLock(File& f) : f(f), held(f.buffered()) {
+    if (held) f.m.lock();
   }
   ~FileLock() {
-    if (f.buffered()) f.m.unlock();
+    if (held) f.m.unlock();
   }
   File& f;
+  const bool held;
 };
 
 struct FindEntry {
