@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@
 #include "shell/mainloop.h"
 #include "shell/navigation.h"
 #include "shell/rafraichir.h"
+#include "shell/popup.h"
+#include "shell/windows.h"
+#include "fenetres_fixture.h"
 #include "testutil.h"
 
 namespace {
@@ -385,6 +389,35 @@ TEST_F(Actions, LevelsGoDownAndUpAndRemembered) {
   DepartJeuEnCours = 1;
   EXPECT_EQ(gotozoom2(1), 0);
   EXPECT_EQ(gotoinfo6(8), 0);
+}
+
+TEST_F(Actions, ALevelChangeClosesTheMapsNameLabel) {
+  ASSERT_TRUE(pMap);
+  AvecFenetres fenetres;
+  Niveau = 0;
+  InitSelection(39);
+  Lastetatp = last_etat[0] = Lastetatr = 3;
+  // A state's name rests under the mouse, then the level changes by key
+  // or by a click: the label does not stay over the new view.
+  const std::vector<std::function<void()>> changements = {
+      [] { gotozoom2(2); }, [] { gotozoom2(4); }, [] { Monter(); }, [] { gotozoom2(1); }};
+  for (size_t i = 0; i < changements.size(); ++i) {
+    tStatus = "Monts Ferrés";
+    CreateStatus(nullptr, 200, 150);
+    ASSERT_NE(hWndStatus, nullptr) << i;
+    const int avant = Niveau;
+    changements[i]();
+    EXPECT_NE(Niveau, avant) << i;
+    EXPECT_EQ(hWndStatus, nullptr) << i;
+  }
+  // A help bubble over a panel is not the map's and stays.
+  PopupScrollHwnd = hWndzoom2;
+  PopupScrollRect = {30, 12, 30, 12};
+  InitPopupScroll(0x1404, 30, 12);
+  ASSERT_EQ(PopupScrollEnCours, 1);
+  gotozoom2(4);
+  EXPECT_NE(hWndStatus, nullptr);
+  DestroyStatus(0, 0);
 }
 
 TEST_F(Actions, InformationButtonsFollowTheirAvailability) {
