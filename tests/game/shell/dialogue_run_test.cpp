@@ -9,9 +9,12 @@
 // of it takes the answer.  Screenshots of each step are kept when
 // KV_SCREENSHOTS names a folder.
 #include <compat/detail/desktop.h>
+#include <compat/dsound.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -21,8 +24,12 @@
 #include "jeu_run_fixture.h"
 #include "dialogue/animation.h"
 #include "dialogue/dialogue.h"
+#include "dialogue/voix.h"
+#include "model/acteur_monde.h"
 #include "model/espionnage.h"
 #include "model/gouvernement.h"
+#include "model/monde_classe.h"
+#include "model/monde_tables.h"
 #include "model/presidence.h"
 #include "model/revendicateur.h"
 #include "shell/actions.h"
@@ -33,6 +40,7 @@
 #include "shell/hypercontrol.h"
 #include "shell/layout.h"
 #include "shell/windows.h"
+#include "vorn/gl_sound.h"
 
 namespace {
 
@@ -235,5 +243,230 @@ TEST(DialogueRun, AnAdviserSpeaksWithItsFaceAndThePlayersAnswerReachesTheModel) 
   EXPECT_NE(avant, "absent");
   EXPECT_NE(apres, avant);
 }
+
+// Each kind of speaker, in its own process on the virtual clock: the
+// player holds the first country; the adviser raises a request of one of its own
+// subjects, the player picks it on the advisers' page and opens the
+// dialogue (a foreign president speaks on a treaty proposal instead).  The
+// first line of the opening has a voice, the voice slot plays it and its
+// position moves, the face changes while it plays, and the player answers
+// until the end.  Screenshots "<speaker>-*.png".
+struct Orateur {
+  const char* nom;
+  uint8_t type;  // CPerso::Type of the speaker
+};
+
+void PrintTo(const Orateur& o, std::ostream* os) { *os << o.nom; }
+
+// The speaker's request, raised by its adviser on the capital of the
+// player's country, or the treaty dialogue opened; false when there is no such subject.
+bool Solliciter(uint8_t type, SRequete* requete) {
+  const int pays = FirstPaysJoueur;
+  const int etat = ActeurMonde().CapitalePays(pays);
+  const uint8_t liste = static_cast<uint8_t>(pays);
+  SRequete r;
+  r.Flags = REQ_CONSEILLER;
+  CActeur* conseiller = nullptr;
+  switch (type) {
+    case PERSO_PRESIDENT:
+      for (int autre = 0; autre < 5; ++autre)
+        if (autre != pays) return pPresidence->ReponseTraite(autre, 0, 0) != 0;
+      return false;
+    case PERSO_GOUVERNEMENT:
+    case PERSO_MINISTRE2:
+      for (const SSujetGouve& e : SujetsGouve)
+        if ((SujetCategorie(e.Sujet) == 0) == (type == PERSO_GOUVERNEMENT)) {
+          r.Sujet = e.Sujet;
+          break;
+        }
+      r.SetPerso(pGouvernement->Ministres[type == PERSO_GOUVERNEMENT ? 0 : 1][etat].GetId());
+      r.Type = REQ_GOUVERNEMENT;
+      conseiller = pGouvernement;
+      break;
+    case PERSO_PARTI:
+    case PERSO_RELIGION: {
+      const int premier = type == PERSO_PARTI ? 0 : 3, dernier = type == PERSO_PARTI ? 2 : 4;
+      for (const SSujetRep& e : SujetsRep) {
+        for (int w = premier; w <= dernier && !r.Sujet; ++w)
+          if (SujetNiveau(e.Sujet) == 2 && e.Priorite[w]) {
+            r.Sujet = e.Sujet;
+            r.Type = static_cast<uint8_t>(w);
+          }
+        if (r.Sujet) break;
+      }
+      r.SetPerso(pRevendicateur->Claimants[etat][r.Type].GetId());
+      conseiller = pRevendicateur;
+      break;
+    }
+    case PERSO_ESPION:
+      r.Sujet = SujetsEspion[0].Sujet;
+      r.SetPerso(pEspionnage->Chefs[pays].GetId());
+      r.Type = REQ_ESPIONNAGE;
+      conseiller = pEspionnage;
+      break;
+    default:
+      return false;
+  }
+  if (!r.Sujet || !conseiller) return false;
+  conseiller->AjouterRequete(&r, liste, 10);
+  *requete = r;
+  return pPresidence->EnFile(r.Numero, r.Type);
+}
+
+// The place of the request in the presidency's queue (from 1), or 0.
+int PlaceEnFile(const SRequete& r) {
+  for (int n = 1; n <= pPresidence->GetNbRequete(); ++n) {
+    const SRequete* q = pPresidence->GetRequete(n);
+    if (q->Numero == r.Numero && q->Type == r.Type) return n;
+  }
+  return 0;
+}
+
+// Failures of a death test's child, on its standard error.
+class Echec : public ::testing::EmptyTestEventListener {
+  void OnTestPartResult(const ::testing::TestPartResult& r) override {
+    if (r.failed()) std::fprintf(stderr, "%s:%d: %s\n", r.file_name() ? r.file_name() : "", r.line_number(), r.message());
+  }
+};
+
+// The run of one speaker on the sample disc written in dir, which goes at
+// the end; failures are reported on standard error and the process ends
+// with 1.
+[[noreturn]] void Parler(const Orateur& o, const kvtest::TempDir& dir) {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new Echec);
+  if (!jeurun::PreparerDisque(dir)) {
+    std::fprintf(stderr, "no sample disc\n");
+    std::_Exit(1);
+  }
+  static Orateur orateur;
+  static SRequete requete;
+  static int couleurs_visage = 0, voix_premiere = 0, place = 0;
+  static uint64_t image_visage = 0;
+  static DWORD position = 0;
+  static bool voix_avance = false, visage_bouge = false;
+  static std::string texte;
+  orateur = o;
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir);
+  const std::string nom = o.nom;
+  p.pas.push_back({nom + "-depart", [] {
+                     BoutonsDepartJeu(1);
+                     std::strcpy(txtNomJoueur, "JEAN");
+                     BoutonsDepartJeu(200);
+                     // The whole country: every adviser speaks to its president.
+                     pMonde->GagnePays(FirstPaysJoueur);
+                     return DepartJeuEnCours == 0;
+                   }});
+  if (o.type == PERSO_PRESIDENT) {
+    p.pas.push_back({nom + "-traite", [] { return Solliciter(orateur.type, &requete); }});
+  } else {
+    // Raised as in a month's step, which ends with the buttons' refresh.
+    p.pas.push_back({nom + "-requete", [] {
+                       const bool ok = Solliciter(orateur.type, &requete);
+                       Update_Dispo_info();
+                       return ok;
+                     }});
+    p.pas.push_back({nom + "-conseillers", [] {
+                       gotoinfo6(6);
+                       place = PlaceEnFile(requete);
+                       return NumHWinTrans == 31 && hWndDialog && place > 0;
+                     },
+                     5});
+    p.pas.push_back({nom + "-choix", [] { return CliquerZone("SelectPerso", place); }});
+    p.pas.push_back({nom + "-dialoguer", [] {
+                       EXPECT_EQ(Tete_Enfonce[place], 1);
+                       return CliquerZone("Dialoguer", 0);
+                     }});
+  }
+  // The face, the text, and the first line's voice number.
+  p.pas.push_back({nom + "-visage",
+                   [] {
+                     if (!pDialogue->Occupe || !LetDrawTheClone || !IsWindowVisible(hWndVisio)) return false;
+                     const CPerso* perso = pDialogue->Perso();
+                     EXPECT_TRUE(perso && perso->Type == orateur.type);
+                     if (!perso) return true;
+                     Pixels(Ecran(hWndVisio), &couleurs_visage, &image_visage);
+                     texte = pDialogue->Texte;
+                     voix_premiere = TabNumPhrase[0] < 0 ? 0 : NumeroVoix(perso->Type, TabNumPhrase[0]);
+                     return couleurs_visage > 20;
+                   },
+                   40});
+  // The first line's voice in the slot, playing.
+  p.pas.push_back({nom + "-voix",
+                   [] {
+                     if (TrucDeRb != 1 || GL_GetDirectSoundStatus(0) <= 0 ||
+                         !(GL_GetDirectSoundStatus(0) & DSBSTATUS_PLAYING))
+                       return false;
+                     GL_GetDirectSoundPosition(0, &position, nullptr);
+                     return true;
+                   },
+                   40});
+  // While it plays, its position moves and so does the mouth.
+  p.pas.push_back({nom + "-parle",
+                   [] {
+                     DWORD maintenant = 0;
+                     GL_GetDirectSoundPosition(0, &maintenant, nullptr);
+                     voix_avance = voix_avance || (TrucDeRb == 1 && maintenant != position);
+                     int c = 0;
+                     uint64_t s = 0;
+                     Pixels(Ecran(hWndVisio), &c, &s);
+                     visage_bouge = visage_bouge || s != image_visage;
+                     return voix_avance && visage_bouge;
+                   },
+                   20});
+  p.pas.push_back({nom + "-fin",
+                   [] {
+                     if (!pDialogue->Occupe) {
+                       EXPECT_FALSE(pPresidence->DialogueEnCours());
+                       EXPECT_FALSE(IsWindowVisible(hWndVisio));
+                       return true;
+                     }
+                     if (pDialogue->NbReponses > 0) {
+                       EXPECT_TRUE(CliquerZone("Repondre", 1));
+                     }
+                     return false;
+                   },
+                   80});
+  EXPECT_EQ(p.Jouer(), 0);
+  for (const auto& b : compat::testing::message_boxes()) ADD_FAILURE() << b.caption << ": " << b.text;
+  EXPECT_EQ(p.faits.size(), p.pas.size());
+  EXPECT_GT(couleurs_visage, 20);
+  EXPECT_GT(voix_premiere, 0) << "the first line has no voice";
+  EXPECT_TRUE(voix_avance);
+  EXPECT_TRUE(visage_bouge);
+  EXPECT_FALSE(texte.empty());
+  std::string faits;
+  for (const std::string& f : p.faits) faits += " " + f;
+  std::fprintf(stderr, "%s: voice %d, queue place %d, \"%s\"; steps%s\n", o.nom, voix_premiere, place, texte.c_str(), faits.c_str());
+  std::fflush(stderr);
+  std::error_code e;
+  std::filesystem::remove_all(dir.path(), e);
+  std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+class DialogueOrateur : public ::testing::TestWithParam<Orateur> {};
+
+TEST_P(DialogueOrateur, OpensWithAVoiceAndAMovingFace) {
+  // The run gets a process of its own, started on the virtual clock.
+  kvtest::TempDir dir("kvorateur");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  setenv("COMPAT_CLOCK", "virtual", 1);
+  EXPECT_EXIT(Parler(GetParam(), dir), ::testing::ExitedWithCode(0), "voice [1-9]");
+  unsetenv("COMPAT_CLOCK");
+}
+
+INSTANTIATE_TEST_SUITE_P(, DialogueOrateur,
+                         ::testing::Values(Orateur{"premier-ministre", PERSO_GOUVERNEMENT},
+                                           Orateur{"second-ministre", PERSO_MINISTRE2},
+                                           Orateur{"president", PERSO_PRESIDENT},
+                                           Orateur{"parti", PERSO_PARTI},
+                                           Orateur{"religion", PERSO_RELIGION},
+                                           Orateur{"services-secrets", PERSO_ESPION}),
+                         [](const ::testing::TestParamInfo<Orateur>& i) {
+                           std::string n = i.param.nom;
+                           for (char& c : n)
+                             if (c == '-') c = '_';
+                           return n;
+                         });
 
 }  // namespace
