@@ -213,8 +213,11 @@ bool execute(const std::string& text) {
   size_t at = 0;
   bool ok = true;
   while ((at = text.find('[', at)) != std::string::npos) {
-    size_t end = text.find(']', at);
-    if (end == std::string::npos) return false;
+    // The command ends at the first ']' outside double quotes.
+    size_t end = at + 1;
+    for (bool quoted = false; end < text.size() && (quoted || text[end] != ']'); ++end)
+      if (text[end] == '"') quoted = !quoted;
+    if (end >= text.size()) return false;
     std::string name;
     std::vector<std::string> args;
     if (!parse_call(text.substr(at + 1, end - at - 1), &name, &args)) return false;

@@ -149,20 +149,36 @@ GL_EXPORT int32_t GL_CallExe(LPCSTR program, LPCSTR arguments) {
   return 1;
 }
 
+namespace {
+// An argument of a Program Manager command, in double quotes so that a
+// comma, a bracket or a parenthesis in it is its own; false for one with a
+// double quote, which the syntax cannot carry.
+bool quoted(LPCSTR text, std::string* out) {
+  const std::string t = text ? text : "";
+  if (t.find('"') != std::string::npos) return false;
+  *out += '"' + t + '"';
+  return true;
+}
+}  // namespace
+
 GL_EXPORT int32_t GL_CreateGroup(LPCSTR group) {
-  return progman(std::string("[CreateGroup(") + (group ? group : "") + ")]", true, 10000, true, true);
+  std::string command = "[CreateGroup(";
+  if (!quoted(group, &command)) return 0;
+  return progman(command + ")]", true, 10000, true, true);
 }
 
 GL_EXPORT int32_t GL_ShowGroup(LPCSTR group) {
-  return progman(std::string("[ShowGroup(") + (group ? group : "") + ",1)]", false, 10000, true, false);
+  std::string command = "[ShowGroup(";
+  if (!quoted(group, &command)) return 0;
+  return progman(command + ",1)]", false, 10000, true, false);
 }
 
 GL_EXPORT int32_t GL_AddProgramItems(LPCSTR, LPCSTR command_line, LPCSTR item) {
   // The item goes to the Program Manager's current group (the last one
   // created or shown), as the command names no group.
-  return progman(
-      std::string("[AddItem(") + (command_line ? command_line : "") + "," + (item ? item : "") + ")]", true,
-      1000, false, false);
+  std::string command = "[AddItem(";
+  if (!quoted(command_line, &command) || !(command += ',', quoted(item, &command))) return 0;
+  return progman(command + ")]", true, 1000, false, false);
 }
 
 GL_EXPORT int32_t GL_CreateKey(LPCSTR path) {

@@ -1,6 +1,7 @@
 // System services: registry keys, single instance across processes,
 // program test, starting programs and documents, Program Manager groups,
 // worker threads, time.
+#include <compat/ddeml.h>
 #include <compat/paths.h>
 #include <compat/testing.h>
 #include <sys/stat.h>
@@ -170,6 +171,28 @@ TEST_F(System, ProgramManagerGroupsBecomeDesktopEntries) {
   EXPECT_NE(text.find("Name=Jouer \xC3\xA0 Kalvenor\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Exec=/bin/true -x\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Type=Application\n"), std::string::npos);
+}
+
+// A comma, a bracket or a parenthesis in the program's path or the item's
+// name stays in its argument; a double quote, which the command cannot
+// carry, fails the call and writes nothing.
+TEST_F(System, ProgramItemArgumentsKeepTheirCommasAndBrackets) {
+  const std::string folder = dir / "jeux, v]2 (x)";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  kvtest::write_file(folder + "/kv", "#!/bin/sh\n");
+  ASSERT_EQ(::chmod((folder + "/kv").c_str(), 0755), 0);
+  ASSERT_EQ(GL_CreateGroup("Kalvenor, [1]"), 1);
+  ASSERT_EQ(GL_AddProgramItems("Kalvenor, [1]", (folder + "/kv -x").c_str(), "Jouer, v]2"), 1);
+  const std::string entry = compat::desktop_entry_path("Kalvenor, [1]", "Jouer, v]2");
+  ASSERT_TRUE(kvtest::file_exists(entry)) << entry;
+  const std::string text = kvtest::read_text(entry);
+  EXPECT_NE(text.find("Name=Jouer, v]2\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("jeux, v]2 (x)/kv"), std::string::npos) << text;
+  EXPECT_NE(text.find(" -x\n"), std::string::npos) << text;
+
+  EXPECT_EQ(GL_AddProgramItems("Kalvenor, [1]", (folder + "/kv -x").c_str(), "Le \"jeu\""), 0);
+  EXPECT_FALSE(kvtest::file_exists(compat::desktop_entry_path("Kalvenor, [1]", "Le \"jeu\"")));
+  EXPECT_EQ(GL_CreateGroup("a\"b"), 0);
 }
 
 DWORD routine(LPVOID p) {
