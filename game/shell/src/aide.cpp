@@ -1,6 +1,8 @@
 // The help: topic of the current screen, the viewer process and its watch.
 #include "shell/aide.h"
 
+#include <compat/cp1252.h>
+#include <compat/paths.h>
 #include <compat/shellapi.h>
 
 #include <cstdio>
@@ -33,9 +35,12 @@ int SujetPage(int page) {
 bool g_quittee = false, g_revenue = false;
 std::string g_page;  // the page the viewer was asked to show
 
+// The page named as the file on the disk.
 void Prevenir(const char* texte, const std::string& page) {
-  char ligne[512];
-  std::snprintf(ligne, sizeof ligne, texte, page.c_str());
+  const auto fichier = compat::resolve_path(page.c_str());
+  const std::string nom = fichier ? compat::utf8_to_cp1252(fichier->path) : page;
+  char ligne[1024];
+  std::snprintf(ligne, sizeof ligne, texte, nom.c_str());
   MessageBoxA(hWndApp, ligne, "Kalvenor", MB_OK | MB_ICONWARNING);
 }
 

@@ -204,7 +204,8 @@ TEST_F(Visionneuse, BackInTheGameWhileTheViewerRunsLeavesTheViewerOpen) {
 }
 
 TEST_F(Visionneuse, ThePlayerIsToldWhenNoViewerCanShowThePage) {
-  const std::string chemin = GetExtNameFile(PageAide(26).c_str());
+  // The page as the file on the disk.
+  const std::string chemin = dir / "Aide/kv26.html";
   const std::string sansVisionneuse = "Aucun programme ne peut afficher l'aide.\nSa page est " + chemin;
   struct Cas {
     const char* nom;
@@ -216,7 +217,7 @@ TEST_F(Visionneuse, ThePlayerIsToldWhenNoViewerCanShowThePage) {
       {"no opener", [&] { setenv("COMPAT_OPENER", (dir / "absent").c_str(), 1); }, 26, sansVisionneuse},
       {"the opener fails", [&] { Programme("exit 3"); }, 26, sansVisionneuse},
       {"no page", [&] { Programme("exec sleep 30"); }, 3,
-       std::string("La page d'aide ") + GetExtNameFile(PageAide(3).c_str()) + " est introuvable."},
+       "La page d'aide " + (dir / "Aide/kv03.html") + " est introuvable."},
   };
   for (const Cas& c : cas) {
     compat::testing::clear_message_boxes();
