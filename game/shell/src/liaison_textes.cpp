@@ -179,6 +179,7 @@ const char* GetTexte(int id) {
         case 2: return Ligne("Vos résultats en %d", Annee() - 1);
         case 3: return Ligne("Vos comptes de %d", Annee() - 1);
         case 4: return Ligne("À la fin de %d", Annee() - 1);
+        case 5: return Ligne("Richesse en %d", Annee() - 1);
         default: return "";
       }
     case T_OBJECTIF:

@@ -204,7 +204,8 @@ TEST_F(Liaisons, TextsOfTheSampleWorld) {
   EXPECT_EQ(T(T_OBJECTIF, 0), "Obj: 2001 — 0 % du plan");  // nothing made yet on 1 January
   EXPECT_EQ(T(T_TITRE_AN, 0), "Budget de 1999");
   EXPECT_EQ(T(T_TITRE_AN, 4), "À la fin de 1999");
-  EXPECT_EQ(T(T_TITRE_AN, 5), "");
+  EXPECT_EQ(T(T_TITRE_AN, 5), "Richesse en 1999");
+  EXPECT_EQ(T(T_TITRE_AN, 6), "");
   // The budget areas start at the usual effort: no change shown.
   for (int i = 0; i < 8; ++i) {
     EXPECT_NEAR(V(V_BUDGET_PART, i), 100, 1e-4) << i;
