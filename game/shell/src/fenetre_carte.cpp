@@ -17,6 +17,7 @@
 #include "shell/layout.h"
 #include "shell/mainloop.h"
 #include "shell/navigation.h"
+#include "shell/popup.h"
 #include "shell/portes.h"
 #include "shell/rafraichir.h"
 #include "shell/windows.h"
@@ -182,6 +183,12 @@ void DestroyStatus(int x, int y) {
 LRESULT CALLBACK StatusMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
     case WM_PAINT: {
+      if (PopupScrollEnCours) {  // a help bubble: as its timer drew it last
+        PAINTSTRUCT ps;
+        if (HDC dc = BeginPaint(hwnd, &ps)) PeindrePopupScroll(dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+      }
       if (!tStatus) break;
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);

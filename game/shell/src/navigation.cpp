@@ -25,6 +25,7 @@
 #include "shell/layout.h"
 #include "shell/hypercontrol.h"
 #include "shell/mainloop.h"
+#include "shell/popup.h"
 #include "shell/rafraichir.h"
 #include "shell/windows.h"
 
@@ -518,20 +519,28 @@ void MontrerIndisponible(int b) {
   // Over the button, in the frame: the click point when the button is
   // not found on the panel's page.
   POINT p = {MouseX, MouseY};
+  RECT bouton = {0, 0, 0, 0};
   if (pHCinfo6)
     for (int i = 0; i < pHCinfo6->ZoneCount && i < kMaxZones; ++i) {
       const ZONE& z = pHCinfo6->Zones[i];
       if (z.hc && z.hc->Action == 0x1700 + b) {
         p = {(z.rc.left + z.rc.right) / 2, (z.rc.top + z.rc.bottom) / 2};
+        bouton = z.rc;
+        // With its name below it.
+        bouton.bottom += 16;
         break;
       }
     }
   // The panel's mouse moves close it, in the panel's coordinates.
   const POINT souris = hWndMouse == hWndinfo6 ? POINT{MouseX, MouseY} : p;
-  if (hWndinfo6) MapWindowPoints(hWndinfo6, hWndApp, &p, 1);
+  if (hWndinfo6) {
+    MapWindowPoints(hWndinfo6, hWndApp, &p, 1);
+    MapWindowPoints(hWndinfo6, hWndApp, reinterpret_cast<POINT*>(&bouton), 2);
+  }
   DestroyStatus(0, 0);
   tStatus = raison;
   CreateStatus(nullptr, p.x, p.y);
+  EcarterStatus(bouton);
   StatusX = souris.x;
   StatusY = souris.y;
 }

@@ -2,6 +2,7 @@
 // 50 ms timer.
 #include "shell/popup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -50,6 +51,9 @@ const SPopupPhrase kPhrases[26] = {
 
 char g_titre[48];
 SPopupPhrase g_temp;
+// What the timer drew last: the text and its x.
+const char* g_texte_vu;
+int g_x_vu;
 
 }  // namespace
 
@@ -145,14 +149,28 @@ const char* GetPopupScroll(CHyperControl* c, int x, int y) {
     const ZONE& z = c->Zones[i];
     if (!z.hc || !z.hc->Action) continue;
     if (x > z.rc.left && x < z.rc.right && y > z.rc.top && y < z.rc.bottom) {
-      InitPopupScroll(z.hc->Action, x, y);
+      InitPopupScroll(z.hc->Action, x, y, &z.rc);
       break;
     }
   }
   return nullptr;
 }
 
-void InitPopupScroll(int action, int x, int y) {
+void EcarterStatus(const RECT& zone) {
+  if (!hWndStatus || !hWndApp) return;
+  RECT r, cadre;
+  GetWindowRect(hWndStatus, &r);
+  MapWindowPoints(nullptr, hWndApp, reinterpret_cast<POINT*>(&r), 2);
+  GetClientRect(hWndApp, &cadre);
+  const int largeur = r.right - r.left, hauteur = r.bottom - r.top;
+  int x = std::clamp<int>(r.left, 0, std::max<int>(0, cadre.right - largeur));
+  int y = r.top;
+  const bool couvre = x < zone.right && zone.left < x + largeur && y < zone.bottom && zone.top < y + hauteur;
+  if (couvre) y = zone.top - hauteur - 2 >= 0 ? zone.top - hauteur - 2 : zone.bottom + 2;
+  if (x != r.left || y != r.top) SetWindowPos(hWndStatus, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void InitPopupScroll(int action, int x, int y, const RECT* zone) {
   if (PopupScrollEnCours) return;
   const SPopupPhrase* phrase = PhraseAction(action, PopupScrollHwnd && PopupScrollHwnd == hWndDialog);
   if (!phrase || !hWndApp) return;
@@ -172,8 +190,32 @@ void InitPopupScroll(int action, int x, int y) {
     return;
   }
   PopupScrollEnCours = 1;
+  g_texte_vu = nullptr;
   SetWindowPos(hWndStatus, HWND_TOP, p.x, p.y, POPUP_LARGEUR, POPUP_HAUTEUR, SWP_NOACTIVATE);
+  if (zone) {
+    RECT z = *zone;
+    if (PopupScrollHwnd) MapWindowPoints(PopupScrollHwnd, hWndApp, reinterpret_cast<POINT*>(&z), 2);
+    EcarterStatus(z);
+  }
   SetTimer(hWndApp, TIMER_POPUP, 50, RunPopupScroll);
+}
+
+void PeindrePopupScroll(HDC dc) {
+  RECT r = {0, 0, POPUP_LARGEUR, POPUP_HAUTEUR};
+  HBRUSH fond = CreateSolidBrush(RGB(10, 10, 10));
+  FillRect(dc, &r, fond);
+  DeleteObject(fond);
+  if (g_texte_vu) {
+    HGDIOBJ ancienne = SelectObject(dc, hFont[3]);
+    SetBkColor(dc, RGB(10, 10, 10));
+    SetTextColor(dc, RGB(250, 250, 250));
+    Ecrire(dc, g_x_vu, g_texte_vu);
+    SelectObject(dc, ancienne);
+  }
+  // A light edge: the bubble reads as one over the dark panels.
+  HBRUSH bord = CreateSolidBrush(RGB(140, 132, 140));
+  FrameRect(dc, &r, bord);
+  DeleteObject(bord);
 }
 
 void CALLBACK RunPopupScroll(HWND, UINT, UINT_PTR, DWORD) {
@@ -184,22 +226,18 @@ void CALLBACK RunPopupScroll(HWND, UINT, UINT_PTR, DWORD) {
   if (PopupDelais >= 3 && !IsWindowVisible(hWndStatus)) ShowWindow(hWndStatus, SW_SHOWNA);
   HDC dc = GetDC(hWndStatus);
   if (!dc) return;
-  RECT r = {0, 0, POPUP_LARGEUR, POPUP_HAUTEUR};
-  HBRUSH fond = CreateSolidBrush(RGB(10, 10, 10));
-  FillRect(dc, &r, fond);
-  DeleteObject(fond);
-  HGDIOBJ ancienne = SelectObject(dc, hFont[3]);
-  SetBkColor(dc, RGB(10, 10, 10));
-  SetTextColor(dc, RGB(250, 250, 250));
   if (PopupDelais < 60) {
-    int x = 85 - LargeurTexte(dc, ph.Titre) / 2;
-    if (PopupDelais > 17) x -= 4 * (PopupDelais - 17);
-    Ecrire(dc, x, ph.Titre);
+    HGDIOBJ ancienne = SelectObject(dc, hFont[3]);
+    g_x_vu = 85 - LargeurTexte(dc, ph.Titre) / 2;
+    SelectObject(dc, ancienne);
+    if (PopupDelais > 17) g_x_vu -= 4 * (PopupDelais - 17);
+    g_texte_vu = ph.Titre;
   } else {
-    Ecrire(dc, PopupScrollPos, ph.Texte);
+    g_x_vu = PopupScrollPos;
+    g_texte_vu = ph.Texte;
     PopupScrollPos -= 4;
     if (PopupScrollPos <= 180 - 4 * (static_cast<int>(std::strlen(ph.Texte)) + 90)) PopupScrollPos = 180;
   }
-  SelectObject(dc, ancienne);
+  PeindrePopupScroll(dc);
   ReleaseDC(hWndStatus, dc);
 }

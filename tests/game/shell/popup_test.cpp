@@ -68,6 +68,16 @@ TEST(Popup, ThePhraseOfEachActionWord) {
   for (int i = 1; i <= 26; ++i) EXPECT_LE(std::strlen(PhrasePopup(i)->Titre), 30u) << i;
 }
 
+// Pixels of the popup's text colour in a window.
+int PixelsClairs(HWND h) {
+  HDC dc = GetDC(h);
+  int n = 0;
+  for (int y = 0; y < POPUP_HAUTEUR; ++y)
+    for (int x = 0; x < POPUP_LARGEUR; ++x) n += GetRValue(GetPixel(dc, x, y)) > 200;
+  ReleaseDC(h, dc);
+  return n;
+}
+
 struct PopupDefile : ::testing::Test {
   AvecFenetres fenetres;
   void SetUp() override {
@@ -122,6 +132,10 @@ TEST_F(PopupDefile, TitleThenTheExplanationScrollsAndStartsAgain) {
   EXPECT_FALSE(IsWindowVisible(hWndStatus));
   Tics(1);
   EXPECT_TRUE(IsWindowVisible(hWndStatus));
+  // Repainted between two ticks, it still shows its title.
+  InvalidateRect(hWndStatus, nullptr, TRUE);
+  UpdateWindow(hWndStatus);
+  EXPECT_GT(PixelsClairs(hWndStatus), 0);
   Tics(56);
   EXPECT_EQ(PopupDelais, 59);
   EXPECT_EQ(PopupScrollPos, 180);
@@ -210,6 +224,15 @@ TEST_F(PopupDefile, TheZoneUnderTheMouseStrictly) {
   EXPECT_EQ(GetPopupScroll(&c, 20, 20), nullptr);
   ASSERT_NE(hWndStatus, nullptr);
   EXPECT_EQ(PopupLastCode, 0x1402);
+  // Beside the mouse it would cover the button it names: it stands above.
+  RECT bulle, bouton = {10, 5, 50, 30};
+  GetWindowRect(hWndStatus, &bulle);
+  MapWindowPoints(hWndzoom2, nullptr, reinterpret_cast<POINT*>(&bouton), 2);
+  EXPECT_FALSE(bulle.left < bouton.right && bouton.left < bulle.right && bulle.top < bouton.bottom &&
+               bouton.top < bulle.bottom)
+      << bulle.left << "," << bulle.top;
+  EXPECT_EQ(bulle.bottom + 2, bouton.top);
+  EXPECT_EQ(bulle.left, 20 + xzoom2 + 2);
   EXPECT_EQ(GetPopupScroll(nullptr, 20, 20), nullptr);
 }
 
