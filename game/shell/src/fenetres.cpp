@@ -404,7 +404,26 @@ LRESULT CALLBACK CreditsMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(h, &ps);
-      if (dc && pbmCredits && pbmCredits2 && pbmCredits->hDIB && pbmCredits2->hDIB) PeindreCredits(dc, ps.rcPaint);
+      const bool image = pbmCredits && pbmCredits2 && pbmCredits->hDIB && pbmCredits2->hDIB;
+      if (dc) {
+        // Black around the picture: the window covers the whole screen and
+        // nothing of the game shows behind the credits.
+        RECT tout;
+        GetClientRect(h, &tout);
+        const int x = (HRes - 640) / 2, y = (VRes - 480) / 2;
+        HBRUSH noir = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        if (!image) {
+          FillRect(dc, &tout, noir);
+        } else {
+          const RECT bandes[4] = {{tout.left, tout.top, tout.right, y},
+                                  {tout.left, y + 480, tout.right, tout.bottom},
+                                  {tout.left, y, x, y + 480},
+                                  {x + 640, y, tout.right, y + 480}};
+          for (const RECT& b : bandes)
+            if (b.right > b.left && b.bottom > b.top) FillRect(dc, &b, noir);
+        }
+      }
+      if (dc && image) PeindreCredits(dc, ps.rcPaint);
       EndPaint(h, &ps);
       return 0;
     }

@@ -7,6 +7,7 @@
 #include <compat/testing.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -54,6 +55,17 @@ TEST_F(Credits, OpenOverTheWholeScreenAndRunFromGameOver) {
   EXPECT_EQ(Pas_Increment, 2);
   EXPECT_EQ(CreditsFond[0].top, -1);
   EXPECT_EQ(Niveau, 0);  // back to the world map behind them
+  // Nothing of the game shows around the credits: what the panels left
+  // there is painted over in black.
+  HDC dc = GetDC(hWndCredits);
+  const RECT tout = {0, 0, HRes, VRes};
+  FillRect(dc, &tout, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ASSERT_EQ(GetPixel(dc, 3, 3), RGB(255, 255, 255));
+  InvalidateRect(hWndCredits, nullptr, FALSE);
+  UpdateWindow(hWndCredits);
+  for (POINT p : {POINT{3, 3}, POINT{HRes - 4, VRes - 4}, POINT{HRes / 2, 2}})
+    EXPECT_EQ(GetPixel(dc, p.x, p.y), RGB(0, 0, 0)) << p.x << "," << p.y;
+  ReleaseDC(hWndCredits, dc);
 }
 
 TEST_F(Credits, ScrollTwoPixelsATickAndALineEveryFifteenTicks) {
@@ -112,6 +124,27 @@ TEST_F(Credits, LinesAreReadRound) {
     texte += *LigneCredits(j) != 0;
   }
   EXPECT_GT(texte, 80);
+}
+
+// The logos of the credits picture stand in its right part, from x 512 on;
+// every line, drawn from x 10 in the credits font of the largest screen,
+// ends before them.
+TEST(CreditsLignes, EveryLineEndsLeftOfTheLogos) {
+  AvecFenetres fenetres(1024, 768);
+  CreerPolices();
+  HDC dc = GetDC(hWndApp);
+  HGDIOBJ ancienne = SelectObject(dc, hFont[2]);
+  int large = 0;
+  for (int j = 0; j < NB_LIGNES_CREDITS; ++j) {
+    const char* t = LigneCredits(j);
+    SIZE s{};
+    GetTextExtentPoint32A(dc, t, static_cast<int>(std::strlen(t)), &s);
+    EXPECT_LE(10 + s.cx, 512) << t;
+    large = std::max<int>(large, s.cx);
+  }
+  EXPECT_GT(large, 200);  // the font measured real text
+  SelectObject(dc, ancienne);
+  ReleaseDC(hWndApp, dc);
 }
 
 // The endings' nested loop, with the player's clicks from a timer.

@@ -139,8 +139,9 @@ images::Picture8 CreditsPicture() {
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) c.Set(x, y, GreyLevel(2 + y * 8 / 480));
   c.Frame(8, 8, 624, 464, kOrange, 2);
-  c.Label(320, 60, "CR\xE9""DITS", kWhite, 8);
-  c.Label(320, 400, "KALVENOR", kSand, 4);
+  // Right of x 512: the names scroll from the left edge and end before.
+  c.Label(568, 60, "CR\xE9""DITS", kWhite, 3);
+  c.Label(568, 400, "KALVENOR", kSand, 3);
   p.pixels = c.px;
   return p;
 }
