@@ -4,8 +4,9 @@
 // each page is also saved there as a picture, to look at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -60,6 +61,37 @@ TEST(Panneaux, EverySourceCompilesAndEveryOpenedPageExists) {
     ASSERT_NE(p, nullptr) << nom;
     EXPECT_GE(static_cast<int>(p->pages.size()), pages) << nom;
     for (const auto& page : p->pages) EXPECT_FALSE(page.empty()) << nom;
+  }
+}
+
+// The information buttons' unavailable sprite (8 + 3k + 2) is plainly
+// greyed: nothing in it stands out from the panel's background, where the
+// available one (8 + 3k) shows its icon in colour.
+TEST(Panneaux, UnavailableInformationButtonsAreFlatAndDim) {
+  const std::vector<art::panneaux::Banque> banques = art::panneaux::Banques();
+  const art::panneaux::Banque* info = nullptr;
+  for (const auto& b : banques)
+    if (std::string(b.file) == "info6.hif") info = &b;
+  ASSERT_NE(info, nullptr);
+  uint8_t fr, fg, fb;
+  art::panneaux::Couleur(COUL_FOND, &fr, &fg, &fb);
+  // The largest difference of a channel from the background over a sprite's
+  // drawn pixels (0 is transparent).
+  auto ecart = [&](const art::Canvas& c) {
+    int e = 0;
+    for (uint8_t p : c.px) {
+      if (p == 0) continue;
+      uint8_t r, g, b;
+      art::panneaux::Couleur(p, &r, &g, &b);
+      e = std::max({e, std::abs(r - fr), std::abs(g - fg), std::abs(b - fb)});
+    }
+    return e;
+  };
+  for (int k = 0; k < 10; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_LT(static_cast<size_t>(10 + 3 * k), info->sprites.size());
+    EXPECT_LE(ecart(info->sprites[10 + 3 * k]), 24);
+    EXPECT_GE(ecart(info->sprites[8 + 3 * k]), 100);
   }
 }
 

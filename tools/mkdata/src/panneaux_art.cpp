@@ -317,21 +317,19 @@ void IconeTheme(Canvas& c, int k, double x, double y, double t) {
   }
 }
 
-void IconeInfo(Canvas& c, int k, double x, double y, double t, bool gris) {
-  const uint8_t m = COUL_GRILLE + 32;
-  auto g = [&](int couleur) { return gris ? m : static_cast<uint8_t>(couleur); };
+void IconeInfo(Canvas& c, int k, double x, double y, double t) {
   switch (k) {
-    case 0: Traite(c, x, y, t, g(COUL_SELECTION)); break;
-    case 1: Pieces(c, x, y, t, g(COUL_TITRE)); break;
-    case 2: Flacon(c, x, y, t, g(COUL_EAU)); break;
-    case 3: Arbre(c, x, y, t, g(COUL_AGRICULTURE)); break;
-    case 4: Balance(c, x, y, t, g(COUL_TITRE)); break;
-    case 5: Grue(c, x, y, t, g(COUL_ALERTE)); break;
-    case 6: Personnes(c, x, y, t, g(COUL_SOCIAL), g(COUL_TEXTE_PALE)); break;
-    case 7: Colonne(c, x, y, t, g(COUL_TEXTE_BOUTON)); break;
-    case 8: Engrenage(c, x, y, t, g(COUL_TEXTE_PALE)); break;
-    case 9: Urne(c, x, y, t, g(COUL_PAYS0 + 1)); break;
-    default: Film(c, x, y, t, g(COUL_TEXTE_PALE)); break;
+    case 0: Traite(c, x, y, t, COUL_SELECTION); break;
+    case 1: Pieces(c, x, y, t, COUL_TITRE); break;
+    case 2: Flacon(c, x, y, t, COUL_EAU); break;
+    case 3: Arbre(c, x, y, t, COUL_AGRICULTURE); break;
+    case 4: Balance(c, x, y, t, COUL_TITRE); break;
+    case 5: Grue(c, x, y, t, COUL_ALERTE); break;
+    case 6: Personnes(c, x, y, t, COUL_SOCIAL, COUL_TEXTE_PALE); break;
+    case 7: Colonne(c, x, y, t, COUL_TEXTE_BOUTON); break;
+    case 8: Engrenage(c, x, y, t, COUL_TEXTE_PALE); break;
+    case 9: Urne(c, x, y, t, COUL_PAYS0 + 1); break;
+    default: Film(c, x, y, t, COUL_TEXTE_PALE); break;
   }
 }
 
@@ -385,19 +383,26 @@ std::vector<Canvas> BanqueInfo() {
     for (int e = 0; e < 3; ++e) {
       Canvas c(40, 30);
       if (e == 2) {
+        // Greyed: flat on the panel, a dotted outline, the icon's silhouette
+        // a shade above the background.
         c.Box(0, 0, 40, 30, COUL_FOND);
-        c.Frame(0, 0, 40, 30, COUL_GRILLE);
+        for (int i = 0; i < 40; i += 2) c.Set(i, 0, COUL_GRILLE), c.Set(i, 29, COUL_GRILLE);
+        for (int j = 0; j < 30; j += 2) c.Set(0, j, COUL_GRILLE), c.Set(39, j, COUL_GRILLE);
+        Canvas icone(40, 30);
+        IconeInfo(icone, k, 9, 3, 23);
+        for (size_t i = 0; i < icone.px.size(); ++i)
+          if (icone.px[i]) c.px[i] = COUL_GRILLE;
       } else {
         Bouton(c, 0, 0, 40, 30, e == 1 ? COUL_FOND_CLAIR : COUL_BOUTON, e == 1);
         if (e == 1) c.Frame(1, 1, 38, 28, COUL_SELECTION);
+        IconeInfo(c, k, 9 + (e == 1), 3 + (e == 1), 23);
       }
-      IconeInfo(c, k, 9 + (e == 1), 3 + (e == 1), 23, e == 2);
       s.push_back(c);
     }
   Completer(s, 38);
   Canvas a(40, 30);  // 38: the clip archive
   Bouton(a, 0, 0, 40, 30, COUL_BOUTON, false);
-  IconeInfo(a, 10, 9, 3, 23, false);
+  IconeInfo(a, 10, 9, 3, 23);
   s.push_back(a);
   Completer(s, 40);
   for (int f = 0; f < 22; ++f) {  // 40-61: the turning globe
