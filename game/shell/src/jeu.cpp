@@ -29,6 +29,7 @@
 #include "platform/bitmap.h"
 #include "platform/files.h"
 #include "shell/carte.h"
+#include "shell/etat_panneaux.h"
 #include "shell/globals.h"
 #include "shell/actions_jeu.h"
 #include "shell/kvapp.h"
@@ -315,6 +316,7 @@ void FreeGame() {
     Detruire(ptRecherche[j]);
     Detruire(ptElection[j]);
   }
+  pEtatCour = nullptr;
   Detruire(pEthnie);
   Detruire(pReligion);
   Detruire(pParti);

@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/tablelong.h"
 #include "shell/carte.h"
+#include "shell/etat_panneaux.h"
 #include "shell/globals.h"
 #include "shell/jeu.h"
 #include "shell/kvapp.h"
@@ -67,6 +68,7 @@ void ExpectVide() {
   EXPECT_EQ(pMap, nullptr);
   for (CPays* p : ptPays) EXPECT_EQ(p, nullptr);
   for (CEtat* e : ptEtat) EXPECT_EQ(e, nullptr);
+  EXPECT_EQ(pEtatCour, nullptr);  // no state chosen outlives the states
   for (CRecherche* r : ptRecherche) EXPECT_EQ(r, nullptr);
   for (CElection* e : ptElection) EXPECT_EQ(e, nullptr);
   EXPECT_EQ(pMonde, nullptr);
@@ -106,6 +108,7 @@ TEST_F(Jeu, BuildsEveryObjectThenFreesEachOnce) {
   EXPECT_EQ(Niveau, 0);
   EXPECT_EQ(Theme, 0);
   EXPECT_EQ(pMap->Zoom, 1);
+  pEtatCour = ptEtat[3];  // a state chosen on the map
   FreeGame();
   ExpectVide();
   FreeGame();  // a second time: nothing left to free

@@ -4,6 +4,7 @@
 // with their ranges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -42,6 +43,7 @@ class Liaisons : public ::testing::Test {
     bPresident = 0;
     NumHWinTrans = 0;
     LoisElec_On = 0;
+    std::fill(std::begin(info), std::end(info), 0);  // no info tab open
   }
 };
 
