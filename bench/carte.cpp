@@ -22,6 +22,7 @@
 #include "model/map.h"
 #include "model/monde_tables.h"
 #include "platform/files.h"
+#include "ratio.h"
 #include "shell/carte.h"
 #include "shell/globals.h"
 #include "shell/jeu.h"
@@ -173,3 +174,6 @@ void BM_JeuAuRepos(benchmark::State& state) {
 BENCHMARK(BM_JeuAuRepos)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+KV_GOAL("BM_JeuAuRepos/0/iterations:1", "cpu_pct", kv::bench::Slower, 5);
+KV_GOAL("BM_JeuAuRepos/1/iterations:1", "cpu_pct", kv::bench::Slower, 5);

@@ -20,6 +20,7 @@
 #include "faces3d/morph.h"
 #include "faces3d/visage.h"
 #include "mkdata/faces.h"
+#include "ratio.h"
 
 using namespace faces3d;
 using faces3d::kFaceCodeSize;
@@ -189,3 +190,5 @@ BENCHMARK(BM_Face)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FaceTalking)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FaceSizeSphere)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AffineFiller)->Unit(benchmark::kMicrosecond);
+KV_GOAL("BM_Face", "frames_per_second", kv::bench::Faster, 500);
+KV_GOAL("BM_FaceTalking", "frames_per_second", kv::bench::Faster, 500);
