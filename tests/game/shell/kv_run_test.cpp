@@ -23,6 +23,7 @@
 #include "shell/layout.h"
 #include "shell/mainloop.h"
 #include "shell/windows.h"
+#include "panneaux_ecran.h"
 #include "picture.h"
 #include "testutil.h"
 
@@ -49,12 +50,6 @@ uint32_t to555(uint32_t rgb) {
 }
 
 uint32_t colorref555(COLORREF c) { return to555((c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF)); }
-
-// The build folder: KV_BINARY_DIR, else the parent of this test's folder.
-std::string build_dir() {
-  if (const char* b = std::getenv("KV_BINARY_DIR"); b && *b) return b;
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
-}
 
 // A desktop at start, and the screen the game should end up on.
 struct Size {

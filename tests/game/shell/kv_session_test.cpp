@@ -30,52 +30,15 @@
 #include "shell/actions.h"
 #include "shell/hypercontrol.h"
 #include "shell/layout.h"
+#include "panneaux_ecran.h"
 #include "partie_sauvee.h"
 #include "picture.h"
 #include "testutil.h"
 
 namespace {
 
-std::string build_dir() {
-  if (const char* b = std::getenv("KV_BINARY_DIR"); b && *b) return b;
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
-}
-
 // The sanitizer builds run the program several times slower.
 constexpr int kLent = kvtest::kSanitizers ? 4 : 1;
-
-// A panel of the layout: its file on the disc, its design size, and where
-// the layout puts it on a 1024 x 768 screen.
-struct Panneau {
-  std::unique_ptr<HWIN> hwin;
-  int largeur, hauteur;
-  KvRect r;
-};
-
-Panneau Charger(const std::string& disque, const char* fichier, int largeur, int hauteur, KvRect r) {
-  Panneau p{std::make_unique<HWIN>(), largeur, hauteur, r};
-  const std::vector<uint8_t> octets = kvtest::read_file(disque + "/" + fichier);
-  EXPECT_TRUE(HWIN::Lire(octets.data(), octets.size(), p.hwin.get())) << fichier;
-  return p;
-}
-
-// The screen point in the middle of the record of `page` whose action is
-// entry:argument (a sprite record: `dedans` pixels inside its corner).
-bool Point(const Panneau& p, int page, const char* action, int argument, int* x, int* y, int dedans = 12) {
-  uint8_t entree = 0;
-  if (!ChercherAction(action, &entree)) return false;
-  const uint16_t mot = static_cast<uint16_t>(entree << 8 | argument);
-  const HCONTROL* r = p.hwin->Page(page);
-  for (int i = 0; r && i < p.hwin->NbZones(page); ++i) {
-    if (r[i].Action != mot) continue;
-    const double cx = r[i].X2 > r[i].X1 ? (r[i].X1 + r[i].X2) / 2.0 : r[i].X1 + dedans;
-    const double cy = r[i].Y2 > r[i].Y1 ? (r[i].Y1 + r[i].Y2) / 2.0 : r[i].Y1 + dedans;
-    *x = p.r.x + static_cast<int>(std::lround(cx * p.r.w / p.largeur));
-    *y = p.r.y + static_cast<int>(std::lround(cy * p.r.h / p.hauteur));
-    return true;
-  }
-  return false;
-}
 
 // The input script, step by step on the program's clock.
 struct Script {
