@@ -37,16 +37,13 @@
 
 namespace {
 
-// The sanitizer builds run the program several times slower.
-constexpr int kLent = kvtest::kSanitizers ? 4 : 1;
-
 // The input script, step by step on the program's clock.
 struct Script {
   std::ostringstream texte;
-  int t = 4000 * kLent;  // the start: the frame, the game built
+  int t = 4000;  // the start: the frame, the game built
   std::vector<std::string> images;
   std::string dossier;
-  void Attendre(int ms) { t += ms * kLent; }
+  void Attendre(int ms) { t += ms; }
   void Clic(int x, int y, int pause = 1000) {
     texte << t << " click " << x << " " << y << "\n";
     Attendre(pause);
@@ -83,13 +80,14 @@ std::string Kvrun(const std::string& sauvegarde, const std::string& disque, cons
 }
 
 // Closes the program at the end of the script and runs it in the install
-// folder, bounded `marge` ms (times kLent) after that; it must end cleanly,
-// without a message box.
+// folder, bounded `marge` ms after that; it must end cleanly, without a
+// message box.  The times are the program's own on the virtual clock: the
+// same script gives the same run at any load and in any build.
 void Jouer(Script& s, const kvtest::TempDir& dir, const std::string& install, int marge) {
   s.texte << s.t << " close\n";
   kvtest::write_file(dir / "script.txt", s.texte.str());
-  const std::string cmd = "cd '" + install + "' && COMPAT_HOST=headless COMPAT_MSGBOX=log COMPAT_RUN_MS=" +
-                          std::to_string(s.t + marge * kLent) + " COMPAT_INPUT='" + (dir / "script.txt") + "' '" +
+  const std::string cmd = "cd '" + install + "' && COMPAT_HOST=headless COMPAT_CLOCK=virtual COMPAT_MSGBOX=log COMPAT_RUN_MS=" +
+                          std::to_string(s.t + marge) + " COMPAT_INPUT='" + (dir / "script.txt") + "' '" +
                           build_dir() + "/game/shell/kv' 2> '" + (dir / "stderr.txt") + "'";
   const int status = std::system(cmd.c_str());
   const std::string erreurs = kvtest::read_text(dir / "stderr.txt");
@@ -212,7 +210,7 @@ TEST(KvSession, TheYear2500EndsTheGameWithTheCreditsThenOffersANewOne) {
   constexpr int kDepart = 2, kOptions = 36;
 
   Script s;
-  s.t = 1000 * kLent;
+  s.t = 1000;
   const char* garder = std::getenv("KV_SCREENSHOTS");
   s.dossier = garder && *garder ? garder : dir.path();
   // A picture just before the next step.
