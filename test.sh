@@ -71,19 +71,13 @@ run_suite() {
 # one with the first country's president stay), the in-process start at a
 # second 16-bit window size kept as it is, and the save file cut at every
 # block boundary in turn (the fuzz target loadgame feeds the same reader
-# cuts and patches of that file under the sanitizers).  The session of the
-# real program (start, a region, years, save, play again, load, save) is
-# left out too: its input script waits on the real clock, which a program
-# five to ten times slower does not keep to, and the code it walks runs
-# under the sanitizers in the in-process runs (actions, dialogue, panels)
-# and in the shorter run of the program to the year 2500.  So is the chain
-# of the installer's programs (install, menu, a demo, the game), for the
-# same reason: its scripts wait on each program's clock, and the installer,
-# the players and the game run under the sanitizers in their own tests.
-# The development build runs them all.
+# cuts and patches of that file under the sanitizers).  The chain of the
+# installer's programs (install, menu, a demo, the game) is left out too:
+# its scripts wait on each program's clock, and the installer, the players
+# and the game run under the sanitizers in their own tests.  The
+# development build runs them all.
 sanitizer_repeats='^(Joueurs/KvrunSiecle\.WorldStaysPlausible/[1-4]'
 sanitizer_repeats+='|Screens/KvRun\.FrameAndPanelsStandWhereTheLayoutPutsThem/640x480x16'
-sanitizer_repeats+='|KvSession\.StartSaveReplayLoadAndSaveAgain'
 sanitizer_repeats+='|SetupRun\.InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame'
 sanitizer_repeats+='|Sauvegarde\.CutFilesFailAndLeaveTheGameUnchanged)( |$)'  # then the parameters
 
