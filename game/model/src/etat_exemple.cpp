@@ -80,7 +80,7 @@ const double kPartCat[NB_CATEGORIES] = {0, 0.10, 0.08, 0.02, 0.02, 0.03, 0.03};
 // The countries differ: fertility (each state a little around its
 // country's, none above 2.5), the age pyramid (younger in the later
 // countries, its steepness given as a fertility figure) and scientists.
-const float kFeconditePays[NB_PAYS] = {2.15f, 2.25f, 2.3f, 2.35f, 2.4f};
+const float kFeconditePays[NB_PAYS] = {2.1f, 2.2f, 2.25f, 2.3f, 2.35f};
 const float kJeunessePays[NB_PAYS] = {2.2f, 2.35f, 2.5f, 2.65f, 2.85f};
 const double kScientifiques[NB_PAYS] = {0.035, 0.028, 0.02, 0.014, 0.01};
 
