@@ -270,6 +270,12 @@ const char* const ttInterface[] = {
     "Trésor actuel",
     "Dette actuelle",
     "Équipements",
+    "Choix des statistiques",
+    "Une carrière en Ardanie",
+    "Une carrière en Kestrane",
+    "Une carrière au Hauterive",
+    "Une carrière aux Îles Brunes",
+    "Une carrière en Valdorie",
 };
 const int NB_MOTS_INTERFACE = static_cast<int>(std::size(ttInterface));
 

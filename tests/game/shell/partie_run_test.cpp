@@ -100,7 +100,7 @@ TEST(PartieRun, TheFirstElectionIsWonAndTheNextTermGoesOn) {
   jeurun::Parcours p;
   p.dossier = jeurun::DossierImages(dir);
   p.pas.push_back({"depart", [] {
-                     EXPECT_EQ(jeurun::Titre(pHCElec), "Bienvenue à Kalvenor");
+                     EXPECT_EQ(jeurun::Titre(pHCElec), "Une carrière en Ardanie");
                      // The font of the install folder, not of the current one.
                      EXPECT_NE(std::filesystem::current_path(), std::filesystem::path(std::getenv(kInstallEnv)));
                      EXPECT_TRUE(bFontLoaded);
