@@ -24,6 +24,11 @@ void script_message_box_answers(const std::vector<int>& answers);
 // Manual clock: from now on the clock moves only by advance_clock and Sleep.
 void use_manual_clock(bool manual);
 void advance_clock_ns(uint64_t ns);
+// The virtual clock (compat/README.md) for this process: the calling thread
+// and the threads started from now on take part; they must wait only in
+// the layer.  Off: every thread runs free again, the real clock going on
+// from the virtual time.
+void use_virtual_clock(bool on);
 
 // Fault injection in the file layer: after `changes` more changes to files,
 // every further change fails (ERROR_WRITE_FAULT) and does nothing, as when

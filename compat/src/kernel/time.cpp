@@ -11,20 +11,27 @@ namespace {
 std::atomic<bool> g_manual{false};
 std::atomic<uint64_t> g_manual_ns{0};
 const auto g_start = std::chrono::steady_clock::now();
+// Added to the real clock, so that it goes on from a virtual run's time.
+std::atomic<int64_t> g_offset_ns{0};
+
+int64_t real_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - g_start).count();
+}
 
 // Nanoseconds since the process started (or the run began, on the virtual
 // clock; or the manual clock).
 uint64_t now_ns() {
   if (compat::vclock::on()) return compat::vclock::now_ns();
   if (g_manual.load(std::memory_order_acquire)) return g_manual_ns.load(std::memory_order_acquire);
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - g_start)
-          .count());
+  return static_cast<uint64_t>(real_ns() + g_offset_ns.load(std::memory_order_acquire));
 }
 }  // namespace
 
 namespace compat {
 uint64_t clock_ns() { return now_ns(); }
+void resume_real_clock_at(uint64_t ns) {
+  g_offset_ns.store(static_cast<int64_t>(ns) - real_ns(), std::memory_order_release);
+}
 bool clock_is_manual() { return g_manual.load(std::memory_order_acquire); }
 }  // namespace compat
 
@@ -34,6 +41,7 @@ void use_manual_clock(bool manual) {
   g_manual.store(manual, std::memory_order_release);
 }
 void advance_clock_ns(uint64_t ns) { g_manual_ns.fetch_add(ns, std::memory_order_acq_rel); }
+void use_virtual_clock(bool on) { compat::vclock::use_here(on); }
 }  // namespace compat::testing
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {

@@ -65,7 +65,11 @@ struct Run {
   Slot slots[kSlots];
 };
 
-Run* g_run = nullptr;
+Run* g_run = nullptr;        // the run's state (kept mapped once made)
+std::atomic<bool> g_on{false};  // the process is on the virtual clock
+// Bumped by each run this process makes (tests make several): a thread's
+// Id of an earlier run is not one of this run's.
+std::atomic<uint32_t> g_epoch{0};
 // Clock reads since the thread last waited (clock_read).
 thread_local int t_reads = 0;
 int g_fd = -1;
@@ -173,7 +177,7 @@ class Locked {
 };
 
 bool mine(Id id) {
-  if (!g_run || id.slot < 0 || id.slot >= kSlots) return false;
+  if (!g_run || id.slot < 0 || id.slot >= kSlots || id.run != g_epoch.load()) return false;
   const Slot& s = g_run->slots[id.slot];
   const int32_t state = load(s.state);
   return state != kFree && state != kEnding && load(s.gen) == id.gen;
@@ -309,7 +313,7 @@ void leave_process() {
   g_run->ending = 1;
   g_run->turn = -1;
   for (Slot& s : g_run->slots)
-    if (s.state != kFree && s.pid != getpid()) futex_wake(&s.futex);
+    if (s.state != kFree) futex_wake(&s.futex);
 }
 
 Run* map_run(int fd) {
@@ -317,8 +321,8 @@ Run* map_run(int fd) {
   return p == MAP_FAILED ? nullptr : static_cast<Run*>(p);
 }
 
-// A new run, the calling thread first to run.
-bool create_run() {
+// A new run at `now` ns, the calling thread first to run.
+bool create_run(uint64_t now) {
   int fd = static_cast<int>(::syscall(SYS_memfd_create, "compat-clock", 0));
   if (fd < 0 || ::ftruncate(fd, sizeof(Run)) != 0) return false;
   Run* r = map_run(fd);
@@ -330,13 +334,16 @@ bool create_run() {
   pthread_mutexattr_setrobust(&a, PTHREAD_MUTEX_ROBUST);
   pthread_mutex_init(&r->mu, &a);
   pthread_mutexattr_destroy(&a);
+  r->now = now;
+  ++g_epoch;
   g_run = r;
   g_fd = fd;
   Locked l;
   const int32_t i = alloc_locked(kRunning, true);
   r->slots[i].tid = my_tid();
   r->turn = i;
-  t_self = {i, r->slots[i].gen};
+  t_self = {i, r->slots[i].gen, g_epoch.load()};
+  g_on = true;
   return true;
 }
 
@@ -353,6 +360,7 @@ bool join_run(const char* spec) {
     ::munmap(r, sizeof(Run));
     return false;
   }
+  ++g_epoch;
   g_run = r;
   g_fd = fd;
   Id id;
@@ -360,9 +368,10 @@ bool join_run(const char* spec) {
     Locked l;
     s.tid = my_tid();
     s.child = 0;
-    id = {slot, s.gen};
+    id = {slot, s.gen, g_epoch.load()};
   }
   t_self = id;
+  g_on = true;
   await_turn(id);
   return true;
 }
@@ -416,7 +425,7 @@ __attribute__((constructor(101))) void choose_clock() {
   }
   if (!spec.empty() && join_run(spec.c_str())) {
     g_origin = now_ns();
-  } else if (!create_run()) {
+  } else if (!create_run(0)) {
     std::fprintf(stderr, "compat: the virtual clock cannot be set up; the real clock is used\n");
     return;
   }
@@ -425,11 +434,11 @@ __attribute__((constructor(101))) void choose_clock() {
 
 }  // namespace
 
-bool on() { return g_run != nullptr; }
+bool on() { return g_on.load(std::memory_order_acquire); }
 
-bool here() { return g_run && mine(t_self) && load(g_run->slots[t_self.slot].pid) == getpid(); }
+bool here() { return on() && mine(t_self) && load(g_run->slots[t_self.slot].pid) == getpid(); }
 
-uint64_t now_ns() { return g_run ? load(g_run->now) : 0; }
+uint64_t now_ns() { return on() ? load(g_run->now) : 0; }
 
 uint64_t origin_ns() { return g_origin; }
 
@@ -482,7 +491,7 @@ Id reserve_thread(bool counts) {
   if (!here()) return {};
   Locked l;
   const int32_t i = alloc_locked(kReady, counts);
-  return {i, g_run->slots[i].gen};
+  return {i, g_run->slots[i].gen, g_epoch.load()};
 }
 
 void enter(Id id) {
@@ -513,7 +522,7 @@ Id reserve_child(bool sure) {
   const int32_t i = alloc_locked(kReady, true);
   g_run->slots[i].child = sure ? 1 : 2;
   g_run->slots[i].started = 0;
-  return {i, g_run->slots[i].gen};
+  return {i, g_run->slots[i].gen, g_epoch.load()};
 }
 
 void child_started(Id id, pid_t pid) {
@@ -537,9 +546,19 @@ std::string child_variable(Id id) {
   return "COMPAT_CLOCK_RUN=" + std::to_string(g_fd) + ":" + std::to_string(id.slot);
 }
 
-void start_here() {
-  if (g_run) return;
-  if (create_run()) std::atexit(leave_process);
+void use_here(bool on_) {
+  if (on_ == on()) return;
+  if (on_) {
+    static bool registered = false;
+    if (create_run(clock_ns()) && !registered) registered = std::atexit(leave_process) == 0;
+    return;
+  }
+  // The process's threads run free from now on, the clock going on from
+  // the run's time.
+  const uint64_t now = now_ns();
+  leave_process();
+  g_on = false;
+  resume_real_clock_at(now);
 }
 
 void set_end_hook(EndHook hook) { g_end_hook = hook; }

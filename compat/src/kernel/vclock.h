@@ -32,6 +32,7 @@ constexpr uint64_t kNever = UINT64_MAX;
 struct Id {
   int32_t slot = -1;
   uint32_t gen = 0;
+  uint32_t run = 0;  // which of the process's runs
   bool valid() const { return slot >= 0; }
 };
 
@@ -74,9 +75,10 @@ void child_started(Id id, pid_t pid);
 void release(Id id);
 std::string child_variable(Id id);
 
-// Tests: the calling thread, alone in a process (a forked child), starts a
-// run of its own.
-void start_here();
+// Tests: the calling thread starts a run of its own in this process (the
+// threads started from then on take part), or ends it (every thread runs
+// free, the real clock going on from the run's time).
+void use_here(bool on);
 
 // Ends the run's processes (exit code `code`, after `message` on standard
 // error) when every thread waits for ever; set by the user layer, which
@@ -111,6 +113,8 @@ class Signal {
 
 namespace compat {
 uint64_t clock_ns();
+// The real clock goes on from ns (kernel/time.cpp).
+void resume_real_clock_at(uint64_t ns);
 }
 
 namespace compat::vclock {

@@ -385,9 +385,9 @@ void start_watchdog(int64_t total_ms) {
     const uint64_t until = vclock::origin_ns() + static_cast<uint64_t>(total_ms) * 1000000ull;
     std::thread([turn, until] {
       vclock::enter(turn);
-      while (!vclock::wait(until)) {
+      while (vclock::here() && !vclock::wait(until)) {
       }
-      overstayed();
+      if (vclock::here()) overstayed();  // else the process ends on its own
     }).detach();
     return;
   }

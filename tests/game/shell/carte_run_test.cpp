@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "jeu_run_fixture.h"
 #include "model/election.h"
 #include "model/map.h"
 #include "model/monde_tables.h"
@@ -185,10 +186,7 @@ TEST(CarteRun, FromTheWorldDownToARegion) {
   g_fini = false;
   g_depuis = GetTickCount();
   g_images.clear();
-  SetTourHook(Tour);
-  const int rc = WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), nullptr,
-                         const_cast<char*>(""), SW_SHOWNORMAL);
-  SetTourHook(nullptr);
+  const int rc = jeurun::Lancer(Tour);
   EXPECT_EQ(rc, 0);
   EXPECT_TRUE(compat::testing::message_boxes().empty());
   EXPECT_EQ(g_images.size(), g_etapes.size());

@@ -392,13 +392,16 @@ TEST_F(Clips, TheLibrarysPlayerPlaysASampleClipToItsEnd) {
   ASSERT_TRUE(kvtest::file_exists(disque / "rvf/EFS01fr.rvf"));
   SetLecteurRvf(nullptr);
   GL_SetHwnd(hWndApp);
-  ASSERT_TRUE(GL_InitDirectSound());  // the clip's sound paces it
+  // On the virtual clock, the clip's sound paces it: it lasts its length.
+  compat::testing::use_virtual_clock(true);
+  ASSERT_TRUE(GL_InitDirectSound());
   Musique_On = 0;
-  const auto debut = std::chrono::steady_clock::now();
+  const DWORD debut = GetTickCount();
   GoRvfPlayer("EFS01");
-  const auto duree = std::chrono::steady_clock::now() - debut;
-  EXPECT_GT(duree, std::chrono::milliseconds(500));  // a one-second clip
-  EXPECT_LT(duree, std::chrono::seconds(10));
+  const DWORD duree = GetTickCount() - debut;
+  compat::testing::use_virtual_clock(false);
+  EXPECT_GE(duree, 1000u);  // a one-second clip
+  EXPECT_LT(duree, 1100u);  // the last half of its sound buffer
   EXPECT_EQ(FlagOnRvf, 0);
   EXPECT_EQ(hWndRvf, nullptr);
   EXPECT_EQ(vorn::frame::host_window(), hWndApp);

@@ -1,6 +1,7 @@
 // The real program run in the test process on the sample disc: the disc
 // mapped as D: with the install folder, a 1024 x 768 desktop, clicks given
-// as host input, and WinMain run with a hook on each turn of its main loop.
+// as host input, and WinMain run on the virtual clock with a hook on each
+// turn of its main loop.
 #pragma once
 
 #include <compat/detail/desktop.h>
@@ -44,10 +45,14 @@ inline void Cliquer(int x, int y) {
 }
 
 // WinMain with `tour` called on each turn of the main loop; its result.
+// The run is on the virtual clock: the program's time is the same however
+// busy the machine.
 inline int Lancer(void (*tour)()) {
   SetTourHook(tour);
+  compat::testing::use_virtual_clock(true);
   const int rc = WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), nullptr,
                          const_cast<char*>(""), SW_SHOWNORMAL);
+  compat::testing::use_virtual_clock(false);
   SetTourHook(nullptr);
   return rc;
 }

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "jeu_run_fixture.h"
 #include "model/partie.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
@@ -75,11 +76,7 @@ int run_in_process(const std::string& shot) {
   g_shot = shot;
   g_saved = false;
   g_start = GetTickCount();
-  SetTourHook(watch);
-  const int rc = WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), nullptr,
-                         const_cast<char*>(""), SW_SHOWNORMAL);
-  SetTourHook(nullptr);
-  return rc;
+  return jeurun::Lancer(watch);
 }
 
 // At start the election window shows the start pages over the map, and
@@ -174,28 +171,21 @@ TEST(KvRunTwice, StartsAgainInTheSameProcess) {
 
 // The program itself, installed as the installer leaves it (the install
 // folder in the registry), on the default desktop, bounded by the platform
-// layer's run time; closing it ends it with exit code 0 and no error.  The
-// picture is taken 500 ms before the close; a busy machine may start the
-// program later than that, so a run whose panels are not drawn yet is
-// done again with twice the time (three runs at most).
+// layer's run time on the virtual clock; closing it ends it with exit code
+// 0 and no error.  The picture is taken 500 ms before the close.
 TEST(KvProgram, RunsOnTheSampleDiscAndEndsCleanly) {
   kvtest::TempDir dir("kvrun");
   sample_disc(dir, true);
-  std::string faults;
-  for (int run_ms = 1500, essai = 0; essai < 3; ++essai, run_ms *= 2) {
-    const int shot_ms = run_ms - 500;
-    const std::string cmd = "cd '" + (dir / "install") + "' && COMPAT_HOST=headless COMPAT_MSGBOX=log " +
-                            "COMPAT_RUN_MS=" + std::to_string(run_ms) + " COMPAT_SCREENSHOT='" + (dir / "kv.bmp") +
-                            "' COMPAT_SCREENSHOT_AT=" + std::to_string(shot_ms) + " '" + build_dir() +
-                            "/game/shell/kv' 2> '" + (dir / "stderr.txt") + "'";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    ASSERT_EQ(WEXITSTATUS(status), 0) << kvtest::read_text(dir / "stderr.txt");
-    ASSERT_EQ(kvtest::read_text(dir / "stderr.txt").find("[message box]"), std::string::npos)
-        << kvtest::read_text(dir / "stderr.txt");
-    faults = layout_faults(dir / ("kv-" + std::to_string(shot_ms) + ".bmp"), 1024, 768);
-    if (faults.empty()) break;
-  }
+  const std::string cmd = "cd '" + (dir / "install") + "' && COMPAT_HOST=headless COMPAT_CLOCK=virtual " +
+                          "COMPAT_MSGBOX=log COMPAT_RUN_MS=1500 COMPAT_SCREENSHOT='" + (dir / "kv.bmp") +
+                          "' COMPAT_SCREENSHOT_AT=1000 '" + build_dir() + "/game/shell/kv' 2> '" +
+                          (dir / "stderr.txt") + "'";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  const std::string errors = kvtest::read_text(dir / "stderr.txt");
+  ASSERT_EQ(WEXITSTATUS(status), 0) << errors;
+  EXPECT_EQ(errors, "");
+  const std::string faults = layout_faults(dir / "kv-1000.bmp", 1024, 768);
   EXPECT_EQ(faults, "");
 }
 
