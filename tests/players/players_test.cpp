@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -131,20 +130,25 @@ uint32_t to555(uint32_t rgb) { return ((rgb >> 19) & 31) << 10 | ((rgb >> 11) & 
 
 struct Outcome {
   int code = -1;
-  long ms = 0;
+  std::string err;  // standard error
 };
 
+// A player's run on the virtual clock: its times are the same however busy
+// the machine.
 Outcome run(const std::string& program, const std::string& args, const std::string& env) {
   const char* bin = std::getenv("KV_BINARY_DIR");
-  const std::string cmd = env + " " + std::string(bin ? bin : ".") + "/players/" + program + " " + args;
-  const auto t0 = std::chrono::steady_clock::now();
+  kvtest::TempDir dir("player-run");
+  const std::string cmd = "COMPAT_CLOCK=virtual " + env + " " + std::string(bin ? bin : ".") + "/players/" + program +
+                          " " + args + " 2> '" + (dir / "err") + "'";
   const int status = std::system(cmd.c_str());
   Outcome r;
-  r.ms = static_cast<long>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.err = kvtest::read_text(dir / "err");
   return r;
 }
+
+// The program ended by the bounded run's close, not by its watch.
+bool closed_in_time(const Outcome& r) { return r.err.find("still running") == std::string::npos; }
 
 class Players : public ::testing::Test {
  protected:
@@ -226,9 +230,9 @@ TEST_F(Players, UbbPlayerShowsTheVideoWithItsCaptionUntilTheTimeLimit) {
   const std::string video = file("clip.rvf", clip(200));  // 16 s at 12.5 frames a second
   const std::string shot = dir_ / "ubb.bmp";
   const Outcome r = run("ubbplayer", video + " Copyright Vorn 1998",
-                    "COMPAT_RUN_MS=2000 COMPAT_SCREENSHOT_AT=1500 COMPAT_SCREENSHOT=" + shot);
+                        "COMPAT_RUN_MS=2000 COMPAT_SCREENSHOT_AT=1500 COMPAT_SCREENSHOT=" + shot);
   EXPECT_EQ(r.code, 0);
-  EXPECT_LT(r.ms, 8000);
+  EXPECT_TRUE(closed_in_time(r)) << r.err;
   Picture p;
   ASSERT_TRUE(read_bmp(dir_ / "ubb-1500.bmp", &p));
   ASSERT_EQ(p.width, 640);
@@ -248,17 +252,23 @@ TEST_F(Players, UbbPlayerShowsTheVideoWithItsCaptionUntilTheTimeLimit) {
   EXPECT_GT(white, 30) << "the caption";
 }
 
+// (A picture asked for after the stop is never taken: the player is gone.)
 TEST_F(Players, UbbPlayerStopsOnEscapeOrAKeyHeldFromTheStart) {
-  const std::string video = file("clip.rvf", clip(200));
+  const std::string video = file("clip.rvf", clip(200));  // 16 s
+  const std::string shot = dir_ / "stop.bmp", later = dir_ / "stop-7000.bmp";
   const std::string escape_input = script("500 keydown Escape\n2500 keyup Escape\n");
-  const Outcome escape = run("ubbplayer", video, "COMPAT_RUN_MS=9000 COMPAT_INPUT=" + escape_input);
+  const Outcome escape = run("ubbplayer", video,
+                             "COMPAT_RUN_MS=9000 COMPAT_SCREENSHOT_AT=7000 COMPAT_SCREENSHOT=" + shot +
+                                 " COMPAT_INPUT=" + escape_input);
   EXPECT_EQ(escape.code, 0);
-  EXPECT_LT(escape.ms, 7000);
+  EXPECT_FALSE(kvtest::file_exists(later));
   // A key held from the start stops the video once released.
   const std::string held_input = script("0 keydown A\n2000 keyup A\n");
-  const Outcome held = run("ubbplayer", video, "COMPAT_RUN_MS=9000 COMPAT_INPUT=" + held_input);
+  const Outcome held = run("ubbplayer", video,
+                           "COMPAT_RUN_MS=9000 COMPAT_SCREENSHOT_AT=7000 COMPAT_SCREENSHOT=" + shot +
+                               " COMPAT_INPUT=" + held_input);
   EXPECT_EQ(held.code, 0);
-  EXPECT_LT(held.ms, 7000);
+  EXPECT_FALSE(kvtest::file_exists(later));
   const Outcome missing = run("ubbplayer", dir_ / "none.rvf", "COMPAT_RUN_MS=9000");
   EXPECT_EQ(missing.code, 1);  // the library's error, in a box, then exit code 1
 }
@@ -309,9 +319,10 @@ TEST_F(Players, TgaPlayerProgramShowsTheSlidesUntilEscape) {
   const std::string input = script("2000 keydown Escape\n");
   const std::string shot = dir_ / "tga.bmp";
   const Outcome r = run("tgaplayer", a + " " + b,
-                        "COMPAT_RUN_MS=9000 COMPAT_INPUT=" + input + " COMPAT_SCREENSHOT_AT=1200 COMPAT_SCREENSHOT=" + shot);
+                        "COMPAT_RUN_MS=9000 COMPAT_INPUT=" + input +
+                            " COMPAT_SCREENSHOT_AT=1200,4900 COMPAT_SCREENSHOT=" + shot);
   EXPECT_EQ(r.code, 0);
-  EXPECT_LT(r.ms, 4500);  // before the first picture's 5 seconds
+  EXPECT_FALSE(kvtest::file_exists(dir_ / "tga-4900.bmp"));  // ended before the first picture's 5 seconds
   Picture p;
   ASSERT_TRUE(read_bmp(dir_ / "tga-1200.bmp", &p));
   ASSERT_EQ(p.width, 640);
@@ -325,28 +336,21 @@ TEST_F(Players, TgaPlayerProgramShowsTheSlidesUntilEscape) {
 TEST_F(Players, TheSampleDiscsClipPlaysWithItsCaption) {
   const std::string video = file("Planete.rvf", mkdata::demo_ubb2());
   const std::string shot = dir_ / "demo.bmp";
-  // Pictures at three times: a loaded machine (or the sanitizers) may take
-  // most of a second to show the first frame; one of them must show it.
-  const int times[] = {700, 1500, 2500};
   const Outcome r = run("ubbplayer", video + " Copyright 1998 Vorn Interactive",
-                        "COMPAT_RUN_MS=3000 COMPAT_SCREENSHOT_AT=700,1500,2500 COMPAT_SCREENSHOT=" + shot);
+                        "COMPAT_RUN_MS=3000 COMPAT_SCREENSHOT_AT=1500 COMPAT_SCREENSHOT=" + shot);
   EXPECT_EQ(r.code, 0);
-  int best_lit = 0, best_white = 0;
-  for (int t : times) {
-    Picture p;
-    if (!read_bmp(dir_ / ("demo-" + std::to_string(t) + ".bmp"), &p)) continue;
-    ASSERT_EQ(p.width, 640);
-    // A picture in the middle of the black screen, the caption under it.
-    EXPECT_EQ(p.at(5, 5), 0u) << t;
-    int lit = 0, white = 0;
-    for (int y = 100; y < 380; y += 4)
-      for (int x = 160; x < 480; x += 4) lit += p.at(x, y) != 0;
-    for (int y = 448; y < 470; ++y)
-      for (int x = 10; x < 200; ++x) white += p.at(x, y) == 0xFFFFFF;
-    if (lit > 2000 && white > 60) best_lit = lit, best_white = white;
-  }
-  EXPECT_GT(best_lit, 2000);
-  EXPECT_GT(best_white, 60);
+  Picture p;
+  ASSERT_TRUE(read_bmp(dir_ / "demo-1500.bmp", &p));
+  ASSERT_EQ(p.width, 640);
+  // A picture in the middle of the black screen, the caption under it.
+  EXPECT_EQ(p.at(5, 5), 0u);
+  int lit = 0, white = 0;
+  for (int y = 100; y < 380; y += 4)
+    for (int x = 160; x < 480; x += 4) lit += p.at(x, y) != 0;
+  for (int y = 448; y < 470; ++y)
+    for (int x = 10; x < 200; ++x) white += p.at(x, y) == 0xFFFFFF;
+  EXPECT_GT(lit, 2000);
+  EXPECT_GT(white, 60);
 }
 
 TEST_F(Players, TheSampleDiscsSlidesShowUntilEscape) {
@@ -356,11 +360,10 @@ TEST_F(Players, TheSampleDiscsSlidesShowUntilEscape) {
   const std::string shot = dir_ / "slides.bmp";
   const Outcome r = run("tgaplayer", line,
                         "COMPAT_RUN_MS=9000 COMPAT_INPUT=" + script("3500 keydown Escape\n") +
-                            " COMPAT_SCREENSHOT_AT=2500 COMPAT_SCREENSHOT=" + shot);
+                            " COMPAT_SCREENSHOT_AT=2500,4000 COMPAT_SCREENSHOT=" + shot);
   EXPECT_EQ(r.code, 0);
-  // Escape ends the show within the first slide's 5 seconds, long before
-  // the bounded run's close; the margins are for a loaded machine.
-  EXPECT_LT(r.ms, 8000);
+  // Escape ends the show within the first slide's 5 seconds.
+  EXPECT_FALSE(kvtest::file_exists(dir_ / "slides-4000.bmp"));
   Picture p;
   ASSERT_TRUE(read_bmp(dir_ / "slides-2500.bmp", &p));
   const images::Picture16 first = mkdata::slide_picture(0);

@@ -7,7 +7,9 @@
 // game installed, hands over at once, and JOUER starts the installed `kv`.
 // Every program of the chain gets its own input script (COMPAT_INPUT's
 // list) and the test process adopts them all, so it waits for each one
-// and checks how it ended.  The screenshots are compared with the disc's
+// and checks how it ended.  The chain runs on one virtual clock: each
+// script's times are its program's own, and the time a player takes is
+// the same in the menu's clock at every run.  The screenshots are compared with the disc's
 // pictures; they are kept when KV_SCREENSHOTS names a folder.
 #include <fcntl.h>
 #include <signal.h>
@@ -40,9 +42,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The sanitizer builds run the programs several times slower.
-constexpr int kLent = kvtest::kSanitizers ? 3 : 1;
 
 // A 16-bit TGA of the disc (type 2, RGB555) as the screen shows it.
 struct Tga {
@@ -89,11 +88,11 @@ double Ressemblance(const kvtest::Picture& shot, const Tga& t, int ox, int oy, i
   return all ? static_cast<double>(same) / all : 0;
 }
 
-// The input script of one program, on its own clock.
+// The input script of one program: times count from its start, or from
+// the last wait met.
 struct Script {
   std::ostringstream text;
-  int scale = kLent;  // 1 for a script on the player's own pace
-  void At(int ms, const std::string& what) { text << ms * scale << " " << what << "\n"; }
+  void At(int ms, const std::string& what) { text << ms << " " << what << "\n"; }
   // The menus act on the button lit under the mouse: a move, then the click.
   void Click(int ms, int x, int y) {
     At(ms, "move " + std::to_string(x) + " " + std::to_string(y));
@@ -167,61 +166,26 @@ class SetupRun : public ::testing::Test {
       dup2(fd, 2);
       setenv("COMPAT_INPUT", list.c_str(), 1);
       setenv("COMPAT_CDROM", "D", 1);
-      unsetenv("COMPAT_RUN_MS");
+      // Each program is bounded by ten minutes of the run's clock.
+      setenv("COMPAT_RUN_MS", "600000", 1);
       execl("./setup", "setup", static_cast<char*>(nullptr));
       _exit(127);
     }
     return first;
   }
 
-  // Waits for every program of the chain; each must end with 0.
+  // Waits for every program of the chain; each must end with 0.  A chain
+  // that cannot go on ends by itself: a wait of a script not met, every
+  // thread of the run waiting, or a program's bound on the run's clock.
   void WaitForTheChain(const std::string& err) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90 * kLent);
-    for (;;) {
-      int status = 0;
-      const pid_t p = waitpid(-1, &status, WNOHANG);
-      if (p < 0 && errno == ECHILD) break;
-      if (p > 0) {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "a program of the chain ended with " << status << "\n"
-            << kvtest::read_text(err);
-        continue;
-      }
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "the chain still runs after its time\n" << kvtest::read_text(err);
-        EndDescendants();
-        while (waitpid(-1, nullptr, 0) > 0) {
-        }
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    int status = 0;
+    for (pid_t p; (p = waitpid(-1, &status, 0)) > 0 || errno == EINTR;) {
+      if (p <= 0) continue;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "a program of the chain ended with " << status << "\n"
+          << kvtest::read_text(err);
     }
     prctl(PR_SET_CHILD_SUBREAPER, 0);
-  }
-
-  // Kills every process below this one.
-  static void EndDescendants() {
-    std::vector<pid_t> ours{getpid()};
-    for (bool more = true; more;) {
-      more = false;
-      for (const auto& e : fs::directory_iterator("/proc")) {
-        const std::string name = e.path().filename().string();
-        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
-        std::ifstream in(e.path() / "stat");
-        std::string line;
-        if (!std::getline(in, line) || line.rfind(')') == std::string::npos) continue;
-        std::istringstream rest(line.substr(line.rfind(')') + 1));
-        std::string state;
-        long ppid = 0;
-        const pid_t pid = static_cast<pid_t>(std::atol(name.c_str()));
-        if (rest >> state >> ppid && std::find(ours.begin(), ours.end(), ppid) != ours.end() &&
-            std::find(ours.begin(), ours.end(), pid) == ours.end()) {
-          ours.push_back(pid);
-          more = true;
-        }
-      }
-    }
-    for (size_t i = 1; i < ours.size(); ++i) kill(ours[i], SIGKILL);
   }
 
   kvtest::TempDir disc{"setup-run-disc"};
@@ -262,16 +226,17 @@ TEST_F(SetupRun, AnInterruptedCopyLeavesNothingAndTheUsersFilesIntact) {
   };
 
   Script installer;
-  installer.At(3000, "key Enter");  // the options dialog's OK
+  installer.At(0, "wait-window Kalvenor Setup");
+  installer.At(500, "key Enter");  // the options dialog's OK
   const pid_t pid = Start({&installer}, "interruption");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90 * kLent);
-  while (!fs::exists(target + "/ATTENTE.DAT") && std::chrono::steady_clock::now() < deadline)
+  // Until the copy reaches the pipe, or the installer ends before.
+  int status = 0;
+  while (!fs::exists(target + "/ATTENTE.DAT") && waitpid(pid, &status, WNOHANG) == 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_TRUE(fs::exists(target + "/ATTENTE.DAT")) << kvtest::read_text(dir / "interruption.log");
   EXPECT_TRUE(fs::exists(target + "/Setup.ini"));  // the files before it are there
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   ::close(pipe);
-  int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   prctl(PR_SET_CHILD_SUBREAPER, 0);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
@@ -280,7 +245,8 @@ TEST_F(SetupRun, AnInterruptedCopyLeavesNothingAndTheUsersFilesIntact) {
 
   // From the disc again: the installation is offered anew (and refused).
   Script again;
-  again.At(3000, "key Escape");
+  again.At(0, "wait-window Kalvenor Setup");
+  again.At(500, "key Escape");
   Run({&again}, "encore");
   expect_users_files_alone();
 }
@@ -288,23 +254,23 @@ TEST_F(SetupRun, AnInterruptedCopyLeavesNothingAndTheUsersFilesIntact) {
 TEST_F(SetupRun, InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame) {
   // 1. From the disc: install, the menu, the slide show, quit.
   Script installer, menu, player;
-  installer.At(3000, "key Enter");  // the options dialog's OK: the minimal installation on C:
-  Shot(menu, 4000, "menu");
-  Click(menu, 4500, "SETUP/A_DEMOS.TGA");
-  Click(menu, 6000, "Demos/A_SUIV.TGA");
-  Shot(menu, 7500, "diaporama");
-  Click(menu, 7600, "Demos/A_VOIR.TGA");
-  // The slide show keeps its own pace (five seconds a slide), whatever
-  // the build: pictures every half second catch the first two slides
-  // however long the player takes to start.
-  player.scale = 1;
-  constexpr int kPlayerShots = 24;
-  for (int i = 1; i <= kPlayerShots; ++i) Shot(player, 500 * i, "diapo-" + std::to_string(i));
-  player.At(500 * kPlayerShots + 500, "key Escape");
-  const int back = 8000 + (500 * kPlayerShots + 500) / kLent + 5000;  // the menu's clock, scaled
-  Shot(menu, back, "retour");
-  Click(menu, back + 100, "Demos/A_MENU.TGA");
-  Click(menu, back + 1500, "SETUP/A_QUITTER.TGA");
+  installer.At(0, "wait-window Kalvenor Setup");
+  installer.At(500, "key Enter");  // the options dialog's OK: the minimal installation on C:
+  menu.At(0, "wait-window Kalvenor");
+  Shot(menu, 1000, "menu");
+  Click(menu, 1500, "SETUP/A_DEMOS.TGA");
+  Click(menu, 3000, "Demos/A_SUIV.TGA");
+  Shot(menu, 4500, "diaporama");
+  Click(menu, 4600, "Demos/A_VOIR.TGA");
+  // The slide show: five seconds a slide, Escape during the second.
+  Shot(player, 1000, "diapo-1");
+  Shot(player, 6000, "diapo-2");
+  player.At(6500, "key Escape");
+  // The browser again once the player is done (it started as the click
+  // went down, at 5000).
+  Shot(menu, 14000, "retour");
+  Click(menu, 14100, "Demos/A_MENU.TGA");
+  Click(menu, 15500, "SETUP/A_QUITTER.TGA");
   // The installer hands over to its copy started in the disc's folder,
   // which hands over again (from a CD-ROM) to one in the install folder.
   Run({&installer, nullptr, &menu, &player}, "installation");
@@ -334,21 +300,17 @@ TEST_F(SetupRun, InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame) {
   // The texts are drawn over the upper part of the browser's background.
   EXPECT_GT(Ressemblance(Image("diaporama"), fond1, ox, oy, 300, 360), 0.97);
   EXPECT_GT(Ressemblance(Image("retour"), fond1, ox, oy, 300, 360), 0.97);
-  // The first slide, then the second one later.
-  int first = 0, second = 0;
-  for (int i = 1; i <= kPlayerShots && !second; ++i) {
-    const kvtest::Picture d = Image("diapo-" + std::to_string(i));
-    if (!first && Ressemblance(d, diapo1, 0, 0) > 0.97) first = i;
-    if (first && Ressemblance(d, diapo2, 0, 0) > 0.97) second = i;
-  }
-  EXPECT_GT(first, 0) << "the first slide was not shown";
-  EXPECT_GT(second, first) << "the second slide did not follow";
+  // The first slide, then the second five seconds later.
+  EXPECT_GT(Ressemblance(Image("diapo-1"), diapo1, 0, 0), 0.97);
+  EXPECT_GT(Ressemblance(Image("diapo-2"), diapo2, 0, 0), 0.97);
 
   // 2. From the disc again: installed, so straight to the menu; JOUER.
   Script menu2, game;
-  Click(menu2, 4000, "SETUP/A_JOUER.TGA");
-  Shot(game, 7000, "jeu");
-  game.At(7500, "close");
+  menu2.At(0, "wait-window Kalvenor");
+  Click(menu2, 1000, "SETUP/A_JOUER.TGA");
+  game.At(0, "wait-window Kalvenor");
+  Shot(game, 2000, "jeu");
+  game.At(2500, "close");
   Run({nullptr, &menu2, &game}, "jeu");
   const std::string log2 = kvtest::read_text(dir / "jeu.log");
   EXPECT_EQ(log2.find("[message box]"), std::string::npos) << log2;

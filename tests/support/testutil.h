@@ -8,7 +8,7 @@
 namespace kvtest {
 
 // True in a sanitizer build, where the programs run several times slower
-// (runs of the real programs on the real clock scale their waits by it).
+// (the tests that count system calls or go through large inputs take heed).
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kSanitizers = true;
 #elif defined(__has_feature)
