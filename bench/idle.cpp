@@ -1,18 +1,22 @@
-// CPU use of the idle game: kv on the sample disc with nobody playing, on
-// the headless host and on the SDL host (SDL's dummy video driver when no
-// display is set), as a share of one core.  The start-up is taken out by
-// running the game twice, for a short and a long while, and dividing the
-// difference of CPU time by the difference of running time.
+// The idle game: kv on the sample disc with nobody playing, on the headless
+// host and on the SDL host (SDL's dummy video driver when no display is
+// set): its CPU use as a share of one core, and its wake-ups a second (the
+// context switches of all its threads).  The game is started, left to
+// settle, then read from /proc at the start and the end of a stretch of
+// idling; the differences are divided by the stretch's length.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
-#include <vector>
+#include <thread>
 
 #include "ratio.h"
 
@@ -43,8 +47,38 @@ struct Cleanup {
   }
 } g_cleanup;
 
-// CPU seconds (user + system) of one run of `run_ms`.
-double RunKv(bool sdl, int run_ms) {
+// CPU seconds (user + system) and context switches of every thread of a
+// process so far; cpu < 0 when it is gone.
+struct Use {
+  double cpu = -1;
+  double switches = 0;
+};
+
+Use Read(pid_t pid) {
+  Use u;
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream stat(proc + "/stat");
+  std::string line;
+  if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) return u;
+  std::istringstream rest(line.substr(line.rfind(')') + 2));
+  std::string field;
+  double utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {  // fields 14 and 15: user and system ticks
+    if (i == 14) utime = std::atof(field.c_str());
+    if (i == 15) stime = std::atof(field.c_str());
+  }
+  u.cpu = (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  std::error_code ec;
+  for (const auto& task : fs::directory_iterator(proc + "/task", ec)) {
+    std::ifstream status(task.path() / "status");
+    while (std::getline(status, line))
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+        u.switches += std::atof(line.substr(line.find(':') + 1).c_str());
+  }
+  return u;
+}
+
+pid_t StartKv(bool sdl) {
   const fs::path& d = sample();
   pid_t pid = fork();
   if (pid == 0) {
@@ -52,7 +86,6 @@ double RunKv(bool sdl, int run_ms) {
     setenv("XDG_DATA_HOME", (d / "data").c_str(), 1);
     setenv("KV_INSTALL_DIR", (d / "install").c_str(), 1);
     setenv("COMPAT_MSGBOX", "log", 1);
-    setenv("COMPAT_RUN_MS", std::to_string(run_ms).c_str(), 1);
     setenv("COMPAT_HOST", sdl ? "sdl2" : "headless", 1);
     if (sdl && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (chdir((d / "install").c_str()) != 0) _exit(127);
@@ -61,25 +94,34 @@ double RunKv(bool sdl, int run_ms) {
     execl(kv.c_str(), kv.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  int status = 0;
-  rusage ru{};
-  if (pid < 0 || wait4(pid, &status, 0, &ru) < 0) return -1;
-  return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + 1e-6 * double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
+  return pid;
 }
 
 void IdleGame(benchmark::State& state) {
   const bool sdl = state.range(0) != 0;
-  constexpr int kShort = 1500, kLong = 6500;
-  double share = 0;
+  constexpr int kSettleMs = 3000, kIdleMs = 5000;
+  double share = 0, wakeups = 0;
   for (auto _ : state) {
-    double a = RunKv(sdl, kShort), b = RunKv(sdl, kLong);
-    if (a < 0 || b < 0) {
+    const pid_t pid = StartKv(sdl);
+    if (pid < 0) {
+      state.SkipWithError("kv did not start");
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+    const Use a = Read(pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
+    const Use b = Read(pid);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    if (a.cpu < 0 || b.cpu < 0) {
       state.SkipWithError("kv did not run");
       return;
     }
-    share = (b - a) / ((kLong - kShort) / 1000.0);
+    share = (b.cpu - a.cpu) / (kIdleMs / 1000.0);
+    wakeups = (b.switches - a.switches) / (kIdleMs / 1000.0);
   }
   state.counters["cpu_share"] = share;
+  state.counters["wakeups_per_s"] = wakeups;
 }
 
 }  // namespace
@@ -87,5 +129,7 @@ void IdleGame(benchmark::State& state) {
 // Argument: 0 headless host, 1 SDL host.
 BENCHMARK(IdleGame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
-KV_GOAL("IdleGame/0/iterations:1", "cpu_share", kv::bench::Slower, 0.05);
-KV_GOAL("IdleGame/1/iterations:1", "cpu_share", kv::bench::Slower, 0.05);
+KV_GOAL("IdleGame/0/iterations:1", "cpu_share", kv::bench::Slower, 0.01);
+KV_GOAL("IdleGame/1/iterations:1", "cpu_share", kv::bench::Slower, 0.01);
+KV_GOAL("IdleGame/0/iterations:1", "wakeups_per_s", kv::bench::Slower, 30);
+KV_GOAL("IdleGame/1/iterations:1", "wakeups_per_s", kv::bench::Slower, 30);

@@ -152,6 +152,11 @@ Host& current() {
   return *g_host;
 }
 
+void wake_host() {
+  std::lock_guard g(g_mutex);
+  if (g_host) g_host->wake();
+}
+
 void set_host(std::unique_ptr<Host> host) {
   std::lock_guard g(g_mutex);
   g_host = std::move(host);

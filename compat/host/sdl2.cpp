@@ -148,6 +148,9 @@ class Sdl2 final : public Host {
     make_texture(fb.width, fb.height);
     SDL_StartTextInput();
     detail::set_interactive_message_box(&message_box);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    own_input_ = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+    wake_event_ = SDL_RegisterEvents(1);
     return texture_ != nullptr;
   }
 
@@ -162,6 +165,24 @@ class Sdl2 final : public Host {
 
   const char* name() const override { return "sdl2"; }
   bool interactive() const override { return true; }
+
+  // A video driver with no display (dummy, offscreen) brings no input.
+  bool has_own_input() const override { return own_input_; }
+
+  // SDL's own wait: the display's connection is watched, not polled.
+  bool wait_input(int timeout_ms) override {
+    if (!own_input_) return false;
+    if (timeout_ms < 0) SDL_WaitEvent(nullptr);
+    else SDL_WaitEventTimeout(nullptr, timeout_ms);
+    return true;
+  }
+
+  void wake() override {
+    if (!own_input_ || wake_event_ == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = wake_event_;
+    SDL_PushEvent(&e);
+  }
 
   void present(const desktop::Framebuffer& fb, const RECT& dirty) override {
     if (fb.width != tex_w_ || fb.height != tex_h_) make_texture(fb.width, fb.height);
@@ -371,6 +392,8 @@ class Sdl2 final : public Host {
   Uint32 texture_format_ = SDL_PIXELFORMAT_ARGB8888;  // both take 0xFFRRGGBB
   int tex_w_ = 0, tex_h_ = 0;
   bool minimized_ = false;
+  bool own_input_ = true;
+  Uint32 wake_event_ = static_cast<Uint32>(-1);  // pushed by wake(), dropped by poll()
   std::vector<uint32_t> staging_;
   std::map<const void*, SDL_Cursor*> cursors_;
 };

@@ -356,6 +356,8 @@ void host_thread_claim() {
 
 bool is_host_thread() { return st().host_thread == current_thread(); }
 
+bool is_host_queue(const Queue& q) { return st().host_thread && q.thread == st().host_thread; }
+
 void pump_host(bool state_only) {
   std::vector<host::InputEvent> events;
   uint64_t now = real_ns();

@@ -14,6 +14,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "compat/detail/host.h"
 #include "compat/winbase.h"
 #include "compat/wingdi.h"
 #include "user/trap.h"
@@ -71,7 +72,10 @@ std::shared_ptr<Queue> my_queue() {
   return mine;
 }
 
-void wake(Queue& q) { q.signal.notify_all(); }
+void wake(Queue& q) {
+  q.signal.notify_all();
+  if (is_host_queue(q)) compat::host::wake_host();
+}
 
 LRESULT send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   WNDPROC proc;
@@ -218,10 +222,26 @@ bool peek_one(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
 }
 
 // Waits on the thread's queue (lock held) until a message comes, a timer
-// or the host's input is due, or the deadline.
+// or the script's next step is due, or the deadline.  The thread that
+// pumps the host first shows what was drawn, and waits in the host's own
+// wait when it has one (a user's input then ends it too).
 void wait_for_message(Queue& q, std::unique_lock<std::recursive_mutex>& g, uint64_t deadline) {
+  q.empty_polls = 0;  // a thread that waits does not spin on PeekMessageA
   for (const Timer& t : q.timers) deadline = std::min(deadline, t.due_ns);
-  if (is_host_thread()) deadline = std::min(deadline, host_due_ns());
+  if (is_host_thread()) {
+    deadline = std::min(deadline, host_due_ns());
+    const uint64_t now = clock_ns();
+    if (deadline <= now) return;
+    if (!compat::vclock::on()) {
+      g.unlock();
+      compat::host::present_now();
+      const uint64_t ms = (deadline - now + 999999) / 1000000;
+      const bool waited = compat::host::current().wait_input(
+          deadline == compat::vclock::kNever ? -1 : static_cast<int>(std::min<uint64_t>(ms, INT32_MAX)));
+      g.lock();
+      if (waited) return;
+    }
+  }
   if (deadline > clock_ns()) q.signal.wait_until(g, deadline);
 }
 

@@ -537,11 +537,11 @@ void start_environment_run() {
 
 uint64_t host_due_ns() {
   const uint64_t now = clock_ns();
-  if (!vclock::on() || std::strcmp(host::current().name(), "headless") != 0) return now + 5000000ull;
   std::lock_guard g(lock());
   const Run& r = run();
   if (!r.started) return now;
   uint64_t due = UINT64_MAX;
+  if (vclock::on() && host::current().has_own_input()) due = process_ms() + 10;
   if (r.seg < r.segments.size()) {
     const Segment& seg = r.segments[r.seg];
     if (r.next < seg.steps.size()) {

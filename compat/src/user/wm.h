@@ -158,6 +158,7 @@ void process_sent(Queue& q);
 void pump_host(bool state_only = false);
 void host_thread_claim();  // the calling thread pumps the host
 bool is_host_thread();
+bool is_host_queue(const Queue& q);
 void on_window_destroyed(HWND hwnd);  // focus, capture, activation
 void activate(HWND top, bool from_click);
 // The host's window takes the title of the active top-level window.
@@ -173,9 +174,10 @@ bool cursor_shape(HCURSOR h, int* system_id, const resources::Image** image);
 
 // Environment runs (run.cpp)
 void start_environment_run();
-// When the host thread must next look at the host and the script: the
-// script's next step on the virtual clock with the headless host, else
-// within 5 ms.
+// When the host thread must next look at the script (its next step, a
+// wait's next look, the bounded run's close, a screenshot), or at a host
+// with input of its own on the virtual clock (every 10 ms); kNever when
+// nothing is due.
 uint64_t host_due_ns();
 
 int system_metric(int index);

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "shell/fin_partie.h"
+#include "shell/globals.h"
 #include "shell/kvapp.h"
 #include "shell/popup.h"
 #include "shell/rafraichir.h"
@@ -138,10 +139,11 @@ TourHook g_tour_hook = nullptr;
 void SetTourHook(TourHook hook) { g_tour_hook = hook; }
 
 // How long a turn with nothing to do may wait for a message: until the next
-// tick of game time or the next step of a held click, and at most 35 ms (the
-// popup scroll, the help viewer watch and the music feed).
+// tick of game time or the next step of a held click; at most 35 ms while
+// the popup scrolls or the help viewer is watched, else 250 ms (the music
+// feed: the music's ring holds seconds of sound).
 DWORD AttenteTour() {
-  int64_t ms = 35;
+  int64_t ms = PopupScrollEnCours == 1 || HelpProcessEnCours == 1 ? 35 : 250;
   if (RunFlags & RF_TEMPS) {
     const int64_t per_tick = Cpu_Freq.QuadPart >> 4;
     LARGE_INTEGER now;

@@ -68,10 +68,24 @@ class Host {
   virtual void set_title(const std::string& utf8) { (void)utf8; }
   // Whether the host has a real display (interactive message boxes...).
   virtual bool interactive() const { return false; }
+  // Whether input can come from the host itself (a user), apart from what
+  // is injected: its wait_input is then needed to hear of it.
+  virtual bool has_own_input() const { return false; }
+  // Waits until the host has input or wake() is called, at most
+  // timeout_ms (-1: no limit); false when the host has no wait of its own
+  // (the caller then waits on its queue).  On the pumping thread.
+  virtual bool wait_input(int timeout_ms) {
+    (void)timeout_ms;
+    return false;
+  }
+  // Ends a wait_input from another thread.
+  virtual void wake() {}
 };
 
 // The host of the process (created at the first call).
 Host& current();
+// Ends the host's wait_input, if there is a host yet (any thread).
+void wake_host();
 // Replaces the host (tests; null goes back to the automatic choice).
 void set_host(std::unique_ptr<Host> host);
 std::unique_ptr<Host> make_headless();
