@@ -54,11 +54,10 @@ struct Script {
     Clic(x, y, pause);
     return true;
   }
-  void Touches(const std::string& lettres) {
-    for (char c : lettres) {
-      texte << t << " key " << c << "\n";
-      Attendre(150);
-    }
+  // Typed as a player types (the game's entry polls the keys).
+  void Taper(const std::string& lettres) {
+    texte << t << " text " << lettres << "\n";
+    Attendre(50 * static_cast<int>(lettres.size()) + 100);
   }
   void Touche(const char* nom, int pause = 800) {
     texte << t << " key " << nom << "\n";
@@ -115,7 +114,7 @@ TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
   auto sauver = [&](const std::string& nom) {
     ASSERT_TRUE(s.Clic(info, 0, "gotoinfo6", 8));  // Options
     ASSERT_TRUE(s.Clic(options, kOptions, "S_insert", 0, 500));
-    s.Touches(nom);
+    s.Taper(nom);
     s.Touche("Enter");
     ASSERT_TRUE(s.Clic(options, kOptions, "Valider", 0, 2000));  // "Oui"
   };
@@ -123,7 +122,8 @@ TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
   s.Image("depart");
   ASSERT_TRUE(s.Clic(elec, kDepart, "BoutonsDepartJeu", 1));
   ASSERT_TRUE(s.Clic(elec, kDepart, "BoutonsDepartJeu", 101, 500));
-  s.Touches("JEAN");
+  s.Taper("Jean");
+  s.Image("nom");
   s.Touche("Enter");
   ASSERT_TRUE(s.Clic(elec, kDepart, "BoutonsDepartJeu", 200, 3000));
   s.Image("partie");
