@@ -246,7 +246,7 @@ TEST_P(PartieDefaite, ALostElectionFromASavedGameIsSettledAsTheRulesSay) {
   compat::testing::clear_message_boxes();
 }
 
-INSTANTIATE_TEST_SUITE_P(Issues, PartieDefaite,
+INSTANTIATE_TEST_SUITE_P(Denouements, PartieDefaite,
                          ::testing::Values(Defaite{"coup", 1, "CoupEtatOui", true},
                                            Defaite{"verdict", 0, "CoupEtatNon", false}),
                          [](const ::testing::TestParamInfo<Defaite>& i) { return std::string(i.param.nom); });
