@@ -29,6 +29,10 @@ void advance_clock_ns(uint64_t ns);
 // the layer.  Off: every thread runs free again, the real clock going on
 // from the virtual time.
 void use_virtual_clock(bool on);
+// Called at the start of each Sleep of the calling thread (not from within
+// itself): a test's input reaches loops of the program that poll the keys
+// and sleep without taking messages.  nullptr: none.
+void on_sleep(void (*hook)());
 
 // Fault injection in the file layer: after `changes` more changes to files,
 // every further change fails (ERROR_WRITE_FAULT) and does nothing, as when

@@ -42,6 +42,12 @@ void use_manual_clock(bool manual) {
 }
 void advance_clock_ns(uint64_t ns) { g_manual_ns.fetch_add(ns, std::memory_order_acq_rel); }
 void use_virtual_clock(bool on) { compat::vclock::use_here(on); }
+
+namespace {
+thread_local void (*t_on_sleep)() = nullptr;
+thread_local bool t_in_on_sleep = false;
+}  // namespace
+void on_sleep(void (*hook)()) { t_on_sleep = hook; }
 }  // namespace compat::testing
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
@@ -62,6 +68,12 @@ DWORD GetTickCount() {
 }
 
 void Sleep(DWORD ms) {
+  using namespace compat::testing;
+  if (t_on_sleep && !t_in_on_sleep) {
+    t_in_on_sleep = true;
+    t_on_sleep();
+    t_in_on_sleep = false;
+  }
   if (compat::vclock::here()) {
     const uint64_t until = now_ns() + static_cast<uint64_t>(ms) * 1000000;
     while (!compat::vclock::wait(until)) {

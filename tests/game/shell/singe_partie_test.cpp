@@ -1,7 +1,8 @@
 // Random input over every window of the real program (a "monkey"): seeded
 // clicks, drags and keys anywhere on the screen for a stretch of the
 // virtual clock, with a check every 20 s that the game can still go on:
-// closing what is open (Escape, an adviser answered, an election run and
+// closing what is open (Escape, also out of a loop that polls the keys
+// without turning the main loop, an adviser answered, an election run and
 // settled, a game started from the start pages) and pressing the day
 // button must move the date within a few steps, unless the game ended.
 // KV_SOAK_SECONDS (virtual seconds, default 120) and KV_SOAK_SEED (default
@@ -73,10 +74,14 @@ class Singe {
     dossier_ = dossier;
     courant_ = this;
     debut_ = GetTickCount();
+    // The input goes on in the loops that poll the keys and sleep without
+    // turning the main loop (the typing of a name).
+    compat::testing::on_sleep(Sommeil);
     while (!fini_ && !echec_) {
       EXPECT_EQ(jeurun::Lancer(Tour), 0);
       ++parties_;
     }
+    compat::testing::on_sleep(nullptr);
     courant_ = nullptr;
     return !echec_;
   }
@@ -84,7 +89,16 @@ class Singe {
   int Verifications() const { return verifications_; }
 
  private:
-  static void Tour() { courant_->Pas(); }
+  static void Tour() {
+    courant_->dernier_tour_ = GetTickCount();
+    courant_->Pas();
+  }
+  static void Sommeil() {
+    if (!courant_ || !bRun) return;
+    courant_->sommeil_ = true;
+    courant_->Pas();
+    courant_->sommeil_ = false;
+  }
 
   void Noter(const std::string& quoi) {
     journal_.push_back(std::to_string(GetTickCount() - debut_) + " " + quoi);
@@ -192,7 +206,8 @@ class Singe {
     };
     // The first of these that can be done.
     const bool fait =
-        (FlagOnRvf && echap()) ||  // a clip: skipped
+        (sommeil_ && GetTickCount() - dernier_tour_ > 1000 && echap()) ||  // a modal loop: left
+        (FlagOnRvf && echap()) ||                                           // a clip: skipped
         (hWndCredits && IsWindowVisible(hWndCredits) && zone(hWndCredits, nullptr, "", 0)) ||
         (pDialogue && pDialogue->Occupe && pDialogue->NbReponses > 0 && zone(hWndDialog, pHCDialog, "Repondre", 1)) ||
         (Election_On && (zone(hWndDialog, pHCtransparance1, "CoupEtatNon", 0) ||
@@ -202,7 +217,7 @@ class Singe {
          (zone(hWndDialog, pHCDialog, "ExitDialog", 0) || echap()));
     if (fait) return;
     if (DepartJeuEnCours) {
-      if (!txtNomJoueur[0]) std::strcpy(txtNomJoueur, "SINGE");  // the name a player types
+      if (!txtNomJoueur[0] || txtNomJoueur[0] == '|') std::strcpy(txtNomJoueur, "SINGE");  // the name a player types
       zone(hWndDialog, pHCElec, "BoutonsDepartJeu", 200);        // Commencer
     } else {
       zone(hWndinfo6, pHCinfo6, "gotoavancetime", 3);  // the day button
@@ -237,7 +252,8 @@ class Singe {
   Hasard hasard_;
   const uint64_t duree_;
   std::string dossier_;
-  DWORD debut_ = 0;
+  DWORD debut_ = 0, dernier_tour_ = 0;
+  bool sommeil_ = false;  // called from a Sleep of the program
   uint64_t prochain_pas_ = 0, prochaine_verif_ = kVerifMs, prochaine_etape_ = 0, prochaine_image_ = 0;
   int verif_ = -1;  // the step of the check under way, -1 none
   int32_t date_ = 0;
