@@ -278,7 +278,8 @@ TEST(SingeEnJeu, RandomInputNeverLeavesAGameThatCannotGoOn) {
                                                       .string();
   Singe singe(graine, secondes);
   EXPECT_TRUE(singe.Jouer(dossier));
-  EXPECT_GE(singe.Verifications(), static_cast<int>(secondes * 1000 / kVerifMs) - 1);
+  // A check comes 20 s after the last one ended, which took up to 40 steps.
+  EXPECT_GE(singe.Verifications(), static_cast<int>(secondes * 1000 / (kVerifMs + kEtapesMax * kEtapeMs)) - 1);
   std::printf("soak: %d games, %d checks\n", singe.Parties(), singe.Verifications());
   for (const auto& b : compat::testing::message_boxes()) std::printf("soak: box %s: %s\n", b.caption.c_str(), b.text.c_str());
   compat::testing::clear_message_boxes();
