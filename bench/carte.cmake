@@ -1,1 +1,1 @@
-kv_add_bench(carte LIBS kvshell)
+kv_add_bench(carte LIBS kvshell RUNS mkdata)

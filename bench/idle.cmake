@@ -1,1 +1,1 @@
-kv_add_bench(idle)
+kv_add_bench(idle RUNS mkdata kv)

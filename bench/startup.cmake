@@ -1,1 +1,1 @@
-kv_add_bench(startup LIBS kvshell)
+kv_add_bench(startup LIBS kvshell RUNS mkdata)
