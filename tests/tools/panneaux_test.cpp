@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +18,8 @@
 #include "../../tools/mkdata/src/panneaux_art.h"
 #include "mkdata/panneaux.h"
 #include "model/election.h"
+#include "model/etat_terres.h"
+#include "model/monde_tables.h"
 #include "model/partie.h"
 #include "platform/bitmap.h"
 #include "platform/sprites.h"
@@ -413,4 +416,103 @@ TEST(PanneauxLiaison, EveryItemOfEveryPageAnswersOnTheSampleWorld) {
     }
   EXPECT_GT(textes, 500);
   DetruireModele();
+}
+
+namespace {
+// Every series as full as the world can make it: the most states of a
+// country, every conditional zone shown.
+struct Pleine : Fixe {
+  int GetNbItem(int id) override {
+    if (id < 0x8000) return id & ~0xFF;
+    int n = 0;
+    for (const auto& p : tNumEtat) n = std::max(n, p[1] - p[0] + 1);
+    return n;
+  }
+};
+
+int Largeur(HDC dc, const char* t) {
+  SIZE s{0, 0};
+  GetTextExtentPoint32A(dc, t, static_cast<int>(std::strlen(t)), &s);
+  return s.cx;
+}
+
+bool EstTexte(uint16_t type) {
+  return type == HT_TEXTE || type == HT_TEXTE_DROITE || type == HT_TEXTE_CENTRE || type == HT_PARAGRAPHE ||
+         type == HT_BOUTON_TEXTE;
+}
+}  // namespace
+
+// Every text of every page, its rows placed as the control draws them with
+// the fullest series, has its whole box on its panel; on the state's
+// production page no product name runs into the quantity beside it.
+TEST_F(Apercu, EveryTextFitsItsPanel) {
+  std::vector<Panneau> l;
+  std::string e;
+  ASSERT_TRUE(mkdata::panneaux::ToutCompiler(&l, &e)) << e;
+  Pleine f;
+  SetLiaison(&f);
+  ASSERT_EQ(f.GetNbItem(ItemId(N_ETATS, 0)), 9);
+  int textes = 0;
+  for (const auto& [hres, vres] : {std::pair{800, 600}, std::pair{1024, 768}}) {
+    HRes = hres;
+    VRes = vres;
+    CreerPolices();
+    for (const Surface& s : Surfaces(ComputeLayout(hres, vres))) {
+      const Panneau* p = Trouver(l, s.nom);
+      ASSERT_NE(p, nullptr) << s.nom;
+      CBitmap surface(s.largeur, s.hauteur, DIB_RGB_COLORS, TRUE, static_cast<uint16_t>(s.bits));
+      auto image = HWIN::Ecrire(p->pages);
+      HWIN layout;
+      ASSERT_TRUE(HWIN::Lire(image.data(), image.size(), &layout));
+      CHyperControl c(&layout, &surface, layout.NbPages(), s.design_l, s.design_h);
+      for (int page = 0; page < layout.NbPages(); ++page) {
+        c.NewHWin(page);
+        for (const ZONE& z : c.Emplacements()) {
+          if (!EstTexte(z.hc->Type)) continue;
+          ++textes;
+          const RECT& r = c.FullRect;
+          EXPECT_TRUE(z.rc.left >= 0 && z.rc.top >= 0 && z.rc.right <= r.right && z.rc.bottom <= r.bottom)
+              << s.nom << " page " << page << " at " << hres << ": text " << std::hex << z.hc->Item2 << std::dec
+              << " in " << z.rc.left << "," << z.rc.top << " - " << z.rc.right << "," << z.rc.bottom << " of "
+              << r.right << " x " << r.bottom;
+        }
+      }
+    }
+    // The production page: each product's name, measured in its font, ends
+    // before the box its quantity is right-aligned in.
+    const KvLayout lay = ComputeLayout(hres, vres);
+    CBitmap surface(lay.statistique4.w, lay.statistique4.h, DIB_RGB_COLORS, TRUE, 8);
+    auto image = HWIN::Ecrire(Trouver(l, "statistique4")->pages);
+    HWIN layout;
+    ASSERT_TRUE(HWIN::Lire(image.data(), image.size(), &layout));
+    CHyperControl c(&layout, &surface, layout.NbPages(), 469, 167);
+    c.NewHWin(7);
+    const std::vector<ZONE> zones = c.Emplacements();
+    HDC dc = CreateCompatibleDC(nullptr);
+    int paires = 0;
+    for (const ZONE& nom : zones) {
+      if (nom.hc->Type != HT_TEXTE || CodeDe(nom.hc->Item2) != T_PRODUIT) continue;
+      const int i = IndexDe(nom.hc->Item2);
+      ASSERT_LT(i, NB_NOMS_PRODUITS);
+      SelectObject(dc, hFont[nom.hc->Item3]);
+      const int fin = nom.rc.left + Largeur(dc, ttProduit[i]);
+      // Its quantity: the nearest right-aligned text on its row.
+      const ZONE* quantite = nullptr;
+      for (const ZONE& q : zones)
+        if (q.hc->Type == HT_TEXTE_DROITE && q.rc.top == nom.rc.top && q.rc.left >= nom.rc.left &&
+            (!quantite || q.rc.left < quantite->rc.left))
+          quantite = &q;
+      ASSERT_NE(quantite, nullptr) << ttProduit[i];
+      ++paires;
+      EXPECT_LE(fin, quantite->rc.left) << hres << ": " << ttProduit[i] << " runs into its quantity";
+    }
+    DeleteDC(dc);
+    EXPECT_EQ(paires, NB_NOMS_PRODUITS);
+    for (HFONT& h : hFont) {
+      DeleteObject(h);
+      h = nullptr;
+    }
+  }
+  EXPECT_GT(textes, 500);
+  SetLiaison(nullptr);
 }

@@ -249,51 +249,88 @@ void CHyperControl::Placer() {
     Walk = hc;
     if (!(hc->Flags & HC_ACTIF) || ZoneCount >= kMaxZones || hc->Type == HT_RIEN || !Present(hc)) continue;
     RECT rc{0, 0, 0, 0};
-    ILiaison& l = Liaison();
-    switch (hc->Type) {
-      case HT_SPRITE:
-      case HT_REMPLI:
-        if (Surface)
-          Surface->CalcRectSprite(hc->X1, hc->Y1, l.Getspr(hc->Item2), Echelle(l.GetValeur(hc->Item3)), &rc);
-        ReCalculePlacementCadre(hc, rc);
-        break;
-      case HT_FOND:
-      case HT_CARTE:
-      case HT_FOND_SPRITE:
-        rc = RECT{0, 0, 100, 100};
-        break;
-      case HT_LISTE:
-      case HT_CELLULE:
-        if (hc->Type == HT_LISTE) {
-          ItemsLeft = l.GetNbItem(hc->Item);
-          if (ItemsLeft >= 1) {
-            CellPitch = (hc->X2 - hc->X1) / (ItemsLeft + 1);
-            CellX = hc->X1;
-          }
-        }
-        if (ItemsLeft >= 1) {
-          CellX += CellPitch;
-          if (Surface)
-            Surface->CalcRectSprite(CellX, hc->Y1, hc->Item2, Echelle(l.GetValeur(hc->Item3)), &rc);
-          --ItemsLeft;
-        }
-        break;
-      case HT_SERIE:
-      case HT_BOUTON_SPRITE:
-        SetSerieY(hc);
-        rc = RECT{hc->X1, hc->Y1, hc->X2, hc->Y2};
-        break;
-      default: {
-        if ((hc->Flags & HC_SERIE) && RowsLeft <= 0) continue;  // no row left for it
-        const int32_t top = GetY(hc);
-        rc = RECT{std::min(hc->X1, hc->X2), top, std::max(hc->X1, hc->X2), hc->Y2 + top - hc->Y1};
-        break;
-      }
-    }
+    // A list zone with no item left still takes a zone, with no room.
+    if (!Placement(hc, &rc) && hc->Type != HT_LISTE && hc->Type != HT_CELLULE) continue;
+    if (hc->Type == HT_SPRITE || hc->Type == HT_REMPLI) ReCalculePlacementCadre(hc, rc);
     Zones[ZoneCount].rc = rc;
     Zones[ZoneCount].hc = hc;
     ++ZoneCount;
   }
+}
+
+namespace {
+// Types whose top is their series row (or Y1 outside a series).
+bool SurLigne(uint16_t type) {
+  switch (type) {
+    case HT_SPRITE:
+    case HT_REMPLI:
+    case HT_FOND:
+    case HT_CARTE:
+    case HT_FOND_SPRITE:
+    case HT_LISTE:
+    case HT_CELLULE:
+    case HT_SERIE:
+    case HT_BOUTON_SPRITE:
+      return false;
+    default:
+      return true;
+  }
+}
+}  // namespace
+
+bool CHyperControl::Placement(HCONTROL* hc, RECT* rc) {
+  *rc = RECT{0, 0, 0, 0};
+  ILiaison& l = Liaison();
+  switch (hc->Type) {
+    case HT_SPRITE:
+    case HT_REMPLI:
+      if (Surface)
+        Surface->CalcRectSprite(hc->X1, hc->Y1, l.Getspr(hc->Item2), Echelle(l.GetValeur(hc->Item3)), rc);
+      return true;
+    case HT_FOND:
+    case HT_CARTE:
+    case HT_FOND_SPRITE:
+      *rc = RECT{0, 0, 100, 100};
+      return true;
+    case HT_LISTE:
+    case HT_CELLULE:
+      if (hc->Type == HT_LISTE) {
+        ItemsLeft = l.GetNbItem(hc->Item);
+        if (ItemsLeft >= 1) {
+          CellPitch = (hc->X2 - hc->X1) / (ItemsLeft + 1);
+          CellX = hc->X1;
+        }
+      }
+      if (ItemsLeft < 1) return false;
+      CellX += CellPitch;
+      if (Surface) Surface->CalcRectSprite(CellX, hc->Y1, hc->Item2, Echelle(l.GetValeur(hc->Item3)), rc);
+      --ItemsLeft;
+      return true;
+    case HT_SERIE:
+    case HT_BOUTON_SPRITE:
+      SetSerieY(hc);
+      *rc = RECT{hc->X1, hc->Y1, hc->X2, hc->Y2};
+      return true;
+    default: {
+      if ((hc->Flags & HC_SERIE) && RowsLeft <= 0) return false;  // no row left for it
+      const int32_t top = GetY(hc);
+      *rc = RECT{std::min(hc->X1, hc->X2), top, std::max(hc->X1, hc->X2), hc->Y2 + top - hc->Y1};
+      return true;
+    }
+  }
+}
+
+std::vector<ZONE> CHyperControl::Emplacements() {
+  std::vector<ZONE> out;
+  RowsLeft = 0;
+  ItemsLeft = 0;
+  const int32_t n = NbRecords();
+  for (int32_t i = 0; i < n; ++i) {
+    HCONTROL* hc = &FirstRecord[i];
+    RECT rc;
+    if (Present(hc) && Placement(hc, &rc) && hc->Type != HT_RIEN) out.push_back(ZONE{rc, hc});
+  }
+  return out;
 }
 
 void CHyperControl::SetSerieY(HCONTROL* hc) {
@@ -351,26 +388,13 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
   const bool coche = hc->Flags2 & HC2_COCHE;
 
   // Where the record stands this pass: its series row for the types that
-  // take one.
-  int32_t top = hc->Y1;
-  switch (hc->Type) {
-    case HT_SPRITE:
-    case HT_REMPLI:
-    case HT_FOND:
-    case HT_CARTE:
-    case HT_FOND_SPRITE:
-    case HT_LISTE:
-    case HT_CELLULE:
-      break;
-    case HT_SERIE:
-    case HT_BOUTON_SPRITE:
-      SetSerieY(hc);
-      break;
-    default:
-      if ((hc->Flags & HC_SERIE) && RowsLeft <= 0) return;  // no row left for it
-      top = GetY(hc);
-      break;
-  }
+  // take one, its cell for a list.
+  // (A sprite's rectangle is not needed to draw it.)
+  RECT place{0, 0, 0, 0};
+  const bool a_place = hc->Type == HT_SPRITE || hc->Type == HT_REMPLI || Placement(hc, &place);
+  const bool lignes = SurLigne(hc->Type);
+  if (lignes && !a_place) return;  // no row left for it
+  const int32_t top = lignes ? static_cast<int32_t>(place.top) : hc->Y1;
   const int32_t x1 = std::min(hc->X1, hc->X2), x2 = std::max(hc->X1, hc->X2);
   const int32_t bottom = hc->Y2 + top - hc->Y1;
   // The drawing of a zone is bounded by what the pass can show: a zone
@@ -456,16 +480,7 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
     }
     case HT_LISTE:
     case HT_CELLULE: {
-      if (hc->Type == HT_LISTE) {
-        ItemsLeft = l.GetNbItem(hc->Item);
-        if (ItemsLeft >= 1) {
-          CellPitch = (hc->X2 - hc->X1) / (ItemsLeft + 1);
-          CellX = hc->X1;
-        }
-      }
-      if (ItemsLeft < 1) break;
-      CellX += CellPitch;
-      --ItemsLeft;
+      if (!a_place) break;
       sprite(CellX, hc->Y1, hc->Item2, Echelle(l.GetValeur(hc->Item3)), static_cast<int32_t>(l.GetValeur(hc->Item4)),
              nullptr);
       break;

@@ -173,6 +173,9 @@ class CHyperControl {
   // Redraws the current page, clipped to clip (null: the whole panel).
   void Update(RECT* clip);
   ZONE* GetZoneXY(int32_t x, int32_t y);
+  // Every record of the current page that a redraw shows, where it puts it
+  // (series rows and list cells walked as drawing walks them), placed or not.
+  std::vector<ZONE> Emplacements();
 
   // Mouse; each returns the rectangle to invalidate, null when nothing changed.
   RECT* LeftButtonDown(int32_t x, int32_t y);
@@ -231,6 +234,9 @@ class CHyperControl {
  private:
   struct Dessin;
   void Placer();
+  // The rectangle of a record at this point of a walk; moves the walk's
+  // series row or list cell on.  False when a row or cell has none left.
+  bool Placement(HCONTROL* hc, RECT* rc);
   void DessinerZone(Dessin& d, HCONTROL* hc);
   RECT* RedessinerZone(ZONE* z);
   RECT* ToutRedessiner();
