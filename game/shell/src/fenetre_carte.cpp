@@ -139,6 +139,11 @@ LRESULT CALLBACK MapMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
 
 // --- the status popup ---
 
+namespace {
+// The status text's margin on its left and on its right.
+constexpr int kMargeStatus = 2;
+}  // namespace
+
 void CreateStatus(void*, int x, int y) {
   if (hWndStatus || !tStatus || !hWndApp) return;
   StatusX = x;
@@ -152,7 +157,7 @@ void CreateStatus(void*, int x, int y) {
     SelectObject(dc, ancienne);
     ReleaseDC(hWndStatus, dc);
   }
-  const int largeur = t.cx + 2, hauteur = t.cy + 2;
+  const int largeur = t.cx + 2 * kMargeStatus, hauteur = t.cy + 2;
   int gauche = std::max(x + 20, 0);
   if (gauche + largeur > HRes) gauche = HRes - largeur;
   // Above the point when it would leave the frame at the bottom.
@@ -196,7 +201,7 @@ LRESULT CALLBACK StatusMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
         HGDIOBJ ancienne = SelectObject(dc, hFont[3]);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, 0x02FFFFFF);
-        TextOutA(dc, 2, 1, tStatus, static_cast<int>(std::strlen(tStatus)));
+        TextOutA(dc, kMargeStatus, 1, tStatus, static_cast<int>(std::strlen(tStatus)));
         SelectObject(dc, ancienne);
       }
       EndPaint(hwnd, &ps);

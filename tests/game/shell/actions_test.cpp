@@ -410,6 +410,22 @@ TEST_F(Actions, ALevelChangeClosesTheMapsNameLabel) {
     EXPECT_NE(Niveau, avant) << i;
     EXPECT_EQ(hWndStatus, nullptr) << i;
   }
+  // At the screen's right edge the text keeps the margin it has on its
+  // left (2 pixels) before the edge.
+  tStatus = "Monts Ferrés";
+  CreateStatus(nullptr, HRes - 5, 150);
+  ASSERT_NE(hWndStatus, nullptr);
+  SIZE t{0, 0};
+  HDC dc = GetDC(hWndStatus);
+  HGDIOBJ ancienne = SelectObject(dc, hFont[3]);
+  GetTextExtentPoint32A(dc, tStatus, static_cast<int>(std::strlen(tStatus)), &t);
+  SelectObject(dc, ancienne);
+  ReleaseDC(hWndStatus, dc);
+  RECT r;
+  GetWindowRect(hWndStatus, &r);
+  EXPECT_EQ(r.right, HRes);
+  EXPECT_EQ(r.right - r.left, 2 + t.cx + 2);
+  DestroyStatus(0, 0);
   // A help bubble over a panel is not the map's and stays.
   PopupScrollHwnd = hWndzoom2;
   PopupScrollRect = {30, 12, 30, 12};
