@@ -1,101 +1,302 @@
-// Random input over the whole game: the program on the sample disc,
-// headless on the virtual clock, starts a game as a player does, then
-// takes a seeded stream of clicks, moves, wheel turns and keys anywhere on
-// the screen for a minute of its time (clips, dialogues, elections, saves,
-// help pages and the start pages again, wherever the clicks lead).  It
-// must end cleanly: no crash, no sanitizer report, no "BUG" box, and no
-// hang past the run's end.  The same seed gives the same run.
+// Random input over every window of the real program (a "monkey"), in
+// this process on the virtual clock: seeded clicks, drags and keys
+// anywhere on the screen (clips, dialogues, elections, saves, help pages
+// and the start pages again, wherever they lead), with a check every 20 s
+// that the game can still go on: closing what is open (Escape, also out of
+// a loop that polls the keys without turning the main loop, an adviser
+// answered, an election run and settled, a game started from the start
+// pages) and pressing the day button must move the date within a few
+// steps, unless the game ended.  The run must also end cleanly: each
+// game's WinMain returns 0 and no "BUG" box was shown; a crash or a
+// sanitizer report ends the test's process, which fails it.  The same seed
+// gives the same run.
+// CI plays a few seeds; KV_SOAK_SECONDS (virtual seconds, default 120)
+// lengthens each, and KV_SOAK_SEED replaces the seed (scripts/soak.sh runs
+// the first instance with a new seed).  A failure prints its seed, the
+// last input and the state, and keeps the last pictures (in
+// KV_SCREENSHOTS, else in a folder named after the seed).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdint>
-#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <deque>
 #include <filesystem>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "panneaux_ecran.h"
-#include "testutil.h"
+#include "jeu_run_fixture.h"
+#include "dialogue/dialogue.h"
+#include "model/election.h"
+#include "model/horloge.h"
+#include "shell/cinema.h"
+#include "shell/credits.h"
+#include "shell/etat_panneaux.h"
+#include "shell/globals.h"
+#include "shell/kvapp.h"
+#include "shell/mainloop.h"
+#include "shell/windows.h"
 
 namespace {
 
-// A small generator of our own, so that a seed gives the same script with
-// any standard library.
+using compat::host::InputEvent;
+
+constexpr uint64_t kPasMs = 100;         // between two random inputs
+constexpr uint64_t kVerifMs = 20000;     // between two checks
+constexpr uint64_t kImageMs = 2000;      // between two kept pictures
+constexpr int kImages = 10;              // pictures kept
+constexpr int kEtapesMax = 40;           // steps of a check
+constexpr uint64_t kEtapeMs = 250;       // between two steps of a check
+
+uint64_t Env(const char* nom, uint64_t defaut) {
+  const char* v = std::getenv(nom);
+  return v && *v ? std::strtoull(v, nullptr, 10) : defaut;
+}
+
+// The original runtime's generator, by its rule: the same numbers on
+// every machine.
 struct Hasard {
-  uint64_t s;
+  uint32_t etat;
   uint32_t operator()(uint32_t n) {
-    s ^= s << 13, s ^= s >> 7, s ^= s << 17;
-    return static_cast<uint32_t>(s % n);
+    etat = etat * 214013u + 2531011u;
+    const uint32_t haut = (etat >> 16) & 0x7FFF;
+    etat = etat * 214013u + 2531011u;
+    return ((haut << 15) | ((etat >> 16) & 0x7FFF)) % n;
   }
 };
 
-const char* const kTouches[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                                "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
-                                "0", "1", "5", "9", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8",
-                                "F9", "F10", "F11", "F12", "Enter", "Escape", "Space", "Tab",
-                                "Backspace", "Delete", "Left", "Right", "Up", "Down", "PageUp",
-                                "PageDown", "Home", "End"};
+const int kTouches[] = {VK_ESCAPE, VK_RETURN, VK_TAB, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_DELETE, VK_INSERT,
+                        VK_SPACE,  VK_BACK,   VK_F1,  VK_F5, VK_F6,   VK_F7,    VK_F8,   VK_F9,     VK_F10,
+                        VK_F11,    VK_F12,    'J',    'N',   'U',     'E',      'S',     'A',       'Z',
+                        '1',       VK_NUMPAD2};
 
-constexpr int kDebut = 9000;  // the game started
+class Macaque {
+ public:
+  explicit Macaque(uint32_t graine, uint64_t secondes) : graine_(graine), hasard_{graine}, duree_(secondes * 1000) {}
 
-// The script: the first start page's country, a name and the start, then
-// `duree` ms of random events from `graine`.
-std::string Script(const std::string& disque, uint64_t graine, int duree) {
-  const char* images = std::getenv("KV_SCREENSHOTS");  // a picture every 10 s when set
-  std::ostringstream s;
-  const Panneau elec = Charger(disque, "HCElec.bin", 801, 396, ComputeLayout(1024, 768).elec);
-  constexpr int kDepart = 2;  // the first start page
-  int x = 0, y = 0;
-  EXPECT_TRUE(Point(elec, kDepart, "BoutonsDepartJeu", 1, &x, &y));
-  s << "4000 click " << x << " " << y << "\n";
-  EXPECT_TRUE(Point(elec, kDepart, "BoutonsDepartJeu", 101, &x, &y));
-  s << "5000 click " << x << " " << y << "\n5500 text SINGE\n6500 key Enter\n";
-  EXPECT_TRUE(Point(elec, kDepart, "BoutonsDepartJeu", 200, &x, &y));
-  s << "7000 click " << x << " " << y << "\n";
-  Hasard h{graine * 0x9E3779B97F4A7C15ull | 1};
-  int t = kDebut;
-  const int fin = t + duree;
-  while (t < fin) {
-    x = static_cast<int>(h(1024)), y = static_cast<int>(h(768));
-    const uint32_t genre = h(100);
-    if (genre < 55) s << t << " click " << x << " " << y << (h(8) == 0 ? " right" : " left") << "\n";
-    else if (genre < 70) s << t << " move " << x << " " << y << "\n";
-    else if (genre < 75) s << t << " wheel " << (h(2) ? 120 : -120) << "\n";
-    else s << t << " key " << kTouches[h(sizeof kTouches / sizeof kTouches[0])] << "\n";
-    const int suivant = t + 60 + static_cast<int>(h(400));
-    if (images && *images && suivant / 10000 != t / 10000)
-      s << t + 1 << " screenshot " << images << "/singe-" << graine << "-" << suivant / 10000 << ".png\n";
-    t = suivant;
+  // Runs the program until the stretch is over (starting it again when
+  // the random input quits it); false when a check failed.
+  bool Jouer(const std::string& dossier) {
+    dossier_ = dossier;
+    courant_ = this;
+    debut_ = GetTickCount();
+    // The input goes on in the loops that poll the keys and sleep without
+    // turning the main loop (the typing of a name).
+    compat::testing::on_sleep(Sommeil);
+    while (!fini_ && !echec_) {
+      EXPECT_EQ(jeurun::Lancer(Tour), 0);
+      ++parties_;
+    }
+    compat::testing::on_sleep(nullptr);
+    courant_ = nullptr;
+    return !echec_;
   }
-  s << t << " close\n";
-  return s.str();
+  int Parties() const { return parties_; }
+  int Verifications() const { return verifications_; }
+
+ private:
+  static void Tour() {
+    courant_->dernier_tour_ = GetTickCount();
+    courant_->Pas();
+  }
+  static void Sommeil() {
+    if (!courant_ || !bRun) return;
+    courant_->sommeil_ = true;
+    courant_->Pas();
+    courant_->sommeil_ = false;
+  }
+
+  void Noter(const std::string& quoi) {
+    journal_.push_back(std::to_string(GetTickCount() - debut_) + " " + quoi);
+    if (journal_.size() > 40) journal_.pop_front();
+  }
+  void Injecter(InputEvent e, const std::string& quoi) {
+    compat::host::inject(e);
+    Noter(quoi);
+  }
+  void Souris(InputEvent::Kind k, int x, int y, int bouton = 0) {
+    InputEvent e;
+    e.kind = k, e.x = x, e.y = y, e.button = bouton;
+    static const char* const noms[] = {"move", "down", "up"};
+    Injecter(e, std::string(noms[static_cast<int>(k)]) + " " + std::to_string(x) + " " + std::to_string(y) +
+                    (bouton ? " right" : ""));
+  }
+  void Touche(int vk, bool bas) {
+    InputEvent e;
+    e.kind = bas ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    e.vkey = vk;
+    Injecter(e, std::string(bas ? "keydown " : "keyup ") + std::to_string(vk));
+  }
+  // What is held goes up: a key pressed last turn, the mouse.
+  void Relacher() {
+    if (touche_) Touche(touche_, false);
+    touche_ = 0;
+  }
+
+  void Pas() {
+    const uint64_t t = GetTickCount() - debut_;
+    if (t >= prochaine_image_) {
+      images_.push_back({t, compat::host::read_desktop({0, 0, 1024, 768})});
+      if (images_.size() > kImages) images_.pop_front();
+      prochaine_image_ = t + kImageMs;
+    }
+    if (verif_ >= 0) return Verifier(t);
+    if (t >= duree_) {
+      Relacher();
+      fini_ = true;
+      PostMessageA(hWndApp, WM_CLOSE, 0, 0);
+      return;
+    }
+    if (t < prochain_pas_) return;
+    prochain_pas_ = t + kPasMs;
+    if (t >= prochaine_verif_) {
+      Relacher();
+      verif_ = 0;
+      date_ = cHorloge.Chrono;
+      prochaine_etape_ = t + kEtapeMs;
+      ++verifications_;
+      return;
+    }
+    Hasard& h = hasard_;
+    if (touche_) return Relacher();  // a key goes up on the turn after
+    const int x = static_cast<int>(h(1024)), y = static_cast<int>(h(768));
+    const uint32_t quoi = h(100);
+    if (quoi < 55) {  // a click
+      const int bouton = h(10) == 0 ? 1 : 0;
+      Souris(InputEvent::Kind::MouseMove, x, y);
+      Souris(InputEvent::Kind::MouseDown, x, y, bouton);
+      Souris(InputEvent::Kind::MouseUp, x, y, bouton);
+    } else if (quoi < 70) {  // a drag
+      const int x2 = std::clamp(x + static_cast<int>(h(201)) - 100, 0, 1023);
+      const int y2 = std::clamp(y + static_cast<int>(h(61)) - 30, 0, 767);
+      Souris(InputEvent::Kind::MouseMove, x, y);
+      Souris(InputEvent::Kind::MouseDown, x, y);
+      Souris(InputEvent::Kind::MouseMove, (x + x2) / 2, (y + y2) / 2);
+      Souris(InputEvent::Kind::MouseMove, x2, y2);
+      Souris(InputEvent::Kind::MouseUp, x2, y2);
+    } else {  // a key, up on the next turn
+      touche_ = kTouches[h(sizeof kTouches / sizeof kTouches[0])];
+      Touche(touche_, true);
+    }
+  }
+
+  // One step of a check: done when the date moved or the game ended;
+  // else what a player would do next to go on.
+  void Verifier(uint64_t t) {
+    if (t < prochaine_etape_) return;
+    prochaine_etape_ = t + kEtapeMs;
+    if (touche_) return Relacher();
+    if ((RunFlags & RF_GAME_OVER) || cHorloge.Chrono != date_) {
+      verif_ = -1;
+      prochaine_verif_ = t + kVerifMs;
+      return;
+    }
+    if (++verif_ > kEtapesMax) return Echouer(t);
+    // A click on a zone of a panel (or in the middle of a window without
+    // one).
+    auto zone = [&](HWND w, CHyperControl* c, const char* action, int argument) {
+      if (!c) {
+        RECT r;
+        GetWindowRect(w, &r);
+        jeurun::Cliquer((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      } else if (!jeurun::CliquerZone(w, c, action, argument)) {
+        return false;
+      }
+      Noter(std::string("check: ") + (c ? action : "click") + " " + std::to_string(argument));
+      return true;
+    };
+    auto echap = [&] {
+      touche_ = VK_ESCAPE;
+      Touche(touche_, true);
+      return true;
+    };
+    // The first of these that can be done.
+    const bool fait =
+        (sommeil_ && GetTickCount() - dernier_tour_ > 1000 && echap()) ||  // a modal loop: left
+        (FlagOnRvf && echap()) ||                                           // a clip: skipped
+        (hWndCredits && IsWindowVisible(hWndCredits) && zone(hWndCredits, nullptr, "", 0)) ||
+        (pDialogue && pDialogue->Occupe && pDialogue->NbReponses > 0 && zone(hWndDialog, pHCDialog, "Repondre", 1)) ||
+        (Election_On && (zone(hWndDialog, pHCtransparance1, "CoupEtatNon", 0) ||
+                         zone(hWndDialog, pHCElec, "CalculeElection", 1))) ||
+        // A page over the start pages or the map: its own Fermer, else Escape.
+        (dial_ouvert && (pHCDialog != pHCElec || !DepartJeuEnCours) &&
+         (zone(hWndDialog, pHCDialog, "ExitDialog", 0) || echap()));
+    if (fait) return;
+    if (DepartJeuEnCours) {
+      if (!txtNomJoueur[0] || txtNomJoueur[0] == '|') std::strcpy(txtNomJoueur, "SINGE");  // the name a player types
+      zone(hWndDialog, pHCElec, "BoutonsDepartJeu", 200);        // Commencer
+    } else {
+      zone(hWndinfo6, pHCinfo6, "gotoavancetime", 3);  // the day button
+    }
+  }
+
+  void Echouer(uint64_t t) {
+    echec_ = true;
+    std::string etat = "RunFlags " + std::to_string(RunFlags) + ", dial_ouvert " + std::to_string(dial_ouvert) +
+                       ", Election_On " + std::to_string(Election_On) + ", DepartJeuEnCours " +
+                       std::to_string(DepartJeuEnCours) + ", NumHWinTrans " + std::to_string(NumHWinTrans) +
+                       ", FlagOnRvf " + std::to_string(FlagOnRvf) + ", dialogue " +
+                       std::to_string(pDialogue ? pDialogue->Occupe : -1) + "/" +
+                       std::to_string(pDialogue ? pDialogue->NbReponses : -1);
+    std::string dernieres;
+    for (const std::string& j : journal_) dernieres += "  " + j + "\n";
+    std::filesystem::create_directories(dossier_);
+    for (const auto& [quand, pixels] : images_) {
+      std::vector<uint8_t> rgb;
+      rgb.reserve(pixels.size() * 3);
+      for (uint32_t p : pixels) rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+      const std::vector<uint8_t> png = compat::host::encode_png(rgb, 1024, 768);
+      kvtest::write_file(dossier_ + "/singe-" + std::to_string(quand) + ".png", png);
+    }
+    ADD_FAILURE() << "seed " << graine_ << ": at " << t << " ms (game " << parties_ + 1
+                  << ") the date does not move after " << kEtapesMax << " steps of closing and the day button\n"
+                  << etat << "\nthe last input:\n"
+                  << dernieres << "the last pictures are in " << dossier_;
+    PostMessageA(hWndApp, WM_CLOSE, 0, 0);
+  }
+
+  static inline Macaque* courant_ = nullptr;
+  const uint32_t graine_;
+  Hasard hasard_;
+  const uint64_t duree_;
+  std::string dossier_;
+  DWORD debut_ = 0, dernier_tour_ = 0;
+  bool sommeil_ = false;  // called from a Sleep of the program
+  uint64_t prochain_pas_ = 0, prochaine_verif_ = kVerifMs, prochaine_etape_ = 0, prochaine_image_ = 0;
+  int verif_ = -1;  // the step of the check under way, -1 none
+  int32_t date_ = 0;
+  int touche_ = 0;  // a key down, to go up
+  bool fini_ = false, echec_ = false;
+  int parties_ = 0, verifications_ = 0;
+  std::deque<std::string> journal_;
+  std::deque<std::pair<uint64_t, std::vector<uint32_t>>> images_;
+};
+
+class Singe : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(Singe, RandomInputEndsCleanlyAndNeverLeavesAGameThatCannotGoOn) {
+  const uint32_t graine = static_cast<uint32_t>(Env("KV_SOAK_SEED", GetParam()));
+  const uint64_t secondes = Env("KV_SOAK_SECONDS", 120);
+  std::printf("soak: seed %u, %llu s\n", graine, static_cast<unsigned long long>(secondes));
+  kvtest::TempDir dir("kvsinge");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  setenv("COMPAT_OPENER", "true", 1);  // the help viewer opens and closes at once
+  const char* garder = std::getenv("KV_SCREENSHOTS");
+  const std::string dossier = garder && *garder ? std::string(garder)
+                                                : (std::filesystem::temp_directory_path() /
+                                                   ("kv-singe-" + std::to_string(graine)))
+                                                      .string();
+  Macaque singe(graine, secondes);
+  EXPECT_TRUE(singe.Jouer(dossier));
+  // A check comes 20 s after the last one ended, which took up to 40 steps.
+  EXPECT_GE(singe.Verifications(), static_cast<int>(secondes * 1000 / (kVerifMs + kEtapesMax * kEtapeMs)) - 1);
+  std::printf("soak: %d games, %d checks\n", singe.Parties(), singe.Verifications());
+  for (const auto& b : compat::testing::message_boxes()) {
+    std::printf("soak: box %s: %s\n", b.caption.c_str(), b.text.c_str());
+    EXPECT_NE(b.caption.rfind("BUG", 0), 0u) << "seed " << graine << ": " << b.caption << ": " << b.text;
+  }
+  compat::testing::clear_message_boxes();
 }
 
-class Singe : public testing::TestWithParam<uint64_t> {};
-
-TEST_P(Singe, AMinuteOfRandomInputEndsCleanly) {
-  kvtest::TempDir dir("singe");
-  const std::string disque = dir / "disc", install = dir / "install";
-  ASSERT_TRUE(kvtest::sample_disc(disque, install, "--map-drive D --register"));
-  const int duree = 60000;
-  kvtest::write_file(dir / "script.txt", Script(disque, GetParam(), duree));
-  kvtest::write_file(dir / "opener.sh", std::string("#!/bin/sh\nexit 0\n"));
-  std::filesystem::permissions(dir / "opener.sh", std::filesystem::perms::owner_all);
-  // The help pages go to an opener that shows nothing; the run is bounded
-  // a little after the script's close.
-  const std::string cmd = "cd '" + install + "' && COMPAT_HOST=headless COMPAT_CLOCK=virtual COMPAT_MSGBOX=log" +
-                          " COMPAT_OPENER='" + (dir / "opener.sh") + "' COMPAT_RUN_MS=" +
-                          std::to_string(kDebut + duree + 5000) + " COMPAT_RUN_GRACE_MS=10000 COMPAT_INPUT='" +
-                          (dir / "script.txt") + "' '" + build_dir() + "/game/shell/kv' 2> '" +
-                          (dir / "stderr.txt") + "'";
-  const int status = std::system(cmd.c_str());
-  const std::string erreurs = kvtest::read_text(dir / "stderr.txt");
-  ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << erreurs;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << erreurs;
-  for (const char* mot : {"[message box] BUG", "Sanitizer", "runtime error", "still running", "virtual clock:"})
-    EXPECT_EQ(erreurs.find(mot), std::string::npos) << mot << "\n" << erreurs;
-}
-
-INSTANTIATE_TEST_SUITE_P(Graines, Singe, testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Graines, Singe, testing::Values(1u, 2u, 3u));
 
 }  // namespace
