@@ -1,11 +1,17 @@
 // Full-screen GDI blits: a 1024 x 768 DIB section copied to the screen DC
 // (the virtual desktop, 16 bits) 1:1 and stretched from 640 x 480, from
-// 8-bit (through the colour table) and 16-bit sources.
+// 8-bit (through the colour table), 16-bit and 32-bit sources; beside them
+// a memcpy of the screen's bytes.  A 16-bit blit 1:1 is a copy and keeps
+// 0.8 x its pace, a converting or stretching one 0.1 x; any of them takes
+// at most a quarter of a frame.
 #include <benchmark/benchmark.h>
 
 #include <compat/win32.h>
 
+#include <cstring>
 #include <vector>
+
+#include "ratio.h"
 
 namespace {
 
@@ -44,6 +50,7 @@ void BitBltFullScreen(benchmark::State& state) {
   for (auto _ : state) BitBlt(screen, 0, 0, 1024, 768, src.dc, 0, 0, SRCCOPY);
   ReleaseDC(nullptr, screen);
   state.SetItemsProcessed(state.iterations() * 1024 * 768);
+  state.counters["frame_share"] = kv::bench::ShareOf(kv::bench::kFrame);
 }
 BENCHMARK(BitBltFullScreen)->Arg(8)->Arg(16)->Arg(32);
 
@@ -54,7 +61,28 @@ void StretchBltFullScreen(benchmark::State& state) {
   for (auto _ : state) StretchBlt(screen, 0, 0, 1024, 768, src.dc, 0, 0, 640, 480, SRCCOPY);
   ReleaseDC(nullptr, screen);
   state.SetItemsProcessed(state.iterations() * 1024 * 768);
+  state.counters["frame_share"] = kv::bench::ShareOf(kv::bench::kFrame);
 }
 BENCHMARK(StretchBltFullScreen)->Arg(8)->Arg(16);
+
+// The screen's 16-bit pixels copied at once.
+void MemcpyFullScreen(benchmark::State& state) {
+  std::vector<uint16_t> from(1024 * 768, 0x1234), to(1024 * 768);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), to.size() * 2);
+    benchmark::DoNotOptimize(to.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 1024 * 768);
+}
+BENCHMARK(MemcpyFullScreen);
+
+#define BLIT_GOALS(name, goal)                                          \
+  KV_RATIO(name, "MemcpyFullScreen", kv::bench::Faster, goal);          \
+  KV_GOAL(name, "frame_share", kv::bench::Slower, 0.25)
+BLIT_GOALS("BitBltFullScreen/8", 0.1);
+BLIT_GOALS("BitBltFullScreen/16", 0.8);
+BLIT_GOALS("BitBltFullScreen/32", 0.1);
+BLIT_GOALS("StretchBltFullScreen/8", 0.1);
+BLIT_GOALS("StretchBltFullScreen/16", 0.1);
 
 }  // namespace

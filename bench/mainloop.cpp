@@ -1,9 +1,12 @@
 // One turn of the game's main loop with nothing to do: no message waiting,
-// game time running but less than a tick passed.
+// game time running but less than a tick passed; beside it the bare poll
+// for messages such a turn makes.  The turn adds little to its poll, and
+// when the loop polls, it leaves at least 90 % of its core.
 #include "shell/mainloop.h"
 
 #include <benchmark/benchmark.h>
 
+#include "ratio.h"
 #include "shell/kvapp.h"
 
 static void BM_TourBoucleAVide(benchmark::State& state) {
@@ -18,3 +21,12 @@ static void BM_TourBoucleAVide(benchmark::State& state) {
   bRun = 0;
 }
 BENCHMARK(BM_TourBoucleAVide);
+
+static void BM_PollVide(benchmark::State& state) {
+  MSG m;
+  for (auto _ : state) benchmark::DoNotOptimize(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+}
+BENCHMARK(BM_PollVide);
+
+KV_RATIO("BM_TourBoucleAVide", "BM_PollVide", kv::bench::Slower, 1.5);
+KV_GOAL("BM_TourBoucleAVide", "cpu_share", kv::bench::Slower, 0.1);

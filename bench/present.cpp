@@ -1,6 +1,8 @@
 // Presenting the whole desktop: the window manager's present path with a
 // host that converts the frame to 32-bit pixels, as the sdl2 host does
-// before uploading it (no display needed).
+// before uploading it (no display needed); beside it that conversion alone.
+// The window manager adds at most a quarter to the conversion, and a full
+// present takes at most a quarter of a frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "compat/detail/desktop.h"
 #include "compat/detail/host.h"
 #include "compat/win32.h"
+#include "ratio.h"
 
 namespace {
 
@@ -46,8 +49,21 @@ void BM_PresentFullDesktop(benchmark::State& state) {
     compat::host::present_now();
   }
   state.SetItemsProcessed(state.iterations() * fb.width * fb.height);
+  state.counters["frame_share"] = kv::bench::ShareOf(kv::bench::kFrame);
   compat::host::set_host(nullptr);
 }
 BENCHMARK(BM_PresentFullDesktop)->Unit(benchmark::kMillisecond);
 
+void BM_ConvertFullDesktop(benchmark::State& state) {
+  setenv("COMPAT_HOST", "headless", 1);
+  compat::desktop::Framebuffer fb = compat::desktop::framebuffer();
+  Converting host;
+  for (auto _ : state) host.present(fb, {0, 0, fb.width, fb.height});
+  state.SetItemsProcessed(state.iterations() * fb.width * fb.height);
+}
+BENCHMARK(BM_ConvertFullDesktop)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+KV_RATIO("BM_PresentFullDesktop", "BM_ConvertFullDesktop", kv::bench::Slower, 1.25);
+KV_GOAL("BM_PresentFullDesktop", "frame_share", kv::bench::Slower, 0.25);

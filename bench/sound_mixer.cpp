@@ -1,12 +1,18 @@
 // Mixer cost: 16 looping DirectSound buffers of different rates and formats
-// mixed for 10 ms of output (441 frames at 44100 Hz) per iteration.
+// mixed for 10 ms of output (441 frames at 44100 Hz) per iteration, beside
+// the least mixing does: 16 stereo 16-bit sources at the output's rate
+// scaled, summed and clamped.  Rates, formats and pans cost at most 4 x that,
+// and mixing runs at least 20 x faster than real time (5 % of a core).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include <compat/detail/audio.h>
 #include <compat/dsound.h>
+
+#include "ratio.h"
 
 namespace {
 
@@ -43,10 +49,37 @@ void BM_Mix16Buffers10ms(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * 441);
+  state.counters["x_real_time"] = kv::bench::TimesRealTime(0.010);
   for (auto* b : buffers) b->Release();
   ds->Release();
   benchmark::DoNotOptimize(g_null);
 }
 BENCHMARK(BM_Mix16Buffers10ms);
 
+void BM_PlainMix16Sources10ms(benchmark::State& state) {
+  constexpr int kFrames = 441, kSources = 16;
+  std::vector<int16_t> sources(kSources * 44100 * 2);
+  for (size_t k = 0; k < sources.size(); ++k) sources[k] = static_cast<int16_t>(k * 13);
+  int volumes[kSources];
+  for (int i = 0; i < kSources; ++i) volumes[i] = 256 - 16 * i;
+  std::vector<int32_t> sum(kFrames * 2);
+  std::vector<int16_t> out(kFrames * 2);
+  size_t at = 0;
+  for (auto _ : state) {
+    std::fill(sum.begin(), sum.end(), 0);
+    for (int i = 0; i < kSources; ++i) {
+      const int16_t* s = &sources[(static_cast<size_t>(i) * 44100 + at) * 2];
+      for (int k = 0; k < kFrames * 2; ++k) sum[k] += (s[k] * volumes[i]) >> 8;
+    }
+    for (int k = 0; k < kFrames * 2; ++k) out[k] = static_cast<int16_t>(std::clamp(sum[k], -32768, 32767));
+    benchmark::DoNotOptimize(out.data());
+    at = (at + kFrames) % (44100 - kFrames);
+  }
+  state.SetItemsProcessed(state.iterations() * kFrames);
+}
+BENCHMARK(BM_PlainMix16Sources10ms);
+
 }  // namespace
+
+KV_RATIO("BM_Mix16Buffers10ms", "BM_PlainMix16Sources10ms", kv::bench::Slower, 4.0);
+KV_GOAL("BM_Mix16Buffers10ms", "x_real_time", kv::bench::Faster, 20);

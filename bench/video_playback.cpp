@@ -1,6 +1,8 @@
 // Playback of the demo videos without pacing (no sound device, no timer
 // waits): frames per second per codec through the whole player (block
-// read, chunk walk, decode, buffer flip), headless.
+// read, chunk walk, decode, buffer flip), headless.  Playing keeps at least
+// 4 x ahead of the clip's own frame rate (15 a second for RVF6, 12.5 for
+// UBB2), leaving room for the sound and the screen.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include "mkdata/clips.h"
+#include "ratio.h"
 #include "vorn/gl.h"
 #include "vorn/gl_video.h"
 
@@ -21,7 +24,7 @@ std::string write_demo(const char* name, const std::vector<uint8_t>& bytes) {
   return path;
 }
 
-void play(benchmark::State& state, const std::string& path) {
+void play(benchmark::State& state, const std::string& path, double clip_fps) {
   GL_SetErrorMode(3);
   int64_t frames = 0;
   for (auto _ : state) {
@@ -38,12 +41,16 @@ void play(benchmark::State& state, const std::string& path) {
     GL_CloseRvf();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(frames) / clip_fps, benchmark::Counter::kIsRate);
   std::remove(path.c_str());
 }
 
-void BM_PlayRvf6Demo(benchmark::State& state) { play(state, write_demo("k.rvf", mkdata::demo_rvf6())); }
-void BM_PlayUbb2Demo(benchmark::State& state) { play(state, write_demo("p.rvf", mkdata::demo_ubb2())); }
+void BM_PlayRvf6Demo(benchmark::State& state) { play(state, write_demo("k.rvf", mkdata::demo_rvf6()), 15); }
+void BM_PlayUbb2Demo(benchmark::State& state) { play(state, write_demo("p.rvf", mkdata::demo_ubb2()), 12.5); }
 BENCHMARK(BM_PlayRvf6Demo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayUbb2Demo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+KV_GOAL("BM_PlayRvf6Demo", "x_real_time", kv::bench::Faster, 4);
+KV_GOAL("BM_PlayUbb2Demo", "x_real_time", kv::bench::Faster, 4);

@@ -13,10 +13,17 @@
 //   KV_GOAL("IdleGame/headless", "cpu_share", kv::bench::Slower, 0.05);
 //     a counter of one run against a fixed floor or ceiling
 //
+//   state.counters["frame_share"] = kv::bench::ShareOf(kv::bench::kFrame);
+//   KV_GOAL("Present", "frame_share", kv::bench::Slower, 0.25);
+//     the processor time of one iteration as a share of a budget
+//
 // Names are benchmark run names as printed (with their arguments).  The
 // comparison uses bytes per second when both runs report it, else items per
-// second, else the time per iteration.
+// second, else the time per iteration.  Every run also has the counter
+// "cpu_share" (processor time over real time) unless it sets its own.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
@@ -36,6 +43,21 @@ struct Ratio {
 };
 
 std::vector<Ratio>& Ratios();
+
+// Budgets a player's need gives, in seconds.
+constexpr double kFrame = 1.0 / 60;  // a frame of a 60 Hz display
+constexpr double kTick = 1.0 / 16;   // a tick of game time
+
+// A counter: the processor time of one iteration over `seconds`.
+inline benchmark::Counter ShareOf(double seconds) {
+  return benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// A counter: how many times `seconds` (the real time one iteration plays or
+// mixes) its processor time fits in.
+inline benchmark::Counter TimesRealTime(double seconds) {
+  return benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate);
+}
 
 struct RatioRegistrar {
   RatioRegistrar(const char* name, const char* peer, Kind kind, double goal) {

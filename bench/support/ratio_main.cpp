@@ -41,6 +41,8 @@ class Reporter : public benchmark::ConsoleReporter {
         return it == r.counters.end() ? 0.0 : double(it->second);
       };
       for (const auto& [key, c] : r.counters) m.counters[key] = double(c);
+      if (r.GetAdjustedRealTime() > 0)
+        m.counters.emplace("cpu_share", r.GetAdjustedCPUTime() / r.GetAdjustedRealTime());
       m.bytes_per_second = get("bytes_per_second");
       m.items_per_second = get("items_per_second");
       m.seconds_per_iteration = r.GetAdjustedRealTime() /
