@@ -28,6 +28,7 @@ stage() {  # stage NAME COMMAND...: runs the command and prints its time
 # fresh build ctest knows no test's cost and would start them late, leaving
 # a core idle at the end.  Once ctest has timed a run it keeps its own.
 long_tests=(
+  PartieRun.FromTheNextTermToTheEndIn2500
   KvSession.StartSaveReplayLoadAndSaveAgain
   SetupRun.InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame
   Sauvegarde.CutFilesFailAndLeaveTheGameUnchanged
@@ -74,11 +75,15 @@ run_suite() {
 # cuts and patches of that file under the sanitizers).  The chain of the
 # installer's programs (install, menu, a demo, the game) is left out too:
 # its scripts wait on each program's clock, and the installer, the players
-# and the game run under the sanitizers in their own tests.  The
-# development build runs them all.
+# and the game run under the sanitizers in their own tests.  So is the
+# career played to 2500 (about five minutes of the development build, many
+# times that under the sanitizers): its first term and the elections it
+# repeats run there in the other whole-game runs.  The development build
+# runs them all.
 sanitizer_repeats='^(Joueurs/KvrunSiecle\.WorldStaysPlausible/[1-4]'
 sanitizer_repeats+='|Screens/KvRun\.FrameAndPanelsStandWhereTheLayoutPutsThem/640x480x16'
 sanitizer_repeats+='|SetupRun\.InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame'
+sanitizer_repeats+='|PartieRun\.FromTheNextTermToTheEndIn2500'
 sanitizer_repeats+='|Sauvegarde\.CutFilesFailAndLeaveTheGameUnchanged)( |$)'  # then the parameters
 
 run_suite dev

@@ -16,6 +16,7 @@
 #include "model/horloge.h"
 #include "model/monde.h"
 #include "model/monde_tables.h"
+#include "shell/cinema.h"
 #include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
 #include "shell/kvapp.h"
@@ -94,11 +95,9 @@ void Programme(jeurun::Parcours& p, int sujet, int clics) {
                      }});
 }
 
-TEST(PartieRun, TheFirstElectionIsWonAndTheNextTermGoesOn) {
-  kvtest::TempDir dir("kvpartie");
-  ASSERT_TRUE(jeurun::PreparerDisque(dir));
-  jeurun::Parcours p;
-  p.dossier = jeurun::DossierImages(dir);
+// A governor of the first country from the start pages through his first
+// election, won, into the next term.
+void PremierMandat(jeurun::Parcours& p) {
   p.pas.push_back({"depart", [] {
                      EXPECT_EQ(jeurun::Titre(pHCElec), "Une carrière en Ardanie");
                      // The font of the install folder, not of the current one.
@@ -160,8 +159,79 @@ TEST(PartieRun, TheFirstElectionIsWonAndTheNextTermGoesOn) {
                      EXPECT_GT(ptElection[kEtat]->Duree, 0);
                      return true;
                    }});
+}
+
+TEST(PartieRun, TheFirstElectionIsWonAndTheNextTermGoesOn) {
+  kvtest::TempDir dir("kvpartie");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir);
+  PremierMandat(p);
   EXPECT_EQ(p.Jouer(), 0);
   EXPECT_EQ(p.faits.size(), p.pas.size());
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+  compat::testing::clear_message_boxes();
+}
+
+// The whole career, at the game's fastest pace: after the first term a
+// year at a time to 2500, every adviser answered, a clip skipped, each
+// election run with order promised and, lost, settled by a coup, until
+// the game ends in 2500.  A screenshot of each election's balance page.
+// About five minutes of the development build on a loaded machine.
+TEST(PartieRun, FromTheNextTermToTheEndIn2500) {
+  kvtest::TempDir dir("kvcarriere");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir);
+  std::filesystem::create_directories(p.dossier);
+  PremierMandat(p);
+  static int elections = 0, coups = 0;
+  elections = coups = 0;
+  // A year at a time until `fin` (or the end of the game).
+  auto annees = [&p](const std::string& nom, int fin) {
+    const std::string dossier = p.dossier;
+    p.pas.push_back({nom,
+                     [dossier, fin] {
+                       static bool echap = false;
+                       if (echap) return jeurun::Touche(VK_ESCAPE, echap = false), false;
+                       if ((RunFlags & RF_GAME_OVER) || (JeuLibre() && cHorloge.Annee >= fin)) return true;
+                       if (FlagOnRvf) return jeurun::Touche(VK_ESCAPE, echap = true), false;
+                       if (pDialogue && pDialogue->Occupe && pDialogue->NbReponses > 0) {
+                         jeurun::CliquerZone(hWndDialog, pHCDialog, "Repondre", 1);
+                       } else if (Election_On && pHCDialog == pHCElec) {
+                         const int page = pHCElec->PageCourante();
+                         if (page == 0)
+                           compat::host::save_screenshot(dossier + "/election-" + std::to_string(cHorloge.Annee) +
+                                                         ".png");
+                         if (page != 1) jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 1);
+                         else if (!BoutonsElectionsOnOff[12].OnOff)
+                           jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsElections", 12);
+                         else if (BoutonsElectionsOnOff[12].Changement < 100)
+                           jeurun::CliquerSi(
+                               hWndDialog, pHCElec,
+                               [](const HCONTROL& hc) { return hc.Item6 == ItemId(V_ELEC_PROG, 12); }, 0.9);
+                         else if (jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1))
+                           ++elections;
+                       } else if (Election_On) {
+                         if (jeurun::CliquerZone(hWndDialog, pHCtransparance1, "CoupEtatOui", 0)) ++coups;
+                       } else if (dial_ouvert) {
+                         jeurun::Touche(VK_ESCAPE, echap = true);
+                       } else {
+                         jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 1);
+                       }
+                       return false;
+                     },
+                     1000000});
+  };
+  annees("an-2500", 2500);
+  p.pas.push_back({"fin-2500", [] {
+                     EXPECT_EQ(cHorloge.Annee, 2500);
+                     EXPECT_TRUE(RunFlags & RF_GAME_OVER) << RunFlags;
+                     return true;
+                   }});
+  EXPECT_EQ(p.Jouer(), 0);
+  EXPECT_EQ(p.faits.size(), p.pas.size());
+  std::printf("carriere: %d elections, %d coups\n", elections, coups);
   EXPECT_TRUE(compat::testing::message_boxes().empty());
   compat::testing::clear_message_boxes();
 }
