@@ -1,10 +1,19 @@
 // One state of the sample world: its month (production, pay, purchase,
-// rating) and its year (budget, regional count, demography, hiring).
+// rating) and its year (budget, regional count, demography, hiring), and
+// its record written and read back beside a memcpy of the same bytes there
+// and back.  The month of all 31 states fits in a quarter of a tick of game
+// time, their year turn in one tick; their records take at most half of
+// the 2 ms a save may take, and a record at most 100 x its copy (as a load).
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
 
 #include "model/etat.h"
 #include "model/etat_exemple.h"
 #include "model/horloge.h"
+#include "model/journal.h"
+#include "ratio.h"
 
 namespace {
 
@@ -12,6 +21,13 @@ struct MondeExemple {
   MondeExemple() { CreerEtatsExemple(); }
   ~MondeExemple() { DetruireEtatsExemple(); }
 };
+
+// The bytes of a state's record.
+size_t Octets(CEtat& e) {
+  compat::ByteWriter w;
+  e.Ecrire(w);
+  return w.size();
+}
 
 }  // namespace
 
@@ -25,6 +41,7 @@ static void BM_EtatMois(benchmark::State& state) {
     benchmark::DoNotOptimize(e.Compta()->Tresor);
   }
   cHorloge.Mois = 0;
+  state.counters["tick_share_all"] = kv::bench::ShareOf(kv::bench::kTick / NB_ETATS);
 }
 BENCHMARK(BM_EtatMois);
 
@@ -36,6 +53,7 @@ static void BM_EtatAn(benchmark::State& state) {
     e.RunAn();
     benchmark::DoNotOptimize(e.Gens()->NbPersTot);
   }
+  state.counters["tick_share_all"] = kv::bench::ShareOf(kv::bench::kTick / NB_ETATS);
 }
 BENCHMARK(BM_EtatAn);
 
@@ -49,5 +67,26 @@ static void BM_EtatSauveEtRelit(benchmark::State& state) {
     compat::ByteReader r(w.data().data(), w.size());
     benchmark::DoNotOptimize(autre.Lire(r));
   }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Octets(e)));
+  state.counters["save_share_all"] = kv::bench::ShareOf(0.002 / NB_ETATS);
 }
 BENCHMARK(BM_EtatSauveEtRelit);
+
+static void BM_CopieAllerRetour(benchmark::State& state) {
+  MondeExemple monde;
+  const size_t n = Octets(*ptEtat[7]);
+  std::vector<uint8_t> a(n, 7), b(n);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), n);
+    benchmark::DoNotOptimize(b.data());
+    std::memcpy(a.data(), b.data(), n);
+    benchmark::DoNotOptimize(a.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+BENCHMARK(BM_CopieAllerRetour);
+
+KV_GOAL("BM_EtatMois", "tick_share_all", kv::bench::Slower, 0.25);
+KV_GOAL("BM_EtatAn", "tick_share_all", kv::bench::Slower, 1.0);
+KV_RATIO("BM_EtatSauveEtRelit", "BM_CopieAllerRetour", kv::bench::Slower, 100);
+KV_GOAL("BM_EtatSauveEtRelit", "save_share_all", kv::bench::Slower, 0.5);

@@ -3,17 +3,23 @@
 // set): its CPU use as a share of one core, and its wake-ups a second (the
 // context switches of all its threads).  The game is started, left to
 // settle, then read from /proc at the start and the end of a stretch of
-// idling; the differences are divided by the stretch's length.
+// idling; the differences are divided by the stretch's length.  A thread's
+// switches count from its first reading (from zero when it started during
+// the stretch), so a thread that ends cannot make the count go down; a game
+// that died is reported, not measured.  Goals: at most 1 % of a core and 30
+// wake-ups a second.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -47,12 +53,22 @@ struct Cleanup {
   }
 } g_cleanup;
 
-// CPU seconds (user + system) and context switches of every thread of a
-// process so far; cpu < 0 when it is gone.
+// CPU seconds (user + system) of a process so far and the context switches
+// of each of its threads; cpu < 0 when it is gone or dead.
 struct Use {
   double cpu = -1;
-  double switches = 0;
+  std::map<std::string, double> switches;  // by thread id
 };
+
+// The switches from `a` to `b`, thread by thread.
+double Switches(const Use& a, const Use& b) {
+  double n = 0;
+  for (const auto& [tid, count] : b.switches) {
+    auto before = a.switches.find(tid);
+    n += count - (before == a.switches.end() ? 0 : std::min(before->second, count));
+  }
+  return n;
+}
 
 Use Read(pid_t pid) {
   Use u;
@@ -62,8 +78,9 @@ Use Read(pid_t pid) {
   if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) return u;
   std::istringstream rest(line.substr(line.rfind(')') + 2));
   std::string field;
+  if (!(rest >> field) || field == "Z" || field == "X") return u;  // field 3: its state
   double utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && rest >> field; ++i) {  // fields 14 and 15: user and system ticks
+  for (int i = 4; i <= 15 && rest >> field; ++i) {  // fields 14 and 15: user and system ticks
     if (i == 14) utime = std::atof(field.c_str());
     if (i == 15) stime = std::atof(field.c_str());
   }
@@ -71,9 +88,10 @@ Use Read(pid_t pid) {
   std::error_code ec;
   for (const auto& task : fs::directory_iterator(proc + "/task", ec)) {
     std::ifstream status(task.path() / "status");
+    double& n = u.switches[task.path().filename().string()];
     while (std::getline(status, line))
       if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-        u.switches += std::atof(line.substr(line.find(':') + 1).c_str());
+        n += std::atof(line.substr(line.find(':') + 1).c_str());
   }
   return u;
 }
@@ -117,8 +135,8 @@ void IdleGame(benchmark::State& state) {
       state.SkipWithError("kv did not run");
       return;
     }
-    share = (b.cpu - a.cpu) / (kIdleMs / 1000.0);
-    wakeups = (b.switches - a.switches) / (kIdleMs / 1000.0);
+    share = std::max(0.0, b.cpu - a.cpu) / (kIdleMs / 1000.0);
+    wakeups = Switches(a, b) / (kIdleMs / 1000.0);
   }
   state.counters["cpu_share"] = share;
   state.counters["wakeups_per_s"] = wakeups;

@@ -1,7 +1,9 @@
 // The world's year (market, migrations, countries' years, birth-rate pull,
 // war counter) and a 366-day jump of the clock with the world installed:
 // on a small in-memory set of states (real accounts, a population
-// by category and age), and on the sample world's 31 states.
+// by category and age), and on the sample world's 31 states.  The year turn
+// fits in a tick of game time; a day of the clock (a game day lasts 384
+// ticks) takes on average at most a quarter of one tick.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,6 +17,7 @@
 #include "model/horloge.h"
 #include "model/monde_classe.h"
 #include "model/pays.h"
+#include "ratio.h"
 
 namespace {
 
@@ -93,6 +96,7 @@ static void BM_MondeRunAn(benchmark::State& state) {
     m.monde.RunAn();
     benchmark::DoNotOptimize(m.monde.Population);
   }
+  state.counters["tick_share"] = kv::bench::ShareOf(kv::bench::kTick);
 }
 BENCHMARK(BM_MondeRunAn);
 
@@ -138,6 +142,7 @@ static void BM_MondeRunAnExemple(benchmark::State& state) {
     m.monde.RunAn();
     benchmark::DoNotOptimize(m.monde.Population);
   }
+  state.counters["tick_share"] = kv::bench::ShareOf(kv::bench::kTick);
 }
 BENCHMARK(BM_MondeRunAnExemple);
 
@@ -154,5 +159,10 @@ static void BM_HorlogeAnExemple(benchmark::State& state) {
     m.reset();
     state.ResumeTiming();
   }
+  state.counters["day_tick_share"] = kv::bench::ShareOf(366 * kv::bench::kTick);
 }
 BENCHMARK(BM_HorlogeAnExemple)->Unit(benchmark::kMillisecond);
+
+KV_GOAL("BM_MondeRunAn", "tick_share", kv::bench::Slower, 1.0);
+KV_GOAL("BM_MondeRunAnExemple", "tick_share", kv::bench::Slower, 1.0);
+KV_GOAL("BM_HorlogeAnExemple", "day_tick_share", kv::bench::Slower, 0.25);

@@ -1,12 +1,18 @@
 // CTableLong: lookups through the cursor, binary searches and inserts, on
-// tables the size of a state's land tables and larger.
+// tables the size of a state's land tables and larger; beside each the same
+// work on a plain sorted vector of the same records (an indexed read, a
+// std::lower_bound, an insert at it).  A cursor hit costs at most 3 x an
+// indexed read, a search and an insert at most 1.5 x the plain ones.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "compat/crt.h"
 #include "platform/tablelong.h"
+#include "ratio.h"
 
 namespace {
 
@@ -16,6 +22,38 @@ void Fill(CTableLong& t, int32_t n) {
     int32_t r[4] = {2 * k, k, 0, 0};
     t.AddItem(r);
   }
+}
+
+using Record = std::array<int32_t, 4>;
+
+// The same records in a plain vector.
+std::vector<Record> Plain(int32_t n) {
+  std::vector<Record> v;
+  for (int32_t k = 0; k < n; ++k) v.push_back({2 * k, k, 0, 0});
+  return v;
+}
+
+bool Before(const Record& r, int32_t key) { return r[0] < key; }
+
+const Record* Find(const std::vector<Record>& v, int32_t key) {
+  auto it = std::lower_bound(v.begin(), v.end(), key, Before);
+  return it != v.end() && (*it)[0] == key ? &*it : nullptr;
+}
+
+// 4096 keys of a table of n records, in random order.
+std::vector<int32_t> LookupKeys(int32_t n) {
+  compat::rt_srand(1);
+  std::vector<int32_t> keys(4096);
+  for (auto& k : keys) k = 2 * ((compat::rt_rand() << 15 | compat::rt_rand()) % n);
+  return keys;
+}
+
+// n keys in random order to insert.
+std::vector<int32_t> InsertKeys(int32_t n) {
+  compat::rt_srand(7);
+  std::vector<int32_t> keys(static_cast<size_t>(n));
+  for (auto& k : keys) k = compat::rt_rand() << 15 | compat::rt_rand();
+  return keys;
 }
 
 // Ascending keys read in turn: every lookup is a cursor hit.
@@ -31,14 +69,23 @@ void BM_CursorHits(benchmark::State& state) {
 }
 BENCHMARK(BM_CursorHits)->Arg(100)->Arg(10000);
 
+void BM_IndexedReads(benchmark::State& state) {
+  auto n = static_cast<int32_t>(state.range(0));
+  const std::vector<Record> v = Plain(n);
+  int32_t key = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(&v[static_cast<size_t>(key / 2)]);
+    key = key + 2 < 2 * n ? key + 2 : 0;
+  }
+}
+BENCHMARK(BM_IndexedReads)->Arg(100)->Arg(10000);
+
 // Keys in random order: every lookup is a binary search.
 void BM_BinarySearch(benchmark::State& state) {
   auto n = static_cast<int32_t>(state.range(0));
   CTableLong t(4, n, 16);
   Fill(t, n);
-  compat::rt_srand(1);
-  std::vector<int32_t> keys(4096);
-  for (auto& k : keys) k = 2 * ((compat::rt_rand() << 15 | compat::rt_rand()) % n);
+  const std::vector<int32_t> keys = LookupKeys(n);
   size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(t.GetItem(keys[i], 1));
@@ -47,12 +94,22 @@ void BM_BinarySearch(benchmark::State& state) {
 }
 BENCHMARK(BM_BinarySearch)->Arg(100)->Arg(10000);
 
+void BM_LowerBound(benchmark::State& state) {
+  auto n = static_cast<int32_t>(state.range(0));
+  const std::vector<Record> v = Plain(n);
+  const std::vector<int32_t> keys = LookupKeys(n);
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Find(v, keys[i]));
+    i = (i + 1) & 4095;
+  }
+}
+BENCHMARK(BM_LowerBound)->Arg(100)->Arg(10000);
+
 // Building a table of n records from keys in random order.
 void BM_Insert(benchmark::State& state) {
   auto n = static_cast<int32_t>(state.range(0));
-  compat::rt_srand(7);
-  std::vector<int32_t> keys(static_cast<size_t>(n));
-  for (auto& k : keys) k = compat::rt_rand() << 15 | compat::rt_rand();
+  const std::vector<int32_t> keys = InsertKeys(n);
   for (auto _ : state) {
     CTableLong t(4, 0, 50);
     for (int32_t k : keys) {
@@ -63,5 +120,28 @@ void BM_Insert(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_Insert)->Arg(100)->Arg(10000);
+
+void BM_SortedInsert(benchmark::State& state) {
+  auto n = static_cast<int32_t>(state.range(0));
+  const std::vector<int32_t> keys = InsertKeys(n);
+  for (auto _ : state) {
+    std::vector<Record> v;
+    v.reserve(50);
+    for (int32_t k : keys) {
+      // newest first among equal keys, as the table keeps them
+      auto at = std::lower_bound(v.begin(), v.end(), k, Before);
+      benchmark::DoNotOptimize(&*v.insert(at, Record{k, 0, 0, 0}));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SortedInsert)->Arg(100)->Arg(10000);
+
+#define TABLE_GOALS(n)                                                          \
+  KV_RATIO("BM_CursorHits/" #n, "BM_IndexedReads/" #n, kv::bench::Slower, 3.0); \
+  KV_RATIO("BM_BinarySearch/" #n, "BM_LowerBound/" #n, kv::bench::Slower, 1.5); \
+  KV_RATIO("BM_Insert/" #n, "BM_SortedInsert/" #n, kv::bench::Slower, 1.5)
+TABLE_GOALS(100);
+TABLE_GOALS(10000);
 
 }  // namespace

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         if (a == reporter.runs.end() || !a->second.counters.count(r.counter)) continue;
         double v = a->second.counters.at(r.counter);
         bool met = r.kind == Faster ? v >= r.goal : v <= r.goal;
-        std::printf("%-40s %-32s %8.3f %3s %5.3f  %s\n", r.name.c_str(), r.counter.c_str(), v,
+        std::printf("%-40s %-32s %8.3g %3s %5.3g  %s\n", r.name.c_str(), r.counter.c_str(), v,
                     r.kind == Faster ? ">=" : "<=", r.goal, met ? "met" : "MISSED");
         continue;
       }
