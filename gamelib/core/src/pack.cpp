@@ -127,22 +127,24 @@ struct Grams {
   int32_t head[1 << kHashBits];
   int32_t ring[kMaxDist];
   uint16_t count[kCounted ? 1 << kHashBits : 1];
+  uint16_t hashes[kCounted ? kMaxDist : 1];  // by position, to expire it
 
-  static uint32_t hash(const uint8_t* s) {
-    return static_cast<uint32_t>((gram<K>(s) * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
+  static uint32_t hash_of(uint64_t v) {
+    return static_cast<uint32_t>((v * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
   }
+  static uint32_t hash(const uint8_t* s) { return hash_of(gram<K>(s)); }
   void clear() {
     std::memset(head, 0xFF, sizeof head);
     std::memset(count, 0, sizeof count);
   }
-  void link(const uint8_t* src, size_t q) {
-    const uint32_t k = hash(src + q);
+  void link(size_t q, uint32_t k) {
     ring[q & kMask] = head[k];
     head[k] = static_cast<int32_t>(q);
-    if constexpr (kCounted) ++count[k];
-  }
-  void expire(const uint8_t* src, size_t q) {
-    if constexpr (kCounted) --count[hash(src + q)];
+    if constexpr (kCounted) {
+      if (q >= kMaxDist) --count[hashes[q & kMask]];
+      hashes[q & kMask] = static_cast<uint16_t>(k);
+      ++count[k];
+    }
   }
   uint32_t recent(const uint8_t* s) const { return count[hash(s)]; }
 };
@@ -240,13 +242,19 @@ struct Search {
   }
 
   void link(size_t q) const {
+    if (q + 8 <= length) {  // the usual case: every key from one load
+      const uint64_t v = compat::load_le64(src + q);
+      t->head2[v & 0xFFFF] = static_cast<int32_t>(q);
+      t->g3.link(q, t->g3.hash_of(v & 0xFFFFFF));
+      t->g5.link(q, t->g5.hash_of(v & 0xFFFFFFFFFF));
+      return;
+    }
     if (q + 1 >= length) return;  // the last byte has no key
     t->head2[key_at(src, q)] = static_cast<int32_t>(q);
     if (q + 3 > length) return;
-    t->g3.link(src, q);
+    t->g3.link(q, t->g3.hash(src + q));
     if (q + 5 > length) return;
-    if (q >= kMaxDist) t->g5.expire(src, q - kMaxDist);
-    t->g5.link(src, q);
+    t->g5.link(q, t->g5.hash(src + q));
   }
 };
 
