@@ -243,7 +243,7 @@ class Surface final : public IDirectDrawSurface {
     // The screen's current contents go to the last buffer of the chain.
     Surface* first = chain_.front();
     gdi::Bitmap* last = chain_.back()->bitmap_;
-    std::vector<uint8_t> shown(last->storage.size());
+    ZeroedPixels shown(last->storage.size());
     const gdi::Surface last_view = last->view();
     gdi::Surface shown_view = last_view;
     shown_view.top = shown.data();
@@ -255,7 +255,7 @@ class Surface final : public IDirectDrawSurface {
     gdi::blit(screen, all, front, all, all, SRCCOPY);
     desktop::mark_dirty(RECT{0, 0, screen.width, screen.height});
     for (size_t i = 0; i + 1 < chain_.size(); ++i) {
-      std::swap(chain_[i]->bitmap_->storage, chain_[i + 1]->bitmap_->storage);
+      chain_[i]->bitmap_->storage.swap(chain_[i + 1]->bitmap_->storage);
       chain_[i]->bitmap_->bits = chain_[i]->bitmap_->storage.data();
       chain_[i + 1]->bitmap_->bits = chain_[i + 1]->bitmap_->storage.data();
     }

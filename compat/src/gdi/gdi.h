@@ -12,6 +12,7 @@
 
 #include "compat/detail/desktop.h"
 #include "compat/wingdi.h"
+#include "zeroed_pixels.h"
 
 namespace compat::gdi {
 
@@ -88,7 +89,7 @@ struct Bitmap : Object {
   bool top_down = true;
   bool dib_section = false;
   int pitch = 0;  // bytes per row, a multiple of 4
-  std::vector<uint8_t> storage;
+  ZeroedPixels storage;
   uint8_t* bits = nullptr;  // first row in memory (the bottom one when bottom-up)
   uint32_t colours[256] = {};
 

@@ -310,7 +310,7 @@ std::unique_ptr<Bitmap> make_bitmap(int width, int height, int bpp, bool top_dow
   b->rgb565 = rgb565;
   b->top_down = top_down;
   b->pitch = ((width * bpp + 31) / 32) * 4;
-  b->storage.assign(static_cast<size_t>(b->pitch) * static_cast<size_t>(height), 0);
+  b->storage = ZeroedPixels(static_cast<size_t>(b->pitch) * static_cast<size_t>(height));
   b->bits = b->storage.data();
   // The default colours of an 8-bit bitmap: a grey ramp.
   for (uint32_t i = 0; i < 256; ++i) b->colours[i] = (i << 16) | (i << 8) | i;

@@ -6,12 +6,13 @@
 #include <cstring>
 
 #include "user/desktop_state.h"
+#include "zeroed_pixels.h"
 
 namespace compat::desktop {
 namespace {
 
 struct State {
-  std::vector<uint8_t> pixels;
+  ZeroedPixels pixels;
   int width = 0;
   int height = 0;
   int pitch = 0;
@@ -33,7 +34,7 @@ bool allocate(State& s, int width, int height, int bpp) {
   s.height = height;
   s.bpp = bpp;
   s.pitch = ((width * bpp / 8) + 3) & ~3;
-  s.pixels.assign(static_cast<size_t>(s.pitch) * height, 0);
+  s.pixels = ZeroedPixels(static_cast<size_t>(s.pitch) * height);
   s.dirty = {0, 0, width, height};
   ++s.mode_serial;
   return true;
