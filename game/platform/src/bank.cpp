@@ -11,7 +11,7 @@
 
 namespace bitmap_detail {
 
-ReadResult ReadWholeFile(const char* path, std::vector<uint8_t>* out) {
+ReadResult ReadWholeFile(const char* path, FileBytes* out) {
   if (!path) return ReadResult::kMissing;
   HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -22,9 +22,9 @@ ReadResult ReadWholeFile(const char* path, std::vector<uint8_t>* out) {
     CloseHandle(h);
     return ReadResult::kReadError;
   }
-  out->resize(size);
+  uint8_t* bytes = out->resize_for_overwrite(size);
   DWORD got = 0;
-  BOOL ok = size == 0 || ReadFile(h, out->data(), size, &got, nullptr);
+  BOOL ok = size == 0 || ReadFile(h, bytes, size, &got, nullptr);
   CloseHandle(h);
   if (!ok || got != size) return ReadResult::kReadError;
   return ReadResult::kOk;
@@ -61,7 +61,7 @@ int32_t CBitmap::LoadBankSpr(const char* path, int32_t slot, const char* p16_pat
   // A slot outside the table loads nothing and is no error: a bank list
   // longer than the table loses its last banks.
   if (slot < 0 || slot >= kBankSlots) return kBankOk;
-  std::vector<uint8_t> file;
+  FileBytes file;
   switch (ReadWholeFile(path, &file)) {
     case ReadResult::kMissing: return kBankNotFound;
     case ReadResult::kReadError: return kBankRead;
@@ -82,7 +82,7 @@ int32_t CBitmap::LoadBankSpr(const char* path, int32_t slot, const char* p16_pat
   for (int i = 0; i < 256; ++i)
     s.Colors[i] = sprites::To555(s.Palette[i].rgbRed, s.Palette[i].rgbGreen, s.Palette[i].rgbBlue);
   if (p16_path) {
-    std::vector<uint8_t> table;
+    FileBytes table;
     switch (ReadWholeFile(p16_path, &table)) {
       case ReadResult::kMissing: return kBankNotFound;
       case ReadResult::kReadError: return kBankRead;

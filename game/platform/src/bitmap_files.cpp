@@ -40,7 +40,7 @@ void StoreLoadError(Load why, const char* path) {
   }
 }
 
-Load Fetch(const char* path, std::vector<uint8_t>* bytes) {
+Load Fetch(const char* path, FileBytes* bytes) {
   switch (ReadWholeFile(path, bytes)) {
     case ReadResult::kMissing: return Load::kMissing;
     case ReadResult::kReadError: return Load::kBroken;
@@ -56,7 +56,7 @@ Load g_lastLoad = Load::kOk;
 // in g_lastLoad, when the file is missing or broken.
 template <class Picture, class Decode>
 bool FetchPicture(const char* path, Decode decode, Picture* pic) {
-  std::vector<uint8_t> file;
+  FileBytes file;
   g_lastLoad = Fetch(path, &file);
   if (g_lastLoad != Load::kOk) return false;
   if (decode(file.data(), file.size(), pic) != images::Error::kNone) {
@@ -80,7 +80,7 @@ void CopyColours(const images::Picture8& pic, RGBQUAD* colours) {
 CBitmap::CBitmap(int32_t, const char* path, uint32_t usage, int32_t width, int32_t height, BOOL) {
   Usage = usage;
   const char* caption = "Dans cbitmap !!!!!";
-  std::vector<uint8_t> file;
+  FileBytes file;
   if (Fetch(path, &file) != Load::kOk) {
     MessageBoxA(nullptr, "readfile", caption, MB_OK);
     return;
@@ -194,14 +194,21 @@ int32_t CBitmap::LoadPCX(const char* path) {
 
 int32_t CBitmap::LoadTGA(const char* path) {
   ReleasePixels();
-  images::Picture16 pic;
-  if (!FetchPicture(path, images::DecodeTGA, &pic)) return 0;
-  InitHeader(static_cast<uint32_t>(pic.width), static_cast<uint32_t>(pic.height), 16);
+  // Decoded straight into the surface: its bottom-up rows are the file's
+  // own order.
+  FileBytes file;
+  g_lastLoad = Fetch(path, &file);
+  if (g_lastLoad != Load::kOk) return 0;
+  int32_t width = 0, height = 0;
+  if (images::CheckTGA(file.data(), file.size(), &width, &height) != images::Error::kNone) {
+    g_lastLoad = Load::kBroken;
+    return 0;
+  }
+  InitHeader(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 16);
   if (!AllocGlobal(static_cast<size_t>(ImageSize) + Width * 2)) {
     g_lastLoad = Load::kMemory;
     return 0;
   }
-  for (int32_t y = 0; y < pic.height; ++y)
-    std::memcpy(Pixel16(0, y), pic.pixels.data() + size_t(y) * pic.width, size_t(pic.width) * 2);
+  images::DecodeTGARows(file.data(), Pixel16(0, 0), -static_cast<ptrdiff_t>(Width));
   return 1;
 }

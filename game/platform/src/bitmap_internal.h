@@ -2,15 +2,32 @@
 // layer's files, and global blocks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace bitmap_detail {
 
 enum class ReadResult { kOk, kMissing, kReadError };
 
+// The bytes of a file, in a buffer not cleared before the read fills it.
+class FileBytes {
+ public:
+  const uint8_t* data() const { return bytes_.get(); }
+  size_t size() const { return size_; }
+  uint8_t* resize_for_overwrite(size_t size) {
+    bytes_ = std::make_unique_for_overwrite<uint8_t[]>(size);
+    size_ = size;
+    return bytes_.get();
+  }
+
+ private:
+  std::unique_ptr<uint8_t[]> bytes_;
+  size_t size_ = 0;
+};
+
 // Reads a whole file (a full path, any case, '\' or '/').
-ReadResult ReadWholeFile(const char* path, std::vector<uint8_t>* out);
+ReadResult ReadWholeFile(const char* path, FileBytes* out);
 
 // Moveable global block, locked; null on failure.
 uint8_t* GlobalBlock(size_t bytes);

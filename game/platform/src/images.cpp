@@ -2,6 +2,8 @@
 #include "platform/images.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include <compat/bytes.h>
 
@@ -175,31 +177,47 @@ std::vector<uint8_t> EncodePCX(const Picture8& pic) {
 
 // ---- TGA ----------------------------------------------------------------------
 
-Error DecodeTGA(const uint8_t* d, size_t size, Picture16* out) {
+Error CheckTGA(const uint8_t* d, size_t size, int32_t* width, int32_t* height) {
   if (!d || size < 18) return Error::kShort;
-  uint8_t id_length = d[0];
   if (d[1] != 0 || d[2] != 2) return Error::kFormat;  // uncompressed true colour
-  int32_t width = compat::load_le16(d + 12), height = compat::load_le16(d + 14);
-  uint8_t depth = d[16], desc = d[17];
+  const int32_t w = compat::load_le16(d + 12), h = compat::load_le16(d + 14);
+  const uint8_t depth = d[16], desc = d[17];
   if (depth != 16 && depth != 24 && depth != 32) return Error::kFormat;
   if (desc & 0x10) return Error::kFormat;  // right-to-left rows
-  if (width != kAtlasWidth || height != kAtlasHeight) return Error::kSize;
-  const size_t bpp = depth / 8;
-  const size_t offset = 18 + size_t{id_length};
-  if (offset + size_t(width) * size_t(height) * bpp > size) return Error::kShort;
-  bool top_down = (desc & 0x20) != 0;
-  out->width = width;
-  out->height = height;
-  out->pixels.resize(size_t(width) * size_t(height));
+  if (w != kAtlasWidth || h != kAtlasHeight) return Error::kSize;
+  if (18 + size_t{d[0]} + size_t(w) * size_t(h) * (depth / 8) > size) return Error::kShort;
+  *width = w;
+  *height = h;
+  return Error::kNone;
+}
+
+void DecodeTGARows(const uint8_t* d, uint16_t* top, ptrdiff_t stride) {
+  const int32_t width = compat::load_le16(d + 12), height = compat::load_le16(d + 14);
+  const size_t bpp = d[16] / 8;
+  const bool top_down = (d[17] & 0x20) != 0;
+  const uint8_t* pixels = d + 18 + d[0];
   for (int32_t y = 0; y < height; ++y) {
-    int32_t file_row = top_down ? y : height - 1 - y;
-    const uint8_t* src = d + offset + size_t(file_row) * width * bpp;
-    uint16_t* dst = out->pixels.data() + size_t(y) * width;
+    const int32_t file_row = top_down ? y : height - 1 - y;
+    const uint8_t* src = pixels + size_t(file_row) * width * bpp;
+    uint16_t* dst = top + y * stride;
+    if (bpp == 2 && std::endian::native == std::endian::little) {
+      std::memcpy(dst, src, size_t(width) * 2);
+      continue;
+    }
     for (int32_t x = 0; x < width; ++x, src += bpp)
       dst[x] = bpp == 2 ? compat::load_le16(src) : sprites::To555(src[2], src[1], src[0]);
   }
   // The original loader clears the first byte of the (bottom-up) pixels.
-  out->pixels[size_t(height - 1) * width] &= 0xFF00;
+  top[(height - 1) * stride] &= 0xFF00;
+}
+
+Error DecodeTGA(const uint8_t* d, size_t size, Picture16* out) {
+  int32_t width = 0, height = 0;
+  if (const Error e = CheckTGA(d, size, &width, &height); e != Error::kNone) return e;
+  out->width = width;
+  out->height = height;
+  out->pixels.resize(size_t(width) * size_t(height));
+  DecodeTGARows(d, out->pixels.data(), width);
   return Error::kNone;
 }
 

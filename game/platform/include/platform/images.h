@@ -4,7 +4,8 @@
 // same formats (the sample data writer and the tests use them).
 //
 // Pictures hold their rows top row first, `width` pixels per row; the
-// surface loaders copy them into bottom-up surfaces with their own pitch.
+// surface loaders copy them into bottom-up surfaces with their own pitch (a
+// TGA is decoded straight into its surface).
 //
 // What the readers accept, beyond the original writer's files:
 // - BMP: 8 bits, uncompressed; a colour table of "colours used" entries (0 =
@@ -51,6 +52,11 @@ constexpr int32_t kAtlasHeight = 720;
 Error DecodeBMP(const uint8_t* data, size_t size, Picture8* out);
 Error DecodePCX(const uint8_t* data, size_t size, Picture8* out);
 Error DecodeTGA(const uint8_t* data, size_t size, Picture16* out);
+// DecodeTGA in two steps, for a caller that decodes into its own rows: the
+// checks, giving the size; then the pixels of a file that passed them, row y
+// of the picture at top + y * stride.
+Error CheckTGA(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
+void DecodeTGARows(const uint8_t* data, uint16_t* top, ptrdiff_t stride);
 
 // BMP as the game writes it: 14 + 40 + 1024 bytes of headers, rows padded
 // to 4 bytes, bottom-up.
