@@ -1,6 +1,7 @@
 // CMap: grids and files of the world map, deposits and parcel questions.
 #include "model/map.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -43,6 +44,14 @@ static bool ChargerExact(const char* nom, void* buf, uint32_t taille) {
   return true;
 }
 
+// The parcel grid file (little-endian cells) read straight into `geo`.
+static bool ChargerGeo(const char* nom, uint16_t* geo) {
+  if (!ChargerExact(nom, geo, MAP_CELLULES * 2)) return false;
+  if constexpr (std::endian::native != std::endian::little)
+    for (int32_t i = 0; i < MAP_CELLULES; ++i) geo[i] = compat::load_le16(reinterpret_cast<const uint8_t*>(geo + i));
+  return true;
+}
+
 CMap::CMap(int largeur, int hauteur) : Largeur(largeur), Hauteur(hauteur) {
   pGeo = static_cast<uint16_t*>(GetMemoire(MAP_CELLULES * 2));
   pCouche2 = static_cast<uint8_t*>(GetMemoire(MAP_CELLULES));
@@ -51,9 +60,7 @@ CMap::CMap(int largeur, int hauteur) : Largeur(largeur), Hauteur(hauteur) {
     _pLastFile = nullptr;
     return;
   }
-  std::vector<uint8_t> octets(MAP_CELLULES * 2);
-  if (!ChargerExact(txtFichierMap[0], octets.data(), MAP_CELLULES * 2)) return;
-  for (int32_t i = 0; i < MAP_CELLULES; ++i) pGeo[i] = compat::load_le16(&octets[2 * i]);
+  if (!ChargerGeo(txtFichierMap[0], pGeo)) return;
   if (!ModelHost().ChargerAtlas(txtFichierAtlas[0])) return;
   if (!ChargerExact(txtFichierCouche2[0], pCouche2, MAP_CELLULES)) return;
   Zoom = 1;

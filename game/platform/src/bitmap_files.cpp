@@ -5,6 +5,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include <vector>
+
 #include <compat/bytes.h>
 
 #include "bitmap_internal.h"
@@ -105,12 +107,20 @@ CBitmap::CBitmap(int32_t, const char* path, uint32_t usage, int32_t width, int32
     MessageBoxA(nullptr, "stretch dib bits", caption, MB_OK);
     return;
   }
-  // Nearest-neighbour stretch of the whole picture onto width x height.
+  // Nearest-neighbour stretch of the whole picture onto width x height:
+  // the source column of each column worked out once, rows of the same
+  // width copied whole.
+  std::vector<int32_t> column(static_cast<size_t>(width));
+  for (int32_t x = 0; x < width; ++x) column[size_t(x)] = static_cast<int32_t>(int64_t{x} * pic.width / width);
   for (int32_t y = 0; y < height; ++y) {
     const int64_t sy = int64_t{y} * pic.height / height;
     const uint8_t* src = pic.pixels.data() + sy * pic.width;
     uint8_t* d = Pixel8(0, y);
-    for (int32_t x = 0; x < width; ++x) d[x] = src[int64_t{x} * pic.width / width];
+    if (width == pic.width) {
+      std::memcpy(d, src, size_t(width));
+      continue;
+    }
+    for (int32_t x = 0; x < width; ++x) d[x] = src[column[size_t(x)]];
   }
 }
 

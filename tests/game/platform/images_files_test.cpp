@@ -249,6 +249,22 @@ TEST_F(Pictures, SplashConstructorStretchesAndReportsBrokenFiles) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) got.push_back(*b.Pixel8(x, y));
   EXPECT_EQ(got, (std::vector<uint8_t>{1, 1, 2, 2, 1, 1, 2, 2, 3, 3, 4, 4, 3, 3, 4, 4}));
+  // Rows kept at their width (copied whole), and a narrowing.
+  images::Picture8 q = Sample8(4, 2);
+  q.pixels = {1, 2, 3, 4, 5, 6, 7, 8};
+  const auto qpath = Write("q.bmp", images::EncodeBMP(q));
+  const struct {
+    int32_t width, height;
+    std::vector<uint8_t> pixels;
+  } sizes[] = {{4, 4, {1, 2, 3, 4, 1, 2, 3, 4, 5, 6, 7, 8, 5, 6, 7, 8}}, {4, 1, {1, 2, 3, 4}}, {2, 2, {1, 3, 5, 7}}};
+  for (const auto& c : sizes) {
+    CBitmap s(0, qpath.c_str(), 0, c.width, c.height, FALSE);
+    ASSERT_TRUE(s.HasPixels());
+    got.clear();
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) got.push_back(*s.Pixel8(x, y));
+    EXPECT_EQ(got, c.pixels) << c.width << " x " << c.height;
+  }
   auto bmp = images::EncodeBMP(p);
   auto cut = Write("cut.bmp", std::vector<uint8_t>(bmp.begin(), bmp.end() - 3));
   struct {
