@@ -57,8 +57,10 @@ BENCHMARK(BM_PresentFullDesktop)->Unit(benchmark::kMillisecond);
 void BM_ConvertFullDesktop(benchmark::State& state) {
   setenv("COMPAT_HOST", "headless", 1);
   compat::desktop::Framebuffer fb = compat::desktop::framebuffer();
-  Converting host;
-  for (auto _ : state) host.present(fb, {0, 0, fb.width, fb.height});
+  Converting converting;
+  compat::host::Host* host = &converting;
+  benchmark::DoNotOptimize(host);  // called as the window manager calls it
+  for (auto _ : state) host->present(fb, {0, 0, fb.width, fb.height});
   state.SetItemsProcessed(state.iterations() * fb.width * fb.height);
 }
 BENCHMARK(BM_ConvertFullDesktop)->Unit(benchmark::kMillisecond);
