@@ -34,6 +34,10 @@ void use_virtual_clock(bool on);
 // and sleep without taking messages.  nullptr: none.
 void on_sleep(void (*hook)());
 
+// Pixels that lines (LineTo, Polyline, the pen of shapes) have written
+// since the process started: the drawing work of a test, not its time.
+uint64_t line_pixels_drawn();
+
 // Fault injection in the file layer: after `changes` more changes to files,
 // every further change fails (ERROR_WRITE_FAULT) and does nothing, as when
 // the program is killed there.  A negative count turns it off.

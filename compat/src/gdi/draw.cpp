@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "compat/testing.h"
 #include "gdi/gdi.h"
 #include "gdi/trap.h"
 
@@ -20,6 +21,8 @@ int64_t floor_div(__int128 a, __int128 b) {
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
   return static_cast<int64_t>(q);
 }
+
+uint64_t line_pixels = 0;  // under the layer's lock
 
 RECT clip_bounds(const Target& t) {
   RECT b{0, 0, 0, 0};
@@ -140,6 +143,7 @@ class Plotter {
 
   void put(int x, int y) {
     if (!inside(t_, x, y)) return;
+    ++line_pixels;
     if (rop2_ == R2_COPYPEN) {
       put_pixel(t_.surface, x, y, pixel_);
     } else {
@@ -187,6 +191,11 @@ bool brush_colour(const Dc& dc, HBRUSH brush, const Surface& s, uint32_t* pixel)
 }  // namespace compat::gdi
 
 using namespace compat::gdi;
+
+uint64_t compat::testing::line_pixels_drawn() {
+  std::lock_guard lock(mutex());
+  return line_pixels;
+}
 
 HPEN CreatePen(int style, int width, COLORREF colour) {
   if (style != PS_SOLID && style != PS_NULL && style != PS_INSIDEFRAME) unsupported("CreatePen", "this pen style");

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "shell/actions.h"
@@ -155,6 +157,12 @@ struct CHyperControl::Dessin {
   }
   void Ligne(int x1, int y1, int x2, int y2) {
     if (!dc) return;
+    // A line whose pen cannot reach the clip makes no call.
+    const int demi = plume_largeur / 2 + 1;
+    if (!Rencontre(RECT{std::min(x1, x2) - demi, std::min(y1, y2) - demi, std::max(x1, x2) + demi + 1,
+                        std::max(y1, y2) + demi + 1},
+                   clip))
+      return;
     MoveToEx(dc, x1, y1, nullptr);
     LineTo(dc, x2, y2);
   }
@@ -363,6 +371,7 @@ void CHyperControl::Update(RECT* clip) {
   if (!Surface || !Surface->pBits || !FirstRecord) return;
   Dessin d(*this, clip);
   if (d.Vide()) return;
+  const std::vector<bool> caches = BiseauxCaches(d.clip);
   RowsLeft = 0;
   ItemsLeft = 0;
   const int32_t n = NbRecords();
@@ -370,7 +379,7 @@ void CHyperControl::Update(RECT* clip) {
     HCONTROL* hc = &FirstRecord[i];
     Walk = hc;
     if (!Present(hc)) continue;
-    DessinerZone(d, hc);
+    DessinerZone(d, hc, caches[static_cast<size_t>(i)]);
   }
   for (int32_t i = 0; i < ZoneCount; ++i) {
     const ZONE& z = Zones[i];
@@ -382,19 +391,61 @@ void CHyperControl::Update(RECT* clip) {
   }
 }
 
-void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
+// A record's top this pass: its series row for the types that take one;
+// a_place tells whether it has a place (a row or a list cell left).  A
+// sprite's rectangle is not needed for it.
+bool CHyperControl::Haut(HCONTROL* hc, int32_t* top, bool* a_place) {
+  RECT place{0, 0, 0, 0};
+  *a_place = hc->Type == HT_SPRITE || hc->Type == HT_REMPLI || Placement(hc, &place);
+  const bool lignes = SurLigne(hc->Type);
+  *top = lignes ? static_cast<int32_t>(place.top) : hc->Y1;
+  return !lignes || *a_place;
+}
+
+// The records whose bevel a later record of the pass draws again, pixel for
+// pixel in the same colours: every drawing of a panel changes a pixel by
+// itself alone, so the later bevel hides the earlier one whatever lies
+// between them.  A layout that repeats a zone thousands of times then draws
+// its bevel once a pass.
+std::vector<bool> CHyperControl::BiseauxCaches(const RECT& clip) {
+  const int32_t n = NbRecords();
+  std::vector<bool> caches(static_cast<size_t>(n), false);
+  struct Biseau {
+    uint64_t cle1, cle2;  // place and kind
+    int32_t i;
+    bool operator<(const Biseau& o) const { return std::tie(cle1, cle2, i) < std::tie(o.cle1, o.cle2, o.i); }
+  };
+  std::vector<Biseau> biseaux;
+  RowsLeft = 0;
+  ItemsLeft = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    HCONTROL* hc = &FirstRecord[i];
+    if (!Present(hc)) continue;
+    int32_t top;
+    bool a_place;
+    if (!Haut(hc, &top, &a_place) || !(hc->Border & (HCB_BOSSE | HCB_CREUX))) continue;
+    const int32_t x1 = std::min(hc->X1, hc->X2), x2 = std::max(hc->X1, hc->X2), bottom = hc->Y2 + top - hc->Y1;
+    if (!Rencontre(RECT{x1 - 2, std::min(top, bottom) - 2, x2 + 3, std::max(top, bottom) + 3}, clip)) continue;
+    biseaux.push_back(Biseau{(static_cast<uint64_t>(x1) << 48) | (static_cast<uint64_t>(x2) << 32) |
+                                 static_cast<uint32_t>(top),
+                             (static_cast<uint64_t>(static_cast<uint32_t>(bottom)) << 1) | (hc->Border & HCB_BOSSE),
+                             i});
+  }
+  std::sort(biseaux.begin(), biseaux.end());
+  for (size_t k = 0; k + 1 < biseaux.size(); ++k)
+    if (biseaux[k].cle1 == biseaux[k + 1].cle1 && biseaux[k].cle2 == biseaux[k + 1].cle2)
+      caches[static_cast<size_t>(biseaux[k].i)] = true;
+  return caches;
+}
+
+void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc, bool biseau_cache) {
   ILiaison& l = Liaison();
   CBitmap& s = *Surface;
   const bool coche = hc->Flags2 & HC2_COCHE;
 
-  // Where the record stands this pass: its series row for the types that
-  // take one, its cell for a list.
-  // (A sprite's rectangle is not needed to draw it.)
-  RECT place{0, 0, 0, 0};
-  const bool a_place = hc->Type == HT_SPRITE || hc->Type == HT_REMPLI || Placement(hc, &place);
-  const bool lignes = SurLigne(hc->Type);
-  if (lignes && !a_place) return;  // no row left for it
-  const int32_t top = lignes ? static_cast<int32_t>(place.top) : hc->Y1;
+  int32_t top;
+  bool a_place;
+  if (!Haut(hc, &top, &a_place)) return;  // no row left for it
   const int32_t x1 = std::min(hc->X1, hc->X2), x2 = std::max(hc->X1, hc->X2);
   const int32_t bottom = hc->Y2 + top - hc->Y1;
   // The drawing of a zone is bounded by what the pass can show: a zone
@@ -406,7 +457,7 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc) {
   };
   const bool zone_visible = visible(x1 - 2, std::min(top, bottom) - 2, x2 + 2, std::max(top, bottom) + 2);
 
-  if ((hc->Border & (HCB_BOSSE | HCB_CREUX)) && zone_visible) {
+  if ((hc->Border & (HCB_BOSSE | HCB_CREUX)) && zone_visible && !biseau_cache) {
     const bool bosse = hc->Border & HCB_BOSSE;
     d.Plume(bosse ? kBordClair : kBordSombre, 1, R2_COPYPEN);
     d.Ligne(x1 - 1, bottom, x1 - 1, top - 1);

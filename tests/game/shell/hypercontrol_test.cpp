@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <compat/bytes.h>
+#include <compat/testing.h>
 
 #include <functional>
 #include <map>
@@ -452,6 +453,55 @@ TEST_F(Controle, ARedrawByPiecesEqualsAWholeRedraw) {
       const size_t at = static_cast<size_t>(surface->Pixel8(x, y) - surface->pBits);
       ASSERT_EQ(surface->pBits[at], entier[at]) << x << ", " << y;
     }
+}
+
+// A layout that repeats one bevelled zone a thousand times (with boxes, a
+// sunken bevel of the same place and a series between the copies) draws
+// what the page of its last copies alone draws, with the same lines: the
+// lines of a redraw are bounded by what the panel shows, not by the
+// number of records.
+TEST_F(Controle, ARepeatedBevelIsDrawnOnceARedraw) {
+  HCONTROL fond = Zone(HT_FOND, 0, 0, 0, 0, 0);
+  fond.Item2 = 3;
+  auto biseau = [](int x1, int y1, int x2, int y2, uint8_t bord, uint8_t flags = 0) {
+    HCONTROL z = Zone(HT_RIEN, x1, y1, x2, y2, flags);
+    z.Border = bord;
+    return z;
+  };
+  HCONTROL boite = Zone(HT_BOITE, 30, 5, 60, 40, 0);
+  boite.Item2 = 5;
+  HCONTROL serie = Zone(HT_SERIE, 0, 50, 100, 90, 0);
+  serie.Item = 0x8100;
+  l.nb[0x8100] = 2;
+  const HCONTROL a = biseau(20, 10, 180, 90, HCB_BOSSE), creux = biseau(20, 10, 180, 90, HCB_CREUX),
+                 b = biseau(40, 30, 120, 70, HCB_CREUX), rang = biseau(10, 0, 60, 8, HCB_BOSSE, HC_SERIE);
+  std::vector<HCONTROL> repetee = {fond};
+  for (int i = 0; i < 1000; ++i) {
+    repetee.push_back(i % 2 ? a : b);
+    if (i % 250 == 0) repetee.insert(repetee.end(), {boite, creux, serie, rang, rang});
+  }
+  repetee.insert(repetee.end(), {boite, a, b});
+  // The same page with the last copy of each bevel only; the two rows of
+  // the series stand at different places and both stay.
+  const std::vector<HCONTROL> seule = {fond, serie, rang, rang, creux, boite, a, b};
+  auto& c = Creer({repetee, seule});
+  struct Dessin {
+    std::vector<uint8_t> pixels;
+    uint64_t lignes;
+  };
+  auto dessiner = [&](int32_t page) {
+    c.NewHWin(page);
+    std::memset(surface->pBits, 0, surface->ImageSize);
+    const uint64_t avant = compat::testing::line_pixels_drawn();
+    c.Update(nullptr);
+    return Dessin{std::vector<uint8_t>(surface->pBits, surface->pBits + surface->ImageSize),
+                  compat::testing::line_pixels_drawn() - avant};
+  };
+  const Dessin r = dessiner(0), s = dessiner(1);
+  EXPECT_GT(s.lignes, 0u);
+  EXPECT_EQ(r.lignes, s.lignes);
+  EXPECT_TRUE(r.pixels == s.pixels);
+  EXPECT_NE(Px(19, 50), 3);  // a bevel is there
 }
 
 TEST_F(Controle, TextIsDrawnInItsColourAndAlignment) {

@@ -237,7 +237,12 @@ class CHyperControl {
   // The rectangle of a record at this point of a walk; moves the walk's
   // series row or list cell on.  False when a row or cell has none left.
   bool Placement(HCONTROL* hc, RECT* rc);
-  void DessinerZone(Dessin& d, HCONTROL* hc);
+  // The top of a record at this point of a walk (its series row for the
+  // types that take one) and whether it has a place; moves the walk on.
+  // False for a row record with no row left.
+  bool Haut(HCONTROL* hc, int32_t* top, bool* a_place);
+  void DessinerZone(Dessin& d, HCONTROL* hc, bool biseau_cache);
+  std::vector<bool> BiseauxCaches(const RECT& clip);
   RECT* RedessinerZone(ZONE* z);
   RECT* ToutRedessiner();
   RECT* EcrireCurseur(ZONE* z, int32_t id, float valeur);
