@@ -445,6 +445,45 @@ bool EstTexte(uint16_t type) {
 // Every text of every page, its rows placed as the control draws them with
 // the fullest series, has its whole box on its panel; on the state's
 // production page no product name runs into the quantity beside it.
+// Every record that answers the mouse gets its zone when a page is placed:
+// a button in a series row counts its row only when its series head is
+// placed, so a head left inactive leaves the buttons of its rows unclickable.
+TEST_F(Apercu, EveryActiveRecordIsPlacedAndClickable) {
+  std::vector<Panneau> l;
+  std::string e;
+  ASSERT_TRUE(mkdata::panneaux::ToutCompiler(&l, &e)) << e;
+  Pleine f;
+  SetLiaison(&f);
+  int boutons_en_serie = 0;
+  for (const Surface& s : Surfaces(ComputeLayout(1024, 768))) {
+    const Panneau* p = Trouver(l, s.nom);
+    ASSERT_NE(p, nullptr) << s.nom;
+    CBitmap surface(s.largeur, s.hauteur, DIB_RGB_COLORS, TRUE, static_cast<uint16_t>(s.bits));
+    auto image = HWIN::Ecrire(p->pages);
+    HWIN layout;
+    ASSERT_TRUE(HWIN::Lire(image.data(), image.size(), &layout));
+    CHyperControl c(&layout, &surface, layout.NbPages(), s.design_l, s.design_h);
+    for (int page = 0; page < layout.NbPages(); ++page) {
+      c.NewHWin(page);
+      if (c.ZoneCount >= kMaxZones) continue;
+      for (const ZONE& z : c.Emplacements()) {
+        if (!(z.hc->Flags & HC_ACTIF) || !z.hc->Action || z.hc->Action == kActionInerte) continue;
+        const bool place = std::any_of(c.Zones, c.Zones + c.ZoneCount, [&](const ZONE& p) { return p.hc == z.hc; });
+        EXPECT_TRUE(place) << s.nom << " page " << page << ": the record of action " << std::hex << z.hc->Action
+                           << std::dec << " at " << z.rc.left << "," << z.rc.top << " has no zone";
+        if (!place || z.rc.right - z.rc.left < 2 || z.rc.bottom - z.rc.top < 2) continue;
+        if (z.hc->Flags & HC_SERIE) ++boutons_en_serie;
+        const int x = (z.rc.left + z.rc.right) / 2, y = (z.rc.top + z.rc.bottom) / 2;
+        const ZONE* sous = c.GetZoneXY(x, y);
+        EXPECT_TRUE(sous && sous->hc->Action && sous->hc->Action != kActionInerte) << s.nom << " page " << page << ": the middle of the record of action "
+                                              << std::hex << z.hc->Action << " answers no action";
+      }
+    }
+  }
+  EXPECT_GT(boutons_en_serie, 0);
+  SetLiaison(nullptr);
+}
+
 TEST_F(Apercu, EveryTextFitsItsPanel) {
   std::vector<Panneau> l;
   std::string e;

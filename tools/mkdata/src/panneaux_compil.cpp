@@ -307,7 +307,9 @@ class Compilateur {
     r.Action = kActionInerte;
     const std::vector<Role> roles = RolesDe(t->type);
     std::map<std::string, bool> donnes;
-    bool actif = t->type == HT_CURSEUR || t->type == HT_CURSEUR2, inactif = false;
+    // A series head is placed like a zone of its own: placing it is what
+    // counts its rows for the buttons that follow (unplaced, they get none).
+    bool actif = t->type == HT_CURSEUR || t->type == HT_CURSEUR2 || t->type == HT_SERIE, inactif = false;
     std::optional<int> x, y, x2, y2, l, h;
     for (size_t i = 1; i < m.size(); ++i) {
       const std::string& w = m[i];
