@@ -31,6 +31,7 @@ long_tests=(
   PartieRun.FromTheNextTermToTheEndIn2500
   KvSession.StartSaveReplayLoadAndSaveAgain
   SetupRun.InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame
+  SetupRun.AnInterruptedCopyLeavesNothingAndTheUsersFilesIntact
   Sauvegarde.CutFilesFailAndLeaveTheGameUnchanged
   Tiers/JeuPanne.AFailureAtEachStepStopsAndUnwinds/2
   Tiers/JeuPanne.AFailureAtEachStepStopsAndUnwinds/1
@@ -72,17 +73,13 @@ run_suite() {
 # one with the first country's president stay), the in-process start at a
 # second 16-bit window size kept as it is, and the save file cut at every
 # block boundary in turn (the fuzz target loadgame feeds the same reader
-# cuts and patches of that file under the sanitizers).  The chain of the
-# installer's programs (install, menu, a demo, the game) is left out too:
-# its scripts wait on each program's clock, and the installer, the players
-# and the game run under the sanitizers in their own tests.  So is the
-# career played to 2500 (about five minutes of the development build, many
-# times that under the sanitizers): its first term and the elections it
-# repeats run there in the other whole-game runs.  The development build
-# runs them all.
+# cuts and patches of that file under the sanitizers).  So is the career
+# played to 2500 (about five minutes of the development build, many times
+# that under the sanitizers): its first term and the elections it repeats
+# run there in the other whole-game runs.  The development build runs them
+# all.
 sanitizer_repeats='^(Joueurs/KvrunSiecle\.WorldStaysPlausible/[1-4]'
 sanitizer_repeats+='|Screens/KvRun\.FrameAndPanelsStandWhereTheLayoutPutsThem/640x480x16'
-sanitizer_repeats+='|SetupRun\.InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame'
 sanitizer_repeats+='|PartieRun\.FromTheNextTermToTheEndIn2500'
 sanitizer_repeats+='|Sauvegarde\.CutFilesFailAndLeaveTheGameUnchanged)( |$)'  # then the parameters
 
