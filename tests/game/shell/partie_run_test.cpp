@@ -13,7 +13,11 @@
 #include "partie_sauvee.h"
 #include "dialogue/dialogue.h"
 #include "model/election.h"
+#include "model/etat.h"
+#include "model/recherche.h"
+#include "model/terre.h"
 #include "model/horloge.h"
+#include "model/lois.h"
 #include "model/monde.h"
 #include "model/monde_tables.h"
 #include "shell/cinema.h"
@@ -48,21 +52,47 @@ jeurun::Pas Disponibilite() {
           12};
 }
 
+int elections = 0, coups = 0;  // elections run and coups made by JusquAuxElections(fin)
+
+// An election under way, on the balance page or the programme page: order
+// promised (party 0 and the first religion, the largest groups), then the
+// vote; lost, a coup.  A screenshot of each balance page.
+void Voter(const std::string& dossier) {
+  if (pHCDialog != pHCElec) {
+    if (jeurun::CliquerZone(hWndDialog, pHCtransparance1, "CoupEtatOui", 0)) ++coups;
+    return;
+  }
+  const int page = pHCElec->PageCourante();
+  if (page == 0) compat::host::save_screenshot(dossier + "/election-" + std::to_string(cHorloge.Annee) + ".png");
+  if (page != 1) jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 1);
+  else if (!BoutonsElectionsOnOff[12].OnOff) jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsElections", 12);
+  else if (BoutonsElectionsOnOff[12].Changement < 100)
+    jeurun::CliquerSi(
+        hWndDialog, pHCElec, [](const HCONTROL& hc) { return hc.Item6 == ItemId(V_ELEC_PROG, 12); }, 0.9);
+  else if (jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1))
+    ++elections;
+}
+
 // A year at a time until an election is called; an adviser who speaks
-// is answered, an adviser's page left with Escape.
-jeurun::Pas JusquAuxElections() {
-  return {"elections",
-          [] {
+// is answered, a clip or an adviser's page left with Escape.  With `fin`,
+// each election is run (Voter) and the step goes on until the year `fin`
+// or the end of the game.
+jeurun::Pas JusquAuxElections(int fin = 0, const std::string& dossier = "") {
+  return {fin ? "an-" + std::to_string(fin) : "elections",
+          [fin, dossier] {
             static bool echap = false;
-            if (echap) jeurun::Touche(VK_ESCAPE, echap = false);
-            else if (Election_On) return true;
+            if (echap) return jeurun::Touche(VK_ESCAPE, echap = false), false;
+            if (!fin && Election_On) return true;
+            if (fin && ((RunFlags & RF_GAME_OVER) || (JeuLibre() && cHorloge.Annee >= fin))) return true;
+            if (FlagOnRvf) jeurun::Touche(VK_ESCAPE, echap = true);
             else if (pDialogue && pDialogue->Occupe) {
               if (pDialogue->NbReponses > 0) jeurun::CliquerZone(hWndDialog, pHCDialog, "Repondre", 1);
-            } else if (dial_ouvert) jeurun::Touche(VK_ESCAPE, echap = true);
+            } else if (Election_On) Voter(dossier);
+            else if (dial_ouvert) jeurun::Touche(VK_ESCAPE, echap = true);
             else jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 1);
             return false;
           },
-          120};
+          fin ? 1000000 : 120};
 }
 
 // The election window on its balance page.
@@ -161,6 +191,112 @@ void PremierMandat(jeurun::Parcours& p) {
                    }});
 }
 
+// The overlay's page `page` opened by the information panel's button
+// `bouton`, then `geste` tried until it has done its work.
+void Page(jeurun::Parcours& p, const std::string& nom, int bouton, const char* titre, std::function<bool()> geste) {
+  p.pas.push_back({nom, [bouton] {
+                     return JeuLibre() && jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", bouton);
+                   }});
+  p.pas.push_back({nom + "-page", [titre] {
+                     EXPECT_EQ(jeurun::Titre(pHCtransparance1), titre);
+                     return dial_ouvert != 0;
+                   }});
+  p.pas.push_back({nom + "-fait", std::move(geste), 5});
+}
+
+// The page's Close button.
+jeurun::Pas Fermer(const std::string& nom) {
+  return {nom + "-ferme", [] {
+            if (dial_ouvert) jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0);
+            return !dial_ouvert;
+          },
+          3};
+}
+
+// A governor's year: the income tax raised a point, a law moved, a
+// research launched and an exploitation built on a parcel of the state,
+// each through its page, each seen in the model.
+void Gouverner(jeurun::Parcours& p) {
+  static float impot = 0;
+  Page(p, "impots", 1, "Gestion de l'état", [] {
+    if (impot == 0) {
+      impot = ptEtat[kEtat]->TauxImpot;
+      return !jeurun::CliquerSi(
+          hWndDialog, pHCtransparance1, [](const HCONTROL& hc) { return hc.Item6 == ItemId(V_TAUX, 0); }, 0.995);
+    }
+    EXPECT_NEAR(ptEtat[kEtat]->TauxImpot, impot + 0.01f, 1e-4);
+    return true;
+  });
+  p.pas.push_back(Fermer("impots"));
+  static int loi = -1;
+  static float valeur = 0;
+  Page(p, "loi", 7, "Les lois", [] {
+    if (loi < 0) {
+      // The first law shown, its slider near the far end.
+      EXPECT_EQ(NumHWinTrans, 7);
+      return !jeurun::CliquerSi(
+          hWndDialog, pHCtransparance1,
+          [](const HCONTROL& hc) {
+            if (CodeDe(hc.Item6) != V_LOI) return false;
+            loi = IndexDe(hc.Item6);
+            valeur = sLois[loi].Valeur[kEtat];
+            return true;
+          },
+          0.9);
+    }
+    EXPECT_NE(sLois[loi].Valeur[kEtat], valeur) << sLois[loi].Nom;
+    return true;
+  });
+  p.pas.push_back(Fermer("loi"));
+  static int invention = -1;
+  Page(p, "recherche", 2, "Recherche et inventions", [] {
+    CRecherche& r = *ptRecherche[kEtat];
+    if (invention < 0) {
+      // The first invention that can be researched.
+      return !jeurun::CliquerSi(hWndDialog, pHCtransparance1, [&r](const HCONTROL& hc) {
+        uint8_t a = 0;
+        const int n = hc.Action & 0xFF;
+        if (!ChercherAction("SelectInvention", &a) || hc.Action >> 8 != a || r.tInvention[n].Etat() != INV_NON)
+          return false;
+        invention = n;
+        return true;
+      });
+    }
+    if (r.tInvention[invention].Etat() == INV_RECHERCHE) return true;
+    jeurun::CliquerZone(hWndDialog, pHCtransparance1, "LanceRecherche", 0);
+    return false;
+  });
+  p.pas.push_back(Fermer("recherche"));
+  // Down to a region of the state, a parcel in the middle of the map.
+  p.pas.push_back({"region", [] { return jeurun::CliquerZone(hWndzoom2, pHCzoom2, "gotozoom2", 4); }});
+  p.pas.push_back({"parcelle", [] {
+                     RECT r{};
+                     GetClientRect(hWndMap, &r);
+                     POINT c{r.right / 2, r.bottom / 2};
+                     ClientToScreen(hWndMap, &c);
+                     jeurun::Cliquer(c.x, c.y);
+                     return true;
+                   }});
+  static int parcelle = -1;
+  Page(p, "construction", 3, "Construire une exploitation", [] {
+    if (parcelle < 0) {
+      parcelle = NumParcCour;
+      return !jeurun::CliquerSi(hWndDialog, pHCtransparance1, [](const HCONTROL& hc) {
+        uint8_t a = 0;
+        return ChercherAction("SelectExplo", &a) && hc.Action >> 8 == a;
+      });
+    }
+    return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 1);
+  });
+  p.pas.push_back({"chantier", [] {
+                     EXPECT_FALSE(dial_ouvert);
+                     CChantier site;
+                     EXPECT_TRUE(LireChantier(*ptEtat[kEtat]->ChantiersT(), parcelle, site)) << parcelle;
+                     EXPECT_EQ(site.Genre(), CH_CONSTRUIRE);
+                     return true;
+                   }});
+}
+
 TEST(PartieRun, TheFirstElectionIsWonAndTheNextTermGoesOn) {
   kvtest::TempDir dir("kvpartie");
   ASSERT_TRUE(jeurun::PreparerDisque(dir));
@@ -173,8 +309,9 @@ TEST(PartieRun, TheFirstElectionIsWonAndTheNextTermGoesOn) {
   compat::testing::clear_message_boxes();
 }
 
-// The whole career, at the game's fastest pace: after the first term a
-// year at a time to 2500, every adviser answered, a clip skipped, each
+// The whole career, at the game's fastest pace: after the first term the
+// governor raises the income tax, moves a law, launches a research and
+// builds an exploitation, then a year at a time to 2500, every adviser answered, a clip skipped, each
 // election run with order promised and, lost, settled by a coup, until
 // the game ends in 2500.  A screenshot of each election's balance page.
 // About five minutes of the development build on a loaded machine.
@@ -185,45 +322,9 @@ TEST(PartieRun, FromTheNextTermToTheEndIn2500) {
   p.dossier = jeurun::DossierImages(dir);
   std::filesystem::create_directories(p.dossier);
   PremierMandat(p);
-  static int elections = 0, coups = 0;
+  Gouverner(p);
   elections = coups = 0;
-  // A year at a time until `fin` (or the end of the game).
-  auto annees = [&p](const std::string& nom, int fin) {
-    const std::string dossier = p.dossier;
-    p.pas.push_back({nom,
-                     [dossier, fin] {
-                       static bool echap = false;
-                       if (echap) return jeurun::Touche(VK_ESCAPE, echap = false), false;
-                       if ((RunFlags & RF_GAME_OVER) || (JeuLibre() && cHorloge.Annee >= fin)) return true;
-                       if (FlagOnRvf) return jeurun::Touche(VK_ESCAPE, echap = true), false;
-                       if (pDialogue && pDialogue->Occupe && pDialogue->NbReponses > 0) {
-                         jeurun::CliquerZone(hWndDialog, pHCDialog, "Repondre", 1);
-                       } else if (Election_On && pHCDialog == pHCElec) {
-                         const int page = pHCElec->PageCourante();
-                         if (page == 0)
-                           compat::host::save_screenshot(dossier + "/election-" + std::to_string(cHorloge.Annee) +
-                                                         ".png");
-                         if (page != 1) jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 1);
-                         else if (!BoutonsElectionsOnOff[12].OnOff)
-                           jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsElections", 12);
-                         else if (BoutonsElectionsOnOff[12].Changement < 100)
-                           jeurun::CliquerSi(
-                               hWndDialog, pHCElec,
-                               [](const HCONTROL& hc) { return hc.Item6 == ItemId(V_ELEC_PROG, 12); }, 0.9);
-                         else if (jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1))
-                           ++elections;
-                       } else if (Election_On) {
-                         if (jeurun::CliquerZone(hWndDialog, pHCtransparance1, "CoupEtatOui", 0)) ++coups;
-                       } else if (dial_ouvert) {
-                         jeurun::Touche(VK_ESCAPE, echap = true);
-                       } else {
-                         jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 1);
-                       }
-                       return false;
-                     },
-                     1000000});
-  };
-  annees("an-2500", 2500);
+  p.pas.push_back(JusquAuxElections(2500, p.dossier));
   p.pas.push_back({"fin-2500", [] {
                      EXPECT_EQ(cHorloge.Annee, 2500);
                      EXPECT_TRUE(RunFlags & RF_GAME_OVER) << RunFlags;
