@@ -61,6 +61,10 @@ void LancerChantierParcelle() {
 
 int ExitDialog(int lancer) {
   if (!dial_ouvert) return 0;
+  // A conversation never outlives its window: closing the overlay ends it
+  // as Delete does (its request dropped).  Left running, its face would stay
+  // up with nowhere to answer, and time would never move again.
+  if (pDialogue && pDialogue->Occupe) pDialogue->FinDialogueGameOver();
   construct_select = 0;
   if (type_explo_select == 1 || type_explo_select == 2) {
     // A kind was being chosen for the parcel: its site is prepared.

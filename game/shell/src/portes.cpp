@@ -120,7 +120,9 @@ bool Passer(Fenetre f, Souris s) {
         }
         break;
       case P::Fermer:
-        FinishDialog();
+        // Never under an adviser who is talking: the conversation keeps its
+        // window.
+        if (!interlocuteur_selectionne) FinishDialog();
         break;
     }
   return true;

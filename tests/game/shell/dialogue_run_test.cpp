@@ -28,6 +28,7 @@
 #include "model/acteur_monde.h"
 #include "model/espionnage.h"
 #include "model/gouvernement.h"
+#include "model/horloge.h"
 #include "model/monde_classe.h"
 #include "model/monde_tables.h"
 #include "model/presidence.h"
@@ -442,6 +443,123 @@ class Echec : public ::testing::EmptyTestEventListener {
   std::error_code e;
   std::filesystem::remove_all(dir.path(), e);
   std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+// A conversation keeps its window to the end: while an adviser talks, a
+// right press on any window and Escape leave it on screen with its
+// answers; the page's own "Fermer" ends it as a whole (face hidden, request
+// dropped, time free again), and the day button moves the date.
+struct Geste {
+  const char* nom;
+  std::function<void()> faire;
+};
+
+void ClicDroit(HWND fenetre, int x, int y) {
+  using compat::host::InputEvent;
+  POINT p{x, y};
+  ClientToScreen(fenetre, &p);
+  EXPECT_EQ(WindowFromPoint(p), fenetre) << p.x << " " << p.y;
+  InputEvent e;
+  e.kind = InputEvent::Kind::MouseMove, e.x = p.x, e.y = p.y;
+  compat::host::inject(e);
+  e.button = 1;
+  e.kind = InputEvent::Kind::MouseDown;
+  compat::host::inject(e);
+  e.kind = InputEvent::Kind::MouseUp;
+  compat::host::inject(e);
+}
+
+// In the middle of a window's client area.
+void ClicDroitMilieu(HWND fenetre) {
+  RECT r{};
+  GetClientRect(fenetre, &r);
+  ClicDroit(fenetre, r.right / 2, r.bottom / 2);
+}
+
+bool ConversationSurPage() {
+  return pDialogue->Occupe && dial_ouvert && NumHWinTrans == 31 && hWndDialog && IsWindowVisible(hWndDialog) &&
+         IsWindowVisible(hWndVisio) && interlocuteur_selectionne;
+}
+
+TEST(DialogueRun, AConversationKeepsItsWindowUntilItEndsAndTimeGoesOnAfter) {
+  kvtest::TempDir dir("kvconversation");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  static SRequete requete;
+  static int place = 0;
+  static int32_t date = 0;
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir);
+  p.pas.push_back({"conversation-depart", [] {
+                     BoutonsDepartJeu(1);
+                     std::strcpy(txtNomJoueur, "JEAN");
+                     BoutonsDepartJeu(200);
+                     pMonde->GagnePays(FirstPaysJoueur);
+                     return DepartJeuEnCours == 0;
+                   }});
+  p.pas.push_back({"conversation-requete", [] {
+                     const bool ok = Solliciter(PERSO_GOUVERNEMENT, &requete);
+                     Update_Dispo_info();
+                     return ok;
+                   }});
+  p.pas.push_back({"conversation-conseillers",
+                   [] {
+                     gotoinfo6(6);
+                     place = PlaceEnFile(requete);
+                     return NumHWinTrans == 31 && hWndDialog && place > 0;
+                   },
+                   5});
+  p.pas.push_back({"conversation-choix", [] { return CliquerZone("SelectPerso", place); }});
+  p.pas.push_back({"conversation-dialoguer", [] { return CliquerZone("Dialoguer", 0); }});
+  p.pas.push_back({"conversation-ouverte", [] { return ConversationSurPage() && pDialogue->NbReponses > 0; }, 40});
+  // Each gesture, then a turn later the conversation is still there.
+  static const Geste gestes[] = {
+      {"droit-info", [] { ClicDroitMilieu(hWndinfo6); }},
+      {"droit-statistiques", [] { ClicDroitMilieu(hWndStatis); }},
+      {"droit-zoom", [] { ClicDroitMilieu(hWndzoom2); }},
+      {"droit-themes", [] { ClicDroitMilieu(hWndtheme3); }},
+      {"droit-jauges", [] { ClicDroitMilieu(hWndthermometre5); }},
+      {"droit-carte",
+       [] {
+         RECT r{};
+         GetClientRect(hWndMap, &r);
+         ClicDroit(hWndMap, r.right - 60, r.bottom - 60);
+       }},
+      {"droit-dialogue", [] { ClicDroit(hWndDialog, Largtransparance1 - 8, Hauttransparance1 - 8); }},
+      {"echap", [] { jeurun::Touche(VK_ESCAPE, true); }},
+  };
+  for (const Geste& g : gestes) {
+    p.pas.push_back({std::string("conversation-") + g.nom, [&g] {
+                       g.faire();
+                       return true;
+                     }});
+    p.pas.push_back({std::string("conversation-apres-") + g.nom, [&g] {
+                       jeurun::Touche(VK_ESCAPE, false);
+                       EXPECT_TRUE(ConversationSurPage()) << g.nom;
+                       return true;
+                     }});
+  }
+  p.pas.push_back({"conversation-fermer", [] { return CliquerZone("ExitDialog", 0); }});
+  p.pas.push_back({"conversation-finie", [] {
+                     EXPECT_FALSE(pDialogue->Occupe);
+                     EXPECT_FALSE(pPresidence->DialogueEnCours());
+                     EXPECT_FALSE(pPresidence->EnFile(requete.Numero, requete.Type));
+                     EXPECT_FALSE(dial_ouvert);
+                     EXPECT_FALSE(hWndVisio && IsWindowVisible(hWndVisio));
+                     EXPECT_FALSE(interlocuteur_selectionne);
+                     date = cHorloge.Chrono;
+                     return true;
+                   }});
+  p.pas.push_back({"conversation-jour",
+                   [] {
+                     if (cHorloge.Chrono != date) return true;
+                     jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 3);
+                     return false;
+                   },
+                   10});
+  EXPECT_EQ(p.Jouer(), 0);
+  for (const auto& b : compat::testing::message_boxes()) ADD_FAILURE() << b.caption << ": " << b.text;
+  compat::testing::clear_message_boxes();
+  EXPECT_EQ(p.faits.size(), p.pas.size());
 }
 
 class DialogueOrateur : public ::testing::TestWithParam<Orateur> {};

@@ -62,6 +62,12 @@ Etat Dialogue(int32_t page = 0) {
   e.page = page;
   return e;
 }
+// An adviser talking in the open dialogue: no gate closes it.
+Etat Conversation() {
+  Etat e = Dialogue();
+  e.interloc = true;
+  return e;
+}
 
 using F = Fenetre;
 using S = Souris;
@@ -95,11 +101,13 @@ const Cas kCas[] = {
     {F::Thermo, S::Relache, Avec(&Etat::depart), true, RIEN},
     {F::Thermo, S::Droite, Avec(&Etat::video), false, RIEN},
     // Information: the popup scroll ends, no dialogue test on a press; the
-    // right press always closes the dialogue.
+    // right press closes the dialogue unless an adviser talks in it.
     {F::Info, S::Gauche, Avec(&Etat::popup), true, POPUP},
     {F::Info, S::Gauche, Dialogue(), true, RIEN},
     {F::Info, S::Gauche, Avec(&Etat::depart), false, RIEN},
     {F::Info, S::Droite, Dialogue(), true, DIAL},
+    {F::Info, S::Droite, Conversation(), true, RIEN},
+    {F::Info, S::Gauche, Conversation(), true, RIEN},
     {F::Info, S::Droite, Avec(&Etat::elec), false, RIEN},
     // Face panel: its bit only.
     {F::Visio, S::Gauche, Avec(&Etat::video), true, RIEN},
@@ -112,13 +120,15 @@ const Cas kCas[] = {
     {F::Dialog, S::Gauche, Flags(0xFF & ~RF_MODAL), false, RIEN},
     {F::Dialog, S::Relache, Avec(&Etat::video), false, RIEN},
     {F::Dialog, S::Droite, Dialogue(), false, DIAL},
+    {F::Dialog, S::Droite, Conversation(), true, RIEN},
     // Major project: the modal bit; the right press: video, dialogue.
     {F::GC, S::Gauche, Avec(&Etat::video), true, RIEN},
     {F::GC, S::Gauche, Flags(0), false, RIEN},
     {F::GC, S::Droite, Avec(&Etat::depart), true, RIEN},
     {F::GC, S::Droite, Avec(&Etat::video), false, RIEN},
     // Election: a press ends the help viewer only; the right press stops on
-    // the start screen or a running election, else closes.
+    // the start screen or a running election, else closes (never under an
+    // adviser who talks).
     {F::Elec, S::Gauche, Avec(&Etat::video), true, RIEN},
     {F::Elec, S::Gauche, Avec(&Etat::aide), true, AIDE},
     {F::Elec, S::Relache, Flags(0), true, RIEN},
@@ -126,6 +136,7 @@ const Cas kCas[] = {
     {F::Elec, S::Droite, Avec(&Etat::depart), false, RIEN},
     {F::Elec, S::Droite, Avec(&Etat::video), true, RIEN},
     {F::Elec, S::Droite, Dialogue(), true, DIAL},
+    {F::Elec, S::Droite, Conversation(), true, RIEN},
     // Map: as the zoom bar, and its bit.
     {F::Map, S::Gauche, Avec(&Etat::fin), false, FIN},
     {F::Map, S::Gauche, Dialogue(), false, DIAL},
@@ -134,6 +145,9 @@ const Cas kCas[] = {
     {F::Map, S::Bouge, Flags(0xFF & ~RF_MAP), false, RIEN},
     {F::Map, S::Relache, Flags(0), true, RIEN},
     {F::Map, S::Droite, Avec(&Etat::video), false, RIEN},
+    {F::Map, S::Droite, Conversation(), true, RIEN},
+    {F::Statis, S::Droite, Conversation(), true, RIEN},
+    {F::GC, S::Droite, Conversation(), true, RIEN},
     {F::Map, S::Droite, Flags(0xFF & ~RF_MAP), false, RIEN},
 };
 

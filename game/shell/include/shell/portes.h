@@ -21,7 +21,7 @@ enum class Porte : uint8_t {
   PopupScroll,      // a popup scroll runs: it is ended (and the input goes on)
   Dialogue,         // a dialogue open with no interlocutor chosen: it closes; stop
   DialogueStat,     // the same, except on statistics pages 38 and 39
-  Fermer,           // an open dialogue closes (the input goes on)
+  Fermer,           // an open dialogue with no interlocutor chosen closes (the input goes on)
 };
 
 // The run-flag bit of a window's gates (0: none).
