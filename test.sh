@@ -28,6 +28,7 @@ stage() {  # stage NAME COMMAND...: runs the command and prints its time
 # fresh build ctest knows no test's cost and would start them late, leaving
 # a core idle at the end.  Once ctest has timed a run it keeps its own.
 long_tests=(
+  test_game_shell.WholeInOneProcess
   PartieRun.FromTheNextTermToTheEndIn2500
   KvSession.StartSaveReplayLoadAndSaveAgain
   SetupRun.InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame
@@ -76,9 +77,11 @@ run_suite() {
 # cuts and patches of that file under the sanitizers).  So is the career
 # played to 2500 (about five minutes of the development build, many times
 # that under the sanitizers): its first term and the elections it repeats
-# run there in the other whole-game runs.  The development build runs them
-# all.
-sanitizer_repeats='^(Joueurs/KvrunSiecle\.WorldStaysPlausible/[1-4]'
+# run there in the other whole-game runs.  The shell's tests run again
+# whole in one process only in the development build (they have each run
+# under the sanitizers in a process of their own).  The development build
+# runs them all.
+sanitizer_repeats='^(test_game_shell\.WholeInOneProcess|Joueurs/KvrunSiecle\.WorldStaysPlausible/[1-4]'
 sanitizer_repeats+='|Screens/KvRun\.FrameAndPanelsStandWhereTheLayoutPutsThem/640x480x16'
 sanitizer_repeats+='|PartieRun\.FromTheNextTermToTheEndIn2500'
 sanitizer_repeats+='|Sauvegarde\.CutFilesFailAndLeaveTheGameUnchanged)( |$)'  # then the parameters

@@ -1,7 +1,8 @@
 // Shared main of every test executable: the headless host and logged
 // message boxes, and for each test a private configuration and data home.
 // Between tests a listener puts back what the tests share in one process
-// (the environment, the message-box log and answers, the drive mappings),
+// (the environment, the message-box log and answers, the drive mappings,
+// the globals a test folder registers),
 // so that a whole executable also runs in one process.
 #include <compat/paths.h>
 #include <compat/testing.h>
@@ -34,6 +35,7 @@ class Remise : public ::testing::EmptyTestEventListener {
 
  private:
   void OnTestStart(const ::testing::TestInfo&) override {
+    kvtest::restore_shared_globals();
     home_ = std::make_unique<kvtest::TempDir>("kvtest-home");
     setenv("HOME", home_->path().c_str(), 1);
     setenv("XDG_CONFIG_HOME", (*home_ / "config").c_str(), 1);

@@ -53,6 +53,31 @@ void remove_left_dirs() {
 
 }  // namespace
 
+namespace {
+// A registered global and its bytes as the first test found them.
+struct SharedGlobal {
+  void* address;
+  size_t size;
+  std::vector<unsigned char> start;
+};
+std::vector<SharedGlobal>& shared_globals() {
+  static std::vector<SharedGlobal> list;
+  return list;
+}
+}  // namespace
+
+void restore_before_each_test(void* address, size_t size) { shared_globals().push_back({address, size, {}}); }
+
+void restore_shared_globals() {
+  for (SharedGlobal& g : shared_globals()) {
+    auto* bytes = static_cast<unsigned char*>(g.address);
+    if (g.start.empty())
+      g.start.assign(bytes, bytes + g.size);
+    else
+      std::copy(g.start.begin(), g.start.end(), bytes);
+  }
+}
+
 TempDir::TempDir(const std::string& tag) {
   std::string tmpl = (fs::temp_directory_path() / (tag + "-XXXXXX")).string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");

@@ -1,8 +1,10 @@
 // Small helpers for tests: temporary folders and whole-file reads/writes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace kvtest {
@@ -34,6 +36,20 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// A global the tests of an executable share (a selection, a flag, a
+// table the game fills): before each test, the shared main puts it back
+// as it was when the first test started, so that no test sees what an
+// earlier one left in the same process.  Call at static initialisation.
+void restore_before_each_test(void* address, size_t size);
+template <class T>
+bool restore_before_each_test(T& global) {
+  static_assert(std::is_trivially_copyable_v<T>, "only plain values can be put back byte for byte");
+  restore_before_each_test(&global, sizeof global);
+  return true;
+}
+// Puts back every registered global (the first call records them).
+void restore_shared_globals();
 
 void write_file(const std::string& path, const std::string& bytes);
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -6,7 +6,9 @@
 #include <compat/bytes.h>
 #include <compat/testing.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -82,6 +84,7 @@ class Controle : public ::testing::Test {
  protected:
   void SetUp() override {
     SetLiaison(&l);
+    std::copy(std::begin(Exec), std::end(Exec), std::begin(jeu_));  // the game's actions, put back after
     for (auto& e : Exec) e = ActionNulle;
     ClicEnCours = 0;
     // Sprites 0-3 arrows 10 x 8, 4 thumb 6 x 8, 5-9 compact, 10 and up 12 x 12.
@@ -91,7 +94,7 @@ class Controle : public ::testing::Test {
   }
   void TearDown() override {
     SetLiaison(nullptr);
-    for (auto& e : Exec) e = ActionNulle;
+    std::copy(std::begin(jeu_), std::end(jeu_), std::begin(Exec));
     ClicEnCours = 0;
   }
   // A control over pages on a 200 x 100 surface of the given depth.
@@ -110,6 +113,7 @@ class Controle : public ::testing::Test {
   uint8_t Px(int x, int y) { return *surface->Pixel8(x, y); }
 
   FausseLiaison l;
+  ActionFn jeu_[kNbActions];
   kvtest::TempDir dir;
   std::unique_ptr<HWIN> layout;
   std::unique_ptr<CBitmap> surface;
