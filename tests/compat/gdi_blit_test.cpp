@@ -263,3 +263,74 @@ void blit_with_mergepaint() {
 }  // namespace
 
 TEST(GdiDeathTest, UnsupportedRasterOperationTraps) { EXPECT_DEATH(blit_with_mergepaint(), "not supported"); }
+
+// The row copies (through a colour table or 32 to 16 bits, in whole blocks
+// and a tail; stretched rows drawn again) give what the pixel-by-pixel path
+// gives: a SRCPAINT onto black draws the same picture through it.
+TEST(GdiBlit, RowCopiesMatchThePixelByPixelPath) {
+  auto info = [](int w, int h, int bpp, bool rgb565, int seed) {
+    auto i = make_info(w, h, bpp, true);
+    for (int c = 0; c < 256; ++c)
+      i.colours[c] =
+          RGBQUAD{static_cast<BYTE>(c * 7 + seed), static_cast<BYTE>(c * 13), static_cast<BYTE>(255 - c), 0};
+    if (rgb565) {
+      const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
+      i.header.biCompression = BI_BITFIELDS;
+      std::memcpy(i.colours, masks, sizeof masks);
+    }
+    return i;
+  };
+  struct Case {
+    int src_bpp, dst_bpp;
+    bool rgb565;
+    RECT to;    // x, y, width, height
+    RECT from;  // x, y, width, height
+  };
+  const Case cases[] = {
+      {8, 16, false, {0, 0, 37, 5}, {0, 0, 37, 5}},   {8, 16, true, {-3, 1, 37, 5}, {2, 0, 37, 5}},
+      {8, 32, false, {1, 0, 40, 6}, {-2, -1, 40, 6}}, {8, 8, false, {0, 0, 37, 5}, {0, 0, 37, 5}},
+      {32, 16, false, {0, 0, 37, 5}, {0, 0, 37, 5}},  {32, 16, true, {4, 2, 33, 4}, {0, 1, 33, 4}},
+      {8, 16, false, {0, 0, 53, 11}, {0, 0, 37, 5}},  {8, 8, false, {0, 0, 50, 12}, {3, 1, 30, 4}},
+      {32, 16, true, {2, 0, 45, 12}, {0, 0, 37, 5}},  {16, 16, false, {0, 0, 53, 11}, {1, 0, 37, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.src_bpp << " -> " << c.dst_bpp << (c.rgb565 ? " 565 " : " ")
+                                    << c.to.right << "x" << c.to.bottom);
+    const auto src_info = info(40, 6, c.src_bpp, false, 1);
+    Canvas src(40, 6, c.src_bpp, true, &src_info);
+    uint32_t v = 12345;
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 40; ++x) src.set(x, y, v = v * 1103515245u + 12345u);
+    const auto dst_info = info(56, 12, c.dst_bpp, c.rgb565, 9);
+    Canvas fast(56, 12, c.dst_bpp, true, &dst_info), slow(56, 12, c.dst_bpp, true, &dst_info);
+    const RECT& t = c.to;
+    const RECT& f = c.from;
+    ASSERT_TRUE(StretchBlt(fast.dc, t.left, t.top, t.right, t.bottom, src.dc, f.left, f.top, f.right,
+                           f.bottom, SRCCOPY));
+    ASSERT_TRUE(StretchBlt(slow.dc, t.left, t.top, t.right, t.bottom, src.dc, f.left, f.top, f.right,
+                           f.bottom, SRCPAINT));
+    std::string first;
+    int differing = 0;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 56; ++x)
+        if (fast.at(x, y) != slow.at(x, y) && differing++ == 0)
+          first = std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(fast.at(x, y)) +
+                  " != " + std::to_string(slow.at(x, y));
+    EXPECT_EQ(differing, 0) << first;
+  }
+  // 32 to 5-6-5 bits keeps the top bits of each channel.
+  const auto dst_info = info(1, 1, 16, true, 0);
+  Canvas src(1, 1, 32), dst(1, 1, 16, true, &dst_info);
+  src.set(0, 0, 0x00FF8040);
+  BitBlt(dst.dc, 0, 0, 1, 1, src.dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(dst.at(0, 0), 0xFC08u);
+}
+
+// A stretch within one bitmap reads each source row as it is when drawn,
+// even where an earlier destination row was written over it.
+TEST(GdiBlit, StretchWithinOneBitmapReadsRowsAsTheyAre) {
+  Canvas cv(4, 2, 8);
+  for (int x = 0; x < 4; ++x) cv.set(x, 0, static_cast<uint32_t>(x + 1));
+  ASSERT_TRUE(StretchBlt(cv.dc, 0, 0, 4, 2, cv.dc, 2, 0, 2, 1, SRCCOPY));  // 3 3 4 4, then 4 4 4 4
+  EXPECT_EQ(cv.mask(4), (std::vector<std::string>{"..##", "####"}));
+}

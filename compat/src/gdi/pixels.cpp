@@ -182,6 +182,86 @@ RECT unite(const RECT& a, const RECT& b) {
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
+namespace {
+
+// Row kernels for plain copies (SRCCOPY, no key) that convert.  They work in
+// blocks of a fixed width, read before they write, so that the compiler
+// turns each block into vector code at -O2.
+constexpr int kBlock = 16;
+
+// 8-bit indices through a table of destination pixels.
+template <typename Pixel>
+void convert_indices(Pixel* d, const uint8_t* s, int n, const uint32_t* lut) {
+  int i = 0;
+  for (; i + kBlock <= n; i += kBlock) {
+    uint8_t in[kBlock];
+    std::memcpy(in, s + i, kBlock);
+    Pixel out[kBlock];
+    for (int k = 0; k < kBlock; ++k) out[k] = static_cast<Pixel>(lut[in[k]]);
+    std::memcpy(d + i, out, sizeof out);
+  }
+  for (; i < n; ++i) d[i] = static_cast<Pixel>(lut[s[i]]);
+}
+
+// 32-bit 0x00RRGGBB to 16 bits by dropping the low bits of each channel.
+template <bool Rgb565>
+inline uint16_t pack16(uint32_t p) {
+  if (Rgb565) return static_cast<uint16_t>(((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F));
+  return static_cast<uint16_t>(((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F));
+}
+
+template <bool Rgb565>
+void convert_32_to_16(uint16_t* d, const uint8_t* s, int n) {
+  int i = 0;
+  for (; i + kBlock <= n; i += kBlock) {
+    uint32_t in[kBlock];
+    std::memcpy(in, s + 4 * i, sizeof in);
+    uint16_t out[kBlock];
+    for (int k = 0; k < kBlock; ++k) out[k] = pack16<Rgb565>(in[k]);
+    std::memcpy(d + i, out, sizeof out);
+  }
+  for (; i < n; ++i) {
+    uint32_t p;
+    std::memcpy(&p, s + 4 * i, 4);
+    d[i] = pack16<Rgb565>(p);
+  }
+}
+
+// Converts n pixels of a source row into a destination row when a kernel
+// does it (false otherwise).
+bool convert_row(const Surface& dst, uint8_t* d, const Surface& src, const uint8_t* s, int n, const uint32_t* lut) {
+  if (lut && dst.bpp == 8) {
+    convert_indices(d, s, n, lut);
+  } else if (lut && dst.bpp == 16) {
+    convert_indices(reinterpret_cast<uint16_t*>(d), s, n, lut);
+  } else if (lut && dst.bpp == 32) {
+    convert_indices(reinterpret_cast<uint32_t*>(d), s, n, lut);
+  } else if (src.bpp == 32 && dst.bpp == 16) {
+    if (dst.rgb565)
+      convert_32_to_16<true>(reinterpret_cast<uint16_t*>(d), s, n);
+    else
+      convert_32_to_16<false>(reinterpret_cast<uint16_t*>(d), s, n);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Whether two views share no byte.
+bool disjoint(const Surface& a, const Surface& b) {
+  auto extent = [](const Surface& s) {
+    const uint8_t* first = s.row(0);
+    const uint8_t* last = s.row(s.height - 1);
+    if (last < first) std::swap(first, last);
+    return std::pair{first, last + s.width * (s.bpp / 8)};
+  };
+  const auto [a0, a1] = extent(a);
+  const auto [b0, b1] = extent(b);
+  return a1 <= b0 || b1 <= a0;
+}
+
+}  // namespace
+
 void blit(const Surface& dst, const RECT& dst_rect, const Surface& src, const RECT& src_rect, const RECT& clip,
           DWORD rop, const uint32_t* key) {
   if (rop != SRCCOPY && rop != SRCAND && rop != SRCPAINT && rop != SRCINVERT && rop != NOTSRCCOPY)
@@ -197,41 +277,74 @@ void blit(const Surface& dst, const RECT& dst_rect, const Surface& src, const RE
   const int dbytes = dst.bpp / 8, sbytes = src.bpp / 8;
   const uint32_t dmask = mask_of(dst.bpp);
   const bool unscaled = dw == sw && dh == sh;
+  const bool plain = rop == SRCCOPY && !key;
+  const uint32_t* lut = convert.lut();
+
+  if (unscaled) {
+    // Columns outside the source are left alone.
+    int x0 = area.left, x1 = area.right;
+    int64_t sx0 = int64_t{src_rect.left} + (area.left - dst_rect.left);
+    if (sx0 < 0) {
+      x0 = static_cast<int>(x0 - sx0);
+      sx0 = 0;
+    }
+    if (sx0 + (x1 - x0) > src.width) x1 = static_cast<int>(x0 + (src.width - sx0));
+    if (x1 <= x0) return;
+    const int n = x1 - x0;
+    // Within one surface a block moving down copies its rows from the bottom.
+    const bool upward = dst.top == src.top && dst_rect.top > src_rect.top;
+    for (int row = 0; row < area.bottom - area.top; ++row) {
+      const int y = upward ? area.bottom - 1 - row : area.top + row;
+      const int64_t sy = int64_t{src_rect.top} + (y - dst_rect.top);
+      if (sy < 0 || sy >= src.height) continue;
+      const uint8_t* srow = src.row(static_cast<int>(sy)) + sx0 * sbytes;
+      uint8_t* drow = dst.row(y) + x0 * dbytes;
+      if (plain && convert.same()) {
+        std::memmove(drow, srow, static_cast<size_t>(n) * dbytes);
+        continue;
+      }
+      if (plain && convert_row(dst, drow, src, srow, n, lut)) continue;
+      for (int x = 0; x < n; ++x) {
+        const uint32_t sp = load(srow + x * sbytes, src.bpp);
+        if (key && sp == *key) continue;
+        uint32_t v = convert(sp);
+        if (rop != SRCCOPY) v = rop_apply(rop, v, load(drow + x * dbytes, dst.bpp));
+        store(drow + x * dbytes, dst.bpp, v & dmask);
+      }
+    }
+    return;
+  }
 
   // Source columns for the destination columns of the area.
   std::vector<int> columns(static_cast<size_t>(area.right - area.left));
   for (int x = area.left; x < area.right; ++x) {
-    const int64_t sx = unscaled ? src_rect.left + (x - dst_rect.left)
-                                : src_rect.left + (static_cast<int64_t>(x - dst_rect.left) * sw) / dw;
-    columns[static_cast<size_t>(x - area.left)] = static_cast<int>(sx);
+    columns[static_cast<size_t>(x - area.left)] =
+        static_cast<int>(src_rect.left + (static_cast<int64_t>(x - dst_rect.left) * sw) / dw);
   }
-  // Within one surface a block moving down copies its rows from the bottom.
+  const bool inside = columns.front() >= 0 && columns.back() < src.width;
+  // A destination row drawn from the same source row as the one before is
+  // a copy of it, unless writing that one changed the source.
+  const bool repeat = plain && inside && disjoint(dst, src);
+  const int n = area.right - area.left;
+  const size_t row_bytes = static_cast<size_t>(n) * dbytes;
+  int64_t last_sy = -1;
+  const uint8_t* last_row = nullptr;
   const bool upward = dst.top == src.top && dst_rect.top > src_rect.top;
-  for (int i = 0; i < area.bottom - area.top; ++i) {
-    const int y = upward ? area.bottom - 1 - i : area.top + i;
-    const int64_t sy = unscaled ? src_rect.top + (y - dst_rect.top)
-                                : src_rect.top + (static_cast<int64_t>(y - dst_rect.top) * sh) / dh;
+  for (int row = 0; row < area.bottom - area.top; ++row) {
+    const int y = upward ? area.bottom - 1 - row : area.top + row;
+    const int64_t sy = src_rect.top + (static_cast<int64_t>(y - dst_rect.top) * sh) / dh;
     if (sy < 0 || sy >= src.height) continue;
     const uint8_t* srow = src.row(static_cast<int>(sy));
     uint8_t* drow = dst.row(y);
-    // Whole-row copy when nothing needs converting.
-    if (unscaled && convert.same() && rop == SRCCOPY && !key) {
-      int x0 = area.left, x1 = area.right;
-      int sx0 = columns[0];
-      if (sx0 < 0) {
-        x0 -= sx0;
-        sx0 = 0;
-      }
-      if (sx0 + (x1 - x0) > src.width) x1 = x0 + (src.width - sx0);
-      if (x1 > x0) std::memmove(drow + x0 * dbytes, srow + sx0 * sbytes, static_cast<size_t>(x1 - x0) * dbytes);
+    if (repeat && sy == last_sy) {
+      std::memcpy(drow + area.left * dbytes, last_row, row_bytes);
       continue;
     }
+    last_sy = sy;
+    last_row = drow + area.left * dbytes;
     // Plain copies through a table or of the same format, typed.
-    if (rop == SRCCOPY && !key && (convert.lut() || convert.same()) && columns.front() >= 0 &&
-        columns.back() < src.width) {
+    if (plain && (lut || convert.same()) && inside) {
       const int* col = columns.data();
-      const int n = area.right - area.left;
-      const uint32_t* lut = convert.lut();
       if (lut && dst.bpp == 16) {
         auto* d = reinterpret_cast<uint16_t*>(drow) + area.left;
         for (int i = 0; i < n; ++i) d[i] = static_cast<uint16_t>(lut[srow[col[i]]]);
@@ -257,14 +370,12 @@ void blit(const Surface& dst, const RECT& dst_rect, const Surface& src, const RE
         continue;
       }
     }
-    if (rop == SRCCOPY && !key && src.bpp == 32 && dst.bpp == 16 && !dst.rgb565 && columns.front() >= 0 &&
-        columns.back() < src.width) {
+    if (plain && src.bpp == 32 && dst.bpp == 16 && inside) {
       auto* d = reinterpret_cast<uint16_t*>(drow) + area.left;
-      const int n = area.right - area.left;
       for (int i = 0; i < n; ++i) {
         uint32_t p;
         std::memcpy(&p, srow + 4 * columns[static_cast<size_t>(i)], 4);
-        d[i] = static_cast<uint16_t>(((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F));
+        d[i] = dst.rgb565 ? pack16<true>(p) : pack16<false>(p);
       }
       continue;
     }
