@@ -164,6 +164,9 @@ int32_t C_PlayMusic(HWND window, const char* path, int32_t block_size, int32_t r
 int32_t C_LoadBlockMusic() {
   CDirectSound::ShowPendingErrors();
   if (_MusicHandle == 0 || _MusicHandleFile == INVALID_HANDLE_VALUE || !_C_Files) return 0;
+  // Past the file's end nothing is read again (the main loop asks before
+  // every message and every idle turn).
+  if (_EndReadBlock.load()) return 0;
   if (_NB_BLOCK - _NB_BLOCK_DSOUND < _NbReadBlock.load() - _NbDcptBlock.load()) return 0;
   int32_t offset = _OffsetReadBlock.load(std::memory_order_relaxed);
   // A failed read shows the file layer's box; what it read is played and

@@ -133,6 +133,10 @@ TEST_F(Music, ShortFileEndsOncePlayedThrough) {
   ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 8, 4), 1);
   EXPECT_EQ(_NbReadBlock, 1);
   EXPECT_EQ(_EndReadBlock, 1);
+  // The end is final: what is added to the file afterwards is not read.
+  kvtest::write_file(path, make_apc(20 * kBlock * 2, 1));
+  EXPECT_EQ(C_LoadBlockMusic(), 0);
+  EXPECT_EQ(_NbReadBlock, 1);
   // A stereo part is 256 frames (11.6 ms); the end comes when the cursor
   // enters the second part.
   run_ms(10);
