@@ -61,6 +61,8 @@ inline int Lancer(void (*tour)()) {
 
 #include <compat/detail/desktop.h>
 
+#include <cstring>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -118,6 +120,36 @@ inline void Touche(int vk, bool bas) {
   compat::host::inject(e);
 }
 
+// A name typed as a player types it, then Enter: the game's text entry
+// polls the keys and sleeps between passes, so one key event goes at each
+// of its sleeps while `entree` (the text it edits) shows the entry's cursor.
+class Frappe {
+ public:
+  static void Taper(const std::string& lettres, const char* entree) {
+    using compat::host::InputEvent;
+    entree_ = entree;
+    for (char c : lettres + "\r") {
+      InputEvent e;
+      e.kind = InputEvent::Kind::KeyDown;
+      e.vkey = c == '\r' ? VK_RETURN : static_cast<unsigned char>(c);
+      e.text = std::string(1, c);
+      touches_.push_back(e);
+      e.kind = InputEvent::Kind::KeyUp;
+      e.text.clear();
+      touches_.push_back(e);
+    }
+  }
+  static void Sommeil() {
+    if (touches_.empty() || !entree_ || !std::strchr(entree_, '|')) return;
+    compat::host::inject(touches_.front());
+    touches_.pop_front();
+  }
+
+ private:
+  static inline std::deque<compat::host::InputEvent> touches_;
+  static inline const char* entree_ = nullptr;
+};
+
 // A played run: each step's action is tried on turns of the main loop at
 // least 150 ms apart until it returns true (then a screenshot named after
 // the step is taken), at most `essais` times; a step that never happens
@@ -139,7 +171,9 @@ class Parcours {
     courant_ = this;
     index_ = 0, essais_ = 0, fini_ = false;
     depuis_ = GetTickCount();
+    compat::testing::on_sleep(Frappe::Sommeil);
     const int rc = Lancer(Tour);
+    compat::testing::on_sleep(nullptr);
     courant_ = nullptr;
     return rc;
   }

@@ -111,12 +111,18 @@ TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
   Script s;
   const char* garder = std::getenv("KV_SCREENSHOTS");
   s.dossier = garder && *garder ? garder : dir.path();
+  auto gestes = [&](const auto& liste, const std::string& nom) {
+    for (const Geste& g : liste)
+      if (g.action) {
+        ASSERT_TRUE(s.Clic(options, kOptions, g.action, g.argument, g.duree)) << g.action;
+      } else {
+        s.Taper(nom);
+        s.Touche("Enter");
+      }
+  };
   auto sauver = [&](const std::string& nom) {
-    ASSERT_TRUE(s.Clic(info, 0, "gotoinfo6", 8));  // Options
-    ASSERT_TRUE(s.Clic(options, kOptions, "S_insert", 0, 500));
-    s.Taper(nom);
-    s.Touche("Enter");
-    ASSERT_TRUE(s.Clic(options, kOptions, "Valider", 0, 2000));  // "Oui"
+    ASSERT_TRUE(s.Clic(info, 0, "gotoinfo6", kBoutonOptions));
+    gestes(kSauver, nom);
   };
   // The first country, a name, the start.
   s.Image("depart");
@@ -144,13 +150,12 @@ TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
   sauver("PARTIE");
   s.Image("sauvee");
   // Play again: the start pages; load from there.
-  ASSERT_TRUE(s.Clic(info, 0, "gotoinfo6", 8));
+  ASSERT_TRUE(s.Clic(info, 0, "gotoinfo6", kBoutonOptions));
   ASSERT_TRUE(s.Clic(options, kOptions, "Confirmer", 4, 600));  // Rejouer
   ASSERT_TRUE(s.Clic(options, kOptions, "Valider", 0, 3000));
   s.Image("rejouer");
   ASSERT_TRUE(s.Clic(elec, kDepart, "Passage_X_480", kOptions));  // "Charger une partie"
-  ASSERT_TRUE(s.Clic(options, kOptions, "Confirmer", 2, 600));      // the first save of the list
-  ASSERT_TRUE(s.Clic(options, kOptions, "Valider", 0, 3000));
+  gestes(kCharger, "");
   s.Image("chargee");
   sauver("BIS");
   s.Image("fin");

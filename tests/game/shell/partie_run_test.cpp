@@ -20,6 +20,7 @@
 #include "model/lois.h"
 #include "model/monde.h"
 #include "model/monde_tables.h"
+#include "model/partie.h"
 #include "shell/cinema.h"
 #include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
@@ -297,6 +298,55 @@ void Gouverner(jeurun::Parcours& p) {
                    }});
 }
 
+// The options page's gestures (`liste`) as clicks on the page; the name
+// is queued before the click that opens its entry, which holds the game
+// until Enter.
+template <size_t N>
+void Options(jeurun::Parcours& p, const std::string& nom, const Geste (&liste)[N], const std::string& texte) {
+  p.pas.push_back({nom, [] {
+                     return JeuLibre() && jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", kBoutonOptions);
+                   }});
+  for (size_t i = 0; i < N; ++i) {
+    if (!liste[i].action) continue;
+    const Geste g = liste[i];
+    const bool saisie = i + 1 < N && !liste[i + 1].action;
+    p.pas.push_back({nom + "-" + g.action, [g, saisie, texte] {
+                       EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Options");
+                       if (saisie) jeurun::Frappe::Taper(texte, txtNomSave);
+                       return jeurun::CliquerZone(hWndDialog, pHCtransparance1, g.action, g.argument);
+                     }});
+  }
+}
+
+// The game saved as PARTIE from the options page, a year played, then the
+// save loaded from the options page: the date is the saved one again.
+void SauverEtCharger(jeurun::Parcours& p, int annee) {
+  p.pas.push_back(JusquAuxElections(annee, p.dossier));
+  static int date[3];
+  Options(p, "sauver", kSauver, "PARTIE");
+  p.pas.push_back({"sauvee",
+                   [] {
+                     const std::filesystem::path f = std::filesystem::path(std::getenv(kInstallEnv)) / "saves/PARTIE.sav";
+                     if (!std::filesystem::exists(f)) return false;
+                     EXPECT_STREQ(txtNomSave, "PARTIE");
+                     date[0] = cHorloge.Annee, date[1] = cHorloge.Mois, date[2] = cHorloge.Jour;
+                     return true;
+                   },
+                   10});
+  p.pas.push_back(Fermer("sauvee"));
+  p.pas.push_back(JusquAuxElections(annee + 1, p.dossier));
+  Options(p, "charger", kCharger, "");
+  p.pas.push_back({"chargee",
+                   [] {
+                     if (!JeuLibre() || cHorloge.Annee != date[0]) return false;
+                     EXPECT_EQ(cHorloge.Mois, date[1]);
+                     EXPECT_EQ(cHorloge.Jour, date[2]);
+                     EXPECT_TRUE(tEtatJoueur[kEtat]);
+                     return true;
+                   },
+                   10});
+}
+
 TEST(PartieRun, TheFirstElectionIsWonAndTheNextTermGoesOn) {
   kvtest::TempDir dir("kvpartie");
   ASSERT_TRUE(jeurun::PreparerDisque(dir));
@@ -311,7 +361,8 @@ TEST(PartieRun, TheFirstElectionIsWonAndTheNextTermGoesOn) {
 
 // The whole career, at the game's fastest pace: after the first term the
 // governor raises the income tax, moves a law, launches a research and
-// builds an exploitation, then a year at a time to 2500, every adviser answered, a clip skipped, each
+// builds an exploitation, then a year at a time to 2500 (saved in 2250 and
+// loaded a year later from the options page), every adviser answered, a clip skipped, each
 // election run with order promised and, lost, settled by a coup, until
 // the game ends in 2500.  A screenshot of each election's balance page.
 // About five minutes of the development build on a loaded machine.
@@ -324,6 +375,7 @@ TEST(PartieRun, FromTheNextTermToTheEndIn2500) {
   PremierMandat(p);
   Gouverner(p);
   elections = coups = 0;
+  SauverEtCharger(p, 2250);
   p.pas.push_back(JusquAuxElections(2500, p.dossier));
   p.pas.push_back({"fin-2500", [] {
                      EXPECT_EQ(cHorloge.Annee, 2500);

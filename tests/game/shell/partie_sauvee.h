@@ -16,6 +16,19 @@
 #include "model/sauvegarde.h"
 #include "platform/files.h"
 
+// A player's clicks on the options page (opened by the information panel's
+// button kBoutonOptions): the save under a name typed (nullptr: the name,
+// then Enter) and the load of the first save of the list; each with the
+// time the game takes over it, in ms.
+struct Geste {
+  const char* action;
+  int argument;
+  int duree;
+};
+inline constexpr int kBoutonOptions = 8;
+inline constexpr Geste kSauver[] = {{"S_insert", 0, 500}, {nullptr, 0, 0}, {"Valider", 0, 2000}};
+inline constexpr Geste kCharger[] = {{"Confirmer", 2, 600}, {"Valider", 0, 3000}};
+
 inline void SauverPartie(const std::string& disque, const std::string& install, const std::string& nom,
                          const std::function<void()>& regler) {
   char ancien[sizeof _txtExtCD];
