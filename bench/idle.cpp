@@ -2,12 +2,12 @@
 // host and on the SDL host (SDL's dummy video driver when no display is
 // set): its CPU use as a share of one core, and its wake-ups a second (the
 // context switches of all its threads).  The game is started, left to
-// settle, then read from /proc at the start and the end of a stretch of
-// idling; the differences are divided by the stretch's length.  A thread's
-// switches count from its first reading (from zero when it started during
-// the stretch), so a thread that ends cannot make the count go down; a game
-// that died is reported, not measured.  Goals: at most 1 % of a core and 30
-// wake-ups a second.
+// settle until its start-up is over, then read from /proc at the start and
+// the end of a stretch of idling; the differences are divided by the
+// stretch's length.  A thread's switches count from its first reading (from
+// zero when it started during the stretch), so a thread that ends cannot
+// make the count go down; a game that died is reported, not measured.
+// Goals: at most 1 % of a core and 30 wake-ups a second.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -117,7 +117,7 @@ pid_t StartKv(bool sdl) {
 
 void IdleGame(benchmark::State& state) {
   const bool sdl = state.range(0) != 0;
-  constexpr int kSettleMs = 3000, kIdleMs = 5000;
+  constexpr int kSettleMs = 3000, kSettleMaxMs = 30000, kIdleMs = 10000;
   double share = 0, wakeups = 0;
   for (auto _ : state) {
     const pid_t pid = StartKv(sdl);
@@ -125,8 +125,18 @@ void IdleGame(benchmark::State& state) {
       state.SkipWithError("kv did not start");
       return;
     }
+    // Settled: at least kSettleMs, then until a second passes in which it
+    // uses under a tenth of a core (a loaded machine stretches the start-up
+    // over many seconds), at most kSettleMaxMs.
     std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
-    const Use a = Read(pid);
+    Use a = Read(pid);
+    for (int waited = kSettleMs; a.cpu >= 0 && waited < kSettleMaxMs; waited += 1000) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      const Use next = Read(pid);
+      const bool quiet = next.cpu >= 0 && next.cpu - a.cpu < 0.1;
+      a = next;
+      if (quiet) break;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
     const Use b = Read(pid);
     kill(pid, SIGKILL);
