@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -242,6 +243,25 @@ class Apercu : public ::testing::Test {
     delete dir;
     dir = nullptr;
   }
+  // Each panel of the layouts at hres x vres: its layout and its control on
+  // a surface of the panel's size (with its sprite banks when `banques`).
+  static void ChaquePanneau(const std::vector<Panneau>& l, int hres, int vres, bool banques,
+                            const std::function<void(const Surface&, CBitmap&, HWIN&, CHyperControl&)>& fn) {
+    for (const Surface& s : Surfaces(ComputeLayout(hres, vres))) {
+      const Panneau* p = Trouver(l, s.nom);
+      ASSERT_NE(p, nullptr) << s.nom;
+      CBitmap surface(s.largeur, s.hauteur, DIB_RGB_COLORS, TRUE, static_cast<uint16_t>(s.bits));
+      for (auto [slot, fichier] : s.banques) {
+        if (!banques) break;
+        ASSERT_EQ(surface.LoadBankSpr((*dir / fichier).c_str(), slot, nullptr), kBankOk) << fichier;
+      }
+      auto image = HWIN::Ecrire(p->pages);
+      HWIN layout;
+      ASSERT_TRUE(HWIN::Lire(image.data(), image.size(), &layout));
+      CHyperControl c(&layout, &surface, layout.NbPages(), s.design_l, s.design_h);
+      fn(s, surface, layout, c);
+    }
+  }
   static kvtest::TempDir* dir;
 };
 kvtest::TempDir* Apercu::dir = nullptr;
@@ -257,16 +277,7 @@ TEST_F(Apercu, EveryPageDrawsOnItsPanel) {
     HRes = hres;
     VRes = vres;
     CreerPolices();
-    for (const Surface& s : Surfaces(ComputeLayout(hres, vres))) {
-      const Panneau* p = Trouver(l, s.nom);
-      ASSERT_NE(p, nullptr) << s.nom;
-      CBitmap surface(s.largeur, s.hauteur, DIB_RGB_COLORS, TRUE, static_cast<uint16_t>(s.bits));
-      for (auto [slot, fichier] : s.banques)
-        ASSERT_EQ(surface.LoadBankSpr((*dir / fichier).c_str(), slot, nullptr), kBankOk) << fichier;
-      auto image = HWIN::Ecrire(p->pages);
-      HWIN layout;
-      ASSERT_TRUE(HWIN::Lire(image.data(), image.size(), &layout));
-      CHyperControl c(&layout, &surface, layout.NbPages(), s.design_l, s.design_h);
+    ChaquePanneau(l, hres, vres, true, [&](const Surface& s, CBitmap& surface, HWIN& layout, CHyperControl& c) {
       for (int page = 0; page < layout.NbPages(); ++page) {
         surface.SelectBankSpr(s.banque_page(page));
         surface.Cls(0);
@@ -283,7 +294,7 @@ TEST_F(Apercu, EveryPageDrawsOnItsPanel) {
           Ecrire24(surface, s.largeur, s.hauteur, f);
         }
       }
-    }
+    });
     for (HFONT& f : hFont) {
       DeleteObject(f);
       f = nullptr;
@@ -455,14 +466,7 @@ TEST_F(Apercu, EveryActiveRecordIsPlacedAndClickable) {
   Pleine f;
   SetLiaison(&f);
   int boutons_en_serie = 0;
-  for (const Surface& s : Surfaces(ComputeLayout(1024, 768))) {
-    const Panneau* p = Trouver(l, s.nom);
-    ASSERT_NE(p, nullptr) << s.nom;
-    CBitmap surface(s.largeur, s.hauteur, DIB_RGB_COLORS, TRUE, static_cast<uint16_t>(s.bits));
-    auto image = HWIN::Ecrire(p->pages);
-    HWIN layout;
-    ASSERT_TRUE(HWIN::Lire(image.data(), image.size(), &layout));
-    CHyperControl c(&layout, &surface, layout.NbPages(), s.design_l, s.design_h);
+  ChaquePanneau(l, 1024, 768, false, [&](const Surface& s, CBitmap&, HWIN& layout, CHyperControl& c) {
     for (int page = 0; page < layout.NbPages(); ++page) {
       c.NewHWin(page);
       if (c.ZoneCount >= kMaxZones) continue;
@@ -479,7 +483,7 @@ TEST_F(Apercu, EveryActiveRecordIsPlacedAndClickable) {
                                               << std::hex << z.hc->Action << " answers no action";
       }
     }
-  }
+  });
   EXPECT_GT(boutons_en_serie, 0);
   SetLiaison(nullptr);
 }
@@ -496,14 +500,7 @@ TEST_F(Apercu, EveryTextFitsItsPanel) {
     HRes = hres;
     VRes = vres;
     CreerPolices();
-    for (const Surface& s : Surfaces(ComputeLayout(hres, vres))) {
-      const Panneau* p = Trouver(l, s.nom);
-      ASSERT_NE(p, nullptr) << s.nom;
-      CBitmap surface(s.largeur, s.hauteur, DIB_RGB_COLORS, TRUE, static_cast<uint16_t>(s.bits));
-      auto image = HWIN::Ecrire(p->pages);
-      HWIN layout;
-      ASSERT_TRUE(HWIN::Lire(image.data(), image.size(), &layout));
-      CHyperControl c(&layout, &surface, layout.NbPages(), s.design_l, s.design_h);
+    ChaquePanneau(l, hres, vres, false, [&](const Surface& s, CBitmap&, HWIN& layout, CHyperControl& c) {
       for (int page = 0; page < layout.NbPages(); ++page) {
         c.NewHWin(page);
         for (const ZONE& z : c.Emplacements()) {
@@ -516,7 +513,7 @@ TEST_F(Apercu, EveryTextFitsItsPanel) {
               << r.right << " x " << r.bottom;
         }
       }
-    }
+    });
     // The production page: each product's name, measured in its font, ends
     // before the box its quantity is right-aligned in.
     const KvLayout lay = ComputeLayout(hres, vres);

@@ -11,6 +11,7 @@
 #include "model/etat.h"
 #include "model/map.h"
 #include "model/monde.h"
+#include "model/nombres.h"
 #include "model/noms_villes.h"
 #include "platform/tablelong.h"
 
@@ -36,15 +37,6 @@ struct SLoisExemple {
 const SLoisExemple& Lois() {
   static const SLoisExemple l;
   return l;
-}
-
-uint32_t Hache(uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352d;
-  x ^= x >> 15;
-  x *= 0x846ca68b;
-  x ^= x >> 16;
-  return x;
 }
 
 // Cells for a state's land records: its own land cells of the grid, or a
@@ -95,7 +87,7 @@ float RepresentativiteExemple(int groupe, int etat) {
   float poids[11], somme = 0;
   for (int g = debut; g < fin; ++g) {
     poids[g] = 1.0f + static_cast<float>(
-                          Hache(static_cast<uint32_t>(etat) * 11u + static_cast<uint32_t>(g) + 7u) % 100) /
+                          Melange(static_cast<uint32_t>(etat) * 11u + static_cast<uint32_t>(g) + 7u) % 100) /
                           25.0f;
     somme += poids[g];
   }
@@ -105,7 +97,7 @@ float RepresentativiteExemple(int groupe, int etat) {
 double PopulationExemple(int etat) {
   double somme = 0, mien = 0;
   for (int e = 0; e < NB_ETATS; ++e) {
-    double w = 0.5 + static_cast<double>(Hache(static_cast<uint32_t>(e + 1000)) % 100) / 40.0;
+    double w = 0.5 + static_cast<double>(Melange(static_cast<uint32_t>(e + 1000)) % 100) / 40.0;
     somme += w;
     if (e == etat) mien = w;
   }
@@ -121,7 +113,7 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
   const int pays = std::clamp(e.NumPays, 0, NB_PAYS - 1);
   const double pop = PopulationExemple(s);
   const float fecondite =
-      kFeconditePays[pays] + static_cast<float>(Hache(static_cast<uint32_t>(s) + 500u) % 11) / 100.0f - 0.05f;
+      kFeconditePays[pays] + static_cast<float>(Melange(static_cast<uint32_t>(s) + 500u) % 11) / 100.0f - 0.05f;
 
   // Ages: a pyramid thinning with age, nobody past 105; steeper where
   // more children are born.
@@ -220,7 +212,7 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
       ex.Parcelle = cases[prochaine++];
       ex.Code = static_cast<uint16_t>(x.genre << 9);
       ex.Etat = 1.0f;
-      ex.AnneeConstruction = static_cast<uint16_t>(1985 + Hache(static_cast<uint32_t>(ex.Parcelle)) % 15);
+      ex.AnneeConstruction = static_cast<uint16_t>(1985 + Melange(static_cast<uint32_t>(ex.Parcelle)) % 15);
       EcrireConst(*e.Exploitations(), ex);
     }
 

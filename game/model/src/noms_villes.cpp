@@ -7,16 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "model/nombres.h"
 
-uint32_t Melange(uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352d;
-  x ^= x >> 15;
-  x *= 0x846ca68b;
-  x ^= x >> 16;
-  return x;
-}
+namespace {
 
 // Roots end on a consonant and endings start with one or with a vowel that
 // reads well after it.

@@ -100,6 +100,11 @@ double Chomage(const CGens* g, int cat) {
   return sans + avec > 0 ? 100.0 * sans / (sans + avec) : 0.0;
 }
 
+int Loi(int i) {
+  const int n = (NumHWinTrans - 7) * 22 + i;
+  return n >= 0 && n < NB_LOIS_TABLE ? n : -1;
+}
+
 }  // namespace liaison
 
 using namespace liaison;
@@ -118,12 +123,6 @@ CRecherche* RechercheSel() {
 int StatutInvention(int a) {
   CRecherche* r = RechercheSel();
   return r && a >= 0 && a < NB_INVENTIONS ? r->GetStatInvention(a) & 7 : 0;
-}
-
-// The law of the page's index i (laws 22 a page from page 7).
-int Loi(int i) {
-  const int n = (NumHWinTrans - 7) * 22 + i;
-  return n >= 0 && n < NB_LOIS_TABLE ? n : -1;
 }
 
 }  // namespace

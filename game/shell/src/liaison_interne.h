@@ -23,6 +23,9 @@ CGens* GensSel();
 int EtatDuPays(int k);
 CEtat* EtatK(int k);
 int NbEtatsPays();
+// The law of the law page's index i (22 laws a page from overlay page 7),
+// -1 past the table.
+int Loi(int i);
 // Colour of a sign: 13 for 0 or more, 11 below.
 inline int Signe(double v) { return v >= 0 ? 13 : 11; }
 // A finite number (NaN and infinities count as 0).

@@ -22,11 +22,6 @@ using namespace liaison;
 
 namespace {
 
-int Loi(int i) {
-  const int n = (NumHWinTrans - 7) * 22 + i;
-  return n >= 0 && n < NB_LOIS_TABLE ? n : -1;
-}
-
 // The country a market page shows: the treaty partner of the page, or the
 // selected country (the country's own market page).
 int PaysMarche() {

@@ -57,6 +57,7 @@ struct Etape {
 };
 
 std::vector<Etape> g_etapes;
+constexpr int kEtat = 3;  // the player's state
 size_t g_index = 0;
 DWORD g_depuis = 0;
 std::string g_dossier;
@@ -96,24 +97,29 @@ std::function<void()> Dessinee(std::function<RECT()> zone, const std::string& no
   };
 }
 
+// The first step: past the start screen, the governor of the first
+// country's state kEtat, at the state's level.
+Etape Depart(const char* nom) {
+  return {[] {
+            DepartJeuEnCours = 0;
+            ExitDialog(0);
+            tEtatJoueur[kEtat] = 1;
+            tPaysJoueur[0] = 1;
+            bGouverneur = 1;
+            Niveau = 2;
+            NumPaysSelect = 0;
+            NumEtatSelect = kEtat;
+          },
+          nom, nullptr};
+}
+
 TEST(PanneauxRun, EveryPageShowsItsFiguresAndASliderMovesTheModel) {
   kvtest::TempDir dir("kvpanneaux");
   ASSERT_TRUE(jeurun::PreparerDisque(dir));
   g_dossier = jeurun::DossierImages(dir);
 
-  const int etat = 3;
   g_etapes.clear();
-  g_etapes.push_back({[] {
-                        DepartJeuEnCours = 0;  // past the start screen
-                        ExitDialog(0);
-                        tEtatJoueur[etat] = 1;
-                        tPaysJoueur[0] = 1;
-                        bGouverneur = 1;
-                        Niveau = 2;
-                        NumPaysSelect = 0;
-                        NumEtatSelect = etat;
-                      },
-                      "depart", nullptr});
+  g_etapes.push_back(Depart("depart"));
   for (int page : {0, 1, 5, 6, 17, 19, 21, 22, 28, 42, 48}) {
     const std::string nom = "statistiques-" + std::to_string(page);
     g_etapes.push_back({[page] {
@@ -152,7 +158,7 @@ TEST(PanneauxRun, EveryPageShowsItsFiguresAndASliderMovesTheModel) {
                         NumHWinTrans = 0;
                         Updatetransparance1();
                         UpdateWindow(hWndDialog);
-                        avant = ptEtat[etat]->TauxImpot;
+                        avant = ptEtat[kEtat]->TauxImpot;
                         const ZONE* g = nullptr;
                         for (int i = 0; i < pHCtransparance1->ZoneCount; ++i)
                           if (pHCtransparance1->Zones[i].hc->Item6 == ItemId(V_TAUX, 0))
@@ -160,7 +166,7 @@ TEST(PanneauxRun, EveryPageShowsItsFiguresAndASliderMovesTheModel) {
                         ASSERT_NE(g, nullptr);
                         jeurun::Cliquer(g->rc.right - 4, (g->rc.top + g->rc.bottom) / 2);
                       },
-                      "curseur-impot", [] { EXPECT_NEAR(ptEtat[etat]->TauxImpot, avant + 0.01f, 1e-4); }});
+                      "curseur-impot", [] { EXPECT_NEAR(ptEtat[kEtat]->TauxImpot, avant + 0.01f, 1e-4); }});
   g_index = 0;
   g_vues = 0;
   g_fini = false;
@@ -177,21 +183,10 @@ TEST(PanneauxRun, EveryPageOfEveryPanelOpensWithItsTitle) {
   kvtest::TempDir dir("kvpagestitres");
   ASSERT_TRUE(jeurun::PreparerDisque(dir));
   g_dossier = jeurun::DossierImages(dir);
-  const int etat = 3;
   static std::vector<std::string> vus;
   vus.clear();
   g_etapes.clear();
-  g_etapes.push_back({[] {
-                        DepartJeuEnCours = 0;
-                        ExitDialog(0);
-                        tEtatJoueur[etat] = 1;
-                        tPaysJoueur[0] = 1;
-                        bGouverneur = 1;
-                        Niveau = 2;
-                        NumPaysSelect = 0;
-                        NumEtatSelect = etat;
-                      },
-                      "titres-depart", nullptr});
+  g_etapes.push_back(Depart("titres-depart"));
   struct Panneau {
     const char* nom;
     CHyperControl** controle;
