@@ -67,6 +67,7 @@ inline int Lancer(void (*tour)()) {
 #include <vector>
 
 #include "shell/actions.h"
+#include "shell/credits.h"
 #include "shell/globals.h"
 #include "shell/hypercontrol.h"
 #include "shell/liaison.h"
@@ -150,6 +151,49 @@ class Frappe {
   static inline const char* entree_ = nullptr;
 };
 
+// The end credits watched and ended as a player ends them: they run in a
+// loop of their own inside a turn of the main loop, sleeping between
+// passes, so their input goes at those sleeps while they show: every
+// `regard` ms a click (the first speeds them up, the second ends them),
+// a screenshot before each of the first two; credits still there after
+// four clicks fail the run and end it.
+class Generique {
+ public:
+  static void Attendre(const std::string& images, DWORD regard) {
+    images_ = images, regard_ = regard, clics_ = 0, vu_ = false;
+  }
+  static int Clics() { return clics_; }
+  static void Sommeil() {
+    if (images_.empty() || clics_ > kClicsMax || !hWndCredits || !IsWindowVisible(hWndCredits)) return;
+    const DWORD t = GetTickCount();
+    if (!vu_) vu_ = true, depuis_ = t;
+    if (t - depuis_ < regard_) return;
+    depuis_ = t;
+    if (clics_++ == kClicsMax) {
+      ADD_FAILURE() << "the credits go on after " << kClicsMax << " clicks";
+      PostMessageA(hWndApp, WM_CLOSE, 0, 0);
+      return;
+    }
+    if (clics_ <= 2) compat::host::save_screenshot(images_ + (clics_ == 1 ? ".png" : "-vite.png"));
+    RECT r{};
+    GetWindowRect(hWndCredits, &r);
+    Cliquer((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+
+ private:
+  static constexpr int kClicsMax = 4;
+  static inline std::string images_;
+  static inline DWORD regard_ = 0, depuis_ = 0;
+  static inline int clics_ = 0;
+  static inline bool vu_ = false;
+};
+
+// What the test gives at the program's sleeps: typed keys, the credits' clicks.
+inline void Sommeil() {
+  Frappe::Sommeil();
+  Generique::Sommeil();
+}
+
 // A played run: each step's action is tried on turns of the main loop at
 // least 150 ms apart until it returns true (then a screenshot named after
 // the step is taken), at most `essais` times; a step that never happens
@@ -171,7 +215,7 @@ class Parcours {
     courant_ = this;
     index_ = 0, essais_ = 0, fini_ = false;
     depuis_ = GetTickCount();
-    compat::testing::on_sleep(Frappe::Sommeil);
+    compat::testing::on_sleep(Sommeil);
     const int rc = Lancer(Tour);
     compat::testing::on_sleep(nullptr);
     courant_ = nullptr;

@@ -1,7 +1,8 @@
 // Whole games in the real program on the sample disc, headless, played
 // with clicks and keys on the panels' own buttons: a governor of the first
 // country goes from the start pages through his first election, won, into
-// the next term; a saved game loaded on the eve of an election loses it,
+// the next term; the whole career to its end in 2500, the credits and a
+// new game; a saved game loaded on the eve of an election loses it,
 // and the lost election's page settles it by a coup or by the verdict.
 // Screenshots of each step are kept when KV_SCREENSHOTS names a folder.
 #include <gtest/gtest.h>
@@ -51,6 +52,15 @@ jeurun::Pas Disponibilite() {
             return false;
           },
           12};
+}
+
+// A click in the middle of the map.
+void CliquerCarte() {
+  RECT r{};
+  GetClientRect(hWndMap, &r);
+  POINT c{r.right / 2, r.bottom / 2};
+  ClientToScreen(hWndMap, &c);
+  jeurun::Cliquer(c.x, c.y);
 }
 
 int elections = 0, coups = 0;  // elections run and coups made by JusquAuxElections(fin)
@@ -126,20 +136,26 @@ void Programme(jeurun::Parcours& p, int sujet, int clics) {
                      }});
 }
 
-// A governor of the first country from the start pages through his first
-// election, won, into the next term.
-void PremierMandat(jeurun::Parcours& p) {
-  p.pas.push_back({"depart", [] {
+// From the start pages into a new game as governor of the first country;
+// the steps' names begin with `nom`.
+void Commencer(jeurun::Parcours& p, const std::string& nom) {
+  p.pas.push_back({nom + "depart", [] {
                      EXPECT_EQ(jeurun::Titre(pHCElec), "Une carrière en Ardanie");
                      // The font of the install folder, not of the current one.
                      EXPECT_NE(std::filesystem::current_path(), std::filesystem::path(std::getenv(kInstallEnv)));
                      EXPECT_TRUE(bFontLoaded);
                      return jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsDepartJeu", 1);
                    }});
-  p.pas.push_back({"commencer", [] {
+  p.pas.push_back({nom + "commencer", [] {
                      std::strcpy(txtNomJoueur, "JEAN");
                      return jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsDepartJeu", 200);
                    }});
+}
+
+// A governor of the first country from the start pages through his first
+// election, won, into the next term.
+void PremierMandat(jeurun::Parcours& p) {
+  Commencer(p, "");
   p.pas.push_back(Disponibilite());
   // A new governor's laws are greyed: a click says who votes them.
   p.pas.push_back({"lois-grisees", [] {
@@ -271,11 +287,7 @@ void Gouverner(jeurun::Parcours& p) {
   // Down to a region of the state, a parcel in the middle of the map.
   p.pas.push_back({"region", [] { return jeurun::CliquerZone(hWndzoom2, pHCzoom2, "gotozoom2", 4); }});
   p.pas.push_back({"parcelle", [] {
-                     RECT r{};
-                     GetClientRect(hWndMap, &r);
-                     POINT c{r.right / 2, r.bottom / 2};
-                     ClientToScreen(hWndMap, &c);
-                     jeurun::Cliquer(c.x, c.y);
+                     CliquerCarte();
                      return true;
                    }});
   static int parcelle = -1;
@@ -347,6 +359,34 @@ void SauverEtCharger(jeurun::Parcours& p, int annee) {
                    10});
 }
 
+// The game over: a click on the map brings the credits, watched a while,
+// sped up and ended with clicks; the start pages come back and a new game
+// starts in 2000 whose days go by.
+void ApresLaFin(jeurun::Parcours& p) {
+  p.pas.push_back({"fin-clic", [d = p.dossier] {
+                     jeurun::Generique::Attendre(d + "/generique", 1500);
+                     CliquerCarte();
+                     return true;
+                   }});
+  // The credits run within the next turn; the turn after finds their end.
+  p.pas.push_back({"rejouer", [] {
+                     EXPECT_EQ(jeurun::Generique::Clics(), 2);
+                     EXPECT_FALSE(hWndCredits);
+                     EXPECT_FALSE(RunFlags & (RF_GAME_OVER | RF_CREDITS)) << RunFlags;
+                     EXPECT_TRUE(DepartJeuEnCours);
+                     EXPECT_EQ(pHCDialog, pHCElec);
+                     return true;
+                   }});
+  Commencer(p, "rejouer-");
+  p.pas.push_back({"rejouee", [] {
+                     EXPECT_TRUE(JeuLibre()) << RunFlags;
+                     EXPECT_EQ(cHorloge.Annee, 2000);
+                     EXPECT_TRUE(tEtatJoueur[kEtat]);
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 1);
+                   }});
+  p.pas.push_back({"rejouee-annee", [] { return cHorloge.Annee == 2001; }, 20});
+}
+
 TEST(PartieRun, TheFirstElectionIsWonAndTheNextTermGoesOn) {
   kvtest::TempDir dir("kvpartie");
   ASSERT_TRUE(jeurun::PreparerDisque(dir));
@@ -364,7 +404,8 @@ TEST(PartieRun, TheFirstElectionIsWonAndTheNextTermGoesOn) {
 // builds an exploitation, then a year at a time to 2500 (saved in 2250 and
 // loaded a year later from the options page), every adviser answered, a clip skipped, each
 // election run with order promised and, lost, settled by a coup, until
-// the game ends in 2500.  A screenshot of each election's balance page.
+// the game ends in 2500; the credits, ended with clicks, lead back to the
+// start pages and a new game.  A screenshot of each election's balance page.
 // About five minutes of the development build on a loaded machine.
 TEST(PartieRun, FromTheNextTermToTheEndIn2500) {
   kvtest::TempDir dir("kvcarriere");
@@ -382,6 +423,7 @@ TEST(PartieRun, FromTheNextTermToTheEndIn2500) {
                      EXPECT_TRUE(RunFlags & RF_GAME_OVER) << RunFlags;
                      return true;
                    }});
+  ApresLaFin(p);
   EXPECT_EQ(p.Jouer(), 0);
   EXPECT_EQ(p.faits.size(), p.pas.size());
   std::printf("carriere: %d elections, %d coups\n", elections, coups);
