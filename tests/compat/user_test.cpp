@@ -600,6 +600,26 @@ TEST_F(User, OverlappedWindowsGetAFrameAndACaption) {
   EXPECT_EQ(p.y, 123);
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
   EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+  // The title is written in light letters across the caption at the next
+  // pump, again each time the frame is drawn anew.
+  auto light_in_caption = [&](int left, int top) {
+    HDC screen = GetDC(nullptr);
+    int n = 0;
+    for (int y = top + 4; y < top + 23; ++y) {
+      for (int x = left + 4; x < left + 200; ++x) {
+        const COLORREF c = GetPixel(screen, x, y);
+        if (GetRValue(c) > 0xB0 && GetGValue(c) > 0xB0 && GetBValue(c) > 0xB0) ++n;
+      }
+    }
+    ReleaseDC(nullptr, screen);
+    return n;
+  };
+  pump();
+  EXPECT_GT(light_in_caption(100, 100), 0);
+  SetWindowPos(w, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_EQ(light_in_caption(300, 200), 0);
+  pump();
+  EXPECT_GT(light_in_caption(300, 200), 0);
 }
 
 TEST_F(User, MinimisingTheOnlyWindowDeactivatesTheProgram) {

@@ -24,7 +24,9 @@
 #include "user/wm.h"
 
 namespace compat::user {
-void environment_tick(std::vector<host::InputEvent>* out);  // run.cpp
+// run.cpp
+void environment_tick(std::vector<host::InputEvent>* out);
+bool environment_pending();  // lock held
 }
 
 namespace compat::user {
@@ -54,15 +56,15 @@ struct InputState {
   std::vector<HWND> host_minimized;
   std::deque<host::InputEvent> injected;
   std::vector<struct Pending> deferred;
-  uint32_t host_thread = 0;
+  std::atomic<uint32_t> host_thread{0};
   uint64_t last_pump_ns = 0;  // pump_stamp_ns
-  uint64_t last_present_real_ns = 0;
   // Cursors
   HCURSOR cursor_handle = nullptr;
   int show_count = 0;
 };
 
 std::atomic<bool> g_mode_change_pending{false};
+std::atomic<uint64_t> g_last_present_real_ns{0};
 
 InputState& st() {
   static InputState s;
@@ -350,8 +352,10 @@ std::vector<HWND> mine_of(const std::vector<HWND>& list) {
 }  // namespace
 
 void host_thread_claim() {
+  if (st().host_thread.load(std::memory_order_acquire)) return;
   std::lock_guard g(lock());
-  if (!st().host_thread) st().host_thread = current_thread();
+  if (!st().host_thread.load(std::memory_order_relaxed))
+    st().host_thread.store(current_thread(), std::memory_order_release);
 }
 
 bool is_host_thread() { return st().host_thread == current_thread(); }
@@ -359,63 +363,58 @@ bool is_host_thread() { return st().host_thread == current_thread(); }
 bool is_host_queue(const Queue& q) { return st().host_thread && q.thread == st().host_thread; }
 
 void pump_host(bool state_only) {
+  // One reading of the clock and one hold of the lock for a pump with
+  // nothing to do.
+  const uint64_t now = real_ns();
   std::vector<host::InputEvent> events;
-  uint64_t now = real_ns();
+  std::vector<Pending> todo;
+  std::string title;
+  bool script_due;
   {
     std::lock_guard g(lock());
     InputState& s = st();
-    s.last_pump_ns = pump_stamp_ns();
-    while (!s.injected.empty()) {
-      events.push_back(s.injected.front());
-      s.injected.pop_front();
-    }
+    s.last_pump_ns = vclock::on() ? clock_ns() : now;
+    events.assign(s.injected.begin(), s.injected.end());
+    s.injected.clear();
+    title.swap(s.pending_title);
+    todo.swap(s.deferred);
+    script_due = environment_pending();
   }
   host::Host& h = host::current();
-  std::string title;
-  {
-    std::lock_guard g(lock());
-    title.swap(st().pending_title);
-  }
   if (!title.empty()) h.set_title(cp1252_to_utf8(title));
   if (g_mode_change_pending.exchange(false)) {
     desktop::Framebuffer fb = desktop::framebuffer();
     h.mode_changed(fb.width, fb.height);
   }
   h.poll(&events);
-  environment_tick(&events);
-  std::vector<Pending> todo;
-  {
+  if (script_due) {
+    environment_tick(&events);
+    // Input a key-state query took meanwhile comes before this pump's.
     std::lock_guard g(lock());
-    todo.swap(st().deferred);
+    auto& later = st().deferred;
+    todo.insert(todo.end(), later.begin(), later.end());
+    later.clear();
   }
   for (const auto& e : events) todo.push_back(apply_state(e));
   if (state_only) {
     // A key-state query runs no window procedure: the messages wait for
     // the next pump.
-    std::lock_guard g(lock());
-    st().deferred = std::move(todo);
+    if (!todo.empty()) {
+      std::lock_guard g(lock());
+      st().deferred = std::move(todo);
+    }
   } else {
     // Window procedures may run (activation): the lock is not held here.
     for (const auto& pe : todo) handle(pe);
     draw_pending_captions();
   }
   // Present at most every 10 ms.
-  bool due;
-  {
-    std::lock_guard g(lock());
-    due = now - st().last_present_real_ns >= 10000000ull;
-  }
-  if (due) {
-    host::present_now();
-  }
+  if (now - g_last_present_real_ns.load(std::memory_order_acquire) >= 10000000ull) host::present_now();
 }
 
 void note_mode_change_pending() { g_mode_change_pending = true; }
 
-void note_presented() {
-  std::lock_guard g(lock());
-  st().last_present_real_ns = real_ns();
-}
+void note_presented() { g_last_present_real_ns.store(real_ns(), std::memory_order_release); }
 
 void set_app_active(bool active) {
   InputState& s = st();

@@ -7,6 +7,7 @@
 // desktop is cleared to black.  The update region of a window is kept as
 // its bounding rectangle.  InvalidateRgn/ValidateRgn are not supported.
 #include <algorithm>
+#include <atomic>
 
 #include "compat/detail/desktop.h"
 #include "compat/wingdi.h"
@@ -16,6 +17,9 @@
 
 namespace compat::user {
 namespace {
+
+// Set when captions_pending has entries: a pump skips the lock otherwise.
+std::atomic<bool> g_captions_waiting{false};
 
 bool empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
@@ -191,6 +195,7 @@ void paint_frame(HWND hwnd) {
   if (caption && !w->title.empty() && !visible.empty()) {
     auto& p = captions_pending();
     if (std::find(p.begin(), p.end(), hwnd) == p.end()) p.push_back(hwnd);
+    g_captions_waiting.store(true, std::memory_order_release);
   }
 }
 
@@ -200,9 +205,11 @@ std::vector<HWND>& captions_pending() {
 }
 
 void draw_pending_captions() {
+  if (!g_captions_waiting.load(std::memory_order_acquire)) return;
   std::vector<HWND> list;
   {
     std::lock_guard g(lock());
+    g_captions_waiting.store(false, std::memory_order_relaxed);
     list.swap(captions_pending());
   }
   for (HWND hwnd : list) {

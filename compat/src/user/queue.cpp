@@ -66,7 +66,7 @@ std::shared_ptr<Queue> queue_of(uint32_t thread) {
   return q;
 }
 
-std::shared_ptr<Queue> my_queue() {
+const std::shared_ptr<Queue>& my_queue() {
   thread_local std::shared_ptr<Queue> mine;
   if (!mine) mine = queue_of(current_thread());
   return mine;
@@ -99,6 +99,7 @@ LRESULT send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   {
     std::lock_guard g(lock());
     target->sent.push_back(sm);
+    target->sent_waiting.store(true, std::memory_order_release);
     wake(*target);
   }
   for (;;) {
@@ -115,12 +116,14 @@ LRESULT send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 
 void process_sent(Queue& q) {
   for (;;) {
+    if (!q.sent_waiting.load(std::memory_order_acquire)) return;
     std::shared_ptr<SentMessage> sm;
     {
       std::lock_guard g(lock());
       if (q.sent.empty()) return;
       sm = q.sent.front();
       q.sent.pop_front();
+      if (q.sent.empty()) q.sent_waiting.store(false, std::memory_order_relaxed);
     }
     bool outer = t_in_foreign_send;
     t_in_foreign_send = true;
@@ -135,16 +138,21 @@ void process_sent(Queue& q) {
 
 bool post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   std::lock_guard g(lock());
-  std::shared_ptr<Queue> q;
+  Queue* q;
+  std::shared_ptr<Queue> other;
   if (!hwnd) {
-    q = my_queue();
+    q = my_queue().get();
   } else {
     Window* w = find(hwnd);
     if (!w) return false;
-    q = queue_of(w->thread);
+    if (w->thread == current_thread()) {
+      q = my_queue().get();
+    } else {
+      other = queue_of(w->thread);
+      q = other.get();
+    }
   }
-  MSG m{hwnd, msg, wparam, lparam, tick_ms(), q->last_pos};
-  q->posted.push_back(m);
+  q->posted.push_back(MSG{hwnd, msg, wparam, lparam, tick_ms(), q->last_pos});
   wake(*q);
   return true;
 }
@@ -153,7 +161,7 @@ namespace {
 
 // One attempt at taking a message.  The lock is not held on return.
 bool peek_one(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
-  auto q = my_queue();
+  Queue* q = my_queue().get();
   process_sent(*q);
   if (is_host_thread()) pump_host();
   MSG m{};
@@ -165,7 +173,10 @@ bool peek_one(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
       m = *it;
       found = true;
       if (remove) {
-        q->posted.erase(it);
+        if (it == q->posted.begin())
+          q->posted.pop_front();
+        else
+          q->posted.erase(it);
         if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
           auto& typed = q->typed;
           auto t = std::find_if(typed.begin(), typed.end(),
@@ -256,13 +267,13 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   if (remove & ~(PM_REMOVE | PM_NOYIELD)) unsupported("PeekMessageA flag");
   host_thread_claim();
   MSG m;
+  Queue* q = my_queue().get();
   if (peek_one(&m, hwnd, first, last, (remove & PM_REMOVE) != 0)) {
-    my_queue()->empty_polls = 0;
+    q->empty_polls = 0;
     if (msg) *msg = m;
     return TRUE;
   }
   // A loop that polls gives the processor up, unless it asks not to yield.
-  auto q = my_queue();
   if (!(remove & PM_NOYIELD) && ++q->empty_polls >= 2) {
     std::unique_lock g(lock());
     if (q->sent.empty()) wait_for_message(*q, g, clock_ns() + ms_to_ns(1));
@@ -376,12 +387,14 @@ LRESULT DispatchMessageA(const MSG* msg) {
     return 0;
   }
   if (!msg->hwnd) return 0;
+  WNDPROC proc;
   {
     std::lock_guard g(lock());
     Window* w = find(msg->hwnd);
     if (!w || w->thread != current_thread()) return 0;
+    proc = w->proc;
   }
-  return send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  return proc ? proc(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
 }
 
 DWORD GetMessageTime() { return my_queue()->last_time; }

@@ -558,6 +558,14 @@ uint64_t host_due_ns() {
   return std::max<uint64_t>(now, vclock::origin_ns() + due * 1000000ull);
 }
 
+// Whether environment_tick has anything to look at (lock held): the run
+// not yet started, script lines or screenshots ahead, a bounded run open.
+bool environment_pending() {
+  const Run& r = run();
+  return !r.started || r.seg < r.segments.size() || r.next_shot < r.shots_at.size() ||
+         (r.run_ms >= 0 && !r.closed);
+}
+
 void environment_tick(std::vector<host::InputEvent>* out) {
   start_environment_run();
   Run& r = run();

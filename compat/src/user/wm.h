@@ -5,6 +5,7 @@
 // (`find`), never kept as raw pointers across a call into a procedure.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -16,7 +17,6 @@
 
 #include "compat/resources.h"
 #include "compat/winuser.h"
-
 #include "kernel/vclock.h"
 
 namespace compat::user {
@@ -90,6 +90,8 @@ struct Queue {
   uint32_t thread = 0;
   std::deque<MSG> posted;
   std::deque<std::shared_ptr<SentMessage>> sent;
+  // `sent` has entries: set and cleared with the lock held, read without it.
+  std::atomic<bool> sent_waiting{false};
   bool quit = false;
   int quit_code = 0;
   std::vector<Timer> timers;
@@ -112,7 +114,7 @@ std::recursive_mutex& lock();
 uint32_t current_thread();
 // The queue of a thread (created on demand).
 std::shared_ptr<Queue> queue_of(uint32_t thread);
-std::shared_ptr<Queue> my_queue();
+const std::shared_ptr<Queue>& my_queue();
 void wake(Queue& q);
 
 // Windows
