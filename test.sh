@@ -59,6 +59,11 @@ seed_costs() {
   echo --- >> "$f"
 }
 
+# The presets' test time-out (CMakePresets.json: 20 minutes, 25 under the
+# sanitizers) only catches a hang: every run is on the virtual clock, so a
+# test's wall time is only the machine's load (the career to 2500 takes 30 s
+# of processor time and took 300 s with the suite running twice beside a
+# build).
 run_suite() {
   local preset=$1
   shift
