@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "compat/detail/audio.h"
 #include "compat/dsound.h"
@@ -221,6 +222,50 @@ TEST_F(DSound, MixerConvertsRatesAndFormats) {
       ASSERT_EQ(out[2 * i], c.left) << c.rate << " frame " << i;
       ASSERT_EQ(out[2 * i + 1], c.right) << c.rate << " frame " << i;
     }
+    b->Release();
+  }
+}
+
+// A ramp of four frames read at half and full speed: between frames the
+// samples are interpolated; past the last frame a looping buffer goes on
+// towards its first frame, a one-shot one holds its last frame, then stops.
+TEST_F(DSound, MixerInterpolatesAcrossTheEndOfTheBuffer) {
+  const struct {
+    DWORD rate;
+    WORD channels, bits;
+    bool loop;
+    std::vector<uint8_t> bytes;
+    std::vector<int16_t> left;  // 10 output frames; the right is the opposite when stereo
+  } cases[] = {
+      {22050, 1, 16, true, {0x00, 0x00, 0xE8, 0x03, 0xD0, 0x07, 0xB8, 0x0B},
+       {0, 500, 1000, 1500, 2000, 2500, 3000, 1500, 0, 500}},
+      {22050, 1, 16, false, {0x00, 0x00, 0xE8, 0x03, 0xD0, 0x07, 0xB8, 0x0B},
+       {0, 500, 1000, 1500, 2000, 2500, 3000, 3000, 0, 0}},
+      {22050, 2, 8, true, {128, 128, 136, 120, 144, 112, 152, 104},
+       {0, 1024, 2048, 3072, 4096, 5120, 6144, 3072, 0, 1024}},
+      {22050, 2, 8, false, {128, 128, 136, 120, 144, 112, 152, 104},
+       {0, 1024, 2048, 3072, 4096, 5120, 6144, 6144, 0, 0}},
+      {44100, 1, 8, true, {128, 136, 144, 152}, {0, 2048, 4096, 6144, 0, 2048, 4096, 6144, 0, 2048}},
+      {44100, 2, 16, false, {0x00, 0x00, 0x00, 0x00, 0xE8, 0x03, 0x18, 0xFC},
+       {0, 1000, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    WAVEFORMATEX f = pcm(c.rate, c.channels, c.bits);
+    auto* b = make(static_cast<DWORD>(c.bytes.size()), f);
+    void *p1, *p2;
+    DWORD n1, n2;
+    ASSERT_EQ(b->Lock(0, 0, &p1, &n1, &p2, &n2, DSBLOCK_ENTIREBUFFER), DS_OK);
+    std::memcpy(p1, c.bytes.data(), c.bytes.size());
+    b->Unlock(p1, n1, p2, n2);
+    b->Play(0, 0, c.loop ? DSBPLAY_LOOPING : 0);
+    int16_t out[2 * 10];
+    compat::testing::audio_mix(out, 10);
+    for (int i = 0; i < 10; ++i) {
+      const int16_t right = c.channels == 2 ? static_cast<int16_t>(-c.left[i]) : c.left[i];
+      EXPECT_EQ(out[2 * i], c.left[i]) << c.rate << " " << c.bits << " loop " << c.loop << " frame " << i;
+      EXPECT_EQ(out[2 * i + 1], right) << c.rate << " " << c.bits << " loop " << c.loop << " frame " << i;
+    }
+    EXPECT_EQ(status(b) & DSBSTATUS_PLAYING, c.loop ? DWORD{DSBSTATUS_PLAYING} : 0u);
     b->Release();
   }
 }

@@ -44,13 +44,58 @@ bool env_is(const char* name, const char* value) {
   return v && std::strcmp(v, value) == 0;
 }
 
-inline float sample(const uint8_t* d, const Format& f, uint32_t frame, uint32_t ch) {
-  uint32_t c = f.channels == 2 ? ch : 0;
-  if (f.bits == 16) {
-    const uint8_t* p = d + (static_cast<size_t>(frame) * f.channels + c) * 2;
+template <int Bits, int Channels>
+inline float sample(const uint8_t* d, uint32_t frame, uint32_t ch) {
+  const uint32_t c = Channels == 2 ? ch : 0;
+  if constexpr (Bits == 16) {
+    const uint8_t* p = d + (static_cast<size_t>(frame) * Channels + c) * 2;
     return static_cast<float>(static_cast<int16_t>(p[0] | (p[1] << 8)));
+  } else {
+    return static_cast<float>((static_cast<int>(d[static_cast<size_t>(frame) * Channels + c]) - 128) * 256);
   }
-  return static_cast<float>((static_cast<int>(d[static_cast<size_t>(frame) * f.channels + c]) - 128) * 256);
+}
+
+// One output frame: the run's frames fi and nx interpolated at t.
+template <int Bits, int Channels>
+inline void mix_frame(const uint8_t* d, uint32_t fi, uint32_t nx, uint64_t pos, float gl, float gr,
+                      float* acc) {
+  float t = static_cast<float>(pos & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
+  float l0 = sample<Bits, Channels>(d, fi, 0), l1 = sample<Bits, Channels>(d, nx, 0);
+  float r0 = sample<Bits, Channels>(d, fi, 1), r1 = sample<Bits, Channels>(d, nx, 1);
+  acc[0] += (l0 + (l1 - l0) * t) * gl;
+  acc[1] += (r0 + (r1 - r0) * t) * gr;
+}
+
+// Mixes up to n output frames of a run at pos into acc; the frames mixed.
+// Frames whose next frame lies inside the run go through a loop without
+// wrap tests; the last frame of the run and the wrap are taken one by one.
+template <int Bits, int Channels>
+int mix_pcm(const uint8_t* d, uint32_t nframes, uint64_t& pos, uint64_t step, bool loop, float gl,
+            float gr, float* acc, int n) {
+  const uint64_t end = static_cast<uint64_t>(nframes) << 32;
+  const uint64_t inner = static_cast<uint64_t>(nframes - 1) << 32;  // positions before the last frame
+  int i = 0;
+  while (i < n) {
+    if (pos >= end) {
+      if (!loop) break;
+      pos %= end;
+    }
+    if (pos < inner) {
+      const uint64_t frames = (inner - pos + step - 1) / step;
+      const int m = frames < static_cast<uint64_t>(n - i) ? static_cast<int>(frames) : n - i;
+      for (int j = 0; j < m; ++j, ++i) {
+        const auto fi = static_cast<uint32_t>(pos >> 32);
+        mix_frame<Bits, Channels>(d, fi, fi + 1, pos, gl, gr, acc + 2 * i);
+        pos += step;
+      }
+      continue;
+    }
+    const auto fi = static_cast<uint32_t>(pos >> 32);
+    mix_frame<Bits, Channels>(d, fi, loop ? 0 : fi, pos, gl, gr, acc + 2 * i);
+    pos += step;
+    ++i;
+  }
+  return i;
 }
 
 // Plays up to n output frames of one PCM run (mixing into acc, or only
@@ -84,22 +129,13 @@ int run_pcm(const uint8_t* d, uint32_t nframes, const Format& f, uint64_t& pos, 
     ended = true;
     return static_cast<int>(need);
   }
-  int i = 0;
-  for (; i < n; ++i) {
-    if (pos >= end) {
-      if (!loop) break;
-      pos %= end;
-    }
-    uint32_t fi = static_cast<uint32_t>(pos >> 32);
-    float t = static_cast<float>(pos & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
-    uint32_t nx = fi + 1;
-    if (nx >= nframes) nx = loop ? 0 : fi;
-    float l0 = sample(d, f, fi, 0), l1 = sample(d, f, nx, 0);
-    float r0 = sample(d, f, fi, 1), r1 = sample(d, f, nx, 1);
-    acc[2 * i] += (l0 + (l1 - l0) * t) * gl;
-    acc[2 * i + 1] += (r0 + (r1 - r0) * t) * gr;
-    pos += step;
-  }
+  int i;
+  if (f.bits == 16)
+    i = f.channels == 2 ? mix_pcm<16, 2>(d, nframes, pos, step, loop, gl, gr, acc, n)
+                        : mix_pcm<16, 1>(d, nframes, pos, step, loop, gl, gr, acc, n);
+  else
+    i = f.channels == 2 ? mix_pcm<8, 2>(d, nframes, pos, step, loop, gl, gr, acc, n)
+                        : mix_pcm<8, 1>(d, nframes, pos, step, loop, gl, gr, acc, n);
   if (pos >= end) {
     if (loop) pos %= end;
     else ended = true;
