@@ -566,6 +566,7 @@ void set_end_hook(EndHook hook) { g_end_hook = hook; }
 void ending() { leave_process(); }
 
 void Signal::notify_all() {
+  if (sleepers_.load() == 0) return;
   cv_.notify_all();
   std::vector<Id> list;
   {

@@ -18,6 +18,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -106,6 +107,9 @@ class Signal {
   std::condition_variable_any cv_;
   std::mutex mu_;
   std::vector<Id> waiting_;
+  // Threads in wait_until: counted before the caller's lock is let go, so
+  // a notification made under that lock with none counted has no one to wake.
+  std::atomic<int> sleepers_{0};
 };
 
 // The platform clock in ns (kernel/time.cpp): virtual, manual or real.
@@ -124,14 +128,18 @@ void Signal::wait_until(Lock& lock, uint64_t deadline_ns) {
   if (here()) {
     Id me = self();
     enlist(me);
+    sleepers_.fetch_add(1);
     lock.unlock();
     wait(deadline_ns);
     lock.lock();
+    sleepers_.fetch_sub(1);
     delist(me);
     return;
   }
   if (deadline_ns == kNever && !on()) {
+    sleepers_.fetch_add(1);
     cv_.wait(lock);
+    sleepers_.fetch_sub(1);
     return;
   }
   const uint64_t now = clock_ns();
@@ -139,7 +147,9 @@ void Signal::wait_until(Lock& lock, uint64_t deadline_ns) {
   // Outside the run on the virtual clock, poll it.
   uint64_t ns = deadline_ns - now;
   if (on() && ns > 10'000'000) ns = 10'000'000;
+  sleepers_.fetch_add(1);
   cv_.wait_for(lock, std::chrono::nanoseconds(ns));
+  sleepers_.fetch_sub(1);
 }
 
 }  // namespace compat::vclock

@@ -145,7 +145,7 @@ bool post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   } else {
     Window* w = find(hwnd);
     if (!w) return false;
-    if (w->thread == current_thread()) {
+    if (w->thread == my_queue()->thread) {
       q = my_queue().get();
     } else {
       other = queue_of(w->thread);
@@ -159,11 +159,11 @@ bool post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 
 namespace {
 
-// One attempt at taking a message.  The lock is not held on return.
-bool peek_one(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
-  Queue* q = my_queue().get();
+// One attempt at taking a message from q, the calling thread's queue.  The
+// lock is not held on return.
+bool peek_one(Queue* q, MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   process_sent(*q);
-  if (is_host_thread()) pump_host();
+  if (is_host_queue(*q)) pump_host();
   MSG m{};
   bool found = false;
   {
@@ -268,7 +268,7 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   host_thread_claim();
   MSG m;
   Queue* q = my_queue().get();
-  if (peek_one(&m, hwnd, first, last, (remove & PM_REMOVE) != 0)) {
+  if (peek_one(q, &m, hwnd, first, last, (remove & PM_REMOVE) != 0)) {
     q->empty_polls = 0;
     if (msg) *msg = m;
     return TRUE;
@@ -286,7 +286,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last) {
   auto q = my_queue();
   for (;;) {
     MSG m;
-    if (peek_one(&m, hwnd, first, last, true)) {
+    if (peek_one(q.get(), &m, hwnd, first, last, true)) {
       if (msg) *msg = m;
       return m.message != WM_QUIT;
     }
@@ -301,7 +301,7 @@ BOOL WaitMessage() {
   auto q = my_queue();
   for (;;) {
     MSG m;
-    if (peek_one(&m, nullptr, 0, 0, false)) return TRUE;
+    if (peek_one(q.get(), &m, nullptr, 0, 0, false)) return TRUE;
     std::unique_lock g(lock());
     if (!q->sent.empty()) continue;
     wait_for_message(*q, g, compat::vclock::kNever);
@@ -315,7 +315,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD ms, DWOR
   const uint64_t deadline = ms == INFINITE ? UINT64_MAX : clock_ns() + ms_to_ns(ms);
   for (;;) {
     MSG m;
-    if (peek_one(&m, nullptr, 0, 0, false)) return WAIT_OBJECT_0;
+    if (peek_one(q.get(), &m, nullptr, 0, 0, false)) return WAIT_OBJECT_0;
     const uint64_t now = clock_ns();
     if (now >= deadline) return WAIT_TIMEOUT;
     std::unique_lock g(lock());
