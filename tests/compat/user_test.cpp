@@ -219,6 +219,13 @@ TEST_F(User, SendRunsAtOncePostWaitsForThePump) {
   EXPECT_EQ(m.message, WM_USER + 4);
   // Posting to a window that does not exist fails.
   EXPECT_FALSE(PostMessageA(reinterpret_cast<HWND>(0x123456), WM_USER, 0, 0));
+  // A window whose procedure was taken away answers 0, sent or dispatched.
+  SetWindowLongPtrA(other, GWL_WNDPROC, 0);
+  const size_t avant = g_log.size();
+  EXPECT_EQ(SendMessageA(other, WM_USER + 5, 0, 0), 0);
+  PostMessageA(other, WM_USER + 6, 0, 0);
+  pump();
+  EXPECT_EQ(g_log.size(), avant);
 }
 
 TEST_F(User, PeekFilteredToAWindowTakesItsChildrenMessages) {

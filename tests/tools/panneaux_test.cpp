@@ -273,7 +273,8 @@ TEST_F(Apercu, EveryPageDrawsOnItsPanel) {
   std::string e;
   ASSERT_TRUE(mkdata::panneaux::ToutCompiler(&l, &e)) << e;
   const char* sortie = std::getenv("KV_APERCU_PANNEAUX");
-  for (const auto& [hres, vres] : {std::pair{800, 600}, std::pair{1024, 768}}) {
+  for (const auto& taille : {std::pair{800, 600}, std::pair{1024, 768}}) {
+    const int hres = taille.first, vres = taille.second;  // named: clang 14 captures no structured binding
     HRes = hres;
     VRes = vres;
     CreerPolices();
@@ -496,7 +497,8 @@ TEST_F(Apercu, EveryTextFitsItsPanel) {
   SetLiaison(&f);
   ASSERT_EQ(f.GetNbItem(ItemId(N_ETATS, 0)), 9);
   int textes = 0;
-  for (const auto& [hres, vres] : {std::pair{800, 600}, std::pair{1024, 768}}) {
+  for (const auto& taille : {std::pair{800, 600}, std::pair{1024, 768}}) {
+    const int hres = taille.first, vres = taille.second;  // named: clang 14 captures no structured binding
     HRes = hres;
     VRes = vres;
     CreerPolices();

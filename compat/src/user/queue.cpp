@@ -85,6 +85,7 @@ LRESULT send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     Window* w = find(hwnd);
     if (!w) return 0;
     if (w->thread == current_thread()) {
+      if (!w->proc) return 0;  // a window of this thread with no procedure answers nothing
       proc = w->proc;
     } else {
       proc = nullptr;
