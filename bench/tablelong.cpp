@@ -40,10 +40,13 @@ const Record* Find(const std::vector<Record>& v, int32_t key) {
   return it != v.end() && (*it)[0] == key ? &*it : nullptr;
 }
 
-// 4096 keys of a table of n records, in random order.
+// Keys of a table of n records, in random order: 2^20 of them, more than a
+// branch predictor learns (over a loop of 4096 it learnt the order, and the
+// plain search's branches cost nothing).
+constexpr size_t kNbCles = size_t{1} << 20;
 std::vector<int32_t> LookupKeys(int32_t n) {
   compat::rt_srand(1);
-  std::vector<int32_t> keys(4096);
+  std::vector<int32_t> keys(kNbCles);
   for (auto& k : keys) k = 2 * ((compat::rt_rand() << 15 | compat::rt_rand()) % n);
   return keys;
 }
@@ -89,7 +92,7 @@ void BM_BinarySearch(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(t.GetItem(keys[i], 1));
-    i = (i + 1) & 4095;
+    i = (i + 1) & (kNbCles - 1);
   }
 }
 BENCHMARK(BM_BinarySearch)->Arg(100)->Arg(10000);
@@ -101,7 +104,7 @@ void BM_LowerBound(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(Find(v, keys[i]));
-    i = (i + 1) & 4095;
+    i = (i + 1) & (kNbCles - 1);
   }
 }
 BENCHMARK(BM_LowerBound)->Arg(100)->Arg(10000);
