@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -22,16 +23,25 @@
 
 namespace {
 
+// The game saves into a folder of its own, which holds a few games: the
+// save is measured there, in a fresh folder, not among the thousands of
+// names a shared temporary folder may hold (a new name is looked up in its
+// folder, whatever the case of its letters, and that lookup reads the
+// folder).
 struct Monde {
+  std::string dossier;
   std::string fichier;
   Monde() {
     CreerPartieExemple();
-    fichier = (std::filesystem::temp_directory_path() /
+    std::string modele = (std::filesystem::temp_directory_path() / "kv-bench-XXXXXX").string();
+    if (::mkdtemp(modele.data())) dossier = modele;
+    fichier = (std::filesystem::path(dossier.empty() ? std::filesystem::temp_directory_path().string() : dossier) /
                ("kv-bench-" + std::to_string(GetCurrentProcessId()) + ".sav")).string();
   }
   ~Monde() {
     DetruireModele();
     std::filesystem::remove(fichier);
+    if (!dossier.empty()) std::filesystem::remove_all(dossier);
   }
 };
 
