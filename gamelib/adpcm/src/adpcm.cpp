@@ -55,7 +55,7 @@ constexpr int32_t delta_of(int code, int32_t step) {
   return (code & 8) ? -d : d;
 }
 
-inline int32_t next_index(int32_t index, int code) {
+constexpr int32_t next_index(int32_t index, int code) {
   index += kIndexAdjust[code & 7];
   return index < 0 ? 0 : index > 88 ? 88 : index;
 }
@@ -102,36 +102,49 @@ int32_t check_header(const uint8_t* h) {
   return 0;
 }
 
-// The predictor's move by step index and code (the step is always
-// kStep[index]).
+// One decoding step per step index and code, in one word: the low 16 bits
+// are the predictor's move (modulo 2^16: the predictor is kept as a 16-bit
+// sample, so only those bits count), the high 16 bits the byte offset of the
+// next step index's row (clamped to 0..88).  A sample then costs one load, an
+// add and a shift; the offset is the loop's critical path, a load and a shift
+// (the code's part of the address is added off that path).
+constexpr size_t kRowBytes = 16 * sizeof(uint32_t);
 struct DecodeTables {
-  int32_t delta[89][16];
+  uint32_t step[89 * 16];
 };
 constexpr DecodeTables make_decode_tables() {
   DecodeTables t{};
   for (int i = 0; i < 89; ++i)
-    for (int c = 0; c < 16; ++c) t.delta[i][c] = delta_of(c, kStep[i]);
+    for (int c = 0; c < 16; ++c) {
+      auto delta = static_cast<uint16_t>(delta_of(c, kStep[i]));
+      auto next = static_cast<uint32_t>(next_index(i, c) * kRowBytes);
+      t.step[i * 16 + c] = delta | next << 16;
+    }
   return t;
 }
 constexpr DecodeTables kDecode = make_decode_tables();
 
-// One channel's state, held in registers while a block decodes.  The
-// predictor moves by the code's delta and is stored as a 16-bit sample (it
-// never leaves that range in a valid file; a broken one wraps rather than
-// overflowing).
+// One channel's state, held in registers while a block decodes: the
+// predictor as a 16-bit sample (it never leaves that range in a valid file; a
+// broken one wraps rather than overflowing) and the offset of its step
+// index's row.
 struct ChannelState {
-  int32_t predictor;
-  int32_t index;
+  uint16_t predictor;
+  size_t row;
   explicit ChannelState(const AdpcmStream* s, int ch)
-      : predictor(s->predictor[ch]), index(s->index[ch] < 0 ? 0 : s->index[ch] > 88 ? 88 : s->index[ch]) {}
-  int16_t decode(int code) {
-    predictor = static_cast<int16_t>(predictor + kDecode.delta[index][code]);
-    // Arithmetic rather than a table: the index is the loop's critical path.
-    index = std::min(std::max(index + kIndexAdjust[code & 7], 0), 88);
+      : predictor(static_cast<uint16_t>(s->predictor[ch])),
+        row(static_cast<size_t>(std::clamp(s->index[ch], 0, 88)) * kRowBytes) {}
+  int16_t decode(unsigned code) {
+    const char* column = reinterpret_cast<const char*>(kDecode.step + code);
+    uint32_t e;
+    std::memcpy(&e, column + row, sizeof e);
+    predictor = static_cast<uint16_t>(predictor + e);
+    row = e >> 16;
     return static_cast<int16_t>(predictor);
   }
   void store(AdpcmStream* s, int ch) const {
-    s->predictor[ch] = predictor;
+    auto index = static_cast<int32_t>(row / kRowBytes);
+    s->predictor[ch] = static_cast<int16_t>(predictor);
     s->index[ch] = index;
     s->step[ch] = kStep[index];
   }

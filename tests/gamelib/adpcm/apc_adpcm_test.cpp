@@ -2,6 +2,7 @@
 // and encode/decode round trips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -194,6 +195,71 @@ TEST(AdpcmDecode, ShortfallAtTheEnd) {
   EXPECT_EQ(Adpcm_DecodeStream(&null_out, &s, 1, &shortfall), ADPCMERR_INVALIDPCMBUFPTR);
   EXPECT_EQ(Adpcm_DecodeStream(nullptr, &s, 1, &shortfall), ADPCMERR_INVALIDPCMBUFPTR);
   EXPECT_EQ(Adpcm_DecodeStream(&p, nullptr, 1, &shortfall), ADPCMERR_INVALIDSTREAMSTRUCTPTR);
+}
+
+// The IMA arithmetic step by step, as the format defines it: the decoder's
+// tables must give the same samples for any codes, including the ones a
+// broken file holds (steps pinned at either end, a predictor that wraps).
+std::vector<int16_t> decode_plain(const std::vector<uint8_t>& apc) {
+  static const int32_t steps[89] = {
+      7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
+      31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
+      130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
+      544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
+      2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
+      9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+  static const int32_t adjust[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
+  bool stereo = apc[28] & 1;
+  int32_t pred[2] = {static_cast<int16_t>(apc[20] | apc[21] << 8), static_cast<int16_t>(apc[24] | apc[25] << 8)};
+  int32_t index[2] = {0, 0};
+  uint32_t total = apc[12] | apc[13] << 8 | apc[14] << 16;
+  std::vector<int16_t> out;
+  auto step = [&](int ch, int code) {
+    int32_t s = steps[index[ch]], d = s >> 3;
+    if (code & 4) d += s;
+    if (code & 2) d += s >> 1;
+    if (code & 1) d += s >> 2;
+    pred[ch] = static_cast<int16_t>(pred[ch] + ((code & 8) ? -d : d));
+    index[ch] = std::clamp(index[ch] + adjust[code & 7], 0, 88);
+    out.push_back(static_cast<int16_t>(pred[ch]));
+  };
+  for (uint32_t i = 0; i < (stereo ? total : (total + 1) / 2); ++i) {
+    uint8_t b = apc[32 + i];
+    step(0, b >> 4);
+    if (stereo) step(1, b & 15);
+    else if (2 * i + 1 < total) step(0, b & 15);
+  }
+  return out;
+}
+
+TEST(AdpcmDecode, AnyCodesDecodeAsTheStepByStepArithmetic) {
+  const struct {
+    int32_t stereo;
+    uint32_t frames;
+    int16_t first_left, first_right;
+    uint8_t code_mask;  // ORed into every byte: 0x77 climbs to the top step
+    uint32_t block;
+  } cases[] = {
+      {0, 5001, 0, 0, 0x00, 0},       {0, 5001, -32768, 0, 0x77, 333},
+      {0, 4000, 32767, 0, 0x88, 1},   {1, 3000, 100, -100, 0x00, 0},
+      {1, 3000, 32767, -32768, 0x77, 7}, {1, 2999, -5, 5, 0x08, 1000},
+  };
+  uint32_t seed = 12345;
+  for (const auto& c : cases) {
+    std::vector<uint8_t> apc(32 + (c.stereo ? c.frames : (c.frames + 1) / 2));
+    std::memcpy(apc.data(), "VORN_APC1.20", 12);
+    for (int b = 0; b < 4; ++b) {
+      apc[12 + b] = static_cast<uint8_t>(c.frames >> 8 * b);
+      apc[20 + b] = static_cast<uint8_t>(static_cast<uint32_t>(c.first_left) >> 8 * b);
+      apc[24 + b] = static_cast<uint8_t>(static_cast<uint32_t>(c.first_right) >> 8 * b);
+    }
+    apc[28] = static_cast<uint8_t>(c.stereo);
+    for (size_t i = 32; i < apc.size(); ++i) {
+      seed = seed * 1103515245 + 12345;
+      apc[i] = static_cast<uint8_t>(seed >> 16) | c.code_mask;
+    }
+    EXPECT_EQ(decode_all(apc, c.block), decode_plain(apc)) << c.stereo << " " << int{c.code_mask};
+  }
 }
 
 // A header that claims more samples than the data holds: decoding stops at
