@@ -92,13 +92,17 @@ void CBanque::Echanger() {
         dVente[b][s] = dVentePrixTot[b] > 0 ? Quotient(dVentePrix[s][b], dVentePrixTot[b], 0) * tdDemande[b][g]
                                             : dVentePrix[s][b];
     }
-    // 6. The deals.
+    // 6. The deals.  A country that both sells and buys the good has its
+    // seller's row overwritten by its buyer's split (step 5), so a deal is
+    // also cut to what the seller still offers: the buyer never pays for
+    // more than the seller delivers.
     for (int s = 0; s < NB_PAYS; ++s) {
       if (!(tdOffre[s][g] > 0) || !ptPays[s]) continue;
       for (int b = 0; b < NB_PAYS; ++b) {
         double t = dVente[s][b], u = dVente[b][s];
         if (!(t > 0 && u > 0) || !ptPays[b]) continue;
-        double q = std::min(t, u);
+        double q = std::min({t, u, tdOffre[s][g]});
+        if (!(q > 0)) continue;
         double v = prix[s] * coef[s][b];
         double r = ptPays[b]->Importer(g, q, v);
         if (r != 0) {

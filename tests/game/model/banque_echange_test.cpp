@@ -114,3 +114,54 @@ TEST(Banque, ACountryThatBothOffersAndDemandsStaysSound) {
     EXPECT_GE(tdDemande[p][1], -1e-9);
   }
 }
+
+namespace {
+double Argent(const FakeEtats& f) {
+  double t = 0;
+  for (const CCompta& c : f.compta) t += c.Tresor;
+  return t;
+}
+double Stocks(const FakeEtats& f, int g) {
+  double t = 0;
+  for (const CCompta& c : f.compta) t += c.tStock[g];
+  return t;
+}
+}  // namespace
+
+// What a buyer pays, its seller gets, and what it receives, the seller
+// ships: the market moves money and goods and makes neither.  Countries
+// 0 and 1 both sell and buy the good (their internal trade left both), the
+// case where a seller's split is overwritten by its buyer's split.
+TEST(Banque, TheMarketMovesMoneyAndGoodsWithoutMakingAny) {
+  struct Cas {
+    const char* nom;
+    double offre0, demande0, offre1, demande1;
+  };
+  const Cas cas[] = {
+      {"both sell and buy, 1 offers little", 100, 100, 10, 300},
+      {"both sell and buy, 0 offers little", 5, 200, 80, 60},
+      {"one seller, one buyer", 100, 0, 0, 40},
+  };
+  const int g = 4;
+  for (const Cas& c : cas) {
+    MondeDeTest m;
+    FakeEtats& f = m.etats;
+    Vendeur(f, 0, g, c.offre0, 1.0f);
+    Acheteur(f, 1, g, c.demande0);
+    Vendeur(f, 6, g, c.offre1, 2.0f);
+    Acheteur(f, 7, g, c.demande1);
+    m.pays[0]->tPrix[g] = 1.0;
+    m.pays[1]->tPrix[g] = 2.0;
+    tdOffre[0][g] = c.offre0;
+    tdDemande[0][g] = c.demande0;
+    tdOffre[1][g] = c.offre1;
+    tdDemande[1][g] = c.demande1;
+    const double argent = Argent(f), stocks = Stocks(f, g);
+    cBanque.Echanger();
+    // (The countries pass their states a float share: a unit's rounding.)
+    EXPECT_NEAR(Argent(f), argent, 1e-3) << c.nom;
+    EXPECT_NEAR(Stocks(f, g), stocks, 1e-3) << c.nom;
+    EXPECT_GT(cBanque.VolumeEchanges, 0) << c.nom;
+    for (int e : {0, 6}) EXPECT_GE(f.compta[e].tStock[g], -1e-9) << c.nom;
+  }
+}
