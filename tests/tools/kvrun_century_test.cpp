@@ -97,6 +97,27 @@ TEST_P(KvrunSiecle, WorldStaysPlausible) {
 
 INSTANTIATE_TEST_SUITE_P(Joueurs, KvrunSiecle, ::testing::Values(-1, 0, 1, 2, 3, 4));
 
+// An idle president who loses a re-election and answers with a coup: the
+// coup is tried through the election window's own action, fails (his
+// programme never earned it) and takes his country; the world goes on
+// without a player, and the report lists the coups with their years.
+TEST(Kvrun, IdlePresidentTriesACoupAfterALostReelection) {
+  kvtest::TempDir dir;
+  const std::string sortie = dir / "sortie.txt";
+  ASSERT_EQ(Lancer("--sample --years 12 --check --report --quiet --president 1 --coup", sortie), 0)
+      << kvtest::read_text(sortie);
+  const std::string texte = kvtest::read_text(sortie);
+  EXPECT_NE(texte.find("2010  fin de partie\n"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("coups tent\xC3\xA9s 1 2010  r\xC3\xA9ussis 0\n"), std::string::npos) << texte;
+  // Without --coup the same lost re-election is ignored: no coup, and the
+  // president keeps his country.
+  ASSERT_EQ(Lancer("--sample --years 12 --check --report --quiet --president 1", sortie), 0)
+      << kvtest::read_text(sortie);
+  EXPECT_EQ(kvtest::read_text(sortie).find("fin de partie"), std::string::npos) << kvtest::read_text(sortie);
+  EXPECT_NE(kvtest::read_text(sortie).find("coups tent\xC3\xA9s 0  r\xC3\xA9ussis 0\n"), std::string::npos)
+      << kvtest::read_text(sortie);
+}
+
 // The check fails a world whose population leaves its band; its
 // arguments are checked.
 TEST(Kvrun, LongRunCheckFailsOutsideItsBand) {
@@ -104,7 +125,8 @@ TEST(Kvrun, LongRunCheckFailsOutsideItsBand) {
   const std::string sortie = dir / "sortie.txt";
   EXPECT_EQ(Lancer("--sample --years 3 --check --quiet --band 1e10:2e10", sortie), 2);
   EXPECT_NE(kvtest::read_text(sortie).find("hors de"), std::string::npos) << kvtest::read_text(sortie);
-  for (const char* args : {"--sample --band 5:1", "--sample --band x", "--sample --freeze 0", "--sample --president 5"})
+  for (const char* args : {"--sample --band 5:1", "--sample --band x", "--sample --freeze 0", "--sample --president 5",
+                           "--sample --coup"})
     EXPECT_EQ(Lancer(args, sortie), 1) << args;
 }
 

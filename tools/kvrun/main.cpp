@@ -3,14 +3,16 @@
 // by days or years, prints a line a year (date, world population, each
 // country's treasury) and can save the result.
 //
-//   kvrun [--sample | --load FILE] [--disc DIR] [--president N]
+//   kvrun [--sample | --load FILE] [--disc DIR] [--president N] [--coup]
 //         [--days N | --years N] [--save FILE] [--check] [--report]
 //         [--band MIN:MAX] [--freeze YEARS] [--quiet]
 //
 // --president N: the player is president of country N (0-4) and idle: the
 // election windows are answered with the programme as it stands and a
-// lost re-election is accepted; after a game over the world goes on
-// without a player.
+// lost re-election is ignored (he keeps what he holds); after a game over
+// the world goes on without a player.
+// --coup: the idle president answers a lost re-election with a coup
+// ("Tenter un coup d'état"); a failed one takes his country.
 // --check stops with exit code 2 at the first non-finite figure or
 // negative population, and fails (exit code 2) when the world population
 // leaves the band (--band, default 1e9:1e11) or a country's population,
@@ -24,7 +26,8 @@
 // that differs from the first fails the check.
 // --report prints, at the end, per country: population, treasury, debt,
 // fertility (mean over its states, weighted by their persons), elections
-// held and wars fought.
+// held and wars fought; then each war (its years, attacker and target) and
+// the coups tried and those that succeeded.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +37,7 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <compat/cp1252.h>
 
@@ -63,6 +67,8 @@ struct HoteConsole : IModelHost {
   int32_t runFlags = 0;
   bool electionOuverte = false;
   int elections[NB_PAYS] = {};
+  bool coup = false;  // a lost re-election is answered with a coup
+  std::vector<int> coupsTentes, coupsReussis;  // their years
 
   void MessageErreur(const char* titre, const char* texte) override {
     std::fprintf(stderr, "kvrun: %s: %s\n", U(titre).c_str(), U(texte).c_str());
@@ -87,30 +93,40 @@ struct HoteConsole : IModelHost {
     return 0;
   }
   // The player answers the open election window: the vote on the
-  // programme as it stands, and a lost re-election ignored (the idle
-  // player keeps what he holds, so that the run goes on).
+  // programme as it stands; a lost re-election is ignored (the idle
+  // player keeps what he holds, so that the run goes on) or, with --coup,
+  // answered with a coup, as the window's "Tenter un coup d'état" does.
   void Voter() {
     if (!electionOuverte) return;
     electionOuverte = false;
     CEtat* e = ptEtat[0];
     if (!e || !Election_On) return;
     e->Election();
-    if (Election_On) {
-      if (NiveauElec == 1) ::NumPaysSelect = OldSelection;
-      else NumEtatSelect = OldSelection;
-      Election_On = 0;
+    if (!Election_On) return;
+    if (coup) {
+      const bool pays = NiveauElec == 1;
+      const int cible = pays ? ::NumPaysSelect : NumEtatSelect;
+      e->CoupEtatOui();
+      coupsTentes.push_back(cHorloge.Annee);
+      if (pays ? tPaysJoueur[cible] : tEtatJoueur[cible]) coupsReussis.push_back(cHorloge.Annee);
+    } else if (NiveauElec == 1) {
+      ::NumPaysSelect = OldSelection;
+    } else {
+      NumEtatSelect = OldSelection;
     }
+    Election_On = 0;
   }
 };
 
 const char kUsage[] =
-    "usage: kvrun [--sample | --load FILE] [--disc DIR] [--president N] [--days N | --years N]\n"
+    "usage: kvrun [--sample | --load FILE] [--disc DIR] [--president N] [--coup] [--days N | --years N]\n"
     "             [--save FILE] [--check] [--report] [--band MIN:MAX] [--freeze YEARS] [--quiet]\n"
     "Runs the world model without a window and prints a line a year.\n"
     "  --sample        the sample world (built in memory, or from --disc)\n"
     "  --load FILE     a start state or saved game\n"
     "  --disc DIR      the data disc folder\n"
     "  --president N   the player is the idle president of country N (0-4)\n"
+    "  --coup          the idle president answers a lost re-election with a coup\n"
     "  --days N        advance N days;  --years N  advance N years (at most 4000)\n"
     "  --save FILE     save the game at the end\n"
     "  --check         exit with code 2 at the first unsound figure, or when the world\n"
@@ -118,7 +134,7 @@ const char kUsage[] =
     "                  state holds over 15 % of the people, stays half unemployed for\n"
     "                  20 years or loses its money, a year sees no trade, a country's\n"
     "                  debt reaches 5 years of receipts, or a save does not load back\n"
-    "  --report        print each country's figures at the end\n"
+    "  --report        print each country's figures, the wars and the coups at the end\n"
     "  --band MIN:MAX  the world population's band (default 1e9:1e11)\n"
     "  --freeze YEARS  years a country figure may keep one value (default 50)\n"
     "  --quiet         print no yearly lines\n";
@@ -196,6 +212,10 @@ struct SSuivi {
   int depuis[NB_PAYS][NB_FIGURES] = {};  // years the figure has not moved
   bool signale[NB_PAYS][NB_FIGURES] = {};
   int guerres[NB_PAYS] = {};
+  struct SGuerre {
+    int debut, fin, attaquant, cible;  // fin 0: still running
+  };
+  std::vector<SGuerre> listeGuerres;
   bool guerre = false;
   int attaquant = -1, cible = -1;
   bool premier = true;
@@ -279,10 +299,14 @@ struct SSuivi {
       echec = true;
     }
     if (!premier) Bandes(monde);
+    // A war seen at the turn of a year runs in the year that starts.
     const bool enCours = GuerreEnCours != 0;
-    if (enCours && (!guerre || Pays_Attaquant != attaquant || Pays_Cible != cible)) {
+    const bool nouvelle = enCours && (!guerre || Pays_Attaquant != attaquant || Pays_Cible != cible);
+    if (guerre && (!enCours || nouvelle) && !listeGuerres.empty()) listeGuerres.back().fin = cHorloge.Annee;
+    if (nouvelle) {
       if (Pays_Attaquant >= 0 && Pays_Attaquant < NB_PAYS) ++guerres[Pays_Attaquant];
       if (Pays_Cible >= 0 && Pays_Cible < NB_PAYS && Pays_Cible != Pays_Attaquant) ++guerres[Pays_Cible];
+      listeGuerres.push_back({cHorloge.Annee, 0, Pays_Attaquant, Pays_Cible});
     }
     guerre = enCours;
     attaquant = Pays_Attaquant;
@@ -300,6 +324,19 @@ struct SSuivi {
                   U("élections").c_str(), hote.elections[p], guerres[p]);
     }
     std::printf("monde  population %.0f\n", monde);
+    for (const SGuerre& g : listeGuerres) {
+      std::printf("guerre  %04d-", g.debut);
+      if (g.fin) std::printf("%04d", g.fin);
+      std::printf("  pays%d contre pays%d\n", g.attaquant, g.cible);
+    }
+    auto annees = [](const std::vector<int>& v) {
+      for (int a : v) std::printf(" %04d", a);
+    };
+    std::printf("coups %s %zu", U("tentés").c_str(), hote.coupsTentes.size());
+    annees(hote.coupsTentes);
+    std::printf("  %s %zu", U("réussis").c_str(), hote.coupsReussis.size());
+    annees(hote.coupsReussis);
+    std::printf("\n");
   }
 };
 
@@ -339,7 +376,7 @@ bool LireBande(const char* texte, double& min, double& max) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool exemple = false, verifier = false, silence = false, bilan = false;
+  bool exemple = false, verifier = false, silence = false, bilan = false, coup = false;
   bool a_charger = false, a_sauver = false, a_disque = false;
   std::string charger, sauver, disque;
   long jours = 0, annees = 0, president = -1;
@@ -364,6 +401,7 @@ int main(int argc, char** argv) {
     else if (a == "--days") jours = std::strtol(valeur(), nullptr, 10);
     else if (a == "--years") annees = std::strtol(valeur(), nullptr, 10);
     else if (a == "--president") president = std::strtol(valeur(), nullptr, 10);
+    else if (a == "--coup") coup = true;
     else if (a == "--check") verifier = true;
     else if (a == "--report") bilan = true;
     else if (a == "--quiet") silence = true;
@@ -380,11 +418,12 @@ int main(int argc, char** argv) {
   }
   const bool vide = (a_charger && charger.empty()) || (a_sauver && sauver.empty()) || (a_disque && disque.empty());
   if (vide || exemple == !charger.empty() || jours < 0 || annees < 0 || annees > 4000 || president < -1 ||
-      president >= NB_PAYS || suivi.gel < 1) {
+      president >= NB_PAYS || (coup && president < 0) || suivi.gel < 1) {
     Usage();
     return 1;
   }
   HoteConsole hote;
+  hote.coup = coup;
   SetModelHost(&hote);
   // The file layer takes CP1252 names; the arguments are UTF-8.
   const std::string disque1252 = compat::utf8_to_cp1252(disque), charger1252 = compat::utf8_to_cp1252(charger),
