@@ -107,6 +107,8 @@ inline size_t match_length(const uint8_t* a, const uint8_t* b, size_t limit) {
 namespace {
 
 constexpr size_t kMask = kMaxDist - 1;
+// A stretch of equal bytes this long below a chain position is skipped whole.
+constexpr size_t kDeep = 16;
 constexpr int kHashBits = 14;
 
 // The first K bytes at s, as a little-endian number.
@@ -184,6 +186,8 @@ struct Search {
     // The current match shares the gram when it lies within its best bytes.
     int32_t x = j + K <= best && cb + j < p ? g.ring[(cb + j) & kMask] : g.head[g.hash(b + j)];
     const uint64_t want = gram<K>(b + j);
+    if (want == (want & 0xFF) * (~uint64_t{0} >> (64 - 8 * K) & 0x0101010101))
+      return next_in_stretches(g, x, p, lo, cb, best, j, want);
     for (; x >= 0 && static_cast<size_t>(x) >= lo + j; x = g.ring[static_cast<size_t>(x) & kMask]) {
       if (static_cast<size_t>(x) >= cb + j) continue;
       const size_t c = static_cast<size_t>(x) - j;
@@ -191,6 +195,67 @@ struct Search {
       if (match_length(src + c, b, need) == need) return c;
     }
     return SIZE_MAX;
+  }
+
+  // next_match for a gram of one byte X repeated.  Its chain goes through
+  // every stretch of X [s, e) position by position, and within a stretch
+  // only one start can do: a match takes in the stretch of X in p's bytes
+  // around offset j, [a, eb), so its start is fixed by s when a > 0, by e
+  // when that stretch ends before need, else it is the nearest allowed.
+  // Deep in a long stretch (looked at every kDeep steps), that one is tried
+  // and the walk goes on below s.
+  template <int K, bool kCounted>
+  size_t next_in_stretches(const Grams<K, kCounted>& g, int32_t x, size_t p, size_t lo, size_t cb, size_t best,
+                           size_t j, uint64_t want) const {
+    const uint8_t* b = src + p;
+    const size_t need = best + 1;
+    const uint8_t X = b[j];
+    const uint64_t xs = X * 0x0101010101010101ull;
+    size_t a = SIZE_MAX, eb = 0;  // found when first needed
+    size_t steps = 0;
+    for (; x >= 0 && static_cast<size_t>(x) >= lo + j; x = g.ring[static_cast<size_t>(x) & kMask]) {
+      const size_t at = static_cast<size_t>(x);
+      if (++steps % kDeep == 0 && at >= lo + kDeep && src[at] == X && compat::load_le64(src + at - kDeep) == xs &&
+          compat::load_le64(src + at - kDeep / 2) == xs && gram<K>(src + at) == want) {
+        if (a == SIZE_MAX) {
+          a = stretch_start(p + j, X, p) - p;
+          eb = stretch_end(p + j, X, p + need) - p;
+        }
+        // Starts from `bound` on were walked or lie at cb or later.
+        const size_t bound = std::min(cb, at - j + 1);
+        const size_t s = stretch_start(at, X, lo);
+        const size_t e = stretch_end(at, X, bound + need);
+        // A start out of range wraps and is refused; the comparison settles
+        // the rest.
+        const size_t c = a > 0 ? s - a : eb < need ? e - eb : std::min(e - need, bound - 1);
+        if (c < bound && c >= lo && match_length(src + c, b, need) == need) return c;
+        if (s < lo + j) break;
+        x = static_cast<int32_t>(s);  // the walk goes on from s's link
+        continue;
+      }
+      if (at >= cb + j) continue;
+      const size_t c = at - j;
+      if (src[c + best] != b[best] || gram<K>(src + at) != want) continue;
+      if (match_length(src + c, b, need) == need) return c;
+    }
+    return SIZE_MAX;
+  }
+
+  // The first position from lo to x from which every byte to x is X.
+  size_t stretch_start(size_t x, uint8_t X, size_t lo) const {
+    const uint64_t xs = X * 0x0101010101010101ull;
+    while (x >= lo + 8 && compat::load_le64(src + x - 8) == xs) x -= 8;
+    while (x > lo && src[x - 1] == X) --x;
+    return x;
+  }
+
+  // The first position from x to cap (and the end) whose byte is not X.
+  size_t stretch_end(size_t x, uint8_t X, size_t cap) const {
+    const uint64_t xs = X * 0x0101010101010101ull;
+    cap = std::min(cap, length);
+    while (x + 8 <= cap && compat::load_le64(src + x) == xs) x += 8;
+    while (x < cap && src[x] == X) ++x;
+    return x;
   }
 
   // The offset from first to last whose gram has the fewest recent positions.

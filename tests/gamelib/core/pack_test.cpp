@@ -304,6 +304,68 @@ TEST(Pack, SameStreamAsTheEarlierPackerOnRandomData) {
   }
 }
 
+// The same where stretches of one byte (and of two alternating bytes)
+// meet every boundary: the window's far end, the end of the input, the
+// start of the input, the longest match, each other with one byte between.
+TEST(Pack, SameStreamAsTheEarlierPackerAroundStretchesOfOneByte) {
+  auto stretch = [](std::vector<uint8_t>& v, size_t n, uint8_t x) { v.insert(v.end(), n, x); };
+  auto text = [](std::vector<uint8_t>& v, size_t n, uint32_t seed) {
+    auto t = libsvc::text_like(n, seed);
+    v.insert(v.end(), t.begin(), t.end());
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> make;
+  } cases[] = {
+      {"longer than the window, then shorter ones",
+       [&](auto& v) {
+         stretch(v, 20000, 0);
+         for (size_t n : {300u, 257u, 258u, 256u, 9u, 5u, 4u, 3u}) text(v, 40, 2), stretch(v, n, 0);
+       }},
+      {"ends the input", [&](auto& v) { text(v, 3000, 3), stretch(v, 700, 'e'), text(v, 50, 3), stretch(v, 300, 'e'); }},
+      {"starts the input, then again with the same tail",
+       [&](auto& v) {
+         stretch(v, 40, 'a'), v.push_back('b'), text(v, 100, 4), stretch(v, 40, 'a'), v.push_back('b');
+         stretch(v, 41, 'a'), v.push_back('b'), stretch(v, 39, 'a'), v.push_back('b');
+       }},
+      {"starts at the window's far end",
+       [&](auto& v) {
+         for (size_t back : {8192u, 8193u, 8191u, 8200u}) {
+           v.push_back('q'), stretch(v, 30, 'z'), v.push_back('y');
+           text(v, back - 32, static_cast<uint32_t>(back));
+           v.push_back('q'), stretch(v, 30, 'z'), v.push_back('y');
+         }
+       }},
+      {"between the same bytes, every length",
+       [&](auto& v) {
+         for (size_t n = 1; n < 80; ++n) v.push_back('A'), v.push_back('B'), stretch(v, n % 37, 7), v.push_back('C');
+         for (size_t n = 80; n-- > 1;) v.push_back('A'), v.push_back('B'), stretch(v, n % 37, 7), v.push_back('C');
+       }},
+      {"two alternating bytes", [&](auto& v) {
+         for (size_t n : {5000u, 9000u, 17u, 300u, 8u})
+           for (size_t i = 0; i < n; ++i) v.push_back(i % 2 ? 0x12 : 0x34);
+       }},
+  };
+  for (auto& c : cases) {
+    std::vector<uint8_t> data;
+    c.make(data);
+    ASSERT_EQ(first_difference(pack(data), packref::four_chain_pack(data)), "") << c.what;
+  }
+  // Stretches of a few bytes, of lengths near the boundaries, with short
+  // separators: matches start and end inside stretches everywhere.
+  std::mt19937 rng(41);
+  const size_t lengths[] = {1, 2, 3, 4, 5, 6, 9, 17, 255, 256, 257, 258, 259, 514, 8191, 8192, 8193};
+  for (int round = 0; round < (kvtest::kSanitizers ? 4 : 20); ++round) {
+    std::vector<uint8_t> data;
+    while (data.size() < 60000) {
+      stretch(data, lengths[rng() % std::size(lengths)] + (rng() % 4 == 0 ? rng() % 40 : 0),
+              static_cast<uint8_t>(rng() % 3));
+      for (uint32_t k = rng() % 4; k > 0; --k) data.push_back(static_cast<uint8_t>(rng() % 5));
+    }
+    ASSERT_EQ(first_difference(pack(data), packref::four_chain_pack(data)), "") << "round " << round;
+  }
+}
+
 TEST(Pack, MoreThanThirtyTwoFlagsFillSecondWord) {
   // Forty distinct bytes: forty literal flags, so the second flag word
   // stands after the 32 literals of the first.
