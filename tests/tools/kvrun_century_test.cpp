@@ -53,8 +53,9 @@ TEST(Kvrun, SampleWorldRunsACentury) {
 // The long-run check: the world stays in its band, no figure of a country
 // stays fixed for 50 years, no state holds more than 15 % of the world's
 // people or stays half unemployed for 20 years, none dies a monetary death,
-// the countries trade every year and no country's debt reaches 5 years of
-// its receipts; every 10 years the game saved loads back into the same
+// the countries trade every year, no country's debt reaches 5 years of
+// its receipts and the world's money stays what it was (it only moves);
+// every 10 years the game saved loads back into the same
 // file (a player's state made it differ).  A century without a player;
 // with an idle president, the years of his first terms (his country's debt
 // outgrows the band a few years after he is voted out).  The report gives

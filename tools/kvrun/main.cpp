@@ -21,13 +21,16 @@
 // keeps more than half its labour force unemployed for more than 20 years
 // in a row, or has cash, prices and wages all near zero, when a year
 // passes without trade between countries, or when a country's debt
-// reaches 5 years of its receipts.  Every 10 years and at the end the game
+// reaches 5 years of its receipts, or when the world's money (every
+// state's cash, its households' money and savings) is no longer what it
+// was at the start: money only moves.  Every 10 years and at the end the game
 // is saved, loaded back and saved again: a load refused or a second file
 // that differs from the first fails the check.
 // --report prints, at the end, per country: population, treasury, debt,
 // fertility (mean over its states, weighted by their persons), elections
-// held and wars fought; then each war (its years, attacker and target) and
-// the coups tried and those that succeeded.
+// held, wars fought, households' money and savings, and the world's
+// money; then each war (its years, attacker and target) and the coups
+// tried and those that succeeded.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -133,8 +136,10 @@ const char kUsage[] =
     "                  population leaves the band, a country figure stands still, a\n"
     "                  state holds over 15 % of the people, stays half unemployed for\n"
     "                  20 years or loses its money, a year sees no trade, a country's\n"
-    "                  debt reaches 5 years of receipts, or a save does not load back\n"
-    "  --report        print each country's figures, the wars and the coups at the end\n"
+    "                  debt reaches 5 years of receipts, the world's money changes,\n"
+    "                  or a save does not load back\n"
+    "  --report        print each country's figures (with its households' money and\n"
+    "                  savings), the world's money, the wars and the coups at the end\n"
     "  --band MIN:MAX  the world population's band (default 1e9:1e11)\n"
     "  --freeze YEARS  years a country figure may keep one value (default 50)\n"
     "  --quiet         print no yearly lines\n";
@@ -144,6 +149,8 @@ void Usage() { std::fputs(kUsage, stderr); }
 // The figures of a country that the long-run check follows.
 struct SPays {
   double population = 0, tresor = 0, dette = 0, fecondite = 0;
+  double menages = 0, epargne = 0;  // households' money and savings
+  double Monnaie() const { return tresor + menages + epargne; }
 };
 constexpr int NB_FIGURES = 4;
 const char* const kFigures[NB_FIGURES] = {"population", "trésor", "dette", "fécondité"};
@@ -162,6 +169,10 @@ SPays Releve(int pays) {
     if (const CCompta* c = etats.Compta(e)) {
       r.tresor += c->Tresor;
       r.dette += c->Dette;
+    }
+    if (const CGens* g = ptEtat[e] ? ptEtat[e]->Gens() : nullptr) {
+      r.menages += g->Argent;
+      r.epargne += g->Epargne;
     }
   }
   r.fecondite = r.population > 0 ? r.fecondite / r.population : 0;
@@ -222,6 +233,8 @@ struct SSuivi {
   int chomageLong[NB_ETATS] = {};  // years in a row above half unemployed
   bool etatSignale[NB_ETATS][3] = {};  // share, unemployment, money: once each
   bool detteSignalee[NB_PAYS] = {};
+  double monnaieDepart = 0;  // the world's money at the start
+  bool monnaieSignalee = false;
 
   void Echec(const char* texte, int etat, double valeur) {
     std::fprintf(stderr, "kvrun: %04d: ", cHorloge.Annee);
@@ -276,10 +289,11 @@ struct SSuivi {
   }
 
   void Annee() {
-    double monde = 0;
+    double monde = 0, monnaie = 0;
     for (int p = 0; p < NB_PAYS; ++p) {
       const SPays r = Releve(p);
       monde += r.population;
+      monnaie += r.Monnaie();
       for (int k = 0; k < NB_FIGURES; ++k) {
         const double v = Figure(r, k);
         if (premier || v != Figure(dernier[p], k) || v == 0) {
@@ -299,6 +313,13 @@ struct SSuivi {
       echec = true;
     }
     if (!premier) Bandes(monde);
+    // Money moves between cash, households and countries; only the
+    // rounding of a share may make or lose any.
+    if (premier) monnaieDepart = monnaie;
+    else if (!(std::fabs(monnaie - monnaieDepart) <= 1e-6 * monnaieDepart) && !monnaieSignalee) {
+      Echec("monnaie du monde changée de", -1, monnaie - monnaieDepart);
+      monnaieSignalee = true;
+    }
     // A war seen at the turn of a year runs in the year that starts.
     const bool enCours = GuerreEnCours != 0;
     const bool nouvelle = enCours && (!guerre || Pays_Attaquant != attaquant || Pays_Cible != cible);
@@ -315,15 +336,18 @@ struct SSuivi {
   }
 
   void Bilan(const HoteConsole& hote) const {
-    double monde = 0;
+    double monde = 0, monnaie = 0;
     for (int p = 0; p < NB_PAYS; ++p) {
       const SPays r = Releve(p);
       monde += r.population;
-      std::printf("pays%d  population %.0f  %s %.0f  dette %.0f  %s %.3f  %s %d  guerres %d\n", p, r.population,
-                  U("trésor").c_str(), r.tresor, r.dette, U("fécondité").c_str(), r.fecondite,
-                  U("élections").c_str(), hote.elections[p], guerres[p]);
+      monnaie += r.Monnaie();
+      std::printf("pays%d  population %.0f  %s %.0f  dette %.0f  %s %.3f  %s %d  guerres %d  %s %.0f  %s %.0f\n", p,
+                  r.population, U("trésor").c_str(), r.tresor, r.dette, U("fécondité").c_str(), r.fecondite,
+                  U("élections").c_str(), hote.elections[p], guerres[p], U("ménages").c_str(), r.menages,
+                  U("épargne").c_str(), r.epargne);
     }
-    std::printf("monde  population %.0f\n", monde);
+    std::printf("monde  population %.0f  monnaie %.0f  %s %.0f\n", monde, monnaie, U("au départ").c_str(),
+                monnaieDepart);
     for (const SGuerre& g : listeGuerres) {
       std::printf("guerre  %04d-", g.debut);
       if (g.fin) std::printf("%04d", g.fin);
