@@ -122,7 +122,7 @@ int32_t CTableLong::DelItem(const int32_t* record) {
   return 1;
 }
 
-int32_t* CTableLong::GetItem(int32_t key, int32_t mode) {
+int32_t* CTableLong::Search(int32_t key, int32_t mode) {
   if (!records_ || count_ == 0) return nullptr;
   if (mode == 0 || mode == 1 || cursor_ >= count_) ResetCursor();
 

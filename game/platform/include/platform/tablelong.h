@@ -43,8 +43,19 @@ class CTableLong {
   // address is not one of the table's records.  Removing at or before the
   // cursor resets the cursor to the first record.
   int32_t DelItem(const int32_t* record);
-  // Looks a record up by key (modes above); null when none.
-  int32_t* GetItem(int32_t key, int32_t mode);
+  // Looks a record up by key (modes above); null when none.  A hit at the
+  // cursor, in a mode that keeps it, is answered inline.
+  int32_t* GetItem(int32_t key, int32_t mode) {
+    if (mode != 0 && mode != 1 && cursor_ < count_ && (mode != 2 || cursor_ != 0)) {
+      int32_t* r = records_ + static_cast<int64_t>(cursor_) * recordLength_;
+      if (r[0] == key) {
+        lastFound_ = cursor_;
+        cursor_ = cursor_ + 1 < count_ ? cursor_ + 1 : 0;
+        return r;
+      }
+    }
+    return Search(key, mode);
+  }
 
   // Replaces the whole content with count records read from a saved table
   // (count x recordLength longs, keys ascending), growing the block as
@@ -66,6 +77,8 @@ class CTableLong {
 
  private:
   bool Grow(int32_t capacity);
+  // GetItem past the cursor hit: the other modes, misses and searches.
+  int32_t* Search(int32_t key, int32_t mode);
   int32_t Key(int32_t index) const { return records_[static_cast<int64_t>(index) * recordLength_]; }
   void ResetCursor() { cursor_ = 0, lastFound_ = 0; }
 
