@@ -72,6 +72,40 @@ struct Glissiere {
   }
 };
 
+// Whether a text zone's text lies out of a clip: it runs down from its
+// top, and right of X1 or left of X2.
+bool TexteHors(const HCONTROL& hc, int32_t top, const RECT& clip) {
+  return top >= clip.bottom || (hc.Type == HT_TEXTE && hc.X1 >= clip.right) ||
+         (hc.Type == HT_TEXTE_DROITE && hc.X2 < clip.left);
+}
+
+// Whether a zone (top: its top this pass) that has no pixel of its zone or
+// bevel in a clip draws nothing there either: most kinds draw within their
+// zone; sprites and lines reach out of it, texts run out of it, and a row
+// button moves to its row when drawn.
+bool RienHorsDeSaZone(const HCONTROL& hc, int32_t top, const RECT& clip) {
+  switch (hc.Type) {
+    case HT_RIEN:
+    case HT_SERIE:
+    case HT_BOITE:
+    case HT_CADRE:
+    case HT_CURSEUR:
+    case HT_CURSEUR2:
+    case HT_BARRE:
+    case HT_JAUGE:
+    case HT_PARAGRAPHE:
+      return true;
+    case HT_BOUTON_TEXTE:
+      return !(hc.Flags & HC_SERIE);
+    case HT_TEXTE:
+    case HT_TEXTE_DROITE:
+    case HT_TEXTE_CENTRE:
+      return TexteHors(hc, top, clip);
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 // ---- drawing context --------------------------------------------------------------
@@ -217,7 +251,7 @@ void CHyperControl::InitHWin(int32_t page, float sx, float sy) {
 
 int32_t CHyperControl::NbRecords() const { return Layout && Page >= 0 ? Layout->NbZones(Page) : 0; }
 
-bool CHyperControl::Present(const HCONTROL* hc) {
+inline bool CHyperControl::Present(const HCONTROL* hc) {
   return !(hc->Flags2 & HC2_COND) || Liaison().GetOnOff(hc->Item) != 0;
 }
 
@@ -266,28 +300,57 @@ void CHyperControl::Placer() {
   }
 }
 
-namespace {
-// Types whose top is their series row (or Y1 outside a series).
-bool SurLigne(uint16_t type) {
-  switch (type) {
+bool CHyperControl::Cellule(HCONTROL* hc) {
+  if (hc->Type == HT_LISTE) {
+    ItemsLeft = Liaison().GetNbItem(hc->Item);
+    if (ItemsLeft >= 1) {
+      CellPitch = (hc->X2 - hc->X1) / (ItemsLeft + 1);
+      CellX = hc->X1;
+    }
+  }
+  if (ItemsLeft < 1) return false;
+  CellX += CellPitch;
+  --ItemsLeft;
+  return true;
+}
+
+inline void CHyperControl::Haut(HCONTROL* hc, Rang* r) {
+  r->a_place = true;
+  r->top = hc->Y1;
+  switch (hc->Type) {
     case HT_SPRITE:
     case HT_REMPLI:
     case HT_FOND:
     case HT_CARTE:
     case HT_FOND_SPRITE:
+      break;
     case HT_LISTE:
     case HT_CELLULE:
+      r->a_place = Cellule(hc);
+      r->cell_x = CellX;
+      break;
     case HT_SERIE:
     case HT_BOUTON_SPRITE:
-      return false;
+      SetSerieY(hc);
+      break;
     default:
-      return true;
+      // The others take their series row, or Y1 outside a series.
+      if ((hc->Flags & HC_SERIE) && RowsLeft <= 0) {
+        r->top = 0;
+        r->a_place = false;
+        r->sans_rang = true;
+      } else {
+        r->top = GetY(hc);
+      }
+      break;
   }
 }
-}  // namespace
 
 bool CHyperControl::Placement(HCONTROL* hc, RECT* rc) {
   *rc = RECT{0, 0, 0, 0};
+  Rang r;
+  Haut(hc, &r);
+  if (!r.a_place) return false;
   ILiaison& l = Liaison();
   switch (hc->Type) {
     case HT_SPRITE:
@@ -302,29 +365,15 @@ bool CHyperControl::Placement(HCONTROL* hc, RECT* rc) {
       return true;
     case HT_LISTE:
     case HT_CELLULE:
-      if (hc->Type == HT_LISTE) {
-        ItemsLeft = l.GetNbItem(hc->Item);
-        if (ItemsLeft >= 1) {
-          CellPitch = (hc->X2 - hc->X1) / (ItemsLeft + 1);
-          CellX = hc->X1;
-        }
-      }
-      if (ItemsLeft < 1) return false;
-      CellX += CellPitch;
-      if (Surface) Surface->CalcRectSprite(CellX, hc->Y1, hc->Item2, Echelle(l.GetValeur(hc->Item3)), rc);
-      --ItemsLeft;
+      if (Surface) Surface->CalcRectSprite(r.cell_x, hc->Y1, hc->Item2, Echelle(l.GetValeur(hc->Item3)), rc);
       return true;
     case HT_SERIE:
     case HT_BOUTON_SPRITE:
-      SetSerieY(hc);
       *rc = RECT{hc->X1, hc->Y1, hc->X2, hc->Y2};
       return true;
-    default: {
-      if ((hc->Flags & HC_SERIE) && RowsLeft <= 0) return false;  // no row left for it
-      const int32_t top = GetY(hc);
-      *rc = RECT{std::min(hc->X1, hc->X2), top, std::max(hc->X1, hc->X2), hc->Y2 + top - hc->Y1};
+    default:
+      *rc = RECT{std::min(hc->X1, hc->X2), r.top, std::max(hc->X1, hc->X2), hc->Y2 + r.top - hc->Y1};
       return true;
-    }
   }
 }
 
@@ -371,15 +420,13 @@ void CHyperControl::Update(RECT* clip) {
   if (!Surface || !Surface->pBits || !FirstRecord) return;
   Dessin d(*this, clip);
   if (d.Vide()) return;
-  const std::vector<bool> caches = BiseauxCaches(d.clip);
-  RowsLeft = 0;
-  ItemsLeft = 0;
+  Parcourir(d.clip);
   const int32_t n = NbRecords();
   for (int32_t i = 0; i < n; ++i) {
     HCONTROL* hc = &FirstRecord[i];
     Walk = hc;
-    if (!Present(hc)) continue;
-    DessinerZone(d, hc, caches[static_cast<size_t>(i)]);
+    const Rang& rang = rangs_[static_cast<size_t>(i)];
+    if (rang.dessine) DessinerZone(d, hc, rang);
   }
   for (int32_t i = 0; i < ZoneCount; ++i) {
     const ZONE& z = Zones[i];
@@ -391,61 +438,49 @@ void CHyperControl::Update(RECT* clip) {
   }
 }
 
-// A record's top this pass: its series row for the types that take one;
-// a_place tells whether it has a place (a row or a list cell left).  A
-// sprite's rectangle is not needed for it.
-bool CHyperControl::Haut(HCONTROL* hc, int32_t* top, bool* a_place) {
-  RECT place{0, 0, 0, 0};
-  *a_place = hc->Type == HT_SPRITE || hc->Type == HT_REMPLI || Placement(hc, &place);
-  const bool lignes = SurLigne(hc->Type);
-  *top = lignes ? static_cast<int32_t>(place.top) : hc->Y1;
-  return !lignes || *a_place;
-}
-
-// The records whose bevel a later record of the pass draws again, pixel for
-// pixel in the same colours: every drawing of a panel changes a pixel by
-// itself alone, so the later bevel hides the earlier one whatever lies
-// between them.  A layout that repeats a zone thousands of times then draws
-// its bevel once a pass.
-std::vector<bool> CHyperControl::BiseauxCaches(const RECT& clip) {
+// Every record's place for one redraw, and the records whose bevel a later
+// record of the pass draws again, pixel for pixel in the same colours:
+// every drawing of a panel changes a pixel by itself alone, so the later
+// bevel hides the earlier one whatever lies between them.  A layout that
+// repeats a zone thousands of times then draws its bevel once a pass.
+void CHyperControl::Parcourir(const RECT& clip) {
   const int32_t n = NbRecords();
-  std::vector<bool> caches(static_cast<size_t>(n), false);
-  struct Biseau {
-    uint64_t cle1, cle2;  // place and kind
-    int32_t i;
-    bool operator<(const Biseau& o) const { return std::tie(cle1, cle2, i) < std::tie(o.cle1, o.cle2, o.i); }
-  };
-  std::vector<Biseau> biseaux;
+  rangs_.resize(static_cast<size_t>(n));
+  biseaux_.clear();
   RowsLeft = 0;
   ItemsLeft = 0;
   for (int32_t i = 0; i < n; ++i) {
     HCONTROL* hc = &FirstRecord[i];
+    Rang& r = rangs_[static_cast<size_t>(i)];
+    r = Rang{};
     if (!Present(hc)) continue;
-    int32_t top;
-    bool a_place;
-    if (!Haut(hc, &top, &a_place) || !(hc->Border & (HCB_BOSSE | HCB_CREUX))) continue;
+    Haut(hc, &r);
+    if (r.sans_rang) continue;
+    const int32_t top = r.top;
     const int32_t x1 = std::min(hc->X1, hc->X2), x2 = std::max(hc->X1, hc->X2), bottom = hc->Y2 + top - hc->Y1;
-    if (!Rencontre(RECT{x1 - 2, std::min(top, bottom) - 2, x2 + 3, std::max(top, bottom) + 3}, clip)) continue;
-    biseaux.push_back(Biseau{(static_cast<uint64_t>(x1) << 48) | (static_cast<uint64_t>(x2) << 32) |
-                                 static_cast<uint32_t>(top),
-                             (static_cast<uint64_t>(static_cast<uint32_t>(bottom)) << 1) | (hc->Border & HCB_BOSSE),
-                             i});
+    r.visible = Rencontre(RECT{x1 - 2, std::min(top, bottom) - 2, x2 + 3, std::max(top, bottom) + 3}, clip);
+    r.dessine = r.visible || !RienHorsDeSaZone(*hc, top, clip);
+    if (!r.visible || !(hc->Border & (HCB_BOSSE | HCB_CREUX))) continue;
+    biseaux_.push_back(Biseau{(static_cast<uint64_t>(x1) << 48) | (static_cast<uint64_t>(x2) << 32) |
+                                  static_cast<uint32_t>(top),
+                              (static_cast<uint64_t>(static_cast<uint32_t>(bottom)) << 1) | (hc->Border & HCB_BOSSE),
+                              i});
   }
-  std::sort(biseaux.begin(), biseaux.end());
-  for (size_t k = 0; k + 1 < biseaux.size(); ++k)
-    if (biseaux[k].cle1 == biseaux[k + 1].cle1 && biseaux[k].cle2 == biseaux[k + 1].cle2)
-      caches[static_cast<size_t>(biseaux[k].i)] = true;
-  return caches;
+  std::sort(biseaux_.begin(), biseaux_.end(), [](const Biseau& a, const Biseau& b) {
+    return std::tie(a.cle1, a.cle2, a.i) < std::tie(b.cle1, b.cle2, b.i);
+  });
+  for (size_t k = 0; k + 1 < biseaux_.size(); ++k)
+    if (biseaux_[k].cle1 == biseaux_[k + 1].cle1 && biseaux_[k].cle2 == biseaux_[k + 1].cle2)
+      rangs_[static_cast<size_t>(biseaux_[k].i)].biseau_cache = true;
 }
 
-void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc, bool biseau_cache) {
+void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc, const Rang& rang) {
   ILiaison& l = Liaison();
   CBitmap& s = *Surface;
   const bool coche = hc->Flags2 & HC2_COCHE;
 
-  int32_t top;
-  bool a_place;
-  if (!Haut(hc, &top, &a_place)) return;  // no row left for it
+  const int32_t top = rang.top;
+  const bool a_place = rang.a_place;
   const int32_t x1 = std::min(hc->X1, hc->X2), x2 = std::max(hc->X1, hc->X2);
   const int32_t bottom = hc->Y2 + top - hc->Y1;
   // The drawing of a zone is bounded by what the pass can show: a zone
@@ -455,9 +490,9 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc, bool biseau_cache) {
   auto visible = [&](int32_t l_, int32_t t_, int32_t r_, int32_t b_) {
     return Rencontre(RECT{std::min(l_, r_), std::min(t_, b_), std::max(l_, r_) + 1, std::max(t_, b_) + 1}, d.clip);
   };
-  const bool zone_visible = visible(x1 - 2, std::min(top, bottom) - 2, x2 + 2, std::max(top, bottom) + 2);
+  const bool zone_visible = rang.visible;  // x1 - 2 .. x2 + 2, top - 2 .. bottom + 2
 
-  if ((hc->Border & (HCB_BOSSE | HCB_CREUX)) && zone_visible && !biseau_cache) {
+  if ((hc->Border & (HCB_BOSSE | HCB_CREUX)) && zone_visible && !rang.biseau_cache) {
     const bool bosse = hc->Border & HCB_BOSSE;
     d.Plume(bosse ? kBordClair : kBordSombre, 1, R2_COPYPEN);
     d.Ligne(x1 - 1, bottom, x1 - 1, top - 1);
@@ -532,7 +567,7 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc, bool biseau_cache) {
     case HT_LISTE:
     case HT_CELLULE: {
       if (!a_place) break;
-      sprite(CellX, hc->Y1, hc->Item2, Echelle(l.GetValeur(hc->Item3)), static_cast<int32_t>(l.GetValeur(hc->Item4)),
+      sprite(rang.cell_x, hc->Y1, hc->Item2, Echelle(l.GetValeur(hc->Item3)), static_cast<int32_t>(l.GetValeur(hc->Item4)),
              nullptr);
       break;
     }
@@ -600,10 +635,7 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc, bool biseau_cache) {
     case HT_TEXTE:
     case HT_TEXTE_DROITE:
     case HT_TEXTE_CENTRE: {
-      // Text runs down from its top, and right of X1 or left of X2.
-      if (top >= d.clip.bottom || (hc->Type == HT_TEXTE && hc->X1 >= d.clip.right) ||
-          (hc->Type == HT_TEXTE_DROITE && hc->X2 < d.clip.left))
-        break;
+      if (TexteHors(*hc, top, d.clip)) break;
       const char* t = texte(hc->Item2);
       if (!t) break;
       d.Police(hc->Item3);

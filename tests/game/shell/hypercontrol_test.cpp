@@ -433,6 +433,17 @@ TEST_F(Controle, ARedrawByPiecesEqualsAWholeRedraw) {
     HCONTROL* rang = ajouter(Zone(HT_BOITE, 70 + 2 * i, 0, 85 + 2 * i, 8, HC_SERIE));
     rang->Item2 = static_cast<uint16_t>(40 + i);
   }
+  // Text buttons (their texts within them), one on its own and one per row
+  // of a second series; a bevelled text whose text runs out of its zone.
+  l.texte[0x8013] = "Ok";
+  HCONTROL* bouton = ajouter(Zone(HT_BOUTON_TEXTE, 120, 50, 150, 62, 0));
+  bouton->Item2 = 0x8013;
+  HCONTROL* serie2 = ajouter(Zone(HT_SERIE, 0, 10, 100, 60, 0), 0);
+  serie2->Item = 0x8101;
+  l.nb[0x8101] = 3;
+  for (int i = 0; i < 3; ++i) ajouter(Zone(HT_BOUTON_TEXTE, 30, 0, 66, 12, HC_SERIE))->Item2 = 0x8013;
+  HCONTROL* tb = ajouter(Zone(HT_TEXTE, 150, 88, 160, 96, 0), HCB_CREUX);
+  tb->Item2 = 0x8010, tb->Item4 = 0x8011;
   HCONTROL* liste = ajouter(Zone(HT_LISTE, 100, 84, 196, 0), 0);
   liste->Item = 0x8003, liste->Item2 = 10, liste->Item3 = 100;
   l.nb[0x8003] = 3;

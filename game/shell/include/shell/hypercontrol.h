@@ -237,17 +237,38 @@ class CHyperControl {
   // The rectangle of a record at this point of a walk; moves the walk's
   // series row or list cell on.  False when a row or cell has none left.
   bool Placement(HCONTROL* hc, RECT* rc);
-  // The top of a record at this point of a walk (its series row for the
-  // types that take one) and whether it has a place; moves the walk on.
-  // False for a row record with no row left.
-  bool Haut(HCONTROL* hc, int32_t* top, bool* a_place);
-  void DessinerZone(Dessin& d, HCONTROL* hc, bool biseau_cache);
-  std::vector<bool> BiseauxCaches(const RECT& clip);
+  // Moves a walk's list on to the next cell (CellX); false when none is left.
+  bool Cellule(HCONTROL* hc);
+  // Where a redraw puts a record: its top (its series row for the types
+  // that take one), its list cell, whether it has a place, and whether a
+  // later record draws its bevel again.
+  struct Rang {
+    int32_t top = 0;
+    int32_t cell_x = 0;
+    bool a_place = false;
+    bool sans_rang = false;  // a row record with no row left: drawn nowhere
+    bool visible = false;    // the zone and its bevel have a pixel in the clip
+    bool dessine = false;    // present, and draws something in the clip
+    bool biseau_cache = false;
+  };
+  // The top of a record at this point of a walk and whether it has a place;
+  // moves the walk on.  Asks the model no more than the walk needs.
+  inline void Haut(HCONTROL* hc, Rang* r);
+  // One walk of the page's records for a redraw, into rangs_.
+  void Parcourir(const RECT& clip);
+  void DessinerZone(Dessin& d, HCONTROL* hc, const Rang& rang);
+  // Kept from one redraw to the next: a redraw allocates nothing.
+  std::vector<Rang> rangs_;
+  struct Biseau {
+    uint64_t cle1, cle2;  // place and kind
+    int32_t i;
+  };
+  std::vector<Biseau> biseaux_;
   RECT* RedessinerZone(ZONE* z);
   RECT* ToutRedessiner();
   RECT* EcrireCurseur(ZONE* z, int32_t id, float valeur);
   RECT* PasFleche(ZONE* z);
-  bool Present(const HCONTROL* hc);
+  inline bool Present(const HCONTROL* hc);
   int32_t NbRecords() const;
 };
 
