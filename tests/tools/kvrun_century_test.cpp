@@ -98,18 +98,22 @@ TEST_P(KvrunSiecle, WorldStaysPlausible) {
 
 INSTANTIATE_TEST_SUITE_P(Joueurs, KvrunSiecle, ::testing::Values(-1, 0, 1, 2, 3, 4));
 
-// An idle president who loses a re-election and answers with a coup: the
-// coup is tried through the election window's own action, fails (his
-// programme never earned it) and takes his country; the world goes on
-// without a player, and the report lists the coups with their years.
-TEST(Kvrun, IdlePresidentTriesACoupAfterALostReelection) {
+// An idle president of a country with a mining province (its economy
+// unbalanced from the start): the strongest other country attacks it at
+// the first year's end and the war ends five years on.  He then loses a
+// re-election and answers with a coup, through the election window's own
+// action; it fails (his programme never earned it) and takes his country;
+// the world goes on without a player.  The report lists both with their
+// years.
+TEST(Kvrun, IdlePresidentFacesAWarAndTriesACoup) {
   kvtest::TempDir dir;
   const std::string sortie = dir / "sortie.txt";
   ASSERT_EQ(Lancer("--sample --years 12 --check --report --quiet --president 1 --coup", sortie), 0)
       << kvtest::read_text(sortie);
-  const std::string texte = kvtest::read_text(sortie);
-  EXPECT_NE(texte.find("2010  fin de partie\n"), std::string::npos) << texte;
-  EXPECT_NE(texte.find("coups tent\xC3\xA9s 1 2010  r\xC3\xA9ussis 0\n"), std::string::npos) << texte;
+  const std::string texte = "\n" + kvtest::read_text(sortie);  // each line starts after a newline
+  for (const char* ligne : {"\nguerre  2001-2006  pays3 contre pays1\n", "\n2010  fin de partie\n",
+                            "\ncoups tent\xC3\xA9s 1 2010  r\xC3\xA9ussis 0\n"})
+    EXPECT_NE(texte.find(ligne), std::string::npos) << ligne << "\n" << texte;
   // Without --coup the same lost re-election is ignored: no coup, and the
   // president keeps his country.
   ASSERT_EQ(Lancer("--sample --years 12 --check --report --quiet --president 1", sortie), 0)

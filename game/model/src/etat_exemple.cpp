@@ -11,6 +11,7 @@
 #include "model/etat.h"
 #include "model/map.h"
 #include "model/monde.h"
+#include "model/monde_tables.h"
 #include "model/nombres.h"
 #include "model/noms_villes.h"
 #include "platform/tablelong.h"
@@ -61,7 +62,7 @@ std::vector<int32_t> Cases(int etat, const uint16_t* grille, size_t voulues) {
 }
 
 const float kSalaire[NB_CATEGORIES] = {1.0f, 0.8f, 1.5f, 2.5f, 1.3f, 2.2f, 2.8f};
-constexpr int PRODUIT_BOIS = 3, PRODUIT_BIENS = 10;
+constexpr int PRODUIT_MINERAI = 2, PRODUIT_BOIS = 3, PRODUIT_ARMES = 8, PRODUIT_BIENS = 10;
 const float kPrix[NB_PRODUITS] = {20, 15, 15, 10, 15, 20, 50, 2, 500, 60, 80};
 const float kBesoinProd[NB_PRODUITS] = {1.8f, 0, 0, 4.8f, 2.5f, 1.4f, 0.12f, 30, 0.001f, 0.75f, 0.7f};
 // The category that makes each product in the sample states.
@@ -75,6 +76,20 @@ const double kPartCat[NB_CATEGORIES] = {0, 0.10, 0.08, 0.02, 0.02, 0.03, 0.03};
 const float kFeconditePays[NB_PAYS] = {2.1f, 2.2f, 2.25f, 2.3f, 2.35f};
 const float kJeunessePays[NB_PAYS] = {2.2f, 2.35f, 2.5f, 2.65f, 2.85f};
 const double kScientifiques[NB_PAYS] = {0.035, 0.028, 0.02, 0.014, 0.01};
+
+// The mining province of a country of four states or more: its least
+// peopled state besides the capital.  Its raw goods make more than twice
+// all its other trades together, an unbalanced economy that a neighbour
+// may attack.  (A country of three states is too small to carry one: its
+// president's debt outgrew its receipts within thirty years.)
+bool ProvinceMiniere(int etat, int pays) {
+  if (tNumEtat[pays][1] - tNumEtat[pays][0] < 3) return false;
+  int province = -1;
+  for (int e = tNumEtat[pays][0]; e <= tNumEtat[pays][1]; ++e)
+    if (e != tNumEtat[pays][2] && (province < 0 || PopulationExemple(e) < PopulationExemple(province)))
+      province = e;
+  return etat == province;
+}
 
 }  // namespace
 
@@ -174,6 +189,15 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
     if (p == PRODUIT_BIENS) voulu *= pays % 2 == 0 ? 1.5 : 0.3;
     int n = std::clamp(static_cast<int>(std::ceil(voulu / types[genre].Production)), 1, 16);
     explos.push_back({genre, n});
+  }
+  // The mining province: two arms plants, and ore mines until its raw
+  // goods (farms, mines, wood) make three and a half times its other trades.
+  if (ProvinceMiniere(s, pays)) {
+    explos[PRODUIT_ARMES].nombre = 2;
+    int brut = 0, reste = 0;
+    for (int p = 0; p < NB_PRODUITS; ++p)
+      (tProdSecteur[p] == tProdSecteur[PRODUIT_MINERAI] ? brut : reste) += explos[p].nombre;
+    explos[PRODUIT_MINERAI].nombre += std::max(0, (7 * reste + 1) / 2 - brut);
   }
   explos.push_back({CATEGORIE_BASE_TERRE * 4, 1});
   explos.push_back({24 * 4, 1});
