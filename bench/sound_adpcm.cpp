@@ -1,6 +1,8 @@
 // APC codec speed: decoding and encoding one second of 22050 Hz stereo,
 // beside the copy floor (a loop that only reads the codes and writes 16-bit
-// samples) measured in the same run.
+// samples) measured in the same run.  Under clang the floor is vectorised to
+// about half a cycle a frame while each channel's decoding is a chain of one
+// table load a sample (4-5 cycles), so there the ratio stays near 10.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
