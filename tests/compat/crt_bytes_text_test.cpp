@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "compat/bytes.h"
 #include "compat/cp1252.h"
@@ -76,6 +79,59 @@ TEST(ByteWriter, RoundTripsEveryFieldKind) {
   EXPECT_EQ(r.u16(), 0xBEEF);
   EXPECT_TRUE(r.ok());
   EXPECT_EQ(r.remaining(), 0u);
+}
+
+// The writer keeps room ahead of its writes: whatever the sizes, and with
+// its bytes looked at (or taken) between writes, it holds exactly what was
+// written, byte for byte as a plain vector built alongside.
+TEST(ByteWriter, HoldsExactlyWhatWasWrittenAcrossItsGrowth) {
+  for (size_t reserve : {size_t{0}, size_t{3}, size_t{64}, size_t{1000}}) {
+    compat::ByteWriter w(reserve);
+    std::vector<uint8_t> attendu;
+    uint32_t x = 12345;
+    for (int i = 0; i < 3000; ++i) {
+      x = x * 1103515245u + 12345u;
+      const uint32_t v = x >> 8;
+      switch (x % 7) {
+        case 0: w.u8(static_cast<uint8_t>(v)), attendu.push_back(static_cast<uint8_t>(v)); break;
+        case 1:
+          w.u16(static_cast<uint16_t>(v));
+          for (int k = 0; k < 2; ++k) attendu.push_back(static_cast<uint8_t>(v >> (8 * k)));
+          break;
+        case 2:
+          w.u32(v);
+          for (int k = 0; k < 4; ++k) attendu.push_back(static_cast<uint8_t>(v >> (8 * k)));
+          break;
+        case 3: {
+          const double d = v * 0.5;
+          w.f64(d);
+          uint8_t b[8];
+          std::memcpy(b, &d, 8);  // little-endian host
+          attendu.insert(attendu.end(), b, b + 8);
+          break;
+        }
+        case 4: w.zeros(v % 40), attendu.insert(attendu.end(), v % 40, 0); break;
+        case 5: {
+          const size_t n = v % 12;
+          w.text("Kalvenor", n);
+          const size_t at = attendu.size();
+          attendu.insert(attendu.end(), n, 0);
+          std::memcpy(attendu.data() + at, "Kalvenor", std::min<size_t>(8, n));
+          break;
+        }
+        default:
+          // Looking at the bytes midway changes nothing that follows.
+          ASSERT_EQ(w.data(), attendu) << "reserve " << reserve << ", write " << i;
+          break;
+      }
+      ASSERT_EQ(w.size(), attendu.size());
+    }
+    EXPECT_EQ(w.data(), attendu);
+    EXPECT_EQ(w.take(), attendu);
+    EXPECT_EQ(w.size(), 0u);
+    w.u16(0xBEEF);
+    EXPECT_EQ(w.take(), (std::vector<uint8_t>{0xEF, 0xBE}));
+  }
 }
 
 TEST(Cp1252, ConvertsBothWays) {

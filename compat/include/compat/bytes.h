@@ -8,6 +8,7 @@
 // infinity) fails the reader the same way: no stored file brings one in.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -138,20 +139,21 @@ class ByteWriter {
   ByteWriter() = default;
   explicit ByteWriter(size_t reserve) { buf_.reserve(reserve); }
 
-  void u8(uint8_t v) { buf_.push_back(v); }
+  void u8(uint8_t v) { *room(1) = v; }
   void i8(int8_t v) { u8(static_cast<uint8_t>(v)); }
-  void u16(uint16_t v) { grow(2); store_le16(end(2), v); }
+  void u16(uint16_t v) { store_le16(room(2), v); }
   void i16(int16_t v) { u16(static_cast<uint16_t>(v)); }
-  void u32(uint32_t v) { grow(4); store_le32(end(4), v); }
+  void u32(uint32_t v) { store_le32(room(4), v); }
   void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
-  void f32(float v) { grow(4); store_lef32(end(4), v); }
-  void f64(double v) { grow(8); store_lef64(end(8), v); }
+  void f32(float v) { store_lef32(room(4), v); }
+  void f64(double v) { store_lef64(room(8), v); }
   // A 4-byte pointer slot of a saved record: written as 0.
   void ptr() { u32(0); }
-  void zeros(size_t n) { buf_.insert(buf_.end(), n, 0); }
+  void zeros(size_t n) {
+    if (n) std::memset(room(n), 0, n);
+  }
   void bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    buf_.insert(buf_.end(), b, b + n);
+    if (n) std::memcpy(room(n), p, n);
   }
   // A fixed text field: the string, zero-padded (or cut) to n bytes.
   void text(const char* s, size_t n) {
@@ -160,15 +162,42 @@ class ByteWriter {
     bytes(s, len);
     zeros(n - len);
   }
-  size_t size() const { return buf_.size(); }
-  const std::vector<uint8_t>& data() const { return buf_; }
-  std::vector<uint8_t>& data() { return buf_; }
-  std::vector<uint8_t> take() { return std::move(buf_); }
+  size_t size() const { return n_; }
+  // The bytes written (the vector holds them alone).
+  const std::vector<uint8_t>& data() const {
+    buf_.resize(n_);
+    return buf_;
+  }
+  std::vector<uint8_t>& data() {
+    buf_.resize(n_);
+    return buf_;
+  }
+  std::vector<uint8_t> take() {
+    buf_.resize(n_);
+    std::vector<uint8_t> out = std::move(buf_);
+    buf_.clear();
+    n_ = 0;
+    return out;
+  }
 
  private:
-  void grow(size_t n) { buf_.resize(buf_.size() + n); }
-  uint8_t* end(size_t n) { return buf_.data() + buf_.size() - n; }
-  std::vector<uint8_t> buf_;
+  // The next n bytes of the buffer, counted as written.  The vector grows
+  // ahead of the writes, so a field costs a store, not a resize.
+  uint8_t* room(size_t n) {
+    if (buf_.size() - n_ < n) grow(n);
+    uint8_t* p = buf_.data() + n_;
+    n_ += n;
+    return p;
+  }
+  void grow(size_t n) {
+    size_t want = std::max(buf_.capacity(), 2 * buf_.size());
+    if (want < n_ + n) want = n_ + n;
+    if (want < 64) want = 64;
+    buf_.resize(want);
+  }
+  // [0, n_) written, the rest room for what comes (data() trims it).
+  mutable std::vector<uint8_t> buf_;
+  size_t n_ = 0;
 };
 
 }  // namespace compat

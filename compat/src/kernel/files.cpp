@@ -97,7 +97,7 @@ bool write_fd(int fd, bool memory, const char* p, DWORD count, DWORD* done) {
   return true;
 }
 
-class File : public compat::kernel::Object {
+class File final : public compat::kernel::Object {
  public:
   explicit File(int fd, bool memory = false) : fd(fd), memory(memory) {}
   ~File() override {

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 
 #include "compat/wintypes.h"
 
@@ -25,7 +28,15 @@ bool close_handle(HANDLE h);
 
 template <class T>
 std::shared_ptr<T> get_handle(HANDLE h) {
-  return std::dynamic_pointer_cast<T>(get_object(h));
+  std::shared_ptr<Object> o = get_object(h);
+  if constexpr (std::is_final_v<T>) {
+    // A type with no subclass is told by its type alone, without walking
+    // the class tree (files take a handle lookup for every read and write).
+    if (!o || typeid(*o) != typeid(T)) return nullptr;
+    return std::static_pointer_cast<T>(std::move(o));
+  } else {
+    return std::dynamic_pointer_cast<T>(std::move(o));
+  }
 }
 
 }  // namespace compat::kernel
