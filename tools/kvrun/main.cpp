@@ -21,7 +21,8 @@
 // keeps more than half its labour force unemployed for more than 20 years
 // in a row, or has cash, prices and wages all near zero, when a year
 // passes without trade between countries, or when a country's debt
-// reaches 5 years of its receipts, or when the world's money (every
+// reaches 5 years of its receipts (for a country the player has held,
+// that is only reported), or when the world's money (every
 // state's cash, its households' money and savings) is no longer what it
 // was at the start: money only moves.  Every 10 years and at the end the game
 // is saved, loaded back and saved again: a load refused or a second file
@@ -233,6 +234,7 @@ struct SSuivi {
   int chomageLong[NB_ETATS] = {};  // years in a row above half unemployed
   bool etatSignale[NB_ETATS][3] = {};  // share, unemployment, money: once each
   bool detteSignalee[NB_PAYS] = {};
+  bool tenuParJoueur[NB_PAYS] = {};  // held by the player at some time of the run
   double monnaieDepart = 0;  // the world's money at the start
   bool monnaieSignalee = false;
 
@@ -278,11 +280,16 @@ struct SSuivi {
           dette += c->Dette;
           recettes += c->Recettes;
         }
+      // The player's own country is the player's doing: the computer
+      // upgrades its own exploitations each June, never the player's, so
+      // an idle president's states fall behind and borrow.  Its debt is
+      // shown, and fails nothing.
+      if (tPaysJoueur[p]) tenuParJoueur[p] = true;
       if (dette > 5 * recettes && dette > 0 && !detteSignalee[p]) {
-        std::fprintf(stderr, "kvrun: %04d: pays%d: %s %g, %s %g\n", cHorloge.Annee, p, U("dette").c_str(), dette,
-                     U("recettes").c_str(), recettes);
+        std::fprintf(stderr, "kvrun: %04d: pays%d: %s %g, %s %g%s\n", cHorloge.Annee, p, U("dette").c_str(), dette,
+                     U("recettes").c_str(), recettes, tenuParJoueur[p] ? U(" (pays du joueur)").c_str() : "");
         detteSignalee[p] = true;
-        echec = true;
+        if (!tenuParJoueur[p]) echec = true;
       }
     }
     if (!(cBanque.VolumeEchanges > 0)) Echec("aucun échange entre pays", -1, cBanque.VolumeEchanges);
