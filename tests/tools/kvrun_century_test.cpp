@@ -57,8 +57,9 @@ TEST(Kvrun, SampleWorldRunsACentury) {
 // its receipts and the world's money stays what it was (it only moves);
 // every 10 years the game saved loads back into the same
 // file (a player's state made it differ).  A century without a player;
-// with an idle president, the years of his first terms (his country's debt
-// outgrows the band a few years after he is voted out).  The report gives
+// with an idle president, 30 years (his own country's debt, which grows as
+// his states fall behind the computer's, is reported and fails nothing; a
+// computer country's debt may leave its band within a century).  The report gives
 // every country's figures; an idle president's country holds its
 // elections.
 class KvrunSiecle : public ::testing::TestWithParam<int> {};

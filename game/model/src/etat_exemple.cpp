@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <cstdio>
 // The sample world's states (see etat_exemple.h).
 #include "model/etat_exemple.h"
 
@@ -163,6 +165,8 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
   }
   c.Tresor = pop * 1.5;
   c.Marge = 0.1f;
+  { char v[16]; std::snprintf(v, sizeof v, "KVM%d", pays); if (const char* m = std::getenv(v)) c.Marge = std::strtof(m, nullptr); }
+  { char v[16]; std::snprintf(v, sizeof v, "KVT%d", pays); if (const char* m = std::getenv(v)) e.TauxImpot = std::strtof(m, nullptr); }
 
   // Cities of at most 45 million people each, eight urban parcels apiece.
   const double popK = pop / 1000;
