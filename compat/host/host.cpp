@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@ namespace {
 
 std::mutex g_mutex;
 std::unique_ptr<Host> g_host;
+std::atomic<Host*> g_current{nullptr};  // g_host, once there is one
 
 std::unique_ptr<Host> choose() {
   const char* want = std::getenv("COMPAT_HOST");
@@ -147,8 +149,11 @@ std::vector<uint8_t> encode_png(const std::vector<uint8_t>& pixels, int w, int h
 }
 
 Host& current() {
+  // Chosen once: the pump asks for it at every turn.
+  if (Host* h = g_current.load(std::memory_order_acquire)) return *h;
   std::lock_guard g(g_mutex);
   if (!g_host) g_host = choose();
+  g_current.store(g_host.get(), std::memory_order_release);
   return *g_host;
 }
 
@@ -160,6 +165,7 @@ void wake_host() {
 void set_host(std::unique_ptr<Host> host) {
   std::lock_guard g(g_mutex);
   g_host = std::move(host);
+  g_current.store(g_host.get(), std::memory_order_release);
 }
 
 void present_now() {

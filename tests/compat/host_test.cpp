@@ -4,9 +4,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compat/detail/desktop.h"
@@ -75,6 +77,40 @@ TEST(Host, TheHostsTitleIsTheActiveWindowsAsItChanges) {
   DestroyWindow(second);
   DestroyWindow(first);
   compat::host::set_host(nullptr);
+}
+
+// The host's wait is ended for messages from other threads; the pumping
+// thread's own posts find it awake.  A host put back is chosen again.
+TEST(Host, OnlyOtherThreadsWakeTheHost) {
+  struct Counter : compat::host::Host {
+    std::atomic<int>* wakes;
+    explicit Counter(std::atomic<int>* w) : wakes(w) {}
+    const char* name() const override { return "counter"; }
+    void present(const compat::desktop::Framebuffer&, const RECT&) override {}
+    void poll(std::vector<compat::host::InputEvent>*) override {}
+    void wake() override { ++*wakes; }
+  };
+  std::atomic<int> wakes{0};
+  compat::host::set_host(std::make_unique<Counter>(&wakes));
+  EXPECT_STREQ(compat::host::current().name(), "counter");
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }  // this thread pumps the host
+  HWND w = make_window(plain_proc, "WakeCounter");
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  wakes = 0;
+  ASSERT_TRUE(PostMessageA(w, WM_USER, 1, 0));
+  EXPECT_EQ(wakes, 0);
+  std::thread([w] { PostMessageA(w, WM_USER, 2, 0); }).join();
+  EXPECT_EQ(wakes, 1);
+  std::vector<WPARAM> got;
+  while (PeekMessageA(&msg, w, WM_USER, WM_USER, PM_REMOVE)) got.push_back(msg.wParam);
+  EXPECT_EQ(got, (std::vector<WPARAM>{1, 2}));
+  DestroyWindow(w);
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  compat::host::set_host(nullptr);
+  EXPECT_STREQ(compat::host::current().name(), "headless");
 }
 
 TEST(Host, InputScriptsAreCheckedLineByLine) {

@@ -360,7 +360,10 @@ void host_thread_claim() {
 
 bool is_host_thread() { return st().host_thread == current_thread(); }
 
-bool is_host_queue(const Queue& q) { return st().host_thread && q.thread == st().host_thread; }
+bool is_host_queue(const Queue& q) {
+  const uint32_t host = st().host_thread.load();
+  return host && q.thread == host;
+}
 
 void pump_host(bool state_only) {
   // One reading of the clock and one hold of the lock for a pump with
@@ -374,10 +377,12 @@ void pump_host(bool state_only) {
     std::lock_guard g(lock());
     InputState& s = st();
     s.last_pump_ns = vclock::on() ? clock_ns() : now;
-    events.assign(s.injected.begin(), s.injected.end());
-    s.injected.clear();
-    title.swap(s.pending_title);
-    todo.swap(s.deferred);
+    if (!s.injected.empty()) {
+      events.assign(s.injected.begin(), s.injected.end());
+      s.injected.clear();
+    }
+    if (!s.pending_title.empty()) title.swap(s.pending_title);
+    if (!s.deferred.empty()) todo.swap(s.deferred);
     script_due = environment_pending();
   }
   host::Host& h = host::current();

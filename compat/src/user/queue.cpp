@@ -74,7 +74,9 @@ const std::shared_ptr<Queue>& my_queue() {
 
 void wake(Queue& q) {
   q.signal.notify_all();
-  if (is_host_queue(q)) compat::host::wake_host();
+  // The host's wait is ended from other threads: the host thread posting
+  // to itself is not waiting.
+  if (is_host_queue(q) && q.thread != current_thread()) compat::host::wake_host();
 }
 
 LRESULT send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
