@@ -32,7 +32,8 @@ std::shared_ptr<T> get_handle(HANDLE h) {
   if constexpr (std::is_final_v<T>) {
     // A type with no subclass is told by its type alone, without walking
     // the class tree (files take a handle lookup for every read and write).
-    if (!o || typeid(*o) != typeid(T)) return nullptr;
+    const Object* p = o.get();
+    if (!p || typeid(*p) != typeid(T)) return nullptr;
     return std::static_pointer_cast<T>(std::move(o));
   } else {
     return std::dynamic_pointer_cast<T>(std::move(o));
