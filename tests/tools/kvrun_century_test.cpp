@@ -57,7 +57,7 @@ TEST(Kvrun, SampleWorldRunsACentury) {
 // its receipts and the world's money stays what it was (it only moves);
 // every 10 years the game saved loads back into the same
 // file (a player's state made it differ).  A century without a player;
-// with an idle president, 30 years (his own country's debt, which grows as
+// with an idle president, 50 years (his own country's debt, which grows as
 // his states fall behind the computer's, is reported and fails nothing; a
 // computer country's debt may leave its band within a century).  The report gives
 // every country's figures; an idle president's country holds its
@@ -66,7 +66,7 @@ class KvrunSiecle : public ::testing::TestWithParam<int> {};
 
 TEST_P(KvrunSiecle, WorldStaysPlausible) {
   const int president = GetParam();
-  const int annees = president < 0 ? 100 : 30;
+  const int annees = president < 0 ? 100 : 50;
   kvtest::TempDir dir;
   const std::string sortie = dir / "sortie.txt";
   ASSERT_EQ(Lancer("--sample --years " + std::to_string(annees) + " --check --report --quiet --president " +
