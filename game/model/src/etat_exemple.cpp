@@ -78,6 +78,16 @@ const double kPartCat[NB_CATEGORIES] = {0, 0.10, 0.08, 0.02, 0.02, 0.03, 0.03};
 const float kFeconditePays[NB_PAYS] = {2.1f, 2.2f, 2.25f, 2.3f, 2.35f};
 const float kJeunessePays[NB_PAYS] = {2.2f, 2.35f, 2.5f, 2.65f, 2.85f};
 const double kScientifiques[NB_PAYS] = {0.035, 0.028, 0.02, 0.014, 0.01};
+// The margin each country's states add to their costs when they set their
+// prices.  A state's households save what their wages leave over after the
+// goods they need (the less those goods cost, the more), and a state short
+// of cash borrows those savings to pay its wages: too thin a margin and a
+// country's debt outgrows its receipts within two centuries (countries 3
+// and 4 with 0.1 everywhere); too thick, and dear goods leave people out of
+// work.  Chosen over 500-year runs, with no player and with an idle
+// president of each country (the world's course is sensitive to them: a
+// change of 0.01 moves the years of its failures by decades).
+const float kMargePays[NB_PAYS] = {0.107f, 0.17f, 0.165f, 0.273f, 0.339f};
 
 // The mining province of a country of four states or more: its least
 // peopled state besides the capital.  Its raw goods make more than twice
@@ -164,7 +174,7 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
     c.tCapacite[i] = (kBesoinProd[i] + 0.5) * k1000 * 12;
   }
   c.Tresor = pop * 1.5;
-  c.Marge = 0.1f;
+  c.Marge = kMargePays[pays];
   { char v[16]; std::snprintf(v, sizeof v, "KVM%d", pays); if (const char* m = std::getenv(v)) c.Marge = std::strtof(m, nullptr); }
   { char v[16]; std::snprintf(v, sizeof v, "KVT%d", pays); if (const char* m = std::getenv(v)) e.TauxImpot = std::strtof(m, nullptr); }
 
