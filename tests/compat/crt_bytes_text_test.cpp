@@ -93,7 +93,10 @@ TEST(ByteWriter, HoldsExactlyWhatWasWrittenAcrossItsGrowth) {
       x = x * 1103515245u + 12345u;
       const uint32_t v = x >> 8;
       switch (x % 7) {
-        case 0: w.u8(static_cast<uint8_t>(v)), attendu.push_back(static_cast<uint8_t>(v)); break;
+        case 0:
+          w.u8(static_cast<uint8_t>(v));
+          attendu.push_back(static_cast<uint8_t>(v));
+          break;
         case 1:
           w.u16(static_cast<uint16_t>(v));
           for (int k = 0; k < 2; ++k) attendu.push_back(static_cast<uint8_t>(v >> (8 * k)));
@@ -110,7 +113,10 @@ TEST(ByteWriter, HoldsExactlyWhatWasWrittenAcrossItsGrowth) {
           attendu.insert(attendu.end(), b, b + 8);
           break;
         }
-        case 4: w.zeros(v % 40), attendu.insert(attendu.end(), v % 40, 0); break;
+        case 4:
+          w.zeros(v % 40);
+          attendu.insert(attendu.end(), v % 40, 0);
+          break;
         case 5: {
           const size_t n = v % 12;
           w.text("Kalvenor", n);

@@ -567,8 +567,8 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc, const Rang& rang) {
     case HT_LISTE:
     case HT_CELLULE: {
       if (!a_place) break;
-      sprite(rang.cell_x, hc->Y1, hc->Item2, Echelle(l.GetValeur(hc->Item3)), static_cast<int32_t>(l.GetValeur(hc->Item4)),
-             nullptr);
+      sprite(rang.cell_x, hc->Y1, hc->Item2, Echelle(l.GetValeur(hc->Item3)),
+             static_cast<int32_t>(l.GetValeur(hc->Item4)), nullptr);
       break;
     }
     case HT_CURSEUR:
