@@ -92,7 +92,7 @@ TEST(ByteWriter, HoldsExactlyWhatWasWrittenAcrossItsGrowth) {
     for (int i = 0; i < 3000; ++i) {
       x = x * 1103515245u + 12345u;
       const uint32_t v = x >> 8;
-      switch (x % 7) {
+      switch (x % 8) {
         case 0:
           w.u8(static_cast<uint8_t>(v));
           attendu.push_back(static_cast<uint8_t>(v));
@@ -123,6 +123,13 @@ TEST(ByteWriter, HoldsExactlyWhatWasWrittenAcrossItsGrowth) {
           const size_t at = attendu.size();
           attendu.insert(attendu.end(), n, 0);
           std::memcpy(attendu.data() + at, "Kalvenor", std::min<size_t>(8, n));
+          break;
+        }
+        case 6: {
+          const int32_t t[3] = {static_cast<int32_t>(v), -1, static_cast<int32_t>(x)};
+          const size_t n = v % 4;
+          w.u32s(t, n);
+          for (size_t k = 0; k < 4 * n; ++k) attendu.push_back(static_cast<uint8_t>(t[k / 4] >> (8 * (k % 4))));
           break;
         }
         default:

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace compat {
@@ -147,6 +148,14 @@ class ByteWriter {
   void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
   void f32(float v) { store_lef32(room(4), v); }
   void f64(double v) { store_lef64(room(8), v); }
+  // n 32-bit values in a row (an array field, a table's records).
+  template <typename T>
+  void u32s(const T* v, size_t n) {
+    static_assert(sizeof(T) == 4 && std::is_integral_v<T>);
+    if (!n) return;
+    uint8_t* p = room(4 * n);
+    for (size_t i = 0; i < n; ++i) store_le32(p + 4 * i, static_cast<uint32_t>(v[i]));
+  }
   // A 4-byte pointer slot of a saved record: written as 0.
   void ptr() { u32(0); }
   void zeros(size_t n) {

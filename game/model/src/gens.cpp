@@ -223,8 +223,11 @@ void CGens::EcrireBloc(compat::ByteWriter& w) const {
 
 void CGens::Ecrire(compat::ByteWriter& w) const {
   EcrireBloc(w);
-  for (const SCatPop& c : tCat)
-    for (int i = 0; i < c.NbAges; ++i) w.u32(c.tAge ? c.tAge[i] : 0);
+  for (const SCatPop& c : tCat) {
+    const size_t n = static_cast<size_t>(std::max(c.NbAges, 0));
+    if (c.tAge) w.u32s(c.tAge, n);
+    else w.zeros(4 * n);
+  }
 }
 
 // The whole size is checked first, so nothing changes on a short block;

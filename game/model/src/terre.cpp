@@ -233,10 +233,7 @@ const char* CChantier::GetTxtInverse() const {
 void EcrireTableTerre(compat::ByteWriter& w, CTableLong& table) {
   const int32_t n = table.GetCount(), l = table.GetRecordLength();
   w.u32(static_cast<uint32_t>(n));
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t* rec = table.GetRecord(i);
-    for (int32_t k = 0; k < l; ++k) w.i32(rec[k]);
-  }
+  for (int32_t i = 0; i < n; ++i) w.u32s(table.GetRecord(i), static_cast<size_t>(std::max(l, 0)));
 }
 
 bool LireTableTerre(compat::ByteReader& r, CTableLong& table) {
