@@ -244,7 +244,7 @@ const char* const ttInterface[] = {
     "Choisissez le pays où commencera votre carrière.",
     "L'Ardanie, vieille terre de plaines et de marches, vit de son blé et de ses mines. Ses six états se disputent l'eau des rivières ; son peuple attend un gouverneur qui saura réveiller l'industrie sans ruiner les campagnes.",
     "Votre nom",
-    "Cliquez le champ pour taper votre nom, puis commencez.",
+    "Cliquez le champ, tapez votre nom et validez par Entrée, puis commencez.",
     "Commencer",
     "Charger une partie",
     "La Kestrane s'étend des hautes terres aux steppes de l'est. Pauvre en villes mais riche en pétrole, elle regarde vers la mer et rêve de ports. Ici, tout reste à bâtir.",
