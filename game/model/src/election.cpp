@@ -141,6 +141,9 @@ void CElection::RunAn() {
       NiveauElec = 2;
     }
     Election_On = 1;
+    // A new programme: its law table is filled from the state again (a
+    // table left by an outside election's window is not this state's).
+    LoisElec_On = 0;
     h.CreateElecWin();
     return;
   }

@@ -1,7 +1,6 @@
 // The election window's globals, the game's answers to the elections
 // (IElectionMonde) and the elections' side of IPaysEtats.
 #include "model/election.h"
-#include "model/lois.h"
 
 #include "model/groupe.h"
 #include "model/lois.h"
@@ -20,13 +19,9 @@ int32_t NumEtatSelect = 0;
 int32_t NumPaysSelect = 0;
 int32_t OldSelection = 0;
 
-namespace {
-const char* const txtPartis[3] = {"l'Union conservatrice", "l'Alliance du centre", "la Gauche unie"};
-}  // namespace
-
 void IElectionMonde::AppliquerLois() { ::AppliquerLois(NumEtatSelect); }
 
-const char* IElectionMonde::NomParti(int parti) { return parti >= 0 && parti < 3 ? txtPartis[parti] : ""; }
+const char* IElectionMonde::NomParti(int parti) { return parti >= 0 && parti < NB_PARTIS ? ttParti[parti] : ""; }
 
 namespace {
 

@@ -1,6 +1,9 @@
 // CEtat: the announcement of an election's result and the coups after a
 // lost re-election.  These act on the open election (NiveauElec,
 // NumEtatSelect, NumPaysSelect), never on the state they are called on.
+#include <algorithm>
+#include <cmath>
+
 #include "model/election.h"
 #include "model/etat.h"
 #include "model/horloge.h"
@@ -11,9 +14,12 @@
 namespace {
 
 // Telex 115 or 116: party, player, percentage (the number, written as the
-// third string) and, for a defeat, the winner.
+// third string) and, for a defeat, the winner.  The score adds three parts
+// (objectives, campaign, representativeness) and may pass 1 or fall below
+// 0: the share of the votes stays within 0-100 %.
 void Resultat(int type, int etat, const CElection& e, int flag) {
-  const int pct = static_cast<int>(e.Score * 100.0f);
+  const float score = std::isfinite(e.Score) ? e.Score : 0.0f;
+  const int pct = static_cast<int>(std::clamp(score * 100.0f, 0.0f, 100.0f));
   const char* parti = ElectionMonde().NomParti(e.PartiAuPouvoir);
   cJournal.AddNewTelex(type, etat, parti, PlayerName, pct, type == TELEX_DEFAITE ? e.GetCandidat() : "", flag);
 }
@@ -35,6 +41,11 @@ void CEtat::Election() {
   IModelHost& h = ModelHost();
   IElectionMonde& m = ElectionMonde();
   const int niveau = h.Niveau();
+  // The programme's laws exist only once its table was filled from the
+  // state (the programme page opened by CreateElecWin, LoisElec_On).  An
+  // election voted without it keeps the state's laws: a table never filled
+  // would put every law at 0.
+  const bool loisProgramme = LoisElec_On != 0;
   LoisElec_On = 0;
   h.ExitDialog(0);
   if (NiveauElec == 2 && NumEtatSelect >= 0 && NumEtatSelect < NB_ETATS && ptElection[NumEtatSelect]) {
@@ -51,7 +62,7 @@ void CEtat::Election() {
       } else {
         Resultat(TELEX_VICTOIRE, s, e, -1);
         if (!bGouverneur && pMonde) pMonde->GagneEtat(s);
-        m.AppliquerLois();
+        if (loisProgramme) m.AppliquerLois();
         NumEtatSelect = OldSelection;
       }
     } else {
@@ -61,7 +72,7 @@ void CEtat::Election() {
         Resultat(TELEX_DEFAITE, s, e, -1);
         tEtatJoueur[s] = 0;
       } else {
-        m.AppliquerLois();
+        if (loisProgramme) m.AppliquerLois();
         if (pMonde) pMonde->GagneEtat(s);
         h.SetNiveau(NiveauElec);
         Resultat(TELEX_VICTOIRE, s, e, -1);
@@ -77,7 +88,7 @@ void CEtat::Election() {
     auto victoire = [&] {
       if (pMonde) pMonde->GagnePays(n);
       for (int s = f; s <= l; ++s) Resultat(TELEX_VICTOIRE, s, e, s == k ? -1 : 0);
-      m.AppliquerLois();
+      if (loisProgramme) m.AppliquerLois();
     };
     if (tPaysJoueur[n]) {
       if (!e.ElectionInterne()) {

@@ -11,6 +11,8 @@ CEthnie* pEthnie = nullptr;
 CReligion* pReligion = nullptr;
 CParti* pParti = nullptr;
 
+const char* const ttParti[NB_PARTIS] = {"Parti de l'Ordre", "Union du Progrès", "Mouvement Vert"};
+
 namespace {
 
 template <class C>

@@ -93,6 +93,9 @@ int ExitDialog(int lancer) {
 }
 
 int FermerDialogue(int lancer) {
+  // Closed by the player while no election is called: an outside
+  // election's programme is given up with its law table.
+  if (!Election_On) LoisElec_On = 0;
   ExitDialog(lancer);
   RetourDepart();
   return 0;

@@ -347,6 +347,10 @@ int gotoinfo6(int b) {
   for (uint8_t& i : info)
     if (i == 1) i = 0;
   info[b] = 1;
+  // The window opened takes the place of the one shown: an outside
+  // election's programme left there goes with its law table, so that the
+  // law pages show the state's own laws again.
+  if (!Election_On) LoisElec_On = 0;
   static const int8_t kPages[NB_BOUTONS_INFO] = {11, 0, 23, -1, 33, 15, 31, 7, 36, 1, 37};
   int page = kPages[b];
   if (b == 3) {
@@ -492,12 +496,12 @@ const char* RaisonIndisponible(int b) {
       return "Terrain : un chantier est déjà ouvert.";
     case 4: return "Marché : choisissez l'un de vos pays (F6).";
     case 5:
-      if (!bGouverneur) return "Grands travaux : réservés au Gouverneur d'un État.";
+      if (!bGouverneur) return "Grands travaux : vous n'êtes pas encore élu Gouverneur.";
       if (!region) return "Grands travaux : choisissez une région de l'un de vos États (F8).";
       return "Grands travaux : choisissez une parcelle de la région.";
     case 6: return "Conseillers : aucun conseiller ne demande audience.";
     case 7:
-      if (!bGouverneur) return "Lois : réservées au Gouverneur d'un État.";
+      if (!bGouverneur) return "Lois : vous n'êtes pas encore élu Gouverneur.";
       return "Lois : choisissez l'un de vos États (F7).";
     case 9:
       if (Niveau == 1) {

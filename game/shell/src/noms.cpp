@@ -11,7 +11,6 @@ const char* const ttDomaine[NB_DOMAINES_RECHERCHE] = {"Environnement et énergie
                                                       "Médecine", "Société et communication"};
 const char* const ttEthnie[NB_ETHNIES] = {"Ardans", "Valdes", "Kestrins", "Rivois", "Insulaires", "Gens du Nord"};
 const char* const ttReligion[NB_RELIGIONS] = {"Église de la Lumière", "Culte des Anciens"};
-const char* const ttParti[NB_PARTIS] = {"Parti de l'Ordre", "Union du Progrès", "Mouvement Vert"};
 const char* const ttFonction[NB_FONCTIONS] = {"Premier ministre",     "Président", "Chef de parti",
                                               "Ministre des finances", "Directeur de la recherche",
                                               "Chef des services secrets", "Chef religieux"};

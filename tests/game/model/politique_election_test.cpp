@@ -8,6 +8,7 @@
 
 #include "election_fake.h"
 #include "model/etat.h"
+#include "model/lois.h"
 #include "model/monde_classe.h"
 #include "model/parti.h"
 #include "model/religion.h"
@@ -59,7 +60,7 @@ TEST_F(Resultat, LostReElectionThenAFailedCoupEndsTheGame) {
   etat->Election();
   const STelex& t = Dernier(3);
   EXPECT_EQ(t.type, TELEX_DEFAITE);
-  EXPECT_STREQ(t.txt[0], "l'Union conservatrice");
+  EXPECT_STREQ(t.txt[0], "Parti de l'Ordre");  // the game's own party names (ttParti)
   EXPECT_STREQ(t.txt[1], "Ysolde Marvan");
   EXPECT_STREQ(t.txt[2], "10");
   EXPECT_STREQ(t.txt[3], "Cand3-2");
@@ -114,6 +115,86 @@ TEST_F(Resultat, WonReElection) {
   EXPECT_EQ(Election_On, 0);
   EXPECT_EQ(NumEtatSelect, 5);
   EXPECT_EQ(tEtatJoueur[3], 1);
+}
+
+// The telexes give the share of the votes within 0-100 %: the score adds
+// objectives, campaign and representativeness and passes 1 when the
+// programme's party and religion are the whole state, or falls below 0
+// with the outside election's penalty.
+TEST_F(Resultat, VoteSharesStayWithin0And100) {
+  struct Cas {
+    const char* nom;
+    bool externe;
+    float rep[5];
+    int sujets[3];  // programme items promised at 100 %, -1 none
+    int type;
+    const char* part;
+  };
+  const Cas cas[] = {
+      // Party 0 and religion 0 (group 3) are everyone; items 5, 9 and 12
+      // lean to both and fill the campaign: 0 + 0.1 + 1 = 1.1.
+      {"unanime", false, {1, 0, 0, 1, 0}, {5, 9, 12}, TELEX_VICTOIRE, "100"},
+      // Nothing promised: the programme leans to party 1 and group 4, which
+      // nobody holds; the outside penalty gives 0 + 0 + 0 - 0.1.
+      {"negatif", true, {1, 0, 0, 1, 0}, {-1, -1, -1}, TELEX_DEFAITE, " 0"},  // "%2d"
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    for (SBoutonElection& b : BoutonsElectionsOnOff) b = SBoutonElection{};
+    for (int k : c.sujets)
+      if (k >= 0) BoutonsElectionsOnOff[k].Changement = 100;
+    std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
+    tEtatJoueur[c.externe ? 20 : 3] = 1;  // outside: no held state in the country
+    NiveauElec = 2;
+    NumEtatSelect = 3;
+    std::memcpy(monde.rep[3], c.rep, sizeof c.rep);
+    monde.politique[3] = 0;
+    ptElection[3]->PremierMandat = c.externe ? 0 : 1;
+    etat->Election();
+    EXPECT_EQ(Dernier(3).type, c.type);
+    EXPECT_STREQ(Dernier(3).txt[2], c.part) << ptElection[3]->Score;
+    Election_On = 0;
+  }
+}
+
+// A won election puts the programme's laws in force only when the
+// programme's law table was filled from the state (its page opened,
+// LoisElec_On): a player who never opens a page keeps his laws.  A new
+// election starts its table again.
+TEST_F(Resultat, AWonElectionKeepsTheStatesLawsUnlessTheProgrammeHoldsItsOwn) {
+  SLoi avant[NB_LOIS_TABLE];
+  std::memcpy(avant, sLois, sizeof avant);
+  for (int l = 0; l < NB_LOIS_TABLE; ++l) sLois[l].Valeur[3] = static_cast<float>(l + 20);
+  std::memset(LoisElec, 0, sizeof LoisElec);  // never filled
+  auto voter = [&] {
+    tEtatJoueur[3] = 1;
+    bGouverneur = 1;
+    NiveauElec = 2;
+    NumEtatSelect = OldSelection = 3;
+    Election_On = 1;
+    Gagnant(3);
+    etat->Election();
+    EXPECT_EQ(Dernier(3).type, TELEX_VICTOIRE);
+    EXPECT_EQ(LoisElec_On, 0);
+  };
+  voter();
+  for (int l = 0; l < NB_LOIS_TABLE; ++l) EXPECT_EQ(sLois[l].Valeur[3], l + 20) << l;
+  // The programme's table filled from the state, one law promised.
+  for (int l = 0; l < NB_LOIS_TABLE; ++l) LoisElec[l] = sLois[l].Valeur[3];
+  LoisElec[7] = 62;
+  LoisElec_On = 1;
+  voter();
+  EXPECT_EQ(sLois[7].Valeur[3], 62);
+  EXPECT_EQ(sLois[8].Valeur[3], 28);
+  // The next election of the state: its programme starts again.
+  LoisElec_On = 1;
+  ptElection[3]->Duree = 1;
+  bGouverneur = 0;
+  ptElection[3]->RunAn();
+  EXPECT_EQ(Election_On, 1);
+  EXPECT_EQ(LoisElec_On, 0);
+  EXPECT_EQ(hote.appels.back(), "CreateElecWin");
+  std::memcpy(sLois, avant, sizeof avant);
 }
 
 TEST_F(Resultat, OutsideStateElections) {

@@ -26,6 +26,7 @@
 #include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
 #include "shell/kvapp.h"
+#include "shell/liaison.h"
 #include "shell/mainloop.h"
 #include "shell/windows.h"
 
@@ -65,6 +66,24 @@ void CliquerCarte() {
 
 int elections = 0, coups = 0;  // elections run and coups made by JusquAuxElections(fin)
 
+// The state's laws when its election was launched; checked once the
+// election is over: the programme's laws are never opened in these runs,
+// so every election keeps them.
+float loisAuVote[NB_LOIS_TABLE];
+bool loisAVerifier = false;
+
+void RetenirLois() {
+  for (int l = 0; l < NB_LOIS_TABLE; ++l) loisAuVote[l] = sLois[l].Valeur[kEtat];
+  loisAVerifier = true;
+}
+
+void VerifierLois() {
+  if (!loisAVerifier || Election_On) return;
+  loisAVerifier = false;
+  for (int l = 0; l < NB_LOIS_TABLE; ++l)
+    EXPECT_EQ(sLois[l].Valeur[kEtat], loisAuVote[l]) << cHorloge.Annee << ": " << (sLois[l].Nom ? sLois[l].Nom : "");
+}
+
 // An election under way, on the balance page or the programme page: order
 // promised (party 0 and the first religion, the largest groups), then the
 // vote; lost, a coup.  A screenshot of each balance page.
@@ -80,7 +99,7 @@ void Voter(const std::string& dossier) {
   else if (BoutonsElectionsOnOff[12].Changement < 100)
     jeurun::CliquerSi(
         hWndDialog, pHCElec, [](const HCONTROL& hc) { return hc.Item6 == ItemId(V_ELEC_PROG, 12); }, 0.9);
-  else if (jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1))
+  else if (RetenirLois(), jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1))
     ++elections;
 }
 
@@ -92,6 +111,7 @@ jeurun::Pas JusquAuxElections(int fin = 0, const std::string& dossier = "") {
   return {fin ? "an-" + std::to_string(fin) : "elections",
           [fin, dossier] {
             static bool echap = false;
+            VerifierLois();
             if (echap) return jeurun::Touche(VK_ESCAPE, echap = false), false;
             if (!fin && Election_On) return true;
             if (fin && ((RunFlags & RF_GAME_OVER) || (JeuLibre() && cHorloge.Annee >= fin))) return true;
@@ -152,6 +172,15 @@ void Commencer(jeurun::Parcours& p, const std::string& nom) {
                    }});
 }
 
+// The page's Close button.
+jeurun::Pas Fermer(const std::string& nom) {
+  return {nom + "-ferme", [] {
+            if (dial_ouvert) jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0);
+            return !dial_ouvert;
+          },
+          3};
+}
+
 // A governor of the first country from the start pages through his first
 // election, won, into the next term.
 void PremierMandat(jeurun::Parcours& p) {
@@ -165,7 +194,7 @@ void PremierMandat(jeurun::Parcours& p) {
   p.pas.push_back({"lois-pourquoi", [] {
                      EXPECT_FALSE(dial_ouvert);
                      EXPECT_TRUE(hWndStatus && IsWindowVisible(hWndStatus));
-                     EXPECT_STREQ(tStatus, "Lois : réservées au Gouverneur d'un État.");
+                     EXPECT_STREQ(tStatus, "Lois : vous n'êtes pas encore élu Gouverneur.");
                      return true;
                    }});
   p.pas.push_back(JusquAuxElections());
@@ -174,6 +203,7 @@ void PremierMandat(jeurun::Parcours& p) {
   Programme(p, 12, 5);
   p.pas.push_back({"lancer", [] {
                      EXPECT_EQ(BoutonsElectionsOnOff[12].Changement, 100);
+                     RetenirLois();
                      return jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1);
                    }});
   static int annee = 0;
@@ -181,9 +211,25 @@ void PremierMandat(jeurun::Parcours& p) {
                      EXPECT_GE(ptElection[kEtat]->Score, 0.42f);
                      EXPECT_TRUE(tEtatJoueur[kEtat]);
                      EXPECT_TRUE(JeuLibre()) << RunFlags;
+                     VerifierLois();
                      annee = cHorloge.Annee;
                      return true;
                    }});
+  // The elected governor's laws page: the laws he had, the working week
+  // within its range, the right to work still given.
+  p.pas.push_back({"lois", [] { return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", 7); }});
+  p.pas.push_back({"lois-gardees", [] {
+                     EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Les lois");
+                     EXPECT_EQ(NumHWinTrans, 7);
+                     EXPECT_EQ(LoisElec_On, 0);
+                     auto texte = [](int l) { return std::string(GetTexte(ItemId(T_LOI_TEXTE, static_cast<uint8_t>(l)))); };
+                     EXPECT_EQ(texte(5), std::to_string(static_cast<int>(loisAuVote[5])));
+                     EXPECT_GE(loisAuVote[5], sLois[5].Min);
+                     for (int l : {9, 10}) EXPECT_EQ(texte(l), loisAuVote[l] != 0 ? "Oui" : "Non") << sLois[l].Nom;
+                     EXPECT_EQ(texte(9), "Oui");
+                     return true;
+                   }});
+  p.pas.push_back(Fermer("lois"));
   // The next term: the panels and the clock answer again.
   p.pas.push_back({"gestion", [] {
                      jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", 1);
@@ -219,15 +265,6 @@ void Page(jeurun::Parcours& p, const std::string& nom, int bouton, const char* t
                      return dial_ouvert != 0;
                    }});
   p.pas.push_back({nom + "-fait", std::move(geste), 5});
-}
-
-// The page's Close button.
-jeurun::Pas Fermer(const std::string& nom) {
-  return {nom + "-ferme", [] {
-            if (dial_ouvert) jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0);
-            return !dial_ouvert;
-          },
-          3};
 }
 
 // A governor's year: the income tax raised a point, a law moved, a
@@ -494,6 +531,18 @@ TEST_P(PartieDefaite, ALostElectionFromASavedGameIsSettledAsTheRulesSay) {
                      EXPECT_EQ((RunFlags & RF_GAME_OVER) != 0, !d.garde) << RunFlags;
                      return true;
                    }});
+  if (d.garde) {
+    // Kept by force, not elected: the laws say so.
+    p.pas.push_back({"lois-grisees", [] {
+                       EXPECT_EQ(info[7], 2);
+                       return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", 7);
+                     }});
+    p.pas.push_back({"lois-pourquoi", [] {
+                       EXPECT_FALSE(dial_ouvert);
+                       EXPECT_STREQ(tStatus, "Lois : vous n'êtes pas encore élu Gouverneur.");
+                       return true;
+                     }});
+  }
   if (d.garde)
     p.pas.push_back({"annee-suivante", [] {
                        EXPECT_TRUE(JeuLibre());

@@ -18,3 +18,6 @@ class CParti : public CGroupe<NB_PARTIS> {
 };
 
 extern CParti* pParti;
+
+// The parties' names (CP1252 texts): the panels and the result telexes.
+extern const char* const ttParti[NB_PARTIS];

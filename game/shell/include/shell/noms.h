@@ -5,10 +5,11 @@
 
 #include <cstdint>
 
+#include "model/parti.h"  // ttParti
 
 constexpr int NB_SECTEURS_ECO = 5;
 constexpr int NB_DOMAINES_RECHERCHE = 4;
-constexpr int NB_ETHNIES = 6, NB_RELIGIONS = 2, NB_PARTIS = 3;
+constexpr int NB_ETHNIES = 6, NB_RELIGIONS = 2;
 constexpr int NB_FONCTIONS = 7;
 constexpr int NB_STATUTS_TRAITE = 3;
 constexpr int NB_STATUTS_INVENTION = 5;
@@ -18,7 +19,6 @@ extern const char* const ttSecteur[NB_SECTEURS_ECO];         // economic sectors
 extern const char* const ttDomaine[NB_DOMAINES_RECHERCHE];   // research domains
 extern const char* const ttEthnie[NB_ETHNIES];
 extern const char* const ttReligion[NB_RELIGIONS];
-extern const char* const ttParti[NB_PARTIS];
 extern const char* const ttFonction[NB_FONCTIONS];           // by person type
 extern const char* const ttTraiteStatus[NB_STATUTS_TRAITE];  // a treaty's status byte
 extern const char* const tStatusInv[NB_STATUTS_INVENTION];   // an invention's status
