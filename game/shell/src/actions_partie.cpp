@@ -214,6 +214,7 @@ int Charger(const char* nom) {
   ExploSelect = NB_TYPES_EXPLO;
   pEtatCour = nullptr;
   ParcVilleCour = AUCUNE_VILLE;
+  RetenirEtatJoueur();
   return 1;
 }
 
@@ -294,12 +295,11 @@ int BoutonsDepartJeu(int a) {
   const Depart d = kDeparts[std::clamp<int>(SelectDepartJeu, 1, 5)];
   FirstPaysJoueur = d.pays;
   tEtatJoueur[d.etat] = 1;
-  Lastetate = d.etat;
   NumEtatSelect = d.etat;
   NumEtatSuivant = 0;
   pEtatCour = ptEtat[d.etat];
   NumPaysSelect = d.pays;
-  last_etat[d.pays] = d.etat;
+  RetenirEtatJoueur();  // Lastetate, last_etat and the other levels' memory
   for (int p = 0; p < NB_PAYS; ++p)
     for (int k = 0; k < 4; ++k) tEspions[p][k] = p == d.pays ? 1 : 0;
   InitEtatSuivant(d.pays);

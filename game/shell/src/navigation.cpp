@@ -275,6 +275,17 @@ POINTZOOM PointDansEtat(int etat, POINTZOOM p) {
 
 }  // namespace
 
+void RetenirEtatJoueur() {
+  int e = -1;
+  for (int s = 0; s < NB_ETATS && e < 0; ++s)
+    if (tEtatJoueur[s]) e = s;
+  for (int p = 0; p < NB_PAYS && e < 0; ++p)
+    if (tPaysJoueur[p]) e = tNumEtat[p][2];
+  if (e < 0) return;
+  Lastetate = Lastetatp = Lastetatr = e;
+  last_etat[Pays(e)] = e;
+}
+
 int gotozoom2(int niveau) {
   if (niveau < 1 || niveau > 4 || Bloque()) return 0;
   const int cible = niveau - 1;

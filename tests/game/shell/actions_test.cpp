@@ -220,6 +220,49 @@ TEST_F(Actions, StartingAGameNeedsANameThenPlacesThePlayer) {
   EXPECT_EQ(dial_ouvert, 1);
 }
 
+// With nothing chosen yet, the keys F6 to F8 from the world (F5) go to the
+// player's own state: after a start from each country, and after a load
+// that follows a look at another country.
+TEST_F(Actions, FromTheWorldTheLevelKeysGoToThePlayersStateAfterAStartOrALoad) {
+  ASSERT_TRUE(pMap);
+  const struct {
+    int depart, pays, etat;
+  } cas[] = {{1, 0, 3}, {2, 2, 19}, {3, 3, 21}, {5, 1, 14}, {4, 4, 30}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.etat);
+    Lastetatp = Lastetate = Lastetatr = 0;  // what the last game looked at
+    for (int32_t& e : last_etat) e = 0;
+    DepartJeuEnCours = 1;
+    SelectDepartJeu = c.depart;
+    std::snprintf(txtNomJoueur, sizeof txtNomJoueur, "JEAN");
+    BoutonsDepartJeu(200);
+    ASSERT_EQ(tEtatJoueur[c.etat], 1);
+    for (int niveau : {4, 3, 2}) {
+      ASSERT_EQ(gotozoom2(1), 1);
+      ASSERT_EQ(gotozoom2(niveau), 1);
+      EXPECT_EQ(NumPaysSelect, c.pays) << niveau;
+      if (niveau > 2) {
+        EXPECT_EQ(NumEtatSelect, c.etat) << niveau;
+      }
+    }
+  }
+  // Saved as governor of state 30, then a look at the first country's
+  // state 0 and its region, then the load.
+  ASSERT_EQ(Sauver("iles"), 1);
+  gotozoom2(1);
+  Lastetatp = Lastetate = Lastetatr = 0;
+  last_etat[0] = last_etat[4] = 0;
+  index_lecture = 0;
+  Valider(2);
+  ASSERT_EQ(tEtatJoueur[30], 1);
+  EXPECT_EQ(Niveau, 0);
+  ASSERT_EQ(gotozoom2(3), 1);
+  EXPECT_EQ(NumEtatSelect, 30);
+  ASSERT_EQ(gotozoom2(1), 1);
+  ASSERT_EQ(gotozoom2(4), 1);
+  EXPECT_EQ(NumEtatSelect, 30);
+}
+
 TEST_F(Actions, TimeAndTheGaugeKeepTheirBounds) {
   const int jour = cHorloge.Jour;
   EXPECT_EQ(gotoavancetime(3), 1);

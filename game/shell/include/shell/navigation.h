@@ -16,6 +16,10 @@ extern int32_t PaysStatSelect[4];
 extern const int32_t tHWinStat[4][4];
 
 void InitSelection(int code);
+// After a game is started or loaded: the levels' memory (the state the
+// keys F6 to F8 go to from the world) is the player's own state, his
+// first one (or his first country's capital), not the last one looked at.
+void RetenirEtatJoueur();
 void Descendre(int x, int y);
 void Monter();
 // page -1: the page of the level and theme; another page is made current.
