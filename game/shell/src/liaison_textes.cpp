@@ -114,10 +114,11 @@ float Representativite(const CPerso& p) {
 }
 
 // The card of the person in dialogue, else of the adviser whose head is
-// pressed.
+// pressed (the dialogue's request is the last conversation's until one
+// runs).
 const char* FichePerso() {
   const SRequete* r = nullptr;
-  if (dial_ouvert && pDialogue) r = &pDialogue->Requete;
+  if (pDialogue && pDialogue->Occupe) r = &pDialogue->Requete;
   for (int k = 0; !r && k < NB_TETES; ++k)
     if (Tete_Enfonce[k] == 1 && pPresidence) r = pPresidence->GetRequete(k);
   if (!r) return "";

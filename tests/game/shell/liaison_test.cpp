@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "dialogue/dialogue.h"
 #include "model/banque.h"
 #include "model/election.h"
 #include "model/etat.h"
@@ -369,8 +370,9 @@ TEST_F(Liaisons, ResearchLevelOfEachCountry) {
 }
 
 // The card of the adviser whose head is pressed holds its person's figures
-// and the request's priority; a request whose person is gone keeps its
-// number and priority only.
+// and the request's priority, also while the overlay holds the last
+// conversation's request; a conversation running shows its own; a request
+// whose person is gone keeps its number and priority only.
 TEST_F(Liaisons, AdviserCardHoldsThePersonsFigures) {
   const int etat = tNumEtat[0][0];
   CPerso perso;
@@ -400,6 +402,21 @@ TEST_F(Liaisons, AdviserCardHoldsThePersonsFigures) {
         std::string("Parti : ") + ttParti[1], "Représentativité : " + parti + " %",
         std::string("Requête n° 7, priorité Importante")})
     EXPECT_NE(fiche.find(champ), std::string::npos) << champ << " in " << fiche;
+  // The overlay open, the last conversation's request still in the
+  // dialogue: the pressed head's card until a conversation runs.
+  CDialogue dialogue(CDialogue::Interpretes{}, 8);
+  CDialogue* ancien = pDialogue;
+  pDialogue = &dialogue;
+  dialogue.Requete = r;
+  dialogue.Requete.Numero = 17;
+  dialogue.Requete.Priorite = 2;
+  dial_ouvert = 1;
+  EXPECT_EQ(T(T_FICHE_PERSO, 0), fiche);
+  dialogue.Occupe = 1;
+  EXPECT_NE(T(T_FICHE_PERSO, 0).find("Requête n° 17, priorité Faible"), std::string::npos);
+  dialogue.Occupe = 0;
+  dial_ouvert = 0;
+  pDialogue = ancien;
   pPresidence->GetRequete(1)->SetPerso(0);
   EXPECT_EQ(T(T_FICHE_PERSO, 0), "Requête n° 7\nPriorité Importante");
   Tete_Enfonce[1] = 0;
