@@ -285,6 +285,16 @@ TEST_F(SetupRun, InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame) {
   for (const char* f : {"kv", "setup", "Setup.ini", "kv.png", "Aide/kv00.html"})
     EXPECT_TRUE(fs::exists(target + "/" + f)) << f;
   EXPECT_TRUE(fs::is_directory(target + "/saves"));
+  // The installed game stands on its own: programs, not launchers into a
+  // build, that load the project's libraries from the install folder.
+  for (const char* program : {"kv", "setup"}) {
+    EXPECT_EQ(kvtest::read_text(target + "/" + program).substr(0, 4), "\177ELF") << program;
+    const std::string ldd = dir / "ldd.txt";
+    EXPECT_EQ(std::system(("ldd '" + target + "/" + program + "' > '" + ldd + "' 2>&1").c_str()), 0);
+    EXPECT_NE(kvtest::read_text(ldd).find("libcompat.so => " + target + "/libcompat.so "), std::string::npos)
+        << program << "\n"
+        << kvtest::read_text(ldd);
+  }
   const std::string entry = kvtest::read_text(compat::data_home() + "/applications/Kalvenor/Kalvenor.desktop");
   EXPECT_NE(entry.find("\nExec=" + target + "/kv\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("\nIcon=" + target + "/kv.png\n"), std::string::npos) << entry;
@@ -304,7 +314,14 @@ TEST_F(SetupRun, InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame) {
   EXPECT_GT(Ressemblance(Image("diapo-1"), diapo1, 0, 0), 0.97);
   EXPECT_GT(Ressemblance(Image("diapo-2"), diapo2, 0, 0), 0.97);
 
-  // 2. From the disc again: installed, so straight to the menu; JOUER.
+  // 2. The disc written again by the same build, over the folder the game
+  // is installed in, as a second ./setup.sh does; then from the disc:
+  // installed, so straight to the menu; JOUER.
+  const std::string rewrite = std::string(std::getenv("KV_BINARY_DIR")) +
+                              "/tools/mkdata/mkdata --quiet --disc '" + disc.path() + "' --install '" +
+                              target + "' --only 70-help --only 95-font --only 95-setup > '" +
+                              (dir / "mkdata.log") + "' 2>&1";
+  ASSERT_EQ(std::system(rewrite.c_str()), 0) << kvtest::read_text(dir / "mkdata.log");
   Script menu2, game;
   menu2.At(0, "wait-window Kalvenor");
   Click(menu2, 1000, "SETUP/A_JOUER.TGA");

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -129,14 +128,6 @@ std::string binary_dir() {
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
-// Which build of mkdata wrote the shared set.
-std::string identity(const std::string& program) {
-  struct stat st;
-  if (stat(program.c_str(), &st) != 0) return "";
-  return std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-         std::to_string(st.st_mtim.tv_nsec) + "\n";
-}
-
 // Holds an exclusive lock on a file while alive: test processes that run
 // at the same time write the shared set one at a time.
 class FileLock {
@@ -171,18 +162,13 @@ bool sample_disc(const std::string& disc, const std::string& install, const std:
     std::fprintf(stderr, "sample_disc: cannot lock %s.lock\n", shared.c_str());
     return false;
   }
-  const std::string id = identity(mkdata), stamp = shared + "/mkdata.id";
-  if (id.empty() || read_text(stamp) != id) {
-    fs::remove_all(shared, ec);
-    fs::create_directories(shared, ec);
-    const std::string cmd = quoted(mkdata) + " --quiet --disc " + quoted(shared + "/disc") + " --install " +
+  // mkdata writes the shared set again only when its build changed.
+  const std::string write = quoted(mkdata) + " --quiet --disc " + quoted(shared + "/disc") + " --install " +
                             quoted(shared + "/install") + " > /dev/null";
-    if (std::system(cmd.c_str()) != 0) {
-      std::fprintf(stderr, "sample_disc: %s failed\n", cmd.c_str());
-      fs::remove_all(shared, ec);
-      return false;
-    }
-    write_file(stamp, id);
+  if (std::system(write.c_str()) != 0) {
+    std::fprintf(stderr, "sample_disc: %s failed\n", write.c_str());
+    fs::remove_all(shared, ec);
+    return false;
   }
   for (const auto& [from, to] :
        {std::pair{shared + "/disc", disc}, std::pair{shared + "/install", install}}) {

@@ -73,8 +73,8 @@ ThreadIo thread_io_since(const ThreadIo& earlier);
 // that tools/mkdata writes, as `mkdata --disc disc --install install`
 // would; with mkdata_flags (--map-drive L, --register) mkdata then records
 // them as it does.  The files are copies of one set written once per build
-// tree, and again whenever mkdata is rebuilt.  False, with the reason on
-// stderr, when mkdata fails.
+// tree, and again whenever mkdata or a program it copies is rebuilt.
+// False, with the reason on stderr, when mkdata fails.
 bool sample_disc(const std::string& disc, const std::string& install, const std::string& mkdata_flags = "");
 
 }  // namespace kvtest

@@ -104,7 +104,7 @@ bool regular_file(const std::string& p) {
 
 // Whether a program runs on this layer, so that it joins the virtual
 // clock's run: kLayer when it names the library among those it needs,
-// kMaybe for a script (which may start one, as the disc's launchers do).
+// kMaybe for a script (which may start one).
 enum class Layer { kNo, kMaybe, kLayer };
 
 Layer layer_of(const std::string& host_path) {

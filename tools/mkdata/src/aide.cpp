@@ -11,8 +11,8 @@
 static mkdata::Step aide("70-help", [](const mkdata::Context& c) {
   for (int i = 0; i < NbSujetsAide; ++i) {
     char nom[32];
-    std::snprintf(nom, sizeof nom, "/Aide/kv%02d.html", tSujetsAide[i].numero);
-    if (!c.write(c.install + nom, compat::cp1252_to_utf8(HtmlAide(tSujetsAide[i].numero)))) return false;
+    std::snprintf(nom, sizeof nom, "Aide/kv%02d.html", tSujetsAide[i].numero);
+    if (!c.write_install(nom, compat::cp1252_to_utf8(HtmlAide(tSujetsAide[i].numero)))) return false;
   }
   return true;
 });

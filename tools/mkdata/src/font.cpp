@@ -1,4 +1,4 @@
-// The game's private font file, arialalt.ttf in the install folder: a copy
+// The game's private font file, arialalt.ttf of the install folder: a copy
 // of the free Liberation Sans.  Its face does not carry the game's name, so
 // the platform layer draws it in place of "Arial Alternative Regular"
 // (with the currency sign at '#').  Without the free font the step writes
@@ -19,5 +19,5 @@ static mkdata::Step font("95-font", [](const mkdata::Context& c) {
     return true;
   }
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return c.write(c.install + "/arialalt.ttf", bytes);
+  return c.write_install("arialalt.ttf", bytes);
 });

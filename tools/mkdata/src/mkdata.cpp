@@ -1,17 +1,79 @@
 #include "mkdata/mkdata.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 namespace mkdata {
 namespace {
+
+namespace fs = std::filesystem;
+
 std::map<std::string, StepFn>& registry() {
   static std::map<std::string, StepFn> steps;
   return steps;
 }
+
+std::string stamp_path(const Context& ctx) { return ctx.disc + "/" + kStampName; }
+
+std::string absolute(const std::string& path) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(path, ec);
+  return (ec ? fs::path(path) : p).lexically_normal().string();
+}
+
+// The stamp's first lines: the build (each file by size and modification
+// time) and the two folders.  Empty when a file of the build is missing.
+std::string stamp_header(const Context& ctx) {
+  std::string out = "mkdata stamp 1\n";
+  for (const std::string& f : build_files()) {
+    struct stat st;
+    if (::stat(f.c_str(), &st) != 0) return {};
+    char line[64];
+    std::snprintf(line, sizeof line, "build %lld %lld.%09ld ", static_cast<long long>(st.st_size),
+                  static_cast<long long>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec));
+    out += line + f + "\n";
+  }
+  return out + "disc " + absolute(ctx.disc) + "\ninstall " + absolute(ctx.install) + "\n";
+}
+
+// Whether the stamp names this build and these folders, and every file it
+// lists is there with its size.
+bool up_to_date(const Context& ctx, const std::string& header) {
+  std::ifstream in(stamp_path(ctx), std::ios::binary);
+  const std::string stamp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (header.empty() || stamp.compare(0, header.size(), header) != 0) return false;
+  std::istringstream files(stamp.substr(header.size()));
+  std::string word, path;
+  uintmax_t size = 0;
+  size_t count = 0;
+  while (files >> word >> size && files.get() == ' ' && std::getline(files, path)) {
+    std::error_code ec;
+    if (word != "file" || fs::file_size(path, ec) != size || ec) return false;
+    ++count;
+  }
+  return files.eof() && count > 0;
+}
+
+bool write_stamp(const Context& ctx, const std::string& header) {
+  std::string text = header;
+  for (const std::string& written : ctx.written) {
+    const std::string path = absolute(written);
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec || path.find('\n') != std::string::npos) return false;
+    text += "file " + std::to_string(size) + " " + path + "\n";
+  }
+  std::ofstream out(stamp_path(ctx), std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out.flush());
+}
+
 }  // namespace
 
 Step::Step(const char* name, StepFn fn) { registry()[name] = std::move(fn); }
@@ -23,6 +85,13 @@ std::vector<std::string> step_names() {
 }
 
 bool run_all(const Context& ctx, const std::vector<std::string>& only) {
+  const std::string header = only.empty() ? stamp_header(ctx) : std::string();
+  if (up_to_date(ctx, header)) {
+    std::printf("mkdata: %s is up to date (written by this build); nothing to write\n", ctx.disc.c_str());
+    return true;
+  }
+  std::error_code ec;
+  fs::remove(stamp_path(ctx), ec);
   for (auto& [name, fn] : registry()) {
     if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
     if (ctx.verbose) std::printf("mkdata: %s\n", name.c_str());
@@ -31,6 +100,9 @@ bool run_all(const Context& ctx, const std::vector<std::string>& only) {
       return false;
     }
   }
+  // Without a stamp the next run writes everything again: only a lost time.
+  if (!header.empty() && !write_stamp(ctx, header))
+    std::fprintf(stderr, "mkdata: cannot write %s\n", stamp_path(ctx).c_str());
   return true;
 }
 
@@ -52,7 +124,18 @@ bool Context::write(const std::string& host_path, const std::vector<uint8_t>& by
 }
 
 void Context::wrote(const std::string& host_path, size_t bytes) const {
+  written.push_back(host_path);
   if (verbose) std::printf("  wrote %s (%zu bytes)\n", host_path.c_str(), bytes);
+}
+
+bool Context::write_install(const std::string& rel, const std::string& bytes) const {
+  if (!write(install + "/" + rel, bytes) || !write(disc + "/" + rel, bytes)) return false;
+  install_files.push_back(rel);
+  return true;
+}
+
+bool Context::write_install(const std::string& rel, const std::vector<uint8_t>& bytes) const {
+  return write_install(rel, std::string(bytes.begin(), bytes.end()));
 }
 
 std::string crlf(const std::vector<std::string>& lines) {

@@ -1,16 +1,19 @@
 // The disc's installer data: Setup.ini with its keys, folder and file lists
 // and demo records, the menu's and demo browser's pictures and sounds, the
 // demo texts and slides, the dialogs' texts and pages, and the programs the
-// installer copies and starts (small launchers of this build's programs).
+// installer copies and starts: this build's own, each folder of programs
+// with the libraries they load beside them (the programs look for them in
+// their own folder first).
 //
-// Runs after the steps that fill the install folder: the files the game
-// needs there (its font, its help pages) go onto the disc, where the
-// installer copies them from.
+// Runs after the steps that write the install folder's files (its font,
+// its help pages) onto the disc: the file lists name them.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -115,26 +118,60 @@ std::string upper_path(std::string s) {
   return s;
 }
 
-// The programs of this build, next to mkdata's own folder.
-std::string build_root() {
-  char self[4096];
-  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+// mkdata's own program.
+std::string self() {
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
   if (n <= 0) return {};
-  self[n] = 0;
-  return fs::path(self).parent_path().parent_path().parent_path().string();
+  path[n] = 0;
+  return path;
 }
 
-std::string launcher(const std::string& program) {
-  return "#!/bin/sh\n# Starts the program of the build this disc was written by.\nexec '" + program + "' \"$@\"\n";
+// The programs and libraries of this build that the disc holds, relative
+// to mkdata's folder (set by the build), and their folders on the disc:
+// the install image at the root, the demo players in the demos' folder.
+struct BuildFile {
+  const char* build;
+  bool program;
+};
+const BuildFile kImage[] = {
+    {MKDATA_KV, true}, {MKDATA_SETUP, true}, {MKDATA_LIBVORN, false}, {MKDATA_LIBCOMPAT, false}};
+const BuildFile kPlayers[] = {
+    {MKDATA_UBBPLAYER, true}, {MKDATA_TGAPLAYER, true}, {MKDATA_LIBVORN, false}, {MKDATA_LIBCOMPAT, false}};
+
+std::string host_of(const BuildFile& f) {
+  return (fs::path(self()).parent_path() / f.build).lexically_normal().string();
 }
 
-bool write_launcher(const mkdata::Context& c, const std::string& rel, const std::string& program) {
-  const std::string path = c.disc + "/" + rel;
-  if (!c.write(path, launcher(program))) return false;
-  std::error_code ec;
-  fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec, ec);
-  return !ec;
+// Copies the build's files into a folder of the disc; their names below it
+// go to `names`.
+bool copy_build_files(const mkdata::Context& c, const std::string& folder, const BuildFile* files,
+                      size_t count, std::vector<std::string>* names) {
+  for (size_t i = 0; i < count; ++i) {
+    const std::string from = host_of(files[i]), name = fs::path(from).filename().string();
+    std::ifstream in(from, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "mkdata: cannot read %s, which the disc holds (building mkdata builds it)\n",
+                   from.c_str());
+      return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string to = c.disc + "/" + folder + name;
+    if (!c.write(to, bytes)) return false;
+    std::error_code ec;
+    fs::permissions(to,
+                    files[i].program ? fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                           fs::perms::others_read | fs::perms::others_exec
+                                     : fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                           fs::perms::others_read,
+                    ec);
+    if (ec) {
+      std::fprintf(stderr, "mkdata: cannot set the permissions of %s: %s\n", to.c_str(), ec.message().c_str());
+      return false;
+    }
+    names->push_back(folder + name);
+  }
+  return true;
 }
 
 // Files below a folder of the disc, relative paths with backslashes, sorted.
@@ -282,35 +319,21 @@ void list(std::vector<std::string>& ini, const char* header, const std::vector<s
 }
 
 bool write_setup(const mkdata::Context& c) {
-  // The install folder's files go onto the disc, to be copied back.
-  std::error_code ec;
-  std::vector<std::string> install_files;
-  for (auto it = fs::recursive_directory_iterator(c.install, ec); !ec && it != fs::end(it); it.increment(ec)) {
-    if (!it->is_regular_file()) continue;
-    std::string rel = fs::relative(it->path(), c.install).string();
-    if (rel.rfind("saves", 0) == 0) continue;
-    std::vector<uint8_t> bytes(static_cast<size_t>(it->file_size()));
-    if (std::FILE* f = std::fopen(it->path().c_str(), "rb")) {
-      size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-      std::fclose(f);
-      bytes.resize(got);
-    }
-    if (!c.write(c.disc + "/" + rel, bytes)) return false;
-    install_files.push_back(upper_path(rel));
-  }
-  std::sort(install_files.begin(), install_files.end());
-
-  const std::string bin = build_root();
-  if (!write_launcher(c, "setup", bin + "/setup/setup") || !write_launcher(c, "kv", bin + "/game/shell/kv") ||
-      !write_launcher(c, "Demos/ubbplayer", bin + "/players/ubbplayer") ||
-      !write_launcher(c, "Demos/tgaplayer", bin + "/players/tgaplayer"))
+  // The install image: Setup.ini, the programs with their libraries, the
+  // game's icon beside it (the desktop entry shows it), and the install
+  // folder's files that the earlier steps wrote onto the disc.
+  std::vector<std::string> image = {"Setup.ini"}, players;
+  if (!copy_build_files(c, "", kImage, std::size(kImage), &image) ||
+      !copy_build_files(c, "Demos/", kPlayers, std::size(kPlayers), &players))
     return false;
-
-  // The game's icon, beside the program: the desktop entry shows it.
   const std::vector<uint8_t> icon = compat::host::encode_png(setup_art::game_icon(128), 128, 128, 4);
   if (icon.empty() || !c.write(c.disc + "/kv.png", icon)) return false;
+  image.push_back("kv.png");
+  std::vector<std::string> install_files;
+  for (const std::string& f : c.install_files) install_files.push_back(upper_path(f));
+  std::sort(install_files.begin(), install_files.end());
 
-  std::vector<std::string> mini_files = {"Setup.ini", "setup", "kv", "kv.png"};
+  std::vector<std::string> mini_files = image;
   mini_files.insert(mini_files.end(), install_files.begin(), install_files.end());
   std::vector<std::string> mini_dirs = {"Aide", "saves"};
   std::vector<std::string> maxi_files = mini_files, maxi_dirs = mini_dirs;
@@ -368,6 +391,15 @@ bool write_setup(const mkdata::Context& c) {
 }
 
 }  // namespace
+
+std::vector<std::string> mkdata::build_files() {
+  std::vector<std::string> out = {self()};
+  for (const BuildFile& f : kImage) out.push_back(host_of(f));
+  for (const BuildFile& f : kPlayers) out.push_back(host_of(f));
+  std::sort(out.begin() + 1, out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
 
 static mkdata::Step setup_step("95-setup", [](const mkdata::Context& c) {
   return write_pictures(c) && write_sounds(c) && write_texts(c) && write_setup(c);

@@ -10,11 +10,18 @@
 //
 // Steps run in the order of their names, so a prefix number orders them.
 // A step reports each file it writes with Context::wrote.
+//
+// A whole run (no --only) leaves a stamp in the disc folder: the build that
+// wrote the disc (mkdata and the programs it copies, each by size and
+// time), the two folders, and every file written with its size.  The next
+// whole run by the same build into the same folders writes nothing while
+// those files are there.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mkdata {
@@ -28,6 +35,17 @@ struct Context {
   bool write(const std::string& host_path, const std::vector<uint8_t>& bytes) const;
   bool write(const std::string& host_path, const std::string& bytes) const;
   void wrote(const std::string& host_path, size_t bytes) const;
+  // Writes a file of the install folder (path relative to it, forward
+  // slashes): into the install folder, where the game started from the
+  // build finds it, and onto the disc under the same name, where the
+  // installer copies it from.
+  bool write_install(const std::string& rel, const std::vector<uint8_t>& bytes) const;
+  bool write_install(const std::string& rel, const std::string& bytes) const;
+
+  // What this run wrote: every host path, and the install folder's files
+  // (relative), in order.
+  mutable std::vector<std::string> written{};
+  mutable std::vector<std::string> install_files{};
 };
 
 using StepFn = std::function<bool(const Context&)>;
@@ -36,9 +54,18 @@ struct Step {
   Step(const char* name, StepFn fn);
 };
 
-// Runs every registered step; false when one failed.
+// Runs every registered step, or only those named; false when one failed.
+// A whole run does nothing when the stamp shows the disc up to date, and
+// leaves a new stamp; a partial run removes the stamp.
 bool run_all(const Context& ctx, const std::vector<std::string>& only = {});
 std::vector<std::string> step_names();
+
+// The files of the build the disc comes from: mkdata itself, then the
+// programs and libraries it copies onto the disc (host paths).
+std::vector<std::string> build_files();
+
+// The stamp's name in the disc folder.
+inline constexpr const char* kStampName = ".mkdata-stamp";
 
 // CR LF text lines, as every text file of the disc has them.
 std::string crlf(const std::vector<std::string>& lines);
