@@ -3,6 +3,8 @@
 #
 #   ./play.sh            build (release), write the sample disc, play
 #
+# The disc is written again only when the build changed since it was
+# written (mkdata's stamp); otherwise the game starts at once.
 # The sample disc goes to $XDG_DATA_HOME/kalvenor/disc and is recorded as
 # drive D: in $XDG_CONFIG_HOME/kalvenor/drives.ini, unless the player has
 # pointed D: at another folder (an original disc), which stays as it is; the
@@ -12,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/player.sh
-build_release play.sh game/shell/kv
+build_release kv
 data=${XDG_DATA_HOME:-$HOME/.local/share}/kalvenor
 drive=${KV_DISC_DRIVE:-D}
 drive=${drive^^}

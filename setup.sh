@@ -7,14 +7,17 @@
 # The disc goes to $XDG_DATA_HOME/kalvenor/disc and is recorded as drive D:
 # (seen as a CD-ROM for this run); drive C: is $XDG_DATA_HOME unless
 # drives.ini maps it.
-# The installer copies the game into the folder chosen in its dialog
-# (C:\KALVENOR\INSTALL by default), records it in the registry and adds a
-# desktop entry, then its installed copy shows the disc's menu: play,
-# demos, help, quit.  ./play.sh keeps starting the game without it.
+# The installer copies the game (the programs with their libraries, built
+# here) into \KALVENOR\INSTALL on the drive chosen in its dialog (C: by
+# default), records it in the registry and adds a desktop entry, then its
+# installed copy shows the disc's menu: play, demos, help, quit.  The
+# installed game runs on its own, without this folder; the next
+# ./setup.sh finds it installed and shows the menu.  ./play.sh keeps
+# starting the game without it.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/player.sh
-build_release setup.sh setup/setup
+build_release setup
 data=${XDG_DATA_HOME:-$HOME/.local/share}/kalvenor
 # Drive D: is recorded as the sample disc, as ./play.sh does, unless the
 # player pointed it at another folder (an original disc): then the

@@ -91,7 +91,27 @@ sanitizer_repeats+='|Screens/KvRun\.FrameAndPanelsStandWhereTheLayoutPutsThem/64
 sanitizer_repeats+='|PartieRun\.FromTheNextTermToTheEndIn2500'
 sanitizer_repeats+='|Sauvegarde\.CutFilesFailAndLeaveTheGameUnchanged)( |$)'  # then the parameters
 
+# The player's build (./play.sh, ./setup.sh: the release preset) needs only
+# the runtime packages (scripts/deps.sh --runtime): configured with the test
+# and benchmark packages made unfindable, it must configure and build the
+# programs that the sample disc holds, and hold no test or benchmark.  It
+# compiles with the development build's flags, so that its objects come
+# from the compiler cache that build filled: only the links cost.
+player_build() {
+  local dir=build/player-check
+  cmake --preset release -B "$dir" \
+    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_DISABLE_FIND_PACKAGE_JPEG=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DKV_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1" >/dev/null
+  if cmake --build "$dir" --target help | grep -E '(^|[ :])(bench|test)_'; then
+    echo "the player's build holds tests or benchmarks (above)" >&2
+    return 1
+  fi
+  cmake --build "$dir" -j "$jobs" --target mkdata kv setup
+}
+
 run_suite dev
+stage "player's build: runtime packages only" player_build
 if [ "$what" = all ]; then
   run_suite asan-ubsan -E "$sanitizer_repeats"
   stage "fuzz: each target of the asan-ubsan build" scripts/fuzz.sh build/asan-ubsan

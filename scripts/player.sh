@@ -1,22 +1,14 @@
 # Sourced by play.sh and setup.sh.
 
-# build_release WHAT PROGRAM...: installs what is missing to run, builds the
-# release tree and sets `bin` to it; stops when a program (a path below the
-# tree) was not built.  A player's compiler may warn where ours does not:
-# warnings do not stop this build (the test builds keep them as errors).
+# build_release TARGET...: installs what is missing to run, builds mkdata
+# and those targets in the release tree (no tests, no benchmarks: the
+# runtime packages are enough) and sets `bin` to it.  Building mkdata
+# builds every program and library the sample disc holds.
 build_release() {
-  local what=$1 p
-  shift
   scripts/deps.sh --runtime
-  cmake --preset release -DKV_WERROR=OFF >/dev/null
-  cmake --build --preset release -j "$(nproc)"
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$(nproc)" --target mkdata "$@"
   bin=$(pwd)/build/release
-  for p in tools/mkdata/mkdata "$@"; do
-    if [ ! -x "$bin/$p" ]; then
-      echo "$what: $p was not built" >&2
-      exit 1
-    fi
-  done
 }
 
 # mapped_drive_folder LETTER: the folder the player pointed that drive at
