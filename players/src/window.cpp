@@ -36,7 +36,7 @@ std::string CommandLine(int argc, char** argv) {
     if (i > 1) line += ' ';
     line += argv[i];
   }
-  return compat::utf8_to_cp1252(line);
+  return compat::host_to_cp1252(line);
 }
 
 std::string CaptionFromNextArgs() {

@@ -55,6 +55,9 @@ bool find_key(LineReader& in, const char* key, bool any_case) {
   return false;
 }
 
+// "[DEMOn]"
+std::string demo_header(int n) { return "[DEMO" + std::to_string(n) + "]"; }
+
 }  // namespace
 
 void TrimIniLine(char* line) {
@@ -83,11 +86,15 @@ LineReader::LineReader(std::string bytes, bool text_mode) {
 bool LineReader::gets(char* buffer, int size) {
   if (size <= 0) return false;
   if (at_ >= bytes_.size()) return false;
+  line_ = ends_ + 1;
   int n = 0;
   while (n < size - 1 && at_ < bytes_.size()) {
     char c = bytes_[at_++];
     buffer[n++] = c;
-    if (c == '\n') break;
+    if (c == '\n') {
+      ++ends_;
+      break;
+    }
   }
   buffer[n] = 0;
   return true;
@@ -131,7 +138,7 @@ std::string IniValue(const char* key) {
   return value;
 }
 
-std::vector<std::string> FindIniList(LineReader& in, const char* header, bool* found) {
+std::vector<std::string> FindIniList(LineReader& in, const char* header, bool* found, std::vector<int>* lines) {
   std::vector<std::string> out;
   bool here = find_key(in, header, false);
   if (found) *found = here;
@@ -141,6 +148,7 @@ std::vector<std::string> FindIniList(LineReader& in, const char* header, bool* f
     TrimIniLine(line);
     if (!line[0]) break;
     out.emplace_back(line);
+    if (lines) lines->push_back(in.line());
   }
   return out;
 }
@@ -153,7 +161,7 @@ std::vector<std::string> ReadIniList(const char* header, bool* found) {
   return FindIniList(in, header, found);
 }
 
-int FindDemoRecord(LineReader& in, const char* header, DemoRecord& record) {
+int FindDemoRecord(LineReader& in, const char* header, DemoRecord& record, std::vector<int>* lines) {
   if (!find_key(in, header, true)) return 0;
   record = DemoRecord{};
   char* fixed[12] = {record.big_file,   record.text_file,  record.background, record.hover[0],
@@ -164,10 +172,12 @@ int FindDemoRecord(LineReader& in, const char* header, DemoRecord& record) {
   for (char* field : fixed) {
     if (!in.gets(field, kRecordFieldSize)) return 0;
     TrimIniLine(field);
+    if (lines) lines->push_back(in.line());
   }
   for (auto& line : record.files) {
     if (!in.gets(line, kRecordFieldSize)) return 0;
     TrimIniLine(line);
+    if (lines) lines->push_back(in.line());
     if (std::strcmp(line, "END") == 0) {
       line[0] = 0;
       break;
@@ -186,13 +196,54 @@ int ReadDemoRecord(const char* header, DemoRecord& record) {
 std::vector<DemoRecord> ReadDemoRecords() {
   std::vector<DemoRecord> out;
   for (int n = 0; n < kDemoMax; ++n) {
-    char header[16];
-    std::snprintf(header, sizeof header, "[DEMO%d]", n);
     DemoRecord r;
-    if (!ReadDemoRecord(header, r)) break;
+    if (!ReadDemoRecord(demo_header(n).c_str(), r)) break;
     out.push_back(r);
   }
   return out;
+}
+
+bool StaysInside(const std::string& path) {
+  if (path.empty() || path[0] == '\\' || path[0] == '/' || (path.size() >= 2 && path[1] == ':')) return false;
+  size_t at = 0;
+  while (at <= path.size()) {
+    const size_t end = std::min(path.find_first_of("\\/", at), path.size());
+    if (path.compare(at, end - at, "..") == 0) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+std::string FindPathLeaving() {
+  std::string bytes;
+  if (!load(kIniName, bytes)) return {};
+  auto leaving = [](const std::string& path, int line) {
+    return StaysInside(path) ? std::string() : "line " + std::to_string(line) + ": " + path;
+  };
+  for (const char* header :
+       {"[DIRECTORY MINI]", "[DIRECTORY MAXI]", "[FILES TO COPY INSTALL MINI]", "[FILES TO COPY INSTALL MAXI]"}) {
+    LineReader in(bytes, false);
+    std::vector<int> lines;
+    const std::vector<std::string> list = FindIniList(in, header, nullptr, &lines);
+    for (size_t i = 0; i < list.size(); ++i)
+      if (std::string r = leaving(list[i], lines[i]); !r.empty()) return r;
+  }
+  // Every file a demo record names lies on the disc (its type line aside).
+  for (int n = 0; n < kDemoMax; ++n) {
+    LineReader in(bytes, true);
+    DemoRecord r;
+    std::vector<int> lines;
+    if (!FindDemoRecord(in, demo_header(n).c_str(), r, &lines)) break;
+    std::vector<const char*> paths = {r.big_file,   r.text_file,  r.background, r.hover[0],   r.hover[1],
+                                      r.hover[2],   r.hover[3],   r.pressed[0], r.pressed[1], r.pressed[2],
+                                      r.pressed[3], r.type};
+    for (const auto& f : r.files) paths.push_back(f);
+    for (size_t i = 0; i < paths.size() && i < lines.size(); ++i) {
+      if (paths[i] == r.type || !paths[i][0]) continue;  // the type; an empty line
+      if (std::string bad = leaving(paths[i], lines[i]); !bad.empty()) return bad;
+    }
+  }
+  return {};
 }
 
 void ParseTextFile(LineReader& in, DemoTexts& texts) {

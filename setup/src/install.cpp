@@ -67,7 +67,7 @@ std::string recorded_folder(const std::string& target) {
   std::string abs = fs::absolute(host, ec).lexically_normal().string();
   if (!ec && !abs.empty()) host = abs;
   while (host.size() > 1 && host.back() == '/') host.pop_back();
-  return compat::utf8_to_cp1252(host);
+  return compat::host_to_cp1252(host);
 }
 
 // A path as the journal keeps it: absolute on the host, so that a roll-back
@@ -91,7 +91,7 @@ std::string aside_name(const std::string& host) {
     fs::path candidate = p.parent_path() / ("." + p.filename().string() + ".kept" + (n > 1 ? "-" + std::to_string(n) : ""));
     std::error_code ec;
     if (fs::symlink_status(candidate, ec).type() == fs::file_type::not_found)
-      return compat::utf8_to_cp1252(candidate.string());
+      return compat::host_to_cp1252(candidate.string());
   }
 }
 
@@ -245,6 +245,7 @@ int TestInstalledFiles(const char* folder) {
   std::vector<std::string> files = ReadIniList(FileList(), &found);
   if (!found) return 0;
   for (const std::string& f : files) {
+    if (!StaysInside(f)) return 0;
     const auto installed = file_size(std::string(folder) + "\\" + f);
     if (!installed) return 0;
     // A copy cut short is not an installed file.
@@ -345,11 +346,15 @@ CopyResult CopyInstallFiles(Journal& journal) {
     if (ProgressCancelled()) return CopyResult::Cancelled;
     return std::nullopt;
   };
-  for (const std::string& d : ReadIniList(DirectoryList()))
-    CreateDirectoryChain((st.target + "\\" + d).c_str(), &journal);
+  // Nothing is read outside the disc nor written outside the target (the
+  // start refuses such a disc, naming the line).
+  const std::vector<std::string> folders = ReadIniList(DirectoryList());
   bool found = false;
-  std::vector<std::string> files = ReadIniList(FileList(), &found);
-  if (!found) return finish(CopyResult::Failed);
+  const std::vector<std::string> files = ReadIniList(FileList(), &found);
+  if (!found || !std::all_of(folders.begin(), folders.end(), StaysInside) ||
+      !std::all_of(files.begin(), files.end(), StaysInside))
+    return finish(CopyResult::Failed);
+  for (const std::string& d : folders) CreateDirectoryChain((st.target + "\\" + d).c_str(), &journal);
   std::vector<char> buffer(kBlock);
   for (const std::string& f : files) {
     if (auto s = stopped()) return finish(*s);
@@ -417,12 +422,12 @@ bool AddDesktopEntry(Journal& journal) {
   for (fs::path p = item.parent_path(); !p.empty() && !fs::exists(p, ec) && p != p.root_path(); p = p.parent_path())
     missing.push_back(p);
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    const std::string host = compat::utf8_to_cp1252(it->string());
+    const std::string host = compat::host_to_cp1252(it->string());
     if (!journal.note({Journal::Kind::Folder, host, "", false}) || !CreateDirectoryA(host.c_str(), nullptr))
       return false;
   }
   if (!fs::is_directory(item.parent_path(), ec)) return false;
-  const std::string entry = compat::utf8_to_cp1252(item.string());
+  const std::string entry = compat::host_to_cp1252(item.string());
   if (!make_way(journal, entry) || !journal.note({Journal::Kind::File, entry + ".tmp", "", false})) return false;
   if (fault_fires(Fault::DesktopEntry)) return false;
   // The program as copied (the disc's "KV.EXE" may be "kv" here).
@@ -431,7 +436,7 @@ bool AddDesktopEntry(Journal& journal) {
   if (!exists_host(program) && exe.size() > 4 && compat::cp1252_iequal(exe.substr(exe.size() - 4), ".exe"))
     program = host_of(state().target + "\\" + exe.substr(0, exe.size() - 4));
   const std::string name =
-      exists_host(program) ? compat::utf8_to_cp1252(fs::path(program).filename().string()) : exe;
+      exists_host(program) ? compat::host_to_cp1252(fs::path(program).filename().string()) : exe;
   const std::string command = recorded_folder(state().target) + "/" + name;
   return GL_CreateGroup(app.c_str()) == 1 && GL_AddProgramItems(app.c_str(), command.c_str(), app.c_str()) == 1 &&
          fs::is_regular_file(item, ec);
@@ -463,7 +468,7 @@ int InstallLoop() {
       close_attempt();
       if (!entry) {
         const std::string app = key("[AppName]");
-        Box(nullptr, "ERROR: " + compat::utf8_to_cp1252(compat::desktop_entry_path(app, app)), "Desktop Entry Failed",
+        Box(nullptr, "ERROR: " + compat::host_to_cp1252(compat::desktop_entry_path(app, app)), "Desktop Entry Failed",
             MB_OK);
       }
       minimise_game_windows();

@@ -49,7 +49,7 @@ bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) !
 }  // namespace
 
 std::string Journal::path() {
-  return compat::utf8_to_cp1252(compat::config_dir() + "/install-journal.txt");
+  return compat::host_to_cp1252(compat::config_dir() + "/install-journal.txt");
 }
 
 Journal::~Journal() {

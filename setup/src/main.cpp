@@ -104,7 +104,8 @@ void read_menu_keys() {
 constexpr const char* kNeededKeys[] = {"[AppName]", "[AppExe]", "[GET DIR]"};
 constexpr const char* kNeededList = "[FILES TO COPY INSTALL MINI]";
 
-// Ends the installer, naming what the disc's Setup.ini lacks.
+// Ends the installer, naming what the disc's Setup.ini lacks, or the line
+// of a path it names outside the disc or the install folder.
 void refuse_incomplete_setup_ini() {
   auto refuse = [](const std::string& text) {
     Box(nullptr, "ERROR: " + text, kIniName, MB_OK);
@@ -122,6 +123,10 @@ void refuse_incomplete_setup_ini() {
   bool found = false;
   ReadIniList(kNeededList, &found);
   if (!found) refuse(std::string(kIniName) + " has no " + kNeededList);
+  // A list may neither read outside the disc nor write outside the
+  // install folder.
+  if (const std::string leaving = FindPathLeaving(); !leaving.empty())
+    refuse(std::string(kIniName) + " " + leaving + " leads outside the disc or the install folder");
 }
 
 // The game counts as installed when its registry key names an existing

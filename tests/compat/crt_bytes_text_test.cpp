@@ -8,6 +8,7 @@
 #include "compat/bytes.h"
 #include "compat/cp1252.h"
 #include "compat/crt.h"
+#include "compat/paths.h"
 
 TEST(RuntimeRand, SeedOneGivesTheOriginalSequence) {
   compat::rt_srand(1);
@@ -164,4 +165,65 @@ TEST(Cp1252, FoldsCaseOfAccentedLetters) {
   EXPECT_TRUE(compat::cp1252_iequal("CINIT.DAT", "Cinit.dat"));
   EXPECT_TRUE(compat::cp1252_iequal("\xC9T\xC9", "\xE9t\xE9"));
   EXPECT_FALSE(compat::cp1252_iequal("a", "b"));
+}
+
+// Names of the host come in losslessly: a letter CP1252 has is its byte,
+// any other character (or a byte that is not UTF-8) an escape that goes
+// out again as it came, and two different names never become one.
+TEST(Cp1252, HostNamesRoundTripWithoutLoss) {
+  const char* const names[] = {
+      "jos\xC3\xA9",                       // josé: a CP1252 letter
+      "\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B",  // Игры
+      "\xD0\x90\xD0\xB1\xD0\xB2\xD0\xB3",  // Абвг: as long as Игры
+      "\xE9\x81\x8A\xE6\x88\xB2",          // 遊戲
+      "\xF0\x9F\x98\x80",                  // an emoji: beyond U+FFFF
+      "\xC2\x81",                          // U+0081, whose byte starts the escapes
+      "\xE9t\xE9",                         // Latin-1 bytes: not UTF-8
+      "\xED\xA0\x80",                      // an encoded surrogate: not UTF-8
+      "\xC0\xAF",                          // an overlong '/': not UTF-8
+      "????",
+      "\x81" "0418",                       // what an escape looks like, as a name
+  };
+  std::vector<std::string> seen;
+  for (const char* n : names) {
+    const std::string cp = compat::host_to_cp1252(n);
+    EXPECT_EQ(compat::cp1252_to_utf8(cp), n) << n;
+    for (const std::string& other : seen) EXPECT_FALSE(compat::cp1252_iequal(cp, other)) << n;
+    seen.push_back(cp);
+  }
+  EXPECT_EQ(compat::host_to_cp1252("jos\xC3\xA9"), "jos\xE9");
+  EXPECT_EQ(compat::host_to_cp1252("\xD0\x98"), "\x81" "0418");
+  EXPECT_EQ(compat::host_to_cp1252("\xF0\x9F\x98\x80"), "\x81" "D83D\x81" "DE00");
+  EXPECT_EQ(compat::host_to_cp1252("\xE9"), "\x81" "DCE9");
+  // Texts keep their '?' for what CP1252 lacks.
+  EXPECT_EQ(compat::utf8_to_cp1252("\xD0\x98"), "?");
+  // Any bytes at all, as a file system may hold them.
+  uint32_t seed = 12345;
+  for (int i = 0; i < 2000; ++i) {
+    std::string bytes(static_cast<size_t>(i % 24), '\0');
+    for (char& c : bytes) {
+      seed = seed * 1103515245u + 12345u;
+      c = static_cast<char>(seed >> 16);
+    }
+    ASSERT_EQ(compat::cp1252_to_utf8(compat::host_to_cp1252(bytes)), bytes) << i;
+  }
+}
+
+TEST(Cp1252, AnEscapeIsOneCharacterOfAWildcard) {
+  const std::string igry = compat::host_to_cp1252("\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B");  // Игры
+  const std::string emoji = compat::host_to_cp1252("a\xF0\x9F\x98\x80z");
+  struct Case {
+    std::string pattern, name;
+    bool match;
+  } cases[] = {
+      {"????", igry, true},      {"???", igry, false},
+      {"?????", igry, false},    {"*", igry, true},
+      {"\x81" "0418*", igry, true}, {"\x81" "0438*", igry, false},  // И is not и
+      {"?\x81" "0433??", igry, true}, {"a?z", emoji, true},
+      {"a??z", emoji, false},    {"*\x81" "044B", igry, true},
+      {"*.sav", igry + ".SAV", true}, {"????", "????", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(compat::wildcard_match(c.pattern.c_str(), c.name.c_str()), c.match)
+        << compat::cp1252_to_utf8(c.pattern) << " " << compat::cp1252_to_utf8(c.name);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "compat/cp1252.h"
 #include "compat/paths.h"
 #include "compat/testing.h"
 #include "compat/win32.h"
@@ -333,4 +334,44 @@ TEST_F(Files, ABufferedFileReportsAFailedWriteAtTheFlush) {
   EXPECT_FALSE(FlushFileBuffers(h));
   CloseHandle(h);
   EXPECT_FALSE(compat::SetFileBuffered(nullptr));
+}
+
+// A folder whose name CP1252 cannot hold (Игры) beside another of the same
+// length (Абвг): the program's names of it are its own, no lookup, listing
+// or deletion reaches the other, and the current folder comes back whole.
+TEST_F(Files, NamesOutsideCp1252ReachOnlyTheirOwnFolder) {
+  const std::string igry = "\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B", abvg = "\xD0\x90\xD0\xB1\xD0\xB2\xD0\xB3";
+  const std::string cjk = "\xE9\x81\x8A\xE6\x88\xB2";  // 遊戲
+  kvtest::write_file(dir / (abvg + "/KALVENOR/kv"), "le voisin");
+  ASSERT_EQ(::mkdir((dir / igry).c_str(), 0755), 0);
+  const std::string win = "D:\\" + compat::host_to_cp1252(igry);
+  EXPECT_FALSE(DeleteFileA((win + "\\KALVENOR\\kv").c_str()));
+  EXPECT_EQ(GetFileAttributesA("D:\\????\\KALVENOR"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(read_all((win + "\\kalvenor\\KV").c_str()), "<missing>");
+  ASSERT_TRUE(CreateDirectoryA((win + "\\KALVENOR").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA((win + "\\" + compat::host_to_cp1252(cjk)).c_str(), nullptr));
+  HANDLE h = CreateFileA((win + "\\KALVENOR\\kv").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  CloseHandle(h);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / (igry + "/KALVENOR/kv")));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / (igry + "/" + cjk)));
+  EXPECT_EQ(kvtest::read_text(dir / (abvg + "/KALVENOR/kv")), "le voisin");
+
+  WIN32_FIND_DATAA fd;
+  std::set<std::string> names;
+  h = FindFirstFileA("D:\\*", &fd);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  do names.insert(compat::cp1252_to_utf8(fd.cFileName));
+  while (FindNextFileA(h, &fd));
+  FindClose(h);
+  EXPECT_EQ(names, (std::set<std::string>{".", "..", abvg, igry}));
+
+  char old[4096];
+  ASSERT_NE(::getcwd(old, sizeof old), nullptr);
+  ASSERT_TRUE(SetCurrentDirectoryA((win + "\\" + compat::host_to_cp1252(cjk)).c_str()));
+  char cwd[MAX_PATH] = {};
+  ASSERT_GT(GetCurrentDirectoryA(sizeof cwd, cwd), 0u);
+  EXPECT_EQ(compat::cp1252_to_utf8(cwd), std::filesystem::canonical(dir / (igry + "/" + cjk)).string());
+  EXPECT_TRUE(SetCurrentDirectoryA(cwd));
+  ASSERT_EQ(::chdir(old), 0);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "compat/cp1252.h"
 #include "compat/paths.h"
 #include "compat/tlhelp32.h"
 #include "compat/win32.h"
@@ -58,6 +59,31 @@ TEST(Registry, ValuesOfEveryTypeRoundTripThroughTheFile) {
   // Nothing but the file itself is left in the folder (no temporary file).
   for (auto& e : std::filesystem::directory_iterator(compat::config_dir()))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos);
+}
+
+// A path that CP1252 cannot hold is kept and given back whole, and the
+// file holds it as the host writes it (UTF-8), in one encoding both ways.
+TEST(Registry, PathsOfAnyLettersAreKeptWhole) {
+  const std::string folder = "/home/jos\xC3\xA9/\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B/\xE9\x81\x8A\xE6\x88\xB2";
+  const std::string value = compat::host_to_cp1252(folder);
+  HKEY k;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vorn\\Kalvenor\\GameDirectory", 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &k, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                           static_cast<DWORD>(value.size() + 1)),
+            ERROR_SUCCESS);
+  RegCloseKey(k);
+  const std::string file = kvtest::read_text(compat::config_dir() + "/registry.txt");
+  EXPECT_NE(file.find("@=sz:" + folder + "\n"), std::string::npos) << file;
+  char back[512] = {};
+  DWORD size = sizeof back, type = 0;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vorn\\Kalvenor\\GameDirectory", 0, KEY_READ, &k),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegQueryValueExA(k, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(back), &size), ERROR_SUCCESS);
+  RegCloseKey(k);
+  EXPECT_EQ(std::string(back), value);
+  EXPECT_EQ(compat::cp1252_to_utf8(back), folder);
 }
 
 TEST(Registry, DeletingAKeyWithSubkeysNeedsTheTreeCall) {

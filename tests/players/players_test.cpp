@@ -192,8 +192,11 @@ TEST_F(Players, TheCaptionIsTheWordsAfterTheFileEachWithABlankAndBounded) {
 }
 
 TEST_F(Players, TheCommandLineJoinsTheArgumentsInCp1252) {
-  const char* argv[] = {"tgaplayer", "Démos/Diapo01.tga", "x.tga"};
+  // The arguments are UTF-8 ("Démos", "Игры"): CP1252 where it has the
+  // letter, the lossless form of names elsewhere.
+  const char* argv[] = {"tgaplayer", "D\xC3\xA9mos/Diapo01.tga", "x.tga", "\xD0\x98.tga"};
   EXPECT_EQ(players::CommandLine(3, const_cast<char**>(argv)), "D\xE9mos/Diapo01.tga x.tga");
+  EXPECT_EQ(players::CommandLine(4, const_cast<char**>(argv)), "D\xE9mos/Diapo01.tga x.tga \x81" "0418.tga");
   EXPECT_EQ(players::CommandLine(1, const_cast<char**>(argv)), "");
 }
 

@@ -125,6 +125,37 @@ TEST_F(SetupIniFile, DemoRecordsHeadersAnyCaseEndMarkAndCount) {
   EXPECT_STREQ(demos[1].files[0], "X.TGA");
 }
 
+// A path of a list or of a demo record must stay below the folder it is
+// taken in; the first one that leaves is named with its line.
+TEST_F(SetupIniFile, APathThatLeavesTheDiscOrTheInstallFolderIsFoundWithItsLine) {
+  struct Case {
+    const char* path;
+    bool inside;
+  } paths[] = {
+      {"kv", true},          {"Aide\\kv00.html", true}, {"a\\..b\\...", true},   {"DATA/SUB/F.DAT", true},
+      {"..", false},         {"..\\..\\applications\\evil.desktop", false},  {"DATA\\..\\..\\x", false},
+      {"\\etc\\passwd", false}, {"/etc/passwd", false}, {"C:\\x", false},     {"c:x", false},
+      {"DATA/../x", false},  {"", false},
+  };
+  for (const auto& c : paths) EXPECT_EQ(setup::StaysInside(c.path), c.inside) << c.path;
+
+  const std::string head = "[AppName]\r\nKalvenor\r\n[DIRECTORY MINI]\r\nsaves\r\n\r\n";
+  write("Setup.ini", head + "[FILES TO COPY INSTALL MAXI]\r\nkv\r\n..\\..\\applications\\evil.desktop\r\n\r\n");
+  EXPECT_EQ(setup::FindPathLeaving(), "line 8: ..\\..\\applications\\evil.desktop");
+  write("Setup.ini", head + "[DIRECTORY MAXI]\r\n\\tmp\r\n\r\n");
+  EXPECT_EQ(setup::FindPathLeaving(), "line 7: \\tmp");
+  // In a demo record: its pictures and files, not its type.
+  write("Setup.ini", head + record("[DEMO0]", "DEMOS\\FOND0.TGA", {"A.TGA", "..\\B.TGA", "END"}));
+  EXPECT_EQ(setup::FindPathLeaving(), "line 20: ..\\B.TGA");
+  write("Setup.ini", head + record("[DEMO0]", "..\\FOND0.TGA", {"END"}));
+  EXPECT_EQ(setup::FindPathLeaving(), "line 9: ..\\FOND0.TGA");
+  write("Setup.ini", head + record("[DEMO0]", "DEMOS\\FOND0.TGA", {"A.TGA", "END"}) +
+                         record("[DEMO1]", "D:\\FOND1.TGA", {"END"}));
+  EXPECT_EQ(setup::FindPathLeaving(), "line 24: D:\\FOND1.TGA");
+  write("Setup.ini", head + record("[DEMO0]", "DEMOS\\FOND0.TGA", {"A.TGA", "END"}));
+  EXPECT_EQ(setup::FindPathLeaving(), "");
+}
+
 TEST_F(SetupIniFile, AFileCutInsideARecordDoesNotListIt) {
   const std::string whole = record("[DEMO0]", "F0.TGA", {"A.TGA", "END"}) + record("[DEMO1]", "F1.TGA", {"B.TGA", "END"});
   const size_t second = whole.find("[DEMO1]");

@@ -52,6 +52,8 @@ class Install : public SetupTest {
     setup::read_keys({"[AppName]", "[AppExe]", "[GET DIR]", "[OUI]", "[NON]", "[QUITTER]", "[PROGRESS BAR TITLE]"});
   }
   std::string target() const { return cdrive / "JEUX/KALVENOR"; }
+  // A host path as the program names it.
+  static std::string win(const std::string& host) { return compat::host_to_cp1252(host); }
   std::string applications() const { return compat::data_home() + "/applications/Kalvenor"; }
   std::string registry_value() const {
     char v[GL_KEY_VALUE_MAX] = {};
@@ -108,7 +110,7 @@ TEST_F(Install, ScriptedInstallThenTheGameStartsFromTheInstallFolder) {
   EXPECT_TRUE(fs::exists(target() + "/DATA/EMPTY.DAT"));
   EXPECT_EQ(fs::file_size(target() + "/DATA/EMPTY.DAT"), 0u);
   EXPECT_FALSE(fs::exists(target() + "/MUSIQUES"));
-  EXPECT_EQ(registry_value(), fs::path(target()).lexically_normal().string());
+  EXPECT_EQ(registry_value(), win(fs::path(target()).lexically_normal().string()));
   const std::string entry = kvtest::read_text(applications() + "/Kalvenor.desktop");
   EXPECT_NE(entry.find("\nExec=" + target() + "/kv\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("\nPath=" + target() + "\n"), std::string::npos) << entry;
@@ -245,12 +247,12 @@ TEST_F(Install, ClosingTheProgressWindowCancelsAndRollsBack) {
 TEST_F(Install, TheInstalledTestWantsEveryFileWhole) {
   answers = {{112, IDOK}};
   ASSERT_EQ(setup::InstallLoop(), 1);
-  EXPECT_EQ(setup::TestInstalledFiles(target().c_str()), 1);
+  EXPECT_EQ(setup::TestInstalledFiles(win(target()).c_str()), 1);
   fs::resize_file(target() + "/DATA/SUB/BIG.DAT", 2048);  // a copy cut short
-  EXPECT_EQ(setup::TestInstalledFiles(target().c_str()), 0);
+  EXPECT_EQ(setup::TestInstalledFiles(win(target()).c_str()), 0);
   fs::remove(target() + "/DATA/SUB/BIG.DAT");
   fs::create_directory(target() + "/DATA/SUB/BIG.DAT");  // not a file
-  EXPECT_EQ(setup::TestInstalledFiles(target().c_str()), 0);
+  EXPECT_EQ(setup::TestInstalledFiles(win(target()).c_str()), 0);
 }
 
 TEST_F(Install, ASignalDuringTheCopyRollsBackThenEndsTheInstaller) {
@@ -291,8 +293,8 @@ TEST_F(Install, AKillAtAnyStepIsUndoneAtTheNextStart) {
     answers.clear();
     setup::RecoverInterruptedInstallation();
     if (installed) {
-      EXPECT_EQ(setup::TestInstalledFiles(target().c_str()), 1);
-      EXPECT_EQ(registry_value(), fs::path(target()).lexically_normal().string());
+      EXPECT_EQ(setup::TestInstalledFiles(win(target()).c_str()), 1);
+      EXPECT_EQ(registry_value(), win(fs::path(target()).lexically_normal().string()));
       EXPECT_EQ(kvtest::read_text(target() + "/partie.sav"), "ma partie");
       for (const auto& e : fs::recursive_directory_iterator(target()))
         EXPECT_NE(e.path().filename().string()[0], '.') << e.path();  // nothing kept aside stays
@@ -315,8 +317,8 @@ TEST_F(Install, AFailedDesktopEntryIsReportedAndTheGameStaysInstalled) {
   answers = {{112, IDOK}};
   EXPECT_EQ(setup::InstallLoop(), 1);
   EXPECT_EQ(box_captions(), (std::vector<std::string>{"Desktop Entry Failed"}));
-  EXPECT_EQ(setup::TestInstalledFiles(target().c_str()), 1);
-  EXPECT_EQ(registry_value(), fs::path(target()).lexically_normal().string());
+  EXPECT_EQ(setup::TestInstalledFiles(win(target()).c_str()), 1);
+  EXPECT_EQ(registry_value(), win(fs::path(target()).lexically_normal().string()));
   fs::remove(applications());
 }
 
@@ -335,7 +337,7 @@ TEST_F(Install, FolderChainsAndDirectoryTest) {
     for (const auto& c : j.changes()) out.push_back(c.path);
     return out;
   };
-  const std::string c = cdrive.path();
+  const std::string c = win(cdrive.path());  // the journal's names are the program's
   {
     setup::Journal j;
     EXPECT_EQ(setup::CreateDirectoryChain("C:\\A\\B\\\\C\\", &j), 1);

@@ -100,9 +100,18 @@ struct Script {
   }
 };
 
+// Data homes of players the world over: a letter of CP1252, then letters it
+// lacks (Cyrillic, CJK), as UTF-8 names of the host.
+const char* const kHomes[] = {"jos\xC3\xA9", "\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B", "\xE9\x81\x8A\xE6\x88\xB2"};
+
 class SetupRun : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // The user's data folder (where drive C: and the install folder are) is
+  // named with letters CP1252 lacks, unless a test names another.
+  void SetUp() override { SetUpIn(kHomes[1]); }
+  void SetUpIn(const std::string& home) {
+    data_home = homes / home;
+    setenv("XDG_DATA_HOME", data_home.c_str(), 1);
     ASSERT_TRUE(kvtest::sample_disc(disc.path(), install.path(), "--map-drive D"));
     if (const char* k = std::getenv("KV_SCREENSHOTS"); k && *k) kept = k;
     // The programs' windows are placed by the desktop's size, as here.
@@ -191,11 +200,18 @@ class SetupRun : public ::testing::Test {
   kvtest::TempDir disc{"setup-run-disc"};
   kvtest::TempDir install{"setup-run-install"};
   kvtest::TempDir dir{"setup-run"};
+  kvtest::TempDir homes{"setup-run-homes"};
+  std::string data_home;
   std::string kept;
   int ox = 0, oy = 0;
 };
 
-TEST_F(SetupRun, AnInterruptedCopyLeavesNothingAndTheUsersFilesIntact) {
+class SetupRunHome : public SetupRun, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override { SetUpIn(GetParam()); }
+};
+
+TEST_P(SetupRunHome, AnInterruptedCopyLeavesNothingAndTheUsersFilesIntact) {
   // The copy waits on a named pipe listed last on the disc, which this test
   // holds open: the installer is then inside its copy, with every other
   // file written.  SIGTERM, then the pipe's end: the installer undoes the
@@ -213,7 +229,12 @@ TEST_F(SetupRun, AnInterruptedCopyLeavesNothingAndTheUsersFilesIntact) {
   const std::string target = compat::data_home() + "/KALVENOR/INSTALL";
   kvtest::write_file(target + "/kv.png", "mon image");
   kvtest::write_file(target + "/notes.txt", "mes notes");
+  // Beside the home, another of the same length holding an installed game:
+  // no roll-back may reach it.
+  const std::string voisin = homes / "\xD0\x90\xD0\xB1\xD0\xB2\xD0\xB3/KALVENOR/INSTALL";  // Абвг
+  for (const char* f : {"Setup.ini", "kv", "setup"}) kvtest::write_file(voisin + "/" + f, "le voisin");
   auto expect_users_files_alone = [&] {
+    for (const char* f : {"Setup.ini", "kv", "setup"}) EXPECT_EQ(kvtest::read_text(voisin + "/" + f), "le voisin") << f;
     std::vector<std::string> left;
     for (const auto& e : fs::recursive_directory_iterator(target)) left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
@@ -251,6 +272,9 @@ TEST_F(SetupRun, AnInterruptedCopyLeavesNothingAndTheUsersFilesIntact) {
   expect_users_files_alone();
 }
 
+INSTANTIATE_TEST_SUITE_P(Homes, SetupRunHome, ::testing::ValuesIn(kHomes),
+                         [](const auto& info) { return "Home" + std::to_string(info.index); });
+
 TEST_F(SetupRun, InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame) {
   // 1. From the disc: install, the menu, the slide show, quit.
   Script installer, menu, player;
@@ -281,7 +305,7 @@ TEST_F(SetupRun, InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame) {
   const std::string target = compat::data_home() + "/KALVENOR/INSTALL";
   char recorded[GL_KEY_VALUE_MAX] = {};
   ASSERT_EQ(GL_GetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", recorded), 1);
-  EXPECT_EQ(fs::path(recorded), fs::path(target));
+  EXPECT_EQ(fs::path(compat::cp1252_to_utf8(recorded)), fs::path(target));
   for (const char* f : {"kv", "setup", "Setup.ini", "kv.png", "Aide/kv00.html"})
     EXPECT_TRUE(fs::exists(target + "/" + f)) << f;
   EXPECT_TRUE(fs::is_directory(target + "/saves"));
@@ -298,6 +322,7 @@ TEST_F(SetupRun, InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame) {
   const std::string entry = kvtest::read_text(compat::data_home() + "/applications/Kalvenor/Kalvenor.desktop");
   EXPECT_NE(entry.find("\nExec=" + target + "/kv\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("\nIcon=" + target + "/kv.png\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nStartupWMClass=kv\n"), std::string::npos) << entry;  // the window's class
 
   // What was shown: the menu, the browser on the slide show (its buttons'
   // band aside: the mouse lights one), the slides, the browser again.

@@ -1,4 +1,5 @@
-// A disc folder as the current folder, drive C: mapped to a fresh folder,
+// A disc folder as the current folder, drive C: mapped to a fresh folder
+// (named with letters of several scripts),
 // the installer's state reset, and scripted answers for its dialogs.
 #pragma once
 
@@ -74,7 +75,9 @@ class SetupTest : public ::testing::Test {
   void write(const std::string& rel, const std::string& bytes) const { kvtest::write_file(disc / rel, bytes); }
 
   kvtest::TempDir disc{"setup-disc"};
-  kvtest::TempDir cdrive{"setup-c"};
+  // Drive C: in a folder whose name has a letter of CP1252 and letters it
+  // lacks (josé, Игры, 遊戲).
+  kvtest::TempDir cdrive{"setup-c-jos\xC3\xA9-\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B-\xE9\x81\x8A\xE6\x88\xB2"};
   std::deque<Answer> answers;
   std::vector<int> seen;
   std::vector<std::string> texts;

@@ -38,6 +38,17 @@ TEST_F(Startup, ASetupIniWithoutANeededKeyIsRefusedWithItsName) {
   EXPECT_EXIT(setup::SetupMain(nullptr), ::testing::ExitedWithCode(1), "ERROR: no Setup.ini in ");
 }
 
+// A list that would copy from outside the disc, or write outside the
+// install folder, is refused at start with its line: nothing is installed.
+TEST_F(Startup, ASetupIniWhosePathsLeaveTheDiscIsRefusedWithTheLine) {
+  write("Setup.ini",
+        "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nC:\\KALVENOR\r\n"
+        "[FILES TO COPY INSTALL MINI]\r\nkv\r\n..\\..\\applications\\evil.desktop\r\n\r\n");
+  EXPECT_EXIT(setup::SetupMain(nullptr), ::testing::ExitedWithCode(1),
+              "ERROR: Setup.ini line 9: \\.\\.\\\\\\.\\.\\\\applications\\\\evil\\.desktop leads outside the disc");
+  EXPECT_TRUE(seen.empty());  // no options dialog
+}
+
 TEST_F(Startup, TheMissingBackgroundsPromptCanBeCancelled) {
   write("Setup.ini", "[FOND SETUP]\r\nSETUP\\ABSENT.TGA\r\n[CHANGE CD 1 TXT]\r\nInserez le disque\r\n");
   setup::read_keys({"[FOND SETUP]", "[CHANGE CD 1 TXT]"});

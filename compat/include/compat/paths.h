@@ -23,11 +23,14 @@ namespace compat {
 std::string config_dir();
 // $XDG_DATA_HOME (or ~/.local/share).
 std::string data_home();
+// The folder of the named mappings' lock files (config_dir()/locks).
+std::string locks_dir();
 
 // Folder mapped to a drive letter, if any.
 std::optional<std::string> drive_folder(char letter);
-// Maps a drive for this process; with persist, also records it in drives.ini.
-void set_drive(char letter, const std::string& folder, bool persist = false);
+// Maps a drive for this process; with persist, also records it in
+// drives.ini (false when that file cannot be written).
+bool set_drive(char letter, const std::string& folder, bool persist = false);
 void clear_drive_overrides();  // forgets set_drive calls without persist (tests)
 // Letters that are mapped, in order.
 std::vector<char> mapped_drives();
@@ -50,7 +53,8 @@ struct HostPath {
 std::optional<HostPath> resolve_path(const char* win_path);
 
 // Matches a file name against a Windows wildcard pattern without regard to
-// case ("*.*" matches every name, with or without a dot).
+// case ("*.*" matches every name, with or without a dot; '?' one letter, or
+// one escape of a host's name, compat/cp1252.h).
 bool wildcard_match(const char* pattern, const char* name);
 
 }  // namespace compat

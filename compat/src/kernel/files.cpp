@@ -571,7 +571,7 @@ BOOL RemoveDirectoryA(LPCSTR name) {
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
   char cwd[4096];
   if (!::getcwd(cwd, sizeof cwd)) return 0;
-  std::string s = compat::utf8_to_cp1252(cwd);
+  std::string s = compat::host_to_cp1252(cwd);
   if (s.size() + 1 > size) return static_cast<DWORD>(s.size() + 1);
   std::memcpy(buffer, s.c_str(), s.size() + 1);
   return static_cast<DWORD>(s.size());
@@ -616,7 +616,7 @@ HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data) {
   std::vector<FindEntry> dots, rest;
   while (dirent* e = ::readdir(d)) {
     std::string host_name = e->d_name;
-    std::string name = compat::utf8_to_cp1252(host_name);
+    std::string name = compat::host_to_cp1252(host_name);
     if (!compat::wildcard_match(mask.c_str(), name.c_str())) continue;
     FindEntry fe;
     fe.name = name;

@@ -113,7 +113,7 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
   char path[4096];
   ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
   if (n <= 0) return 0;
-  std::string s = compat::utf8_to_cp1252(std::string(path, static_cast<size_t>(n)));
+  std::string s = compat::host_to_cp1252(std::string(path, static_cast<size_t>(n)));
   std::snprintf(buffer, size, "%s", s.c_str());
   return static_cast<DWORD>(std::strlen(buffer));
 }

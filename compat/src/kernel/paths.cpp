@@ -148,7 +148,7 @@ std::optional<std::string> find_component(const std::string& dir, const std::str
   std::optional<std::string> found;
   while (dirent* e = ::readdir(d)) {
     std::string host = e->d_name;
-    if (cp1252_iequal(utf8_to_cp1252(host), name)) {
+    if (cp1252_iequal(host_to_cp1252(host), name)) {
       found = host;
       break;
     }
@@ -168,6 +168,8 @@ std::string config_dir() {
 
 std::string data_home() { return env_or("XDG_DATA_HOME", home() + "/.local/share"); }
 
+std::string locks_dir() { return config_dir() + "/locks"; }
+
 std::optional<std::string> drive_folder(char letter) {
   letter = upper_letter(letter);
   if (letter < 'A' || letter > 'Z') return std::nullopt;
@@ -184,13 +186,13 @@ std::optional<std::string> drive_folder(char letter) {
   return std::nullopt;
 }
 
-void set_drive(char letter, const std::string& folder, bool persist) {
+bool set_drive(char letter, const std::string& folder, bool persist) {
   letter = upper_letter(letter);
   {
     std::lock_guard lock(g_mutex);
     g_overrides[letter] = folder;
   }
-  if (!persist) return;
+  if (!persist) return true;
   DrivesFile file = read_drives_file();
   file.drives[letter] = folder;
   std::string path = config_dir() + "/drives.ini";
@@ -199,8 +201,13 @@ void set_drive(char letter, const std::string& folder, bool persist) {
     std::ofstream out(tmp, std::ios::trunc);
     for (auto& [l, f] : file.drives) out << l << ": = " << f << "\n";
     if (!file.cdrom.empty()) out << "CDROM =" << file.cdrom << "\n";
+    out.flush();
+    if (!out) {
+      std::remove(tmp.c_str());
+      return false;
+    }
   }
-  std::rename(tmp.c_str(), path.c_str());
+  return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
 void clear_drive_overrides() {
@@ -319,32 +326,35 @@ std::optional<HostPath> resolve_path(const char* win_path) {
 
 bool wildcard_match(const char* pattern, const char* name) {
   // "*.*" and "*" match everything, as on the original system.
-  std::string pat(pattern);
+  const std::string_view pat(pattern), nm(name);
   if (pat == "*.*" || pat == "*") return true;
-  const char* p = pattern;
-  const char* n = name;
-  const char* star = nullptr;
-  const char* resume = nullptr;
-  while (*n) {
-    if (*p == '*') {
+  // One character: an escape of a host's name is one, as its letter is.
+  auto unit = [](std::string_view s, size_t at) { return std::max<size_t>(1, cp1252_escape_at(s, at)); };
+  size_t p = 0, n = 0;
+  size_t star = std::string_view::npos, resume = 0;
+  while (n < nm.size()) {
+    const size_t len = unit(nm, n);
+    if (p < pat.size() && pat[p] == '*') {
       star = p++;
       resume = n;
-    } else if (*p == '?' ||
-               (*p && cp1252_fold(static_cast<unsigned char>(*p)) ==
-                          cp1252_fold(static_cast<unsigned char>(*n)))) {
+    } else if (p < pat.size() && pat[p] == '?') {
       ++p;
-      ++n;
-    } else if (star) {
+      n += len;
+    } else if (p < pat.size() && unit(pat, p) == len && cp1252_iequal(pat.substr(p, len), nm.substr(n, len))) {
+      p += len;
+      n += len;
+    } else if (star != std::string_view::npos) {
       p = star + 1;
-      n = ++resume;
+      resume += unit(nm, resume);
+      n = resume;
     } else {
       return false;
     }
   }
-  while (*p == '*') ++p;
+  while (p < pat.size() && pat[p] == '*') ++p;
   // A trailing ".*" also matches a name without an extension.
-  if (p[0] == '.' && p[1] == '*' && p[2] == 0) return true;
-  return *p == 0;
+  if (pat.substr(p) == ".*") return true;
+  return p == pat.size();
 }
 
 }  // namespace compat

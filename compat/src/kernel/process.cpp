@@ -184,7 +184,7 @@ std::optional<std::string> find_program(const std::string& name) {
     at = end + 1;
     if (d.empty()) continue;
     for (auto& n : names) {
-      auto r = resolve_path((d + "/" + cp1252_to_utf8(n)).c_str());
+      auto r = resolve_path((host_to_cp1252(d) + "/" + n).c_str());
       if (r && r->exists && is_program(r->path)) return r->path;
     }
   }

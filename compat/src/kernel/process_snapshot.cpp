@@ -74,7 +74,7 @@ DWORD parent_of(DWORD pid) {
 }
 
 void copy_name(char* dst, size_t size, const std::string& utf8) {
-  std::snprintf(dst, size, "%s", compat::utf8_to_cp1252(utf8).c_str());
+  std::snprintf(dst, size, "%s", compat::host_to_cp1252(utf8).c_str());
 }
 
 bool bad_size(DWORD got, size_t want) {

@@ -129,7 +129,7 @@ Tree load() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     if (line.front() == '[' && line.back() == ']') {
-      std::string path = normalise(compat::utf8_to_cp1252(unescape(line.substr(1, line.size() - 2))));
+      std::string path = normalise(compat::host_to_cp1252(unescape(line.substr(1, line.size() - 2))));
       cur = &t[fold(path)];
       cur->path = path;
       continue;
@@ -139,14 +139,14 @@ Tree load() {
     std::string name = line.substr(0, eq);
     std::string rest = line.substr(eq + 1);
     Value v;
-    v.name = name == "@" ? "" : compat::utf8_to_cp1252(unescape(name));
+    v.name = name == "@" ? "" : compat::host_to_cp1252(unescape(name));
     auto colon = rest.find(':');
     std::string type = rest.substr(0, colon);
     std::string data = colon == std::string::npos ? "" : rest.substr(colon + 1);
     try {
       if (type == "sz") {
         v.type = REG_SZ;
-        v.data = compat::utf8_to_cp1252(unescape(data));
+        v.data = compat::host_to_cp1252(unescape(data));
       } else if (type == "dword") {
         v.type = REG_DWORD;
         uint32_t d = static_cast<uint32_t>(std::stoul(data, nullptr, 16));

@@ -52,7 +52,7 @@ BOOL ShellExecuteExA(LPSHELLEXECUTEINFOA info) {
       std::string host = r->path;
       char cwd[4096];
       if (host[0] != '/' && ::getcwd(cwd, sizeof cwd)) host = std::string(cwd) + "/" + host;
-      target = compat::utf8_to_cp1252(host);
+      target = compat::host_to_cp1252(host);
     }
     const char* opener_env = std::getenv("COMPAT_OPENER");
     std::string opener = opener_env && *opener_env ? opener_env : "xdg-open";

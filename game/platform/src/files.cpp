@@ -346,7 +346,7 @@ void PrintLastError() {
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(_pLastFile[0])));
     auto folder = compat::drive_folder(letter);
     std::string line = folder ? std::string("\n(") + letter + ": est le dossier " +
-                                    compat::utf8_to_cp1252(*folder) + ")"
+                                    compat::host_to_cp1252(*folder) + ")"
                               : std::string("\n(le lecteur ") + letter + ": n'est relié à aucun dossier)";
     const size_t n = std::strlen(text);
     std::snprintf(text + n, sizeof text - n, "%s", line.c_str());

@@ -38,7 +38,7 @@ std::string g_page;  // the page the viewer was asked to show
 // The page named as the file on the disk.
 void Prevenir(const char* texte, const std::string& page) {
   const auto fichier = compat::resolve_path(page.c_str());
-  const std::string nom = fichier ? compat::utf8_to_cp1252(fichier->path) : page;
+  const std::string nom = fichier ? compat::host_to_cp1252(fichier->path) : page;
   char ligne[1024];
   std::snprintf(ligne, sizeof ligne, texte, nom.c_str());
   MessageBoxA(hWndApp, ligne, "Kalvenor", MB_OK | MB_ICONWARNING);

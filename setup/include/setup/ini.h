@@ -41,6 +41,15 @@ std::string IniValue(const char* key);
 // the header were there.
 std::vector<std::string> ReadIniList(const char* header, bool* found = nullptr);
 
+// Whether a path of the disc's lists stays below the folder it is taken in
+// (the disc when read, the install folder when written): relative, on no
+// drive, with no ".." among its components.
+bool StaysInside(const std::string& path);
+// The first path of Setup.ini's folder and file lists and of its demo
+// records that would leave the disc or the install folder, as "line N:
+// PATH"; "" when every one stays inside.
+std::string FindPathLeaving();
+
 struct DemoRecord {
   char big_file[kRecordFieldSize] = {};    // line 1, may be empty
   char text_file[kRecordFieldSize] = {};   // line 2
@@ -81,15 +90,22 @@ class LineReader {
   LineReader(std::string bytes, bool text_mode);
   // At most size - 1 bytes, up to and including a line end; false at the end.
   bool gets(char* buffer, int size);
+  // The file's line (from 1) the last piece came from.
+  int line() const { return line_; }
 
  private:
   std::string bytes_;
   size_t at_ = 0;
+  int ends_ = 0;  // line ends read so far
+  int line_ = 0;
 };
 // Parses from bytes already read (the fuzz targets and the readers share it).
+// `lines`, when given, receives the file's line of each entry (of a demo
+// record: its 12 fixed lines, then its file lines).
 int FindIniString(LineReader& in, const char* key, char* value);
-std::vector<std::string> FindIniList(LineReader& in, const char* header, bool* found);
-int FindDemoRecord(LineReader& in, const char* header, DemoRecord& record);
+std::vector<std::string> FindIniList(LineReader& in, const char* header, bool* found,
+                                     std::vector<int>* lines = nullptr);
+int FindDemoRecord(LineReader& in, const char* header, DemoRecord& record, std::vector<int>* lines = nullptr);
 void ParseTextFile(LineReader& in, DemoTexts& texts);
 
 }  // namespace setup

@@ -1,4 +1,5 @@
-// A player's session with the program itself on the sample disc, headless:
+// A player's session with the program itself on the sample disc, headless,
+// in folders named with letters CP1252 lacks:
 // the input script is built from the layouts (the buttons' rectangles
 // scaled as the panels place them).  The player picks a country, types a
 // name, starts, goes down to a region, urbanises the parcel in the middle
@@ -96,7 +97,9 @@ void Jouer(Script& s, const kvtest::TempDir& dir, const std::string& install, in
 }
 
 TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
-  kvtest::TempDir dir("kvsession");
+  // A player whose folders are named in CJK letters (遊戲), which CP1252
+  // lacks: the game is installed, saved and loaded there.
+  kvtest::TempDir dir("kvsession-\xE9\x81\x8A\xE6\x88\xB2");
   const std::string disque = dir / "disc", install = dir / "install";
   ASSERT_TRUE(kvtest::sample_disc(disque, install, "--map-drive D --register"));
 

@@ -56,7 +56,7 @@ bool write_bigfile(const Context& c, const std::string& host_path,
   if (ok) {
     QuietErrors quiet;
     std::fflush(stdout);
-    ok = GL_CreateBigFile(target.c_str(), "list.txt") == 1;
+    ok = GL_CreateBigFile(compat::host_to_cp1252(target).c_str(), "list.txt") == 1;
     std::fflush(stdout);
     ok = chdir(cwd) == 0 && ok;
   }
@@ -77,7 +77,7 @@ bool write_packed_file(const Context& c, const std::string& host_path, const std
   PackedFileHeader h;
   QuietErrors quiet;
   GL_PackLZW(&h, data.data(), packed.data(), static_cast<DWORD>(data.size()));
-  if (GL_SavePackLZW(h, target.c_str(), packed.data()) != 1) {
+  if (GL_SavePackLZW(h, compat::host_to_cp1252(target).c_str(), packed.data()) != 1) {
     std::fprintf(stderr, "mkdata: cannot write the packed file %s\n", host_path.c_str());
     return false;
   }

@@ -37,7 +37,9 @@ static mkdata::Step start_state("60-start-state", [](const mkdata::Context& c) {
   IModelHost* ancien = SetModelHost(&hote);
   char ancienCD[sizeof _txtExtCD];
   std::snprintf(ancienCD, sizeof ancienCD, "%s", _txtExtCD);
-  std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s/", c.disc.c_str());
+  // The model names its files as the program does (CP1252): the disc's
+  // host name, taken without loss.
+  std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s/", compat::host_to_cp1252(c.disc).c_str());
   CreerPartieExemple(true);
   if (pMap) {  // the sample deposits, on the same continents as the map
     const auto nappes = mkdata::monde::Nappes();
@@ -55,7 +57,7 @@ static mkdata::Step start_state("60-start-state", [](const mkdata::Context& c) {
   ViderArchiveFli();
   RetirerTypesDates();
   const std::string chemin = c.disc + "/init.dat";
-  const bool ok = SaveGame(chemin.c_str());
+  const bool ok = SaveGame(compat::host_to_cp1252(chemin).c_str());
   DetruireModele();
   std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s", ancienCD);
   SetModelHost(ancien);
@@ -63,7 +65,7 @@ static mkdata::Step start_state("60-start-state", [](const mkdata::Context& c) {
     std::error_code ec;
     c.wrote(chemin, static_cast<size_t>(std::filesystem::file_size(chemin, ec)));
   } else {
-    std::fprintf(stderr, "mkdata: start state not written (a saved block of the model is missing)\n");
+    std::fprintf(stderr, "mkdata: cannot write the start state %s\n", chemin.c_str());
   }
-  return true;
+  return ok;
 });
