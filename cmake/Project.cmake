@@ -58,3 +58,8 @@ function(kv_static_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_link_libraries(${name} PUBLIC kv_options ${A_DEPS})
 endfunction()
+
+# The version each program prints for --version (the project's version).
+configure_file(${CMAKE_CURRENT_LIST_DIR}/kv_version.h.in ${CMAKE_BINARY_DIR}/generated/kv_version.h @ONLY)
+add_library(kv_version INTERFACE)
+target_include_directories(kv_version INTERFACE ${CMAKE_BINARY_DIR}/generated)

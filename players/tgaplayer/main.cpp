@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "kv_version.h"
 #include "players/players.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,10 @@ int main(int argc, char** argv) {
         "Shows each picture (640 x 480, 16 bits) full screen for 5 seconds or until a key\n"
         "or a mouse button; Escape ends the show.\n",
         stdout);
+    return 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("%s (Kalvenor) %s\n", "tgaplayer", KV_VERSION);
     return 0;
   }
   std::string line = players::CommandLine(argc, argv);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "kv_version.h"
 #include "players/players.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,10 @@ int main(int argc, char** argv) {
         "Plays the video full screen (640 x 480) with its sound and the caption at the\n"
         "bottom; a key, a mouse button or the end of the video stops it.\n",
         stdout);
+    return 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("%s (Kalvenor) %s\n", "ubbplayer", KV_VERSION);
     return 0;
   }
   std::string line = players::CommandLine(argc, argv);

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "kv_version.h"
 #include "testutil.h"
 
 namespace {
@@ -174,28 +175,117 @@ TEST(Kvrun, RefusesBadArgumentsAndMissingFiles) {
   EXPECT_NE(kvtest::read_text(sortie).find("map.dat"), std::string::npos) << kvtest::read_text(sortie);
 }
 
-// A save name with accents (UTF-8 on the command line) keeps them on disk.
-TEST(Kvrun, AccentedSaveNameKeepsItsSpelling) {
+// A save name of any letters (UTF-8 on the command line: an accent, then
+// Cyrillic and CJK letters that CP1252 lacks) keeps them on disk, and two
+// names of the same length stay two files.
+TEST(Kvrun, SaveNamesKeepTheirSpelling) {
   kvtest::TempDir dir;
   const std::string sortie = dir / "sortie.txt";
-  const std::string nom = dir / "partie \xC3\xA9t\xC3\xA9.sav";  // "partie été.sav"
-  ASSERT_EQ(Lancer("--sample --days 1 --quiet --save '" + nom + "'", sortie), 0) << kvtest::read_text(sortie);
-  EXPECT_TRUE(kvtest::file_exists(nom));
-  EXPECT_EQ(Lancer("--load '" + nom + "' --quiet", sortie), 0) << kvtest::read_text(sortie);
+  for (const char* lettres : {"\xC3\xA9t\xC3\xA9", "\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B",
+                              "\xD0\x90\xD0\xB1\xD0\xB2\xD0\xB3", "\xE9\x81\x8A\xE6\x88\xB2"}) {
+    const std::string nom = dir / (std::string("partie ") + lettres + ".sav");  // "partie été.sav"...
+    ASSERT_EQ(Lancer("--sample --days 1 --quiet --save '" + nom + "'", sortie), 0) << kvtest::read_text(sortie);
+    EXPECT_TRUE(kvtest::file_exists(nom)) << nom;
+    EXPECT_EQ(Lancer("--load '" + nom + "' --quiet", sortie), 0) << kvtest::read_text(sortie);
+  }
+  size_t n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) n += e.path().extension() == ".sav";
+  EXPECT_EQ(n, 4u);
 }
 
-// Each program's --help prints its usage on the standard output and exits 0,
-// without starting anything.
-TEST(Programs, HelpPrintsTheUsage) {
-  kvtest::TempDir dir;
+struct Sortie {
+  int code = -1;
+  std::string out, err;
+};
+
+// A program of the build with its arguments, in a home of its own.
+Sortie Executer(const std::string& prog, const std::string& args, const kvtest::TempDir& dir,
+                const std::string& env = "") {
   const std::string bin = std::getenv("KV_BINARY_DIR");
+  const int rc = std::system((env + " '" + bin + prog + "' " + args + " > '" + (dir / "out.txt") + "' 2> '" +
+                              (dir / "err.txt") + "' < /dev/null")
+                                 .c_str());
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, kvtest::read_text(dir / "out.txt"), kvtest::read_text(dir / "err.txt")};
+}
+
+const char* const kPrograms[] = {"/tools/kvrun/kvrun", "/tools/mkdata/mkdata", "/game/shell/kv",
+                                 "/setup/setup",       "/players/ubbplayer",   "/players/tgaplayer",
+                                 "/tools/scrasm/scrasm"};
+
+// Each program's --help prints its usage on the standard output and exits 0,
+// without starting anything; --version prints one line with its name.
+TEST(Programs, HelpAndVersion) {
+  kvtest::TempDir dir;
   for (const std::string prog : {"/tools/kvrun/kvrun", "/tools/mkdata/mkdata", "/game/shell/kv"}) {
-    const std::string out = dir / "usage.txt";
-    int rc = std::system((bin + prog + " --help > '" + out + "' 2>/dev/null").c_str());
-    ASSERT_TRUE(WIFEXITED(rc)) << prog;
-    EXPECT_EQ(WEXITSTATUS(rc), 0) << prog;
-    EXPECT_EQ(kvtest::read_text(out).rfind("usage: ", 0), 0u) << prog << ": " << kvtest::read_text(out);
+    const Sortie s = Executer(prog, "--help", dir);
+    EXPECT_EQ(s.code, 0) << prog;
+    EXPECT_EQ(s.out.rfind("usage: ", 0), 0u) << prog << ": " << s.out;
   }
+  for (const std::string prog : kPrograms) {
+    const Sortie s = Executer(prog, "--version", dir, "COMPAT_HOST=headless COMPAT_RUN_MS=1");
+    const std::string name = prog.substr(prog.rfind('/') + 1);
+    EXPECT_EQ(s.code, 0) << prog << ": " << s.err;
+    EXPECT_EQ(s.out, name + " (Kalvenor) " KV_VERSION "\n") << prog;
+  }
+}
+
+// A wrong option is named, with what to do, and the program ends with a
+// code other than 0, having started nothing.
+TEST(Programs, AWrongOptionIsNamed) {
+  kvtest::TempDir dir;
+  for (const std::string prog : {"/tools/kvrun/kvrun", "/tools/mkdata/mkdata", "/game/shell/kv", "/setup/setup"}) {
+    const Sortie s = Executer(prog, "--bogus", dir, "COMPAT_HOST=headless COMPAT_RUN_MS=1");
+    EXPECT_NE(s.code, 0) << prog;
+    EXPECT_NE(s.err.find("unknown option --bogus"), std::string::npos) << prog << ": " << s.err;
+  }
+  const Sortie jours = Executer("/tools/kvrun/kvrun", "--sample --days 1x", dir);
+  EXPECT_EQ(jours.code, 1);
+  EXPECT_NE(jours.err.find("--days needs a whole number, not \"1x\""), std::string::npos) << jours.err;
+  const Sortie lettre = Executer("/tools/mkdata/mkdata", "--disc d --install i --map-drive 12", dir);
+  EXPECT_EQ(lettre.code, 2);
+  EXPECT_NE(lettre.err.find("--map-drive needs a drive letter"), std::string::npos) << lettre.err;
+}
+
+// mkdata fails loudly: an unknown step, a folder it cannot write, a
+// configuration it cannot write; each is said before anything is written,
+// and ends with a code other than 0.
+TEST(Mkdata, EveryFailureIsNamedAndEndsWithAnError) {
+  kvtest::TempDir dir;
+  const std::string disque = dir / "disque", install = dir / "install";
+  Sortie s = Executer("/tools/mkdata/mkdata", "--disc '" + disque + "' --install '" + install + "' --only nope", dir);
+  EXPECT_EQ(s.code, 2);
+  EXPECT_NE(s.err.find("no step is named nope (mkdata --list names them)"), std::string::npos) << s.err;
+  EXPECT_FALSE(std::filesystem::exists(disque));
+
+  s = Executer("/tools/mkdata/mkdata", "--disc /proc/x --install '" + install + "' --only 00-layout", dir);
+  EXPECT_EQ(s.code, 1);
+  EXPECT_NE(s.err.find("cannot write the folder /proc/x"), std::string::npos) << s.err;
+  EXPECT_NE(s.err.find("give --disc a folder you can write"), std::string::npos) << s.err;
+
+  // A configuration folder that cannot be made (its parent is a file).
+  kvtest::write_file(dir / "fichier", "x");
+  s = Executer("/tools/mkdata/mkdata", "--disc '" + disque + "' --install '" + install +
+                                           "' --only 00-layout --map-drive D --register",
+               dir, "XDG_CONFIG_HOME='" + (dir / "fichier/config") + "'");
+  EXPECT_EQ(s.code, 1);
+  EXPECT_NE(s.err.find("cannot write the configuration folder " + (dir / "fichier/config/kalvenor")),
+            std::string::npos)
+      << s.err;
+  EXPECT_NE(s.err.find("XDG_CONFIG_HOME"), std::string::npos) << s.err;
+  EXPECT_EQ(s.out.find("drive D: is the disc"), std::string::npos) << s.out;
+  EXPECT_FALSE(std::filesystem::exists(disque));
+}
+
+// The sample disc written into a folder of any letters: the start state,
+// which the model writes through the program's file names, is there.
+TEST(Mkdata, WritesTheStartStateIntoAFolderOfAnyLetters) {
+  kvtest::TempDir dir("mkdata-\xE9\x81\x8A\xE6\x88\xB2-\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B");
+  const Sortie s = Executer("/tools/mkdata/mkdata",
+                            "--disc '" + (dir / "disque") + "' --install '" + (dir / "install") +
+                                "' --quiet --only 00-layout --only 60-start-state",
+                            dir);
+  EXPECT_EQ(s.code, 0) << s.err;
+  EXPECT_TRUE(kvtest::file_exists(dir / "disque/init.dat")) << s.out << s.err;
 }
 
 }  // namespace

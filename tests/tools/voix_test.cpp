@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,18 @@ TEST(SampleVoices, AVoiceIsFrenchSpeechOfItsLengthWithAListThatLinesUp) {
   for (const mkdata::PhonemeDit& p : v.phonemes)
     if (p.bouche != PHONEME_REPOS) attendues.push_back(p.bouche);
   EXPECT_EQ(formes, attendues);
+}
+
+// The synthesiser opens a sound output it never plays on; without a
+// runtime folder its sound-server client would make ~/.config/pulse.
+// Speaking leaves the user's configuration alone.
+TEST(SampleVoices, SpeakingLeavesNoSoundServerFolder) {
+  unsetenv("XDG_RUNTIME_DIR");
+  unsetenv("PULSE_SERVER");
+  Dire("Bonjour.");
+  const std::string config = std::getenv("XDG_CONFIG_HOME"), home = std::getenv("HOME");
+  EXPECT_FALSE(std::filesystem::exists(config + "/pulse"));
+  EXPECT_FALSE(std::filesystem::exists(home + "/.config/pulse"));
 }
 
 TEST(SampleVoices, SoundsOfFrenchWordsTakeTheirMouthShapes) {

@@ -33,6 +33,7 @@
 // money; then each war (its years, attacker and target) and the coups
 // tried and those that succeeded.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,8 @@
 #include <vector>
 
 #include <compat/cp1252.h>
+
+#include "kv_version.h"
 
 #include "model/banque.h"
 #include "model/compta.h"
@@ -145,7 +148,11 @@ const char kUsage[] =
     "  --freeze YEARS  years a country figure may keep one value (default 50)\n"
     "  --quiet         print no yearly lines\n";
 
-void Usage() { std::fputs(kUsage, stderr); }
+// A wrong command line: what is wrong, then the usage.
+void Usage(const std::string& quoi) {
+  std::fprintf(stderr, "kvrun: %s\n", quoi.c_str());
+  std::fputs(kUsage, stderr);
+}
 
 // The figures of a country that the long-run check follows.
 struct SPays {
@@ -381,7 +388,7 @@ std::string LireFichier(const std::string& chemin) {
 // files differ.  The game goes on from the loaded copy.
 bool SauverRecharger(const std::string& dossier) {
   const std::string a = dossier + "/a.sav", b = dossier + "/b.sav";
-  const std::string a1252 = compat::utf8_to_cp1252(a), b1252 = compat::utf8_to_cp1252(b);
+  const std::string a1252 = compat::host_to_cp1252(a), b1252 = compat::host_to_cp1252(b);
   bool bon = SaveGame(a1252.c_str()) && LoadGame(a1252.c_str()) && SaveGame(b1252.c_str());
   if (!bon) {
     std::fprintf(stderr, "kvrun: %04d: %s\n", cHorloge.Annee, U("la partie sauvée ne se recharge pas").c_str());
@@ -416,49 +423,72 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     auto valeur = [&]() -> const char* {
       if (i + 1 >= argc) {
-        Usage();
+        Usage(a + " needs a value");
         std::exit(1);
       }
       return argv[++i];
     };
+    // A number, whole: "--days 1x" is refused.
+    auto nombre = [&]() -> long {
+      const char* v = valeur();
+      char* fin = nullptr;
+      errno = 0;
+      const long n = std::strtol(v, &fin, 10);
+      if (fin == v || *fin || errno) {
+        Usage(a + " needs a whole number, not \"" + v + "\"");
+        std::exit(1);
+      }
+      return n;
+    };
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("kvrun (Kalvenor) %s\n", KV_VERSION);
       return 0;
     }
     if (a == "--sample") exemple = true;
     else if (a == "--load") charger = valeur(), a_charger = true;
     else if (a == "--save") sauver = valeur(), a_sauver = true;
     else if (a == "--disc") disque = valeur(), a_disque = true;
-    else if (a == "--days") jours = std::strtol(valeur(), nullptr, 10);
-    else if (a == "--years") annees = std::strtol(valeur(), nullptr, 10);
-    else if (a == "--president") president = std::strtol(valeur(), nullptr, 10);
+    else if (a == "--days") jours = nombre();
+    else if (a == "--years") annees = nombre();
+    else if (a == "--president") president = nombre();
     else if (a == "--coup") coup = true;
     else if (a == "--check") verifier = true;
     else if (a == "--report") bilan = true;
     else if (a == "--quiet") silence = true;
-    else if (a == "--freeze") suivi.gel = static_cast<int>(std::strtol(valeur(), nullptr, 10));
+    else if (a == "--freeze") suivi.gel = static_cast<int>(std::clamp<long>(nombre(), 0, 1 << 20));
     else if (a == "--band") {
       if (!LireBande(valeur(), suivi.bandeMin, suivi.bandeMax)) {
-        Usage();
+        Usage("--band needs MIN:MAX, with 0 <= MIN < MAX");
         return 1;
       }
     } else {
-      Usage();
+      Usage("unknown option " + a);
       return 1;
     }
   }
-  const bool vide = (a_charger && charger.empty()) || (a_sauver && sauver.empty()) || (a_disque && disque.empty());
-  if (vide || exemple == !charger.empty() || jours < 0 || annees < 0 || annees > 4000 || president < -1 ||
-      president >= NB_PAYS || (coup && president < 0) || suivi.gel < 1) {
-    Usage();
+  // What the command line lacks or holds wrong, one thing at a time.
+  const char* faute = nullptr;
+  if ((a_charger && charger.empty()) || (a_sauver && sauver.empty()) || (a_disque && disque.empty()))
+    faute = "--load, --save and --disc need a file or folder";
+  else if (exemple == !charger.empty()) faute = "give either --sample or --load FILE";
+  else if (jours < 0 || annees < 0 || annees > 4000) faute = "--days and --years take 0 or more (--years at most 4000)";
+  else if (president < -1 || president >= NB_PAYS) faute = "--president takes a country from 0 to 4";
+  else if (coup && president < 0) faute = "--coup needs --president N";
+  else if (suivi.gel < 1) faute = "--freeze takes 1 or more";
+  if (faute) {
+    Usage(faute);
     return 1;
   }
   HoteConsole hote;
   hote.coup = coup;
   SetModelHost(&hote);
   // The file layer takes CP1252 names; the arguments are UTF-8.
-  const std::string disque1252 = compat::utf8_to_cp1252(disque), charger1252 = compat::utf8_to_cp1252(charger),
-                    sauver1252 = compat::utf8_to_cp1252(sauver);
+  const std::string disque1252 = compat::host_to_cp1252(disque), charger1252 = compat::host_to_cp1252(charger),
+                    sauver1252 = compat::host_to_cp1252(sauver);
   if (!disque.empty()) std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s/", disque1252.c_str());
 
   // A file of the disc that could not be read (a missing or damaged map)

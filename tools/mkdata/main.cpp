@@ -4,28 +4,80 @@
 // folder in the user's configuration (where the game looks for its disc);
 // --register records the install folder in the registry, as the installer
 // does (HKEY_CURRENT_USER\Software\Vorn\Kalvenor\GameDirectory).
+// Every failure names what failed and what to do, and ends with a non-zero
+// code: 2 for a wrong command line, 1 for anything else.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <compat/cp1252.h>
 #include <compat/paths.h>
 #include <compat/win32.h>
 #include <compat/winreg.h>
 
+#include "kv_version.h"
 #include "mkdata/mkdata.h"
 
 namespace {
 const char kUsage[] =
     "usage: mkdata --disc DIR --install DIR [--quiet] [--only STEP]... [--map-drive L] [--register]\n"
-    "       mkdata --list\n"
+    "       mkdata --list | --help | --version\n"
     "Writes the sample data disc into the --disc folder and the install folder's first files.\n"
     "  --quiet        print only the summary\n"
     "  --only STEP    run only that step (repeatable; --list names them)\n"
     "  --map-drive L  record drive L: as the disc's folder in the user's configuration\n"
     "  --register     record the install folder in the registry, as the installer does\n";
+
+// A wrong command line: what is wrong, then the usage; exit code 2.
+int wrong(const std::string& what) {
+  std::fprintf(stderr, "mkdata: %s\n%s", what.c_str(), kUsage);
+  return 2;
+}
+
+// Makes the folder (and its parents) and checks that it can be written;
+// says why not.
+bool writable_folder(const std::string& folder, const char* option) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!ec && !std::filesystem::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+  if (!ec && ::access(folder.c_str(), W_OK) != 0) ec = std::error_code(errno, std::generic_category());
+  if (!ec) return true;
+  std::fprintf(stderr, "mkdata: cannot write the folder %s (%s): give %s a folder you can write\n", folder.c_str(),
+               ec.message().c_str(), option);
+  return false;
+}
+
+// The user's configuration folder must take drives.ini and the registry.
+bool writable_configuration() {
+  const std::string dir = compat::config_dir();
+  if (::access(dir.c_str(), W_OK) == 0) return true;
+  std::fprintf(stderr,
+               "mkdata: cannot write the configuration folder %s (%s): make it writable, or point "
+               "XDG_CONFIG_HOME at a folder you can write\n",
+               dir.c_str(), std::strerror(errno));
+  return false;
+}
+
+bool record_install_folder(const std::string& folder) {
+  // The registry holds the program's names: the host's spelling, losslessly.
+  const std::string value = compat::host_to_cp1252(folder);
+  HKEY key;
+  bool ok = RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vorn\\Kalvenor\\GameDirectory", 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS;
+  if (ok) {
+    ok = RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                        static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+    RegCloseKey(key);
+  }
+  return ok;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,48 +86,58 @@ int main(int argc, char** argv) {
   char drive = 0;
   bool enregistrer = false;
   for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--disc" && i + 1 < argc) ctx.disc = argv[++i];
-    else if (a == "--install" && i + 1 < argc) ctx.install = argv[++i];
-    else if (a == "--only" && i + 1 < argc) only.push_back(argv[++i]);
+    const std::string a = argv[i];
+    const bool valued = a == "--disc" || a == "--install" || a == "--only" || a == "--map-drive";
+    if (valued && i + 1 >= argc) return wrong(a + " needs a value");
+    if (a == "--disc") ctx.disc = argv[++i];
+    else if (a == "--install") ctx.install = argv[++i];
+    else if (a == "--only") only.push_back(argv[++i]);
     else if (a == "--quiet") ctx.verbose = false;
-    else if (a == "--map-drive" && i + 1 < argc && std::strlen(argv[i + 1]) == 1 &&
-             std::isalpha(static_cast<unsigned char>(argv[i + 1][0])))
-      drive = static_cast<char>(std::toupper(static_cast<unsigned char>(argv[++i][0])));
-    else if (a == "--register") enregistrer = true;
+    else if (a == "--map-drive") {
+      const std::string l = argv[++i];
+      if (l.size() != 1 || !std::isalpha(static_cast<unsigned char>(l[0])))
+        return wrong("--map-drive needs a drive letter (A to Z), not \"" + l + "\"");
+      drive = static_cast<char>(std::toupper(static_cast<unsigned char>(l[0])));
+    } else if (a == "--register") enregistrer = true;
     else if (a == "--help" || a == "-h") {
       std::printf("%s", kUsage);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("mkdata (Kalvenor) %s\n", KV_VERSION);
       return 0;
     } else if (a == "--list") {
       for (auto& n : mkdata::step_names()) std::printf("%s\n", n.c_str());
       return 0;
     } else {
-      std::fputs(kUsage, stderr);
-      return 2;
+      return wrong("unknown option " + a);
     }
   }
-  if (ctx.disc.empty() || ctx.install.empty()) {
-    std::fprintf(stderr, "mkdata: --disc and --install are required\n");
-    return 2;
-  }
+  if (ctx.disc.empty() || ctx.install.empty()) return wrong("--disc and --install are required");
+  const std::vector<std::string> steps = mkdata::step_names();
+  for (const std::string& s : only)
+    if (std::find(steps.begin(), steps.end(), s) == steps.end())
+      return wrong("no step is named " + s + " (mkdata --list names them)");
+  // What cannot be written is said before anything is.
+  if ((drive || enregistrer) && !writable_configuration()) return 1;
+  if (!writable_folder(ctx.disc, "--disc") || !writable_folder(ctx.install, "--install")) return 1;
   if (!mkdata::run_all(ctx, only)) return 1;
   std::printf("mkdata: sample disc in %s, install folder in %s\n", ctx.disc.c_str(), ctx.install.c_str());
   if (drive) {
-    compat::set_drive(drive, std::filesystem::absolute(ctx.disc).lexically_normal().string(), true);
-    std::printf("mkdata: drive %c: is the disc (%s/drives.ini)\n", drive, compat::config_dir().c_str());
+    const std::string folder = std::filesystem::absolute(ctx.disc).lexically_normal().string();
+    const std::string file = compat::config_dir() + "/drives.ini";
+    if (!compat::set_drive(drive, folder, true)) {
+      std::fprintf(stderr, "mkdata: cannot write %s: drive %c: is not recorded; make that folder writable\n",
+                   file.c_str(), drive);
+      return 1;
+    }
+    std::printf("mkdata: drive %c: is the disc (%s)\n", drive, file.c_str());
   }
   if (enregistrer) {
     const std::string folder = std::filesystem::absolute(ctx.install).lexically_normal().string();
-    HKEY key;
-    bool ok = RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vorn\\Kalvenor\\GameDirectory", 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS;
-    if (ok) {
-      ok = RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                          static_cast<DWORD>(folder.size() + 1)) == ERROR_SUCCESS;
-      RegCloseKey(key);
-    }
-    if (!ok) {
-      std::fprintf(stderr, "mkdata: the install folder could not be recorded in the registry\n");
+    if (!record_install_folder(folder)) {
+      std::fprintf(stderr, "mkdata: cannot write %s/registry.txt: the install folder is not recorded; make that "
+                   "folder writable\n",
+                   compat::config_dir().c_str());
       return 1;
     }
     std::printf("mkdata: install folder %s recorded in the registry\n", folder.c_str());

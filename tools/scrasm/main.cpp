@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kv_version.h"
 #include "scrasm/scrasm.h"
 
 namespace {
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
   std::string base;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--version") {
+      std::printf("scrasm (Kalvenor) %s\n", KV_VERSION);
+      return 0;
+    }
     if (a == "-o" && i + 1 < argc) {
       base = argv[++i];
       continue;

@@ -7,7 +7,9 @@
 // the free fonts of the system: "Arial", "Helvetica", "MS Sans Serif" and
 // unknown faces use Liberation Sans, "Times New Roman" Liberation Serif,
 // "Courier New" Liberation Mono; these are metric-compatible with the
-// originals.  COMPAT_FONT_DIR names another folder for the free fonts.
+// originals.  COMPAT_FONT_DIR names another folder for the free fonts
+// (in place of the package's).  With no free font at all, the private
+// fonts stand in, and a line says which package to install.
 //
 // Sizes follow GDI: a positive height is the cell height (the font's
 // Windows ascent + descent), a negative one the em height, 0 a 16-pixel
@@ -101,9 +103,12 @@ void scan_system_fonts() {
   if (r.scanned) return;
   r.scanned = true;
   std::vector<std::string> dirs;
-  if (const char* env = std::getenv("COMPAT_FONT_DIR"); env && *env) dirs.push_back(env);
-  dirs.push_back("/usr/share/fonts/truetype/liberation");
-  dirs.push_back("/usr/share/fonts/truetype/liberation2");
+  if (const char* env = std::getenv("COMPAT_FONT_DIR"); env && *env) {
+    dirs.push_back(env);
+  } else {
+    dirs.push_back("/usr/share/fonts/truetype/liberation");
+    dirs.push_back("/usr/share/fonts/truetype/liberation2");
+  }
   for (const std::string& dir : dirs) {
     DIR* d = opendir(dir.c_str());
     if (!d) continue;
@@ -159,6 +164,19 @@ const FaceFile* find_face(const std::string& name, bool bold, bool italic) {
     if (lower(f.family) == lower(target)) family.push_back(&f);
   if (family.empty())
     for (const FaceFile& f : r.system) family.push_back(&f);
+  if (family.empty()) {
+    // No free font on the system: say which package brings them, and let
+    // a private font draw the text meanwhile.
+    static bool said = false;
+    if (!said)
+      std::fprintf(stderr,
+                   "compat: no font for \"%s\" on this system: install the package "
+                   "fonts-liberation (sudo apt-get install fonts-liberation), or name a folder of .ttf fonts in "
+                   "COMPAT_FONT_DIR; %s\n",
+                   name.c_str(), r.privates.empty() ? "text is not drawn" : "the program's own font stands in");
+    said = true;
+    for (const FaceFile& f : r.privates) family.push_back(&f);
+  }
   return pick(family, bold, italic);
 }
 
@@ -263,12 +281,7 @@ std::shared_ptr<RealFont> realize(const LOGFONTA& log) {
   Registry& r = registry();
   if (auto it = r.cache.find(key); it != r.cache.end()) return it->second;
   const FaceFile* file = find_face(face, bold, italic);
-  if (!file) {
-    static bool warned = false;
-    if (!warned) std::fprintf(stderr, "compat: no font file found for \"%s\"; text is not drawn\n", face);
-    warned = true;
-    return nullptr;
-  }
+  if (!file) return nullptr;  // find_face said so
   // The game's private face draws the currency sign at '#' ("M#" for
   // millions); another face put in its place draws the generic currency
   // sign there.

@@ -31,7 +31,7 @@ class Mapping : public compat::kernel::Object {
 std::string lock_path(const std::string& name) {
   std::string safe;
   for (unsigned char c : name) safe += (std::isalnum(c) || c == '.' || c == '-' || c == '_') ? char(c) : '_';
-  std::string dir = compat::config_dir() + "/locks";
+  const std::string dir = compat::locks_dir();
   ::mkdir(dir.c_str(), 0755);
   return dir + "/" + safe + ".lock";
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kv_version.h"
 #include "shell/kvapp.h"
 
 // The instance handle is the classic image base; nothing reads it but the
@@ -10,7 +11,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(
-          "usage: kv\n"
+          "usage: kv [--help | --version]\n"
           "Starts the game. Its data disc is the folder of a drive letter (D: by default),\n"
           "read from COMPAT_DRIVE_<letter> or from $XDG_CONFIG_HOME/kalvenor/drives.ini;\n"
           "its install folder (saved games) is recorded in the game's registry file.\n"
@@ -21,6 +22,12 @@ int main(int argc, char** argv) {
           stdout);
       return 0;
     }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("kv (Kalvenor) %s\n", KV_VERSION);
+      return 0;
+    }
+    std::fprintf(stderr, "kv: unknown option %s (kv --help lists them)\n", argv[i]);
+    return 2;
   }
   return WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), nullptr,
                  const_cast<char*>(""), SW_SHOWNORMAL);

@@ -48,44 +48,64 @@ std::string racine_disque() {
   return premier ? std::string(1, premier) + ":\\" : std::string();
 }
 
+// The drives file, as the player writes its path.
+std::string fichier_lecteurs() { return compat::host_to_cp1252(compat::config_dir() + "/drives.ini"); }
+
+// A message built here: _pLastError holds it whole.
+void erreur(std::string texte) {
+  static std::string garde;
+  garde = std::move(texte);
+  _pLastError = garde.c_str();
+  _pLastFile = nullptr;
+}
+
+constexpr const char* kInstaller =
+    "Installez le jeu avec le programme setup de son CD (./setup.sh dans les sources du jeu), ou lancez "
+    "./play.sh, qui l'installe avec le CD d'exemple.";
+
 }  // namespace
 
 std::string DossierInstallation() {
   char valeur[GL_KEY_VALUE_MAX];
   if (GL_GetKeyStrValue(kCleInstallation, valeur) && valeur[0]) return valeur;
-  if (const char* env = std::getenv(kInstallEnv); env && *env) return env;
+  // The environment holds the host's name of the folder.
+  if (const char* env = std::getenv(kInstallEnv); env && *env) return compat::host_to_cp1252(env);
   return {};
 }
 
 int InitRacines() {
   const std::string install = DossierInstallation();
   if (install.empty()) {
-    _pLastError = "Kalvenor n'est pas installé : le dossier du jeu est introuvable.";
-    _pLastFile = nullptr;
+    erreur(std::string("Kalvenor n'est pas installé : aucun dossier du jeu n'est inscrit.\n") + kInstaller);
     return 0;
   }
   if (!est_dossier(install)) {
-    static std::string nom;
-    nom = install;
-    _pLastError = "%s est introuvable!";
-    _pLastFile = nom.c_str();
+    erreur("Le dossier du jeu " + install + " est introuvable : il a été déplacé ou effacé.\n" + kInstaller);
     return 0;
   }
   const std::string dur = avec_separateur(install);
+  if (dur.size() >= sizeof _txtExtDUR) {
+    erreur("Le nom du dossier du jeu est trop long.");
+    return 0;
+  }
   const std::string cd = racine_disque();
-  if (dur.size() >= sizeof _txtExtDUR || cd.empty()) {
-    if (dur.size() >= sizeof _txtExtDUR) {
-      _pLastError = "Le nom du dossier du jeu est trop long.";
-      _pLastFile = nullptr;
-      return 0;
-    }
+  if (cd.empty()) {
     // No drive is mapped: say where drives are mapped.
-    static std::string texte;
-    texte = "Le CD de Kalvenor est introuvable!\nAucun lecteur n'est relié à un dossier : indiquez celui du "
-            "CD dans " +
-            compat::utf8_to_cp1252(compat::config_dir()) + "/drives.ini (une ligne \"D: = /chemin/du/cd\").";
-    _pLastError = texte.c_str();
-    _pLastFile = nullptr;
+    erreur("Le CD de Kalvenor est introuvable!\nAucun lecteur n'est relié à un dossier : indiquez celui du CD dans " +
+           fichier_lecteurs() + " (une ligne \"D: = /chemin/du/cd\"), ou lancez ./play.sh, qui y inscrit le CD "
+           "d'exemple.");
+    return 0;
+  }
+  if (!est_dossier(cd)) {
+    // The drive stands for a folder that is not there (a disc not mounted,
+    // a folder moved): name it, and where it is written.
+    const char lettre = cd[0];
+    const std::string variable = std::string("COMPAT_DRIVE_") + lettre;
+    const auto dossier = compat::drive_folder(lettre);
+    const std::string source = std::getenv(variable.c_str()) ? "la variable " + variable : fichier_lecteurs();
+    erreur("Le CD de Kalvenor est introuvable!\nLe lecteur " + std::string(1, lettre) + ": est relié au dossier " +
+           compat::host_to_cp1252(dossier.value_or("")) + ", qui n'existe pas : montez-y le CD, ou corrigez " +
+           source + ".");
     return 0;
   }
   std::snprintf(_txtExtDUR, sizeof _txtExtDUR, "%s", dur.c_str());

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "compat/cp1252.h"
+#include "compat/paths.h"
 #include "compat/tlhelp32.h"
 #include "libsvc_internal.h"
 
@@ -91,7 +92,11 @@ GL_EXPORT int32_t GL_TestAppAlreadyRunning(LPCSTR name) {
   if (g_mapping) CloseHandle(g_mapping);
   g_mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READONLY, 0, 32, name);
   if (!g_mapping) {
-    MessageBoxA(nullptr, "Error creating mapping", "ERROR", MB_OK);
+    // The layer keeps its mappings in a folder of the user's configuration.
+    const std::string text = "Error creating mapping: the folder " + compat::host_to_cp1252(compat::locks_dir()) +
+                             " cannot be written.\nMake it writable, or point XDG_CONFIG_HOME at a folder you can "
+                             "write.";
+    MessageBoxA(nullptr, text.c_str(), "ERROR", MB_OK);
     std::exit(1);
   }
   return GetLastError() == ERROR_ALREADY_EXISTS ? 1 : 0;

@@ -108,6 +108,23 @@ TEST_F(System, SingleInstanceAcrossProcesses) {
   GL_CloseFileMapping();
 }
 
+// A configuration folder that cannot be written: the single-instance test
+// cannot make its name, and says which folder and what to do before the
+// process ends.
+TEST_F(System, AnUnwritableConfigurationIsNamedBySingleInstance) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string config = "/proc/kalvenor-config";  // no folder can be made there
+  EXPECT_EXIT(
+      {
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        GL_TestAppAlreadyRunning("Install VORN");
+      },
+      ::testing::ExitedWithCode(1),
+      "ERROR: Error creating mapping: the folder " + config +
+          "/kalvenor/locks cannot be written.\nMake it writable, or point XDG_CONFIG_HOME at a folder you can "
+          "write.");
+}
+
 // Waits (bounded) until pred holds.
 template <class Pred>
 bool eventually(Pred pred, int ms = 10000) {

@@ -156,6 +156,10 @@ bool Attendre(pid_t p) {
 // speaks each of its phrases in a child, `places` at once.
 void ProcessusVoix(const std::string& voix, const std::vector<std::string>& textes, const std::vector<uint8_t*>& zones,
                    size_t places) {
+  // The phrases only go to files, but the synthesiser opens a sound output
+  // all the same: it must not reach the sound server, whose client would
+  // make ~/.config/pulse (this process only speaks).
+  setenv("PULSE_SERVER", "unix:/dev/null", 1);
   if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 500, nullptr,
                         espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT) != 22050 ||
       espeak_SetVoiceByName(voix.c_str()) != EE_OK)
