@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -148,6 +149,32 @@ std::vector<uint8_t> encode_png(const std::vector<uint8_t>& pixels, int w, int h
   return png;
 }
 
+WindowSize fit_window(int desk_w, int desk_h, int usable_w, int usable_h, int frame_w, int frame_h) {
+  if (desk_w <= 0 || desk_h <= 0) return {desk_w, desk_h};
+  const int64_t room_w = std::max(usable_w - frame_w, desk_w / 4), room_h = std::max(usable_h - frame_h, desk_h / 4);
+  // The side that binds gives the other at the same aspect (rounded down).
+  if (room_w * desk_h <= room_h * desk_w)
+    return {static_cast<int>(room_w), static_cast<int>(room_w * desk_h / desk_w)};
+  return {static_cast<int>(room_h * desk_w / desk_h), static_cast<int>(room_h)};
+}
+
+bool env_flag(const char* name, bool otherwise) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return otherwise;
+  std::string s = v;
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return !(s == "0" || s == "no" || s == "off" || s == "false");
+}
+
+bool smooth_scaling(int desk_w, int desk_h, int out_w, int out_h) {
+  if (const char* v = std::getenv("COMPAT_SMOOTH"); v && *v) return env_flag("COMPAT_SMOOTH", true);
+  if (desk_w <= 0 || desk_h <= 0) return false;
+  // The scale of the letterboxed picture: the smaller of the two.
+  const bool by_width = static_cast<int64_t>(out_w) * desk_h <= static_cast<int64_t>(out_h) * desk_w;
+  const int out = by_width ? out_w : out_h, desk = by_width ? desk_w : desk_h;
+  return out % desk != 0;
+}
+
 Host& current() {
   // Chosen once: the pump asks for it at every turn.
   if (Host* h = g_current.load(std::memory_order_acquire)) return *h;
@@ -191,13 +218,20 @@ std::vector<uint32_t> read_desktop(const RECT& r) {
   return out;
 }
 
-bool save_screenshot(const std::string& path) {
-  int w, h;
-  std::vector<uint8_t> rgb = desktop_rgb(&w, &h);
+Picture capture_desktop() {
+  Picture p;
+  p.rgb = desktop_rgb(&p.width, &p.height);
+  return p;
+}
+
+bool save_screenshot(const std::string& path) { return save_picture(path, capture_desktop()); }
+
+bool save_picture(const std::string& path, const Picture& picture) {
   std::string lower = path;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   bool png = lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".png") == 0;
-  std::vector<uint8_t> data = png ? encode_png(rgb, w, h) : encode_bmp(rgb, w, h);
+  std::vector<uint8_t> data = png ? encode_png(picture.rgb, picture.width, picture.height)
+                                  : encode_bmp(picture.rgb, picture.width, picture.height);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
     std::fprintf(stderr, "compat: cannot write the screenshot %s\n", path.c_str());

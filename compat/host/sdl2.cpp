@@ -1,11 +1,14 @@
 // The sdl2 host: one resizable window (or full screen with
 // COMPAT_FULLSCREEN=1; Alt+Enter switches) showing the whole desktop scaled
 // with its aspect kept; SDL input turned into desktop coordinates and virtual-key codes;
-// interactive message boxes.
+// interactive message boxes.  The window opens at the largest size at the
+// desktop's aspect that the screen's usable area holds (fit_window), and
+// is smoothed when scaled by other than a whole number (smooth_scaling).
 #include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +73,36 @@ int vk_of(const SDL_Keysym& k) {
   return it == table.end() ? 0 : it->second;
 }
 
+// SDL's message box takes the environment's locale (X11 sets it from the
+// environment; on Wayland a helper program runs in it): without a UTF-8 one
+// (LANG unset, "C", "POSIX") its text stops at the first accented letter.
+// While the box is up, LC_ALL names the C library's UTF-8 locale then.
+class Utf8Locale {
+ public:
+  Utf8Locale() {
+    const char* v = nullptr;
+    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"})
+      if ((v = std::getenv(var)) && *v) break;
+    std::string name = v ? v : "";
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos) return;
+    if (const char* all = std::getenv("LC_ALL")) saved_ = all;
+    had_ = std::getenv("LC_ALL") != nullptr;
+    set_ = setenv("LC_ALL", "C.UTF-8", 1) == 0;
+  }
+  ~Utf8Locale() {
+    if (!set_) return;
+    if (had_) setenv("LC_ALL", saved_.c_str(), 1);
+    else unsetenv("LC_ALL");
+  }
+  Utf8Locale(const Utf8Locale&) = delete;
+  Utf8Locale& operator=(const Utf8Locale&) = delete;
+
+ private:
+  std::string saved_;
+  bool had_ = false, set_ = false;
+};
+
 int message_box(HWND, const char* text, const char* caption, UINT type) {
   struct Button {
     int id;
@@ -101,6 +134,7 @@ int message_box(HWND, const char* text, const char* caption, UINT type) {
   else if (icon == MB_ICONEXCLAMATION) kind = SDL_MESSAGEBOX_WARNING;
   SDL_MessageBoxData box{kind, nullptr, c.c_str(), t.c_str(), static_cast<int>(data.size()), data.data(), nullptr};
   int hit = 0;
+  const Utf8Locale utf8;
   if (SDL_ShowMessageBox(&box, &hit) != 0 || hit <= 0) {
     // Closed without a button: the cancelling answer, else the first.
     for (const auto& b : buttons) {
@@ -131,13 +165,17 @@ class Sdl2 final : public Host {
     const bool software = !std::getenv("SDL_RENDER_DRIVER") && !has_gpu();
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, std::getenv("COMPAT_SMOOTH") ? "linear" : "nearest");
     desktop::Framebuffer fb = desktop::framebuffer();
-    bool full = std::getenv("COMPAT_FULLSCREEN") && std::strcmp(std::getenv("COMPAT_FULLSCREEN"), "0") != 0;
+    const bool full = env_flag("COMPAT_FULLSCREEN", false);
     Uint32 flags = SDL_WINDOW_RESIZABLE | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     // The program's own name, until a window of its own is active.
-    window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fb.width, fb.height, flags);
+    const WindowSize size = fitted(fb.width, fb.height, 0, 0);
+    window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               size.width, size.height, flags);
     if (!window_) return false;
+    // Once shown, the window manager's frame is known: the window is made
+    // to fit with it.
+    if (!full) fit_to_screen(fb.width, fb.height);
     if (!software) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
@@ -213,10 +251,7 @@ class Sdl2 final : public Host {
       SDL_Rect r{d.left, d.top, w, h};
       SDL_UpdateTexture(texture_, &r, staging_.data(), w * 4);
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    show();
   }
 
   void poll(std::vector<InputEvent>* out) override {
@@ -238,7 +273,7 @@ class Sdl2 final : public Host {
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
               if (!minimized_) {
-                redraw();
+                show();
                 continue;
               }
               minimized_ = false;
@@ -246,7 +281,7 @@ class Sdl2 final : public Host {
               ev.active = 0;
               break;
             case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED: redraw(); continue;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: show(); continue;
             default: continue;
           }
           break;
@@ -364,25 +399,56 @@ class Sdl2 final : public Host {
 
   void mode_changed(int width, int height) override {
     make_texture(width, height);
-    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) SDL_SetWindowSize(window_, width, height);
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) fit_to_screen(width, height);
   }
 
   void minimize() override { SDL_MinimizeWindow(window_); }
   void set_title(const std::string& utf8) override { SDL_SetWindowTitle(window_, utf8.c_str()); }
 
  private:
+  // The client size for a desktop of w x h on the window's display, less a
+  // frame of frame_w x frame_h.
+  WindowSize fitted(int w, int h, int frame_w, int frame_h) const {
+    const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+    SDL_Rect usable{0, 0, w, h};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {w, h};
+    return fit_window(w, h, usable.w, usable.h, frame_w, frame_h);
+  }
+  // Sizes the window for a desktop of w x h with its frame, centred in the
+  // usable area.
+  void fit_to_screen(int w, int h) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    const WindowSize size = fitted(w, h, left + right, top + bottom);
+    SDL_SetWindowSize(window_, size.width, size.height);
+    SDL_Rect usable;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0)
+      SDL_SetWindowPosition(window_, usable.x + left + (usable.w - size.width - left - right) / 2,
+                            usable.y + top + (usable.h - size.height - top - bottom) / 2);
+  }
   void make_texture(int w, int h) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, texture_format_, SDL_TEXTUREACCESS_STREAMING, w, h);
     tex_w_ = w;
     tex_h_ = h;
+    smooth_ = -1;
     SDL_RenderSetLogicalSize(renderer_, w, h);
-    desktop::mark_dirty({0, 0, w, h});
+    desktop::mark_dirty({0, 0, w, h}, false);
   }
-  void redraw() {
+  // The desktop's picture, scaled into the window.
+  void show() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    if (texture_) {
+      int out_w = 0, out_h = 0;
+      SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+      const int smooth = smooth_scaling(tex_w_, tex_h_, out_w, out_h) ? 1 : 0;
+      if (smooth != smooth_)
+        SDL_SetTextureScaleMode(texture_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+      smooth_ = smooth;
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer_);
   }
 
@@ -391,6 +457,7 @@ class Sdl2 final : public Host {
   SDL_Texture* texture_ = nullptr;
   Uint32 texture_format_ = SDL_PIXELFORMAT_ARGB8888;  // both take 0xFFRRGGBB
   int tex_w_ = 0, tex_h_ = 0;
+  int smooth_ = -1;  // the texture's scale mode: 1 linear, 0 nearest, -1 not set
   bool minimized_ = false;
   bool own_input_ = true;
   Uint32 wake_event_ = static_cast<Uint32>(-1);  // pushed by wake(), dropped by poll()

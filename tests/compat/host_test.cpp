@@ -15,6 +15,7 @@
 #include "compat/detail/host.h"
 #include "compat/testing.h"
 #include "compat/win32.h"
+#include "picture.h"
 #include "testutil.h"
 
 namespace {
@@ -279,6 +280,58 @@ TEST(HostDeathTest, ScreenshotWrittenAtExit) {
   std::vector<uint8_t> png = kvtest::read_file(path);
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png[1], 'P');
+}
+
+// The exit screenshot shows the program's last frame: its window drawn, not
+// the bare desktop left once the window went, nor the display mode put
+// back; a frame drawn after a window went is shown as it is.
+TEST(HostDeathTest, TheExitScreenshotShowsTheLastFrame) {
+  kvtest::TempDir dir;
+  auto shot = [&](const std::string& name, auto program) {
+    const std::string path = dir / (name + ".bmp");
+    EXPECT_EXIT(
+        {
+          setenv("COMPAT_SCREENSHOT", path.c_str(), 1);
+          compat::host::reload_environment();
+          compat::desktop::set_mode(1024, 768, 16);
+          program();
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    kvtest::Picture p;
+    EXPECT_TRUE(kvtest::read_bmp(path, &p)) << name;
+    return p;
+  };
+  auto paint = [](HWND w, COLORREF c) {
+    HDC dc = GetDC(w);
+    RECT r{0, 0, 200, 200};
+    HBRUSH b = CreateSolidBrush(c);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    ReleaseDC(w, dc);
+  };
+  kvtest::Picture p = shot("destroyed", [&] {
+    HWND w = make_window(plain_proc, "LastFrameA");
+    paint(w, RGB(255, 0, 0));
+    DestroyWindow(w);
+  });
+  ASSERT_EQ(p.width, 1024);
+  EXPECT_EQ(p.at(100, 100), 0xFF0000u);
+  p = shot("mode", [&] {
+    HWND w = make_window(plain_proc, "LastFrameB");
+    paint(w, RGB(0, 0, 255));
+    compat::desktop::set_mode(640, 480, 16);
+  });
+  ASSERT_EQ(p.width, 1024);
+  EXPECT_EQ(p.at(100, 100), 0x0000FFu);
+  p = shot("again", [&] {
+    HWND w = make_window(plain_proc, "LastFrameC");
+    paint(w, RGB(255, 0, 0));
+    DestroyWindow(w);
+    w = make_window(plain_proc, "LastFrameD");
+    paint(w, RGB(0, 255, 0));
+  });
+  EXPECT_EQ(p.at(100, 100), 0x00FF00u);
 }
 
 TEST(HostDeathTest, RunTimeClosesEveryWindow) {

@@ -153,7 +153,7 @@ std::optional<std::string> icon_of(const Command& command, const std::vector<std
     std::filesystem::path png;
     if (command.found) {
       png = command.program;
-    } else if (auto r = compat::resolve_path(compat::utf8_to_cp1252(command.program).c_str()); r && !r->exists) {
+    } else if (auto r = compat::resolve_path(compat::host_to_cp1252(command.program).c_str()); r && !r->exists) {
       png = r->path;
     } else {
       return std::nullopt;
@@ -163,6 +163,14 @@ std::optional<std::string> icon_of(const Command& command, const std::vector<std
   }
   if (!path || has_control(*path)) return std::nullopt;
   return path;
+}
+
+// The class of the program's windows: its file name (without ".exe", as
+// the program found for it is named).
+std::string window_class(const Command& command) {
+  std::string name = std::filesystem::path(command.program).filename().string();
+  if (name.size() > 4 && compat::cp1252_iequal(name.substr(name.size() - 4), ".exe")) name.resize(name.size() - 4);
+  return name;
 }
 
 // The entry's working folder: the program's own.
@@ -242,6 +250,10 @@ bool execute(const std::string& text) {
                          "\nExec=" + *exec + "\n";
       if (const auto folder = folder_of(command)) body += "Path=" + desktop_string(*folder) + "\n";
       if (const auto icon = icon_of(command, args)) body += "Icon=" + desktop_string(*icon) + "\n";
+      // The window's class is the program's file name (the sdl2 host's
+      // windows take it): the desktop groups the window with its entry.
+      if (const std::string cls = window_class(command); !cls.empty() && !has_control(cls))
+        body += "StartupWMClass=" + desktop_string(cls) + "\n";
       body += "Categories=Game;\n";
       ok = write_whole(dir + "/" + safe_name(item) + ".desktop", body) && ok;
     } else {

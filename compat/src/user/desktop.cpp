@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "user/desktop_state.h"
+#include "user/wm.h"
 #include "zeroed_pixels.h"
 
 namespace compat::desktop {
@@ -20,6 +21,7 @@ struct State {
   uint32_t palette[256] = {};
   RECT dirty{0, 0, 0, 0};
   uint64_t mode_serial = 0;
+  uint64_t drawings = 0;  // the program's (mark_dirty with `drawn`)
 };
 
 State& state() {
@@ -66,6 +68,7 @@ Framebuffer framebuffer() {
 }
 
 bool set_mode(int width, int height, int bpp) {
+  user::before_screen_clears();
   {
     std::lock_guard lock(mutex());
     State& s = state();
@@ -85,10 +88,11 @@ void set_palette(int first, int count, const uint32_t* rgb) {
   if (s.bpp == 8) s.dirty = {0, 0, s.width, s.height};
 }
 
-void mark_dirty(const RECT& r) {
+void mark_dirty(const RECT& r, bool drawn) {
   std::lock_guard lock(mutex());
   State& s = state();
   ensure(s);
+  if (drawn) ++s.drawings;
   RECT c{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, s.width),
          std::min<LONG>(r.bottom, s.height)};
   if (c.left >= c.right || c.top >= c.bottom) return;
@@ -100,6 +104,11 @@ void mark_dirty(const RECT& r) {
     s.dirty.right = std::max(s.dirty.right, c.right);
     s.dirty.bottom = std::max(s.dirty.bottom, c.bottom);
   }
+}
+
+uint64_t drawings() {
+  std::lock_guard lock(mutex());
+  return state().drawings;
 }
 
 }  // namespace compat::desktop

@@ -89,7 +89,8 @@ uint32_t pixel_of(const desktop::Framebuffer& fb, COLORREF c) {
   return best;
 }
 
-void fill_screen(const RECT& area, COLORREF colour) {
+// `drawn`: a frame of a window, not the bare desktop.
+void fill_screen(const RECT& area, COLORREF colour, bool drawn = true) {
   std::lock_guard g(desktop::mutex());
   desktop::Framebuffer fb = desktop::framebuffer();
   RECT r = intersect(area, {0, 0, fb.width, fb.height});
@@ -103,7 +104,7 @@ void fill_screen(const RECT& area, COLORREF colour) {
       else row[x] = static_cast<uint8_t>(px);
     }
   }
-  desktop::mark_dirty(r);
+  desktop::mark_dirty(r, drawn);
 }
 
 void expose_window(Window* w, const RECT& screen) {
@@ -169,7 +170,7 @@ void expose(const RECT& screen) {
     Window* w = find(t);
     if (w && visible_on_screen(w)) subtract(&bare, screen_rect(w));
   }
-  for (const RECT& r : bare) fill_screen(r, 0);
+  for (const RECT& r : bare) fill_screen(r, 0, false);
 }
 
 void paint_frame(HWND hwnd) {

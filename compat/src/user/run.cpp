@@ -45,6 +45,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -96,6 +97,10 @@ struct Run {
   std::string screenshot;
   std::vector<uint64_t> shots_at;
   size_t next_shot = 0;
+  // The desktop as it was before something on it last went, and the
+  // program's drawings then (desktop::drawings).
+  std::optional<host::Picture> last_frame;
+  uint64_t last_frame_drawings = 0;
 };
 
 Run& run() {
@@ -266,7 +271,7 @@ bool parse_script(const std::string& text, std::vector<Segment>* segments, Scrip
       long long v[4] = {};
       if (cmd == "wait-window") {
         s.op = Step::Op::WaitWindow;
-        s.text = utf8_to_cp1252(rest());
+        s.text = host_to_cp1252(rest());
         if (s.text.empty()) return fail("wait-window needs a title");
       } else if (cmd == "wait-pixel") {
         s.op = Step::Op::WaitPixel;
@@ -332,9 +337,28 @@ void close_all() {
   for (HWND h : list) post(h, WM_CLOSE, 0, 0);
 }
 
+// The exit screenshot's file: COMPAT_SCREENSHOT, read at the first pump (or
+// now, for a run that ends before).
+std::string exit_screenshot() {
+  if (run().started) return run().screenshot;
+  const char* s = std::getenv("COMPAT_SCREENSHOT");
+  return s ? s : "";
+}
+
+// The exit screenshot shows the program's last frame: the windows going at
+// the end, the bare desktop left behind them, a display mode put back, are
+// not in it.  What a window or a mode switch is about to clear is kept
+// when the program drew since the last picture kept; at exit that picture
+// is written, unless the program drew again after it.
+void write_exit_screenshot(const std::string& path) {
+  const Run& r = run();
+  if (r.last_frame && r.last_frame_drawings == desktop::drawings()) host::save_picture(path, *r.last_frame);
+  else host::save_screenshot(path);
+}
+
 void at_exit_screenshot() {
-  const std::string& p = run().screenshot;
-  if (!p.empty()) host::save_screenshot(p);
+  const std::string p = exit_screenshot();
+  if (!p.empty()) write_exit_screenshot(p);
 }
 
 // Ends the process when a bounded run overstays, even one that never
@@ -366,7 +390,7 @@ void end_children() {
 // ended.
 [[noreturn]] void end_run(int code) {
   vclock::ending();
-  if (const char* shot = std::getenv("COMPAT_SCREENSHOT"); shot && *shot) host::save_screenshot(shot);
+  if (const std::string shot = exit_screenshot(); !shot.empty()) write_exit_screenshot(shot);
   end_children();
   std::fflush(nullptr);
   _exit(code);
@@ -529,6 +553,15 @@ std::vector<Step> due_steps(uint64_t now_ms) {
 }
 
 }  // namespace
+
+void before_screen_clears() {
+  Run& r = run();
+  if (exit_screenshot().empty()) return;
+  const uint64_t drawn = desktop::drawings();
+  if (r.last_frame && r.last_frame_drawings == drawn) return;
+  r.last_frame = host::capture_desktop();
+  r.last_frame_drawings = drawn;
+}
 
 void start_environment_run() {
   std::lock_guard g(lock());

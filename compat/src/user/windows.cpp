@@ -575,7 +575,10 @@ BOOL DestroyWindow(HWND hwnd) {
     bool on_screen = visible_on_screen(w);
     RECT r = screen_rect(w);
     w->destroying = true;
-    if (on_screen) expose(r);
+    if (on_screen) {
+      before_screen_clears();
+      expose(r);
+    }
   }
   on_window_destroyed(hwnd);
   destroy_tree(hwnd);

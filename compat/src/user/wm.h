@@ -181,6 +181,9 @@ void start_environment_run();
 // with input of its own on the virtual clock (every 10 ms); kNever when
 // nothing is due.
 uint64_t host_due_ns();
+// Something on the screen is about to go (a window destroyed, the display
+// mode switched): the exit screenshot keeps the program's last frame.
+void before_screen_clears();
 
 int system_metric(int index);
 

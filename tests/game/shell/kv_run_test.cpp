@@ -2,13 +2,13 @@
 // runs its main loop for a while, the desktop is saved as a picture, the
 // frame is closed and the program ends without an error.  The panels sit
 // where the layout puts them, for an 800 x 600 and a 640 x 480 desktop.
+#include <compat/cp1252.h>
 #include <compat/detail/desktop.h>
 #include <compat/paths.h>
 #include <compat/detail/host.h>
 #include <compat/testing.h>
 #include <gtest/gtest.h>
 
-#include <compat/paths.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -169,12 +169,21 @@ TEST(KvRunTwice, StartsAgainInTheSameProcess) {
   EXPECT_EQ(TableSave.Noms, std::vector<std::string>{"UNE"});
 }
 
+// The home folders of players the world over: a letter of CP1252, then
+// letters it lacks (Cyrillic, CJK), as UTF-8 names of the host.
+const char* const kHomes[] = {"kvrun", "kvrun-jos\xC3\xA9", "kvrun-\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B",
+                              "kvrun-\xE9\x81\x8A\xE6\x88\xB2"};
+
 // The program itself, installed as the installer leaves it (the install
 // folder in the registry), on the default desktop, bounded by the platform
 // layer's run time on the virtual clock; closing it ends it with exit code
-// 0 and no error.  The picture is taken 500 ms before the close.
-TEST(KvProgram, RunsOnTheSampleDiscAndEndsCleanly) {
-  kvtest::TempDir dir("kvrun");
+// 0 and no error, in a folder of any name.  The picture taken 500 ms before
+// the close, and the one taken at exit, show the game: the exit's is its
+// last frame, not the bare desktop its windows leave.
+class KvProgram : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KvProgram, RunsOnTheSampleDiscAndEndsCleanly) {
+  kvtest::TempDir dir(GetParam());
   sample_disc(dir, true);
   const std::string cmd = "cd '" + (dir / "install") + "' && COMPAT_HOST=headless COMPAT_CLOCK=virtual " +
                           "COMPAT_MSGBOX=log COMPAT_RUN_MS=1500 COMPAT_SCREENSHOT='" + (dir / "kv.bmp") +
@@ -185,40 +194,69 @@ TEST(KvProgram, RunsOnTheSampleDiscAndEndsCleanly) {
   const std::string errors = kvtest::read_text(dir / "stderr.txt");
   ASSERT_EQ(WEXITSTATUS(status), 0) << errors;
   EXPECT_EQ(errors, "");
-  const std::string faults = layout_faults(dir / "kv-1000.bmp", 1024, 768);
-  EXPECT_EQ(faults, "");
+  EXPECT_EQ(layout_faults(dir / "kv-1000.bmp", 1024, 768), "");
+  EXPECT_EQ(layout_faults(dir / "kv.bmp", 1024, 768), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Homes, KvProgram, ::testing::ValuesIn(kHomes),
+                         [](const auto& info) { return "Home" + std::to_string(info.index); });
 
 }  // namespace
 
 namespace {
 
 // Without an install folder, or without a disc, the start stops with one
-// message and the program ends.
-TEST(KvStart, MissingFoldersStopTheStartWithOneMessage) {
+// message that says what is wrong and what to do, and the program ends.
+TEST(KvStart, MissingFoldersStopTheStartWithOneMessageSayingWhatToDo) {
   kvtest::TempDir dir("kvrun");
+  auto one_box = [&](const char* what) {
+    EXPECT_EQ(run_in_process(dir / "none.bmp"), 1) << what;
+    auto boxes = compat::testing::message_boxes();
+    compat::testing::clear_message_boxes();
+    EXPECT_EQ(boxes.size(), 1u) << what;
+    EXPECT_EQ(hWndApp, nullptr);
+    return boxes.empty() ? std::string() : boxes[0].caption + "|" + boxes[0].text;
+  };
   unsetenv(kInstallEnv);
-  EXPECT_EQ(run_in_process(dir / "none.bmp"), 1);
-  auto boxes = compat::testing::message_boxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].caption, "Kalvenor: ERREUR!");
-  EXPECT_EQ(boxes[0].text, "Kalvenor n'est pas installé : le dossier du jeu est introuvable.");
-  compat::testing::clear_message_boxes();
+  std::string box = one_box("not installed");
+  EXPECT_EQ(box.rfind("Kalvenor: ERREUR!|Kalvenor n'est pas installé", 0), 0u) << box;
+  EXPECT_NE(box.find("./setup.sh"), std::string::npos) << box;
+  EXPECT_NE(box.find("./play.sh"), std::string::npos) << box;
 
   setenv(kInstallEnv, (dir / "absent").c_str(), 1);
-  EXPECT_EQ(run_in_process(dir / "none.bmp"), 1);
-  boxes = compat::testing::message_boxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, (dir / "absent") + " est introuvable!");
-  compat::testing::clear_message_boxes();
+  box = one_box("install folder gone");
+  EXPECT_NE(box.find("Le dossier du jeu " + (dir / "absent") + " est introuvable"), std::string::npos) << box;
+  EXPECT_NE(box.find("./setup.sh"), std::string::npos) << box;
 
   setenv(kInstallEnv, dir.path().c_str(), 1);  // installed, but no disc mapped
-  EXPECT_EQ(run_in_process(dir / "none.bmp"), 1);
-  boxes = compat::testing::message_boxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text.rfind("Le CD de Kalvenor est introuvable!\n", 0), 0u) << boxes[0].text;
-  EXPECT_NE(boxes[0].text.find(compat::config_dir() + "/drives.ini"), std::string::npos) << boxes[0].text;
-  EXPECT_EQ(hWndApp, nullptr);
+  box = one_box("no disc");
+  EXPECT_NE(box.find("Le CD de Kalvenor est introuvable!\n"), std::string::npos) << box;
+  EXPECT_NE(box.find(compat::host_to_cp1252(compat::config_dir() + "/drives.ini")), std::string::npos) << box;
+
+  // The disc's drive stands for a folder that is not there: it is named.
+  compat::set_drive('D', dir / "cd-absent");
+  box = one_box("disc folder gone");
+  EXPECT_NE(box.find("Le lecteur D: est relié au dossier " + (dir / "cd-absent") + ", qui n'existe pas"),
+            std::string::npos)
+      << box;
+  EXPECT_NE(box.find(compat::host_to_cp1252(compat::config_dir() + "/drives.ini")), std::string::npos) << box;
+  compat::clear_drive_overrides();
+}
+
+// The install folder named by the environment, in a folder whose name has
+// letters of any kind: the start finds it (the environment holds the
+// host's name, taken without loss), then stops only for want of a disc.
+TEST(KvStart, TheEnvironmentsInstallFolderKeepsItsLetters) {
+  for (const char* home : kHomes) {
+    SCOPED_TRACE(home);
+    kvtest::TempDir dir(home);
+    setenv(kInstallEnv, dir.path().c_str(), 1);
+    EXPECT_EQ(run_in_process(dir / "none.bmp"), 1);
+    const auto boxes = compat::testing::message_boxes();
+    compat::testing::clear_message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("Le CD de Kalvenor est introuvable!\n", 0), 0u) << boxes[0].text;
+  }
 }
 
 }  // namespace

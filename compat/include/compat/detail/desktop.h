@@ -32,8 +32,12 @@ Framebuffer framebuffer();
 // Display-mode switch: reallocates the framebuffer (cleared to black).
 bool set_mode(int width, int height, int bpp);
 void set_palette(int first, int count, const uint32_t* rgb);
-// Marks a screen rectangle as changed since the last present.
-void mark_dirty(const RECT& screen_rect);
+// Marks a screen rectangle as changed since the last present.  `drawn`:
+// by the program (its windows, DirectDraw), not the bare desktop that the
+// window manager blanks behind a window that goes.
+void mark_dirty(const RECT& screen_rect, bool drawn = true);
+// Counts the program's drawings (each mark_dirty with `drawn`).
+uint64_t drawings();
 
 // Geometry of a window for a device context, in screen coordinates:
 // `origin` is where the DC's (0,0) lands (client or whole-window origin),

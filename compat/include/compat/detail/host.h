@@ -100,12 +100,37 @@ void inject(const InputEvent& event);
 // does nothing on a thread other than the one that pumps the host.
 void present_now();
 
+// The client size of the sdl2 host's window when it opens: the largest at
+// the desktop's aspect that, with a frame of frame_w x frame_h around it,
+// fits a usable area of usable_w x usable_h (the screen less its panels).
+// Never less than a quarter of the desktop's size.
+struct WindowSize {
+  int width = 0, height = 0;
+};
+WindowSize fit_window(int desk_w, int desk_h, int usable_w, int usable_h, int frame_w = 0, int frame_h = 0);
+// Whether the desktop, shown at out_w x out_h with its aspect kept, is
+// scaled with smoothing (linear) rather than by repeating pixels:
+// COMPAT_SMOOTH=1 always, COMPAT_SMOOTH=0 never; unset, whenever the scale
+// is not a whole number, so that no column or row of a letter is dropped.
+bool smooth_scaling(int desk_w, int desk_h, int out_w, int out_h);
+// A yes/no variable: unset or empty -> `otherwise`; "0", "no", "off",
+// "false" -> false; anything else -> true.
+bool env_flag(const char* name, bool otherwise);
+
 // A PNG file of an RGB picture (3 bytes a pixel, top row first), or of an
 // RGBA one with channels 4 (alpha not premultiplied).
 std::vector<uint8_t> encode_png(const std::vector<uint8_t>& pixels, int w, int h, int channels = 3);
 
-// Writes the desktop as a .bmp or .png (by the name's extension, any case;
+// The desktop's pixels, 3 bytes (R, G, B) a pixel, top row first.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+};
+Picture capture_desktop();
+// Writes a picture as a .bmp or .png (by the name's extension, any case;
 // other names get .bmp content).  False when the file cannot be written.
+bool save_picture(const std::string& path, const Picture& picture);
+// The same of the desktop as it is now.
 bool save_screenshot(const std::string& path);
 
 // The pixels of a desktop rectangle (clipped to it) as 0xRRGGBB, row by
