@@ -201,6 +201,35 @@ TEST_P(KvProgram, RunsOnTheSampleDiscAndEndsCleanly) {
 INSTANTIATE_TEST_SUITE_P(Homes, KvProgram, ::testing::ValuesIn(kHomes),
                          [](const auto& info) { return "Home" + std::to_string(info.index); });
 
+// Without the free fonts of the system (their folder empty) the game's own
+// font draws every text, the country's name in the serif face's place
+// among them, and one line says which package to install.
+TEST(KvFonts, WithoutTheFreeFontsTheGamesFontDrawsAndThePackageIsNamed) {
+  kvtest::TempDir dir("kvrun");
+  sample_disc(dir, true);
+  std::filesystem::create_directories(dir / "polices");
+  const std::string cmd = "cd '" + (dir / "install") + "' && COMPAT_FONT_DIR='" + (dir / "polices") +
+                          "' COMPAT_HOST=headless COMPAT_CLOCK=virtual COMPAT_MSGBOX=log COMPAT_RUN_MS=1500 " +
+                          "COMPAT_SCREENSHOT='" + (dir / "kv.bmp") + "' '" + build_dir() + "/game/shell/kv' 2> '" +
+                          (dir / "stderr.txt") + "'";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  const std::string errors = kvtest::read_text(dir / "stderr.txt");
+  EXPECT_NE(errors.find("install the package fonts-liberation"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("compat:"), errors.rfind("compat:")) << errors;  // one line
+  kvtest::Picture pic;
+  ASSERT_TRUE(kvtest::read_bmp(dir / "kv.bmp", &pic));
+  // The start page's heading, the country's name in red (Times New Roman).
+  int red = 0;
+  for (int y = 140; y < 185; ++y)
+    for (int x = 20; x < 300; ++x) {
+      const uint32_t c = pic.at(x, y);
+      red += (c >> 16 & 0xFF) > 150 && (c >> 8 & 0xFF) < 110 && (c & 0xFF) < 110;
+    }
+  EXPECT_GT(red, 100);
+}
+
 }  // namespace
 
 namespace {
