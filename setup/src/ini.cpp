@@ -220,6 +220,23 @@ std::string FindPathLeaving() {
   auto leaving = [](const std::string& path, int line) {
     return StaysInside(path) ? std::string() : "line " + std::to_string(line) + ": " + path;
   };
+  // The keys that name a file of the disc (the menu's pictures and sounds,
+  // the players, the documents and the folder it opens) or of the install
+  // folder (the game's program).
+  static const char* const kPathKeys[] = {
+      "[AppExe]",          "[FOND SETUP]",       "[REPERTOIRE DEMO]",   "[DemoPlayerUbb]",     "[DemoPlayerTga]",
+      "[DIRECTX INSTALL]", "[HELP]",             "[PlusTest]",          "[PlusDir]",           "[BTN A INSTALL]",
+      "[BTN A JOUER]",     "[BTN A QUITTER]",    "[BTN A DEMOS]",       "[BTN A TECHNIQUE]",   "[BTN A PLUS]",
+      "[BTN A INTERNET]",  "[BTN C INSTALL]",    "[BTN C JOUER]",       "[BTN C QUITTER]",     "[BTN C DEMOS]",
+      "[BTN C TECHNIQUE]", "[BTN C PLUS]",       "[BTN C INTERNET]",    "[SND BOUTON]",        "[SND BOUTON PRESSE]",
+      "[SND INSTALL]",     "[SND QUIT]",         "[SND BOUTON BOTTOM]", "[SND PLAY]",          "[SND GAUCHE]",
+      "[SND DROIT]",       "[SND MILIEU]",       "[SND SOMMAIRE]"};
+  for (const char* key : kPathKeys) {
+    LineReader in(bytes, false);
+    char value[kValueSize];
+    if (!FindIniString(in, key, value) || !value[0]) continue;
+    if (std::string bad = leaving(value, in.line()); !bad.empty()) return bad;
+  }
   for (const char* header :
        {"[DIRECTORY MINI]", "[DIRECTORY MAXI]", "[FILES TO COPY INSTALL MINI]", "[FILES TO COPY INSTALL MAXI]"}) {
     LineReader in(bytes, false);

@@ -152,8 +152,14 @@ TEST_F(SetupIniFile, APathThatLeavesTheDiscOrTheInstallFolderIsFoundWithItsLine)
   write("Setup.ini", head + record("[DEMO0]", "DEMOS\\FOND0.TGA", {"A.TGA", "END"}) +
                          record("[DEMO1]", "D:\\FOND1.TGA", {"END"}));
   EXPECT_EQ(setup::FindPathLeaving(), "line 24: D:\\FOND1.TGA");
-  write("Setup.ini", head + record("[DEMO0]", "DEMOS\\FOND0.TGA", {"A.TGA", "END"}));
-  EXPECT_EQ(setup::FindPathLeaving(), "");
+  // A key that names a file: a picture of the menu, the game's program.
+  write("Setup.ini", head + "[FOND SETUP]\r\n..\\MENU.TGA\r\n");
+  EXPECT_EQ(setup::FindPathLeaving(), "line 7: ..\\MENU.TGA");
+  write("Setup.ini", "[AppExe]\r\n/bin/sh\r\n" + head);
+  EXPECT_EQ(setup::FindPathLeaving(), "line 2: /bin/sh");
+  write("Setup.ini", head + "[GET DIR]\r\nC:\\KALVENOR\r\n[SND PLAY]\r\nSONS\\A.WAV\r\n" +
+                         record("[DEMO0]", "DEMOS\\FOND0.TGA", {"A.TGA", "END"}));
+  EXPECT_EQ(setup::FindPathLeaving(), "");  // the install folder's default is a whole path
 }
 
 TEST_F(SetupIniFile, AFileCutInsideARecordDoesNotListIt) {

@@ -16,9 +16,11 @@ int main(int argc, char** argv) {
           "read from COMPAT_DRIVE_<letter> or from $XDG_CONFIG_HOME/kalvenor/drives.ini;\n"
           "its install folder (saved games) is recorded in the game's registry file.\n"
           "./play.sh writes the sample disc and records both.\n"
-          "Environment: COMPAT_HOST=headless runs without a window and sound;\n"
-          "COMPAT_RUN_MS=N ends the run after N ms; COMPAT_SCREENSHOT=FILE.png saves the\n"
-          "screen at the end (see compat/README.md).\n",
+          "The window opens as large as the screen allows; Alt+Enter switches to full screen.\n"
+          "Environment: COMPAT_FULLSCREEN=1 starts full screen; COMPAT_SMOOTH=0 or 1 never or\n"
+          "always smooths the scaled picture; COMPAT_HOST=headless runs without a window and\n"
+          "sound; COMPAT_RUN_MS=N ends the run after N ms; COMPAT_SCREENSHOT=FILE.png saves\n"
+          "the last frame at the end (see compat/README.md).\n",
           stdout);
       return 0;
     }

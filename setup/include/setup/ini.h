@@ -45,9 +45,9 @@ std::vector<std::string> ReadIniList(const char* header, bool* found = nullptr);
 // (the disc when read, the install folder when written): relative, on no
 // drive, with no ".." among its components.
 bool StaysInside(const std::string& path);
-// The first path of Setup.ini's folder and file lists and of its demo
-// records that would leave the disc or the install folder, as "line N:
-// PATH"; "" when every one stays inside.
+// The first path of Setup.ini (a key naming a file, the folder and file
+// lists, the demo records) that would leave the disc or the install folder,
+// as "line N: PATH"; "" when every one stays inside.
 std::string FindPathLeaving();
 
 struct DemoRecord {
