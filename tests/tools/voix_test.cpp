@@ -144,7 +144,7 @@ TEST(SampleVoices, SoundsOfFrenchWordsTakeTheirMouthShapes) {
     std::vector<int16_t> bouches;
   };
   // 15 p b m, 6 a, 22 on, 17 ch j, 8 ou, 14 r, 21 f v, 5 i, 16 t d n k g,
-  // 0 é, 18 an, 12 s z, 19 w, 13 in, 1 u, 23 l.
+  // 0 é, 18 an, 12 s z, 19 w, 13 in, 1 u, 23 l, 7 è.
   const Cas cas[] = {
       {"papa", {15, 6, 15, 6}},
       {"Bonjour", {15, 22, 17, 8, 14}},
@@ -154,6 +154,8 @@ TEST(SampleVoices, SoundsOfFrenchWordsTakeTheirMouthShapes) {
       {"moi", {15, 19, 6}},
       {"vin", {21, 13}},
       {"lune", {23, 1, 16}},
+      {"budget", {15, 1, 17, 7}},  // dj, tch: the mouth of j, ch
+      {"tchèque", {16, 17, 7, 16}},
   };
   for (const Cas& c : cas) EXPECT_EQ(Bouches(c.texte), c.bouches) << c.texte;
   EXPECT_EQ(mkdata::BoucheDe("_:"), PHONEME_REPOS);

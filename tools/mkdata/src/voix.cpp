@@ -42,7 +42,8 @@ constexpr Bouche kBouches[] = {
     {"o:", 3},  {"O", 4},   {"i", 5},   {"a", 6},   {"a#", 6},  {"a-", 6},  {"E", 7},   {"E:", 7},
     {"u", 8},   {"W", 9},   {"Y", 11},  {"s", 12},  {"z", 12},  {"z2", 12}, {"E~", 13}, {"W~", 13},
     {"r", 14},  {"R", 14},  {"p", 15},  {"b", 15},  {"m", 15},  {"t", 16},  {"t2", 16}, {"d", 16},
-    {"n", 16},  {"n2", 16}, {"k", 16},  {"g", 16},  {"N", 16},  {"S", 17},  {"Z", 17},  {"A~", 18},
+    {"n", 16},  {"n2", 16}, {"k", 16},  {"g", 16},  {"N", 16},  {"S", 17},  {"Z", 17},  {"dZ", 17},
+    {"tS", 17}, {"A~", 18},
     {"w", 19},  {"f", 21},  {"v", 21},  {"O~", 22}, {"l", 23},  {"n^", 24}, {"j", 24},  {"A", 25},
     {"_", 26},  {"_:", 26}, {"_!", 26}, {"_|", 26},
 };
@@ -386,6 +387,15 @@ static mkdata::Step voix("51-voix", [](const mkdata::Context& c) {
     }
   std::vector<mkdata::VoixSynthetique> voix;
   if (!mkdata::SynthetiserTout(demandes, &voix)) return false;
+  // Every sound of a phrase moves the mouth: a sound without its shape
+  // would close the mouth in the middle of a word.
+  for (size_t k = 0; k < voix.size(); ++k)
+    for (const mkdata::PhonemeDit& p : voix[k].phonemes)
+      if (p.bouche < 0 && p.nom[0] != '_') {
+        std::fprintf(stderr, "mkdata: the sound \"%s\" of \"%s\" has no mouth shape\n", p.nom.c_str(),
+                     mkdata::TexteParle(demandes[k].phrase).c_str());
+        return false;
+      }
   for (size_t k = 0; k < voix.size(); ++k) {
     std::string nom = NomVoix(demandes[k].sexe, numeros[k]);
     std::replace(nom.begin(), nom.end(), '\\', '/');
