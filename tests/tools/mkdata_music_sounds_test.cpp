@@ -1,9 +1,13 @@
-// The sample disc's music tracks and sounds: valid APC and WAV files.
+// The sample disc's music tracks and sounds: valid APC and WAV files, a
+// soundtrack of five tracks of a minute or more whose sections change.
 #include <gtest/gtest.h>
 
 #include <compat/bytes.h>
 
+#include <set>
+
 #include "mkdata/mkdata.h"
+#include "mkdata/music.h"
 #include "mkdata/sounds.h"
 #include "vorn/adpcm.h"
 #include "testutil.h"
@@ -21,7 +25,7 @@ TEST(MkdataMusic, FiveTracksDecodeWhole) {
     ASSERT_EQ(Adpcm_GetPcmSize(apc.data(), &bytes, &rate, &stereo), 0) << i;
     EXPECT_EQ(rate, 22050u);
     EXPECT_EQ(stereo, 1);
-    EXPECT_GT(bytes / 4, 22050u * 3);  // a few seconds
+    EXPECT_GE(bytes / 4, 22050u * 60) << "track " << i << " lasts less than a minute";
     AdpcmStream s{};
     ASSERT_EQ(Adpcm_InitDecodeStream(apc.data(), static_cast<uint32_t>(apc.size()), &s), 0);
     std::vector<int16_t> pcm(bytes / 2);
@@ -37,4 +41,43 @@ TEST(MkdataMusic, FiveTracksDecodeWhole) {
     EXPECT_EQ(compat::load_le32(wav.data() + 24), 22050u);  // the wave-out format
     EXPECT_EQ(compat::load_le32(wav.data() + 40), wav.size() - 44);
   }
+}
+
+// Each track: sections (intro, themes, ending) whose tunes, chords and
+// beats are not all the same; the tracks add up to five minutes or more.
+TEST(MkdataMusic, FiveTracksOfAMinuteOrMoreWithSectionsThatChange) {
+  double total = 0;
+  std::set<uint64_t> tunes_of_all;
+  for (int i = 0; i < mkdata::kMusicTracks; ++i) {
+    const mkdata::MusicScore s = mkdata::music_score(i);
+    const double seconds = s.bars * s.seconds_per_bar;
+    EXPECT_GE(seconds, 60) << "track " << i;
+    total += seconds;
+    std::set<uint64_t> melodies, harmonies, rhythms;
+    int bar = 0;
+    for (const mkdata::MusicSection& m : s.sections) {
+      EXPECT_EQ(m.first_bar, bar) << "track " << i;
+      bar += m.bars;
+      if (m.name == 'I' || m.name == 'O') continue;
+      melodies.insert(m.melody);
+      harmonies.insert(m.harmony);
+      rhythms.insert(m.rhythm);
+    }
+    EXPECT_EQ(bar, s.bars);
+    // A theme that returns is varied: every themed section has its own tune.
+    const size_t themed = s.sections.size() - 2;
+    EXPECT_EQ(melodies.size(), themed) << "track " << i;
+    EXPECT_GE(harmonies.size(), 3u) << "track " << i;
+    EXPECT_GE(rhythms.size(), 3u) << "track " << i;
+    for (uint64_t m : melodies) EXPECT_TRUE(tunes_of_all.insert(m).second) << "track " << i << " reuses a tune";
+  }
+  EXPECT_GE(total, 300);
+}
+
+// The same bytes on every run (the disc is reproducible).
+TEST(MkdataMusic, ATrackIsTheSameBytesTwice) {
+  const std::vector<uint8_t> a = mkdata::music_track(2), b = mkdata::music_track(2);
+  ASSERT_FALSE(a.empty());
+  EXPECT_TRUE(a == b);
+  EXPECT_FALSE(a == mkdata::music_track(3));
 }

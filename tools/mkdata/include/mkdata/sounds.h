@@ -13,7 +13,4 @@ std::vector<int16_t> note(double freq, double seconds, uint32_t rate, double lev
 // when stereo).
 std::vector<uint8_t> wav_file(const std::vector<int16_t>& samples, uint32_t rate, uint16_t channels);
 
-// Track `index` (0-4) of the music: an APC file.
-std::vector<uint8_t> music_track(int index);
-
 }  // namespace mkdata
