@@ -10,6 +10,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   lhasa jlha-utils imagemagick netpbm sox desktop-file-utils
   espeak-ng libespeak-ng-dev
+  hunspell-fr-classical libhunspell-dev
 )
 [ "${1:-}" = "--runtime" ] && PACKAGES=(cmake ninja-build g++ ccache pkg-config python3 libsdl2-dev libfreetype-dev fonts-liberation zlib1g-dev espeak-ng libespeak-ng-dev)
 

@@ -47,7 +47,7 @@ const char* const ttDescriptionGrandTravail[NB_TYPES_BAT] = {
     "De nouveaux tribunaux rendent la justice plus vite.",
     "De nouveaux commissariats veillent à la sécurité des habitants.",
     "De nouvelles administrations servent les citoyens.",
-    "De nouvelles routes relient la ville au reste de l'état.",
+    "De nouvelles routes relient la ville au reste de l'État.",
     "De nouvelles voies ferrées transportent voyageurs et marchandises.",
     "Le réseau de télécommunications de la ville s'étend.",
 };

@@ -21,7 +21,7 @@ const char* const ttBatiment[NB_TYPES_BAT] = {
 // 7 energy, 8 arms, 9-10 goods.
 const char* const ttProduit[NB_NOMS_PRODUITS] = {
     "Pétrole", "Uranium",     "Minerai",      "Bois",
-    "Céréales", "Viande",     "Poisson",      "Electricité",
+    "Céréales", "Viande",     "Poisson",      "Électricité",
     "Armement", "Produits alimentaires", "Biens industriels"};
 
 const char* NomNappe(uint32_t nappe) {
@@ -50,7 +50,7 @@ const char* const ttExplo[NB_SERIES_EXPLO] = {
     "Aquaculture",
     "Pisciculture",
     "Chimie",
-    "Electronique",
+    "Électronique",
     "Alimentation",
     "Armement",
     "Dépollution",
@@ -79,7 +79,7 @@ const char* const ttModeleExplo[NB_TYPES_EXPLO] = {
     "Conserverie", "Usine agro-alimentaire", "Minoterie industrielle", "Complexe agro-alimentaire",
     "Usine textile", "Usine mécanique", "Chaîne robotisée", "Usine orbitale",
     "Parc à huîtres", "Ferme marine", "Exploitation Aquacole", "Ferme sous-marine",
-    "Bassin d'élevage", "Ferme piscicole", "Pisciculture intensive", "Ecloserie géante",
+    "Bassin d'élevage", "Ferme piscicole", "Pisciculture intensive", "Écloserie géante",
     "Usine chimique", "Raffinerie", "Pétrochimie", "Biochimie",
     "Usine électronique", "Fonderie de composants", "Supraconducteurs", "Nanotechnologies",
     "Laiterie", "Boulangerie industrielle", "Plats cuisinés", "Aliments de synthèse",

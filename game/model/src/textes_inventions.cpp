@@ -30,7 +30,7 @@ const char* const ttObjectifInvention[NB_INVENTIONS] = {
     "Remplacer un membre perdu par un membre meilleur.",
     "Protéger la population contre les virus connus.",
     "Soigner l'esprit par des molécules sur mesure.",
-    "Ecouter le ciel à la recherche d'autres civilisations.",
+    "Écouter le ciel à la recherche d'autres civilisations.",
     "Consulter chaque citoyen du globe en temps réel.",
     "Réconcilier l'employé avec son travail.",
     "Explorer les grands fonds océaniques.",

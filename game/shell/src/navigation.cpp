@@ -516,14 +516,14 @@ const char* RaisonIndisponible(int b) {
       return "Lois : choisissez l'un de vos États (F7).";
     case 9:
       if (Niveau == 1) {
-        if (!bPresident) return "Elections : un pays ne peut élire que le Président d'un autre pays.";
-        return "Elections : ce pays ne peut pas vous élire pour l'instant.";
+        if (!bPresident) return "Élections : un pays ne peut élire que le Président d'un autre pays.";
+        return "Élections : ce pays ne peut pas vous élire pour l'instant.";
       }
       if (Niveau == 2) {
-        if (bPresident) return "Elections : un État ne peut élire qu'un Gouverneur.";
-        return "Elections : cet État ne peut pas vous élire pour l'instant.";
+        if (bPresident) return "Élections : un État ne peut élire qu'un Gouverneur.";
+        return "Élections : cet État ne peut pas vous élire pour l'instant.";
       }
-      return "Elections : choisissez un pays (F6) ou un État (F7).";
+      return "Élections : choisissez un pays (F6) ou un État (F7).";
     default: return nullptr;
   }
 }

@@ -30,7 +30,7 @@ const SPopupPhrase kPhrases[26] = {
     {"Conseillers", "Recevoir les conseillers qui demandent audience."},
     {"Lois", "Voter ou abroger les lois de l'État."},
     {"Options", "Musique, bulles d'aide, sauvegardes et fin de partie."},
-    {"Elections", "Préparer votre programme et affronter les électeurs."},
+    {"Élections", "Préparer votre programme et affronter les électeurs."},
     {"Archives", "Revoir les derniers reportages."},
     {"Zoom niveau Monde (F5)", "Le monde entier et ses cinq pays."},
     {"Zoom niveau Pays (F6)", "Le pays sélectionné et ses États."},

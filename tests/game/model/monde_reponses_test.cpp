@@ -219,7 +219,7 @@ TEST_F(PartieExemple, EnvironmentTreatyWeighsPollutionByInhabitants) {
 // the exploitation kinds that the yearly events name.
 TEST(NomsExploitation, FollowTheNumbering) {
   const char* const produits[NB_NOMS_PRODUITS] = {"Pétrole", "Uranium", "Minerai", "Bois",
-                                                  "Céréales", "Viande", "Poisson", "Electricité",
+                                                  "Céréales", "Viande", "Poisson", "Électricité",
                                                   "Armement", "Produits alimentaires", "Biens industriels"};
   for (int p = 0; p < NB_NOMS_PRODUITS; ++p) EXPECT_STREQ(ttProduit[p], produits[p]);
   EXPECT_STREQ(ttExplo[25], "Base militaire Terre");
