@@ -38,7 +38,7 @@ std::string Titre(HWIN& h, int page) {
 // Labels whose page has another title.
 const std::set<std::pair<std::string, std::string>> kConnus = {
     {"Charger une partie", "Options"}, {"Les pays", "Les cinq pays"},
-    {"Métiers", "Chômage par métier"},  {"Elections", "Votre programme"},
+    {"Métiers", "Chômage par métier"},  {"Élections", "Votre programme"},
 };
 
 TEST(NavigationPages, EveryPageSwitchOpensAPageThatExistsAndThatItsLabelNames) {

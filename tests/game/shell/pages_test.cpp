@@ -394,7 +394,7 @@ void Pages::ComptesDesEtats() {
                     {1, depenses.Montant("Aviation")}},
           "Budget: Défense");
     Somme(villes, {{1, depenses.Montant("Santé")}, {1, depenses.Montant("Culture")},
-                   {1, depenses.Montant("Education")}, {1, depenses.Montant("Administration")},
+                   {1, depenses.Montant("Éducation")}, {1, depenses.Montant("Administration")},
                    {1, depenses.Montant("Infrastructures")}},
           "Budget: Villes");
 
@@ -482,7 +482,7 @@ void Pages::ComptesDuJoueur() {
     ajouter("Budget", budget.Montant("Villes"));
     ajouter("Budget", budget.Montant("Recherche"));
     ajouter("Budget", budget.Montant("Défense"));
-    for (const char* l : {"Santé", "Culture", "Education", "Administration", "Infrastructures"})
+    for (const char* l : {"Santé", "Culture", "Éducation", "Administration", "Infrastructures"})
       ajouter(l, depenses.Montant(l));
     ajouter("Démographie", societe.Nombre("Habitants"));
   }

@@ -237,7 +237,7 @@ void PremierMandat(jeurun::Parcours& p) {
                    }});
   p.pas.push_back({"gestion-ouverte", [] {
                      EXPECT_EQ(Classe(), "NRDIALOG");
-                     EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Gestion de l'état");
+                     EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Gestion de l'État");
                      jeurun::Touche(VK_ESCAPE, true);
                      return true;
                    }});
@@ -272,7 +272,7 @@ void Page(jeurun::Parcours& p, const std::string& nom, int bouton, const char* t
 // each through its page, each seen in the model.
 void Gouverner(jeurun::Parcours& p) {
   static float impot = 0;
-  Page(p, "impots", 1, "Gestion de l'état", [] {
+  Page(p, "impots", 1, "Gestion de l'État", [] {
     if (impot == 0) {
       impot = ptEtat[kEtat]->TauxImpot;
       return !jeurun::CliquerSi(
