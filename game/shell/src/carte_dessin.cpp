@@ -280,7 +280,8 @@ void Effacer(CBitmap* bm, const RECT& r) {
 }
 
 // The two 64-entry tables of the atlas: states shown bright (the
-// selection) and states outlined (the player's).
+// player's: the others are drawn darker at every zoom) and states outlined
+// (the selection, at zooms 2 and 4).
 uint8_t g_montre[64], g_bord[64];
 
 }  // namespace
@@ -309,8 +310,8 @@ void AffMap(RECT clip) {
 
   // Ground: the atlas picture and the cells.
   for (int i = 0; i < 64; ++i) {
-    g_montre[i] = i < 33 ? tEtatSelect[i] : 0;
-    g_bord[i] = i < 33 ? tEtatJoueur[i] : 0;
+    g_montre[i] = i < 33 ? tEtatJoueur[i] : 0;
+    g_bord[i] = i < 33 ? tEtatSelect[i] : 0;
   }
   if (pbmAtlas && pbmAtlas->HasPixels() && pbmAtlas->BitCount() == 16 && m->pGeo) {
     AtlasSource<uint16_t> src;

@@ -66,21 +66,31 @@ bool Vert(Rgb c) { return c.g > c.r && c.g > c.b; }
 
 // The view's pixels checked against the model: water where the cells are
 // water, green where they are plain (bare ground only; a few samples under
-// the map's sprites may differ), and on
-// the flat levels with a selected state, its cyan outline on its own cells.
+// the map's sprites may differ); on the flat levels the player's states
+// bright and the others darker, and the selection's cyan outline on
+// selected states' cells.
 void VerifierVue(int etat) {
   const int pas = pMap->Zoom == 8 ? 9 : 5;
   int eau = 0, terre = 0, bord = 0, faux = 0;
+  int n_tenu = 0, n_autre = 0;
+  double clair_tenu = 0, clair_autre = 0;
   for (int y = 8; y < pMap->HauteurVue - 8; y += pas)
     for (int x = 8; x < pMap->LargeurVue - 8; x += pas) {
       const int32_t p = pMap->GetAdrMapXY(x, y);
       if (p < 0) continue;
       const uint16_t cell = pMap->GetCellule(p);
       const Rgb c = Pixel(x, y);
-      if (c.r == 0 && c.g == 31 && c.b == 31) {  // the state's outline
-        EXPECT_EQ(EtatCellule(cell), etat) << x << "," << y;
+      if (c.r == 0 && c.g == 31 && c.b == 31) {  // the selection's outline
+        EXPECT_TRUE(EtatCellule(cell) < 33 && tEtatSelect[EtatCellule(cell)]) << x << "," << y;
+        if (Niveau == 2) {
+          EXPECT_EQ(EtatCellule(cell), etat) << x << "," << y;
+        }
         ++bord;
         continue;
+      }
+      if (pMap->Zoom != 8 && !EauCellule(cell) && EtatCellule(cell) < NB_ETATS) {
+        (tEtatJoueur[EtatCellule(cell)] ? clair_tenu : clair_autre) += c.r + c.g + c.b;
+        ++(tEtatJoueur[EtatCellule(cell)] ? n_tenu : n_autre);
       }
       // Only bare ground (no relief or plants, road, settlement) is compared.
       if (pMap->pCouche2[p] || (cell & 0xC080)) continue;
@@ -97,6 +107,14 @@ void VerifierVue(int etat) {
   EXPECT_LE(faux * 30, eau + terre) << "zoom " << pMap->Zoom << ": " << faux << " of " << eau + terre;
   if (pMap->Zoom == 2 || pMap->Zoom == 4) {
     EXPECT_GT(bord, 0) << "zoom " << pMap->Zoom;
+  }
+  // The player's land stands out: twice as bright as the others', on average.
+  if (n_tenu > 10 && n_autre > 10) {
+    EXPECT_GT(clair_tenu / n_tenu, 1.6 * clair_autre / n_autre) << "zoom " << pMap->Zoom;
+  }
+  if (pMap->Zoom == 1) {
+    EXPECT_GT(n_tenu, 10);
+    EXPECT_GT(n_autre, 10);
   }
 }
 
@@ -157,6 +175,7 @@ TEST(CarteRun, FromTheWorldDownToARegion) {
          ExitDialog(0);
          tEtatJoueur[etat] = 1;
          tPaysJoueur[0] = 1;
+         UpdateMap();  // as a new game or a load redraws it
        },
        "carte-monde", [=] { niveau(0, 1)(), verifier(); }},
       {descendre, "carte-pays", [=] { niveau(1, 2)(), verifier(); }},
