@@ -531,31 +531,37 @@ const char* RaisonIndisponible(int b) {
 void MontrerIndisponible(int b) {
   const char* raison = RaisonIndisponible(b);
   if (!raison || !hWndApp) return;
-  // Over the button, in the frame: the click point when the button is
-  // not found on the panel's page.
+  // The point that closes it when the mouse leaves: the button's middle, or
+  // the click point when the button is not found on the panel's page; in
+  // the panel's coordinates, where its mouse moves come from.
   POINT p = {MouseX, MouseY};
-  RECT bouton = {0, 0, 0, 0};
   if (pHCinfo6)
     for (int i = 0; i < pHCinfo6->ZoneCount && i < kMaxZones; ++i) {
       const ZONE& z = pHCinfo6->Zones[i];
       if (z.hc && z.hc->Action == 0x1700 + b) {
         p = {(z.rc.left + z.rc.right) / 2, (z.rc.top + z.rc.bottom) / 2};
-        bouton = z.rc;
-        // With its name below it.
-        bouton.bottom += 16;
         break;
       }
     }
-  // The panel's mouse moves close it, in the panel's coordinates.
   const POINT souris = hWndMouse == hWndinfo6 ? POINT{MouseX, MouseY} : p;
+  // Over the map, just above the bottom panels, right-aligned on the
+  // information panel and no wider than it: clear of every button.
+  RECT info = {0, 0, HRes, VRes};
   if (hWndinfo6) {
-    MapWindowPoints(hWndinfo6, hWndApp, &p, 1);
-    MapWindowPoints(hWndinfo6, hWndApp, reinterpret_cast<POINT*>(&bouton), 2);
+    GetWindowRect(hWndinfo6, &info);
+    MapWindowPoints(nullptr, hWndApp, reinterpret_cast<POINT*>(&info), 2);
   }
+  int bas = info.top;
+  for (HWND h : {hWndtheme3, hWndzoom2, hWndStatis, hWndthermometre5})
+    if (h) {
+      RECT r;
+      GetWindowRect(h, &r);
+      MapWindowPoints(nullptr, hWndApp, reinterpret_cast<POINT*>(&r), 2);
+      bas = std::min<int>(bas, r.top);
+    }
   DestroyStatus(0, 0);
   tStatus = raison;
-  CreateStatus(nullptr, p.x, p.y);
-  EcarterStatus(bouton);
+  CreateStatusBulle(info.right - 4, bas - 4, info.right - info.left - 8);
   StatusX = souris.x;
   StatusY = souris.y;
 }

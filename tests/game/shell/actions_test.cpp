@@ -510,10 +510,10 @@ TEST_F(Actions, AGreyedButtonSaysWhichOfficeOrSelectionOpensIt) {
   const Cas cas[] = {
       {0, 0, false, false, false, false, 0, "Relations internationales : réservées au Président d'un pays."},
       {0, 0, false, true, false, false, 7, "Lois : choisissez l'un de vos États (F7)."},
-      {0, 0, false, false, false, false, 9, "Elections : choisissez un pays (F6) ou un État (F7)."},
+      {0, 0, false, false, false, false, 9, "Élections : choisissez un pays (F6) ou un État (F7)."},
       {1, 1, false, false, false, false, 4, "Marché : choisissez l'un de vos pays (F6)."},
       {1, 1, true, false, false, false, 4, nullptr},
-      {1, 1, false, false, false, false, 9, "Elections : un pays ne peut élire que le Président d'un autre pays."},
+      {1, 1, false, false, false, false, 9, "Élections : un pays ne peut élire que le Président d'un autre pays."},
       {2, 3, true, false, false, false, 7, "Lois : vous n'êtes pas encore élu Gouverneur."},
       {2, 3, true, true, false, false, 7, nullptr},
       {2, 3, false, true, false, false, 7, "Lois : choisissez l'un de vos États (F7)."},
@@ -548,6 +548,46 @@ TEST_F(Actions, AGreyedButtonSaysWhichOfficeOrSelectionOpensIt) {
   for (int32_t& p : tPaysJoueur) p = 0;
   bGouverneur = bPresident = 0;
   iso_select = 0;
+}
+
+// The reason of a greyed button stands over the map, inside the screen and
+// clear of every panel (so of every button it does not name), its text in
+// lines no wider than its window, at 800 x 600 and 1024 x 768.
+TEST_F(Actions, AGreyedButtonsReasonStandsClearOfThePanels) {
+  for (const auto& [largeur, hauteur] : {std::pair{800, 600}, std::pair{1024, 768}}) {
+    AvecFenetres fenetres(largeur, hauteur);
+    Niveau = 0;
+    bGouverneur = bPresident = 0;
+    Update_Dispo_info();
+    int vues = 0;
+    for (int b = 0; b < NB_BOUTONS_INFO - 1; ++b) {
+      if (!RaisonIndisponible(b)) continue;
+      DestroyStatus(0, 0);
+      MontrerIndisponible(b);
+      ASSERT_NE(hWndStatus, nullptr) << b;
+      ++vues;
+      RECT bulle;
+      GetWindowRect(hWndStatus, &bulle);
+      EXPECT_TRUE(bulle.left >= 0 && bulle.top >= 0 && bulle.right <= largeur && bulle.bottom <= hauteur)
+          << largeur << ": " << tStatus;
+      for (HWND h : {hWndinfo6, hWndtheme3, hWndzoom2, hWndStatis, hWndthermometre5}) {
+        RECT p, commun;
+        GetWindowRect(h, &p);
+        EXPECT_FALSE(IntersectRect(&commun, &p, &bulle)) << largeur << ": " << tStatus;
+      }
+      // Every line of the text inside the window.
+      HDC dc = GetDC(hWndStatus);
+      HGDIOBJ ancienne = SelectObject(dc, hFont[3]);
+      RECT t = {0, 0, bulle.right - bulle.left - 4, 0};
+      DrawTextA(dc, tStatus, -1, &t, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+      SelectObject(dc, ancienne);
+      ReleaseDC(hWndStatus, dc);
+      EXPECT_LE(t.right - t.left, bulle.right - bulle.left - 4) << largeur << ": " << tStatus;
+      EXPECT_LE(t.bottom - t.top + 2, bulle.bottom - bulle.top) << largeur << ": " << tStatus;
+    }
+    EXPECT_GE(vues, 3);
+    DestroyStatus(0, 0);
+  }
 }
 
 }  // namespace
