@@ -13,6 +13,8 @@
 
 #include "fenetres_fixture.h"
 #include "model/monde_tables.h"
+#include "platform/bitmap.h"
+#include "shell/windows.h"
 #include "shell/fin_partie.h"
 #include "shell/globals.h"
 #include "shell/rafraichir.h"
@@ -145,6 +147,38 @@ TEST(CreditsLignes, EveryLineEndsLeftOfTheLogos) {
   EXPECT_GT(large, 200);  // the font measured real text
   SelectObject(dc, ancienne);
   ReleaseDC(hWndApp, dc);
+}
+
+// The lines scrolling in at the bottom and out at the top are cut at the
+// picture's frame: nothing of them is drawn on the frame or outside it.
+TEST(CreditsLignes, AreDrawnInsideThePicturesFrameOnly) {
+  AvecFenetres fenetres(1024, 768);
+  CreerPolices();
+  CBitmap image(640, 480, DIB_RGB_COLORS, TRUE, 8), propre(640, 480, DIB_RGB_COLORS, TRUE, 8);
+  for (CBitmap* b : {&image, &propre}) {
+    b->SetColor(0, 0, 0, 0);
+    for (int c = 1; c < 256; ++c) b->SetColor(c, 255, 255, 255);
+    for (int y = 0; y < 480; ++y) std::memset(b->Pixel8(0, y), 0, 640);
+  }
+  pbmCredits = &image;
+  pbmCredits2 = &propre;
+  CreditsFond[0].top = -1;
+  ligne = 16;  // "KALVENOR" half out at the top, a name half in at the bottom
+  decal = 15;
+  HDC dc = GetDC(hWndApp);
+  PeindreCredits(dc, RECT{0, 0, 1, 1});
+  ReleaseDC(hWndApp, dc);
+  pbmCredits = pbmCredits2 = nullptr;
+  int dedans = 0, dehors = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const bool d = x >= kDedansCadreCredits.left && x < kDedansCadreCredits.right && y >= kDedansCadreCredits.top &&
+                     y < kDedansCadreCredits.bottom;
+      (d ? dedans : dehors) += *image.Pixel8(x, y) != 0;
+    }
+  EXPECT_GT(dedans, 500);  // text was drawn
+  EXPECT_EQ(dehors, 0);
+  ligne = decal = 0;
 }
 
 // The endings' nested loop, with the player's clicks from a timer.

@@ -6,6 +6,7 @@
 #include "drawing_art.h"
 #include "world_map.h"
 #include "platform/sprites.h"
+#include "shell/credits.h"
 
 namespace art {
 
@@ -138,7 +139,9 @@ images::Picture8 CreditsPicture() {
   Canvas c(640, 480);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) c.Set(x, y, GreyLevel(2 + y * 8 / 480));
-  c.Frame(8, 8, 624, 464, kOrange, 2);
+  // The frame the credit lines scroll inside (they start at x 10).
+  c.Frame(CADRE_CREDITS, CADRE_CREDITS, 640 - 2 * CADRE_CREDITS, 480 - 2 * CADRE_CREDITS, kOrange,
+          EPAISSEUR_CADRE_CREDITS);
   // Right of x 512: the names scroll from the left edge and end before.
   c.Label(568, 60, "CR\xE9""DITS", kWhite, 3);
   c.Label(568, 400, "KALVENOR", kSand, 3);
