@@ -508,6 +508,24 @@ TEST_F(Apercu, EveryTextFitsItsPanel) {
         for (const ZONE& z : c.Emplacements()) {
           if (!EstTexte(z.hc->Type)) continue;
           ++textes;
+          // Our own words inside their box: a line no wider than it (a
+          // button's with its 4-pixel margins), a paragraph's lines all
+          // above its bottom.  (Values and names are cut at the box.)
+          const uint8_t code = CodeDe(z.hc->Item2);
+          if (code == T_INTERFACE || code == T_INTERFACE2) {
+            const char* mot = ttInterface[IndexDe(z.hc->Item2) + (code == T_INTERFACE2 ? 256 : 0)];
+            HDC mesure = CreateCompatibleDC(nullptr);
+            SelectObject(mesure, hFont[z.hc->Item3]);
+            const int large = z.rc.right - z.rc.left - (z.hc->Type == HT_BOUTON_TEXTE ? 8 : 0);
+            if (z.hc->Type == HT_PARAGRAPHE) {
+              RECT t = {0, 0, z.rc.right - z.rc.left, 0};
+              DrawTextA(mesure, mot, -1, &t, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+              EXPECT_LE(t.bottom, z.hc->Y2 - z.rc.top) << s.nom << " page " << page << " at " << hres << ": " << mot;
+            } else {
+              EXPECT_LE(Largeur(mesure, mot), large) << s.nom << " page " << page << " at " << hres << ": " << mot;
+            }
+            DeleteDC(mesure);
+          }
           const RECT& r = c.FullRect;
           EXPECT_TRUE(z.rc.left >= 0 && z.rc.top >= 0 && z.rc.right <= r.right && z.rc.bottom <= r.bottom)
               << s.nom << " page " << page << " at " << hres << ": text " << std::hex << z.hc->Item2 << std::dec
