@@ -17,6 +17,7 @@
 #include <compat/testing.h>
 
 #include "mkdata/clips.h"
+#include "shell/cinema.h"
 #include "reference.h"
 #include "testutil.h"
 #include "vorn/gl.h"
@@ -43,6 +44,43 @@ std::vector<std::vector<uint8_t>> pictures(const std::vector<uint8_t>& file) {
     at += length;
   }
   return out;
+}
+
+// The titles of one series (the letters before the clip's number) are
+// drawn at one size: in the first frame's title band (its bottom 56 rows)
+// the letters' foot (below any accent) stands on one row for the series'
+// shortest and longest titles.
+TEST(SampleClips, TheTitlesOfASeriesHaveOneSize) {
+  RVF6_Init_All_15();
+  auto hauteur_du_titre = [](const std::string& name) {
+    const auto frames = pictures(mkdata::clip_file(name));
+    std::vector<uint16_t> ref(RVF6_WIDTH * RVF6_HEIGHT), dst(ref.size());
+    EXPECT_EQ(RVF6_Decompression(frames.at(0).data(), static_cast<uint32_t>(frames[0].size()), ref.data(),
+                                 dst.data(), nullptr), 0);
+    int haut = RVF6_HEIGHT, bas = -1;
+    for (int y = RVF6_HEIGHT - 56; y < RVF6_HEIGHT; ++y)
+      for (int x = 0; x < RVF6_WIDTH; ++x) {
+        const uint16_t c = dst[static_cast<size_t>(y) * RVF6_WIDTH + x];
+        if (((c >> 10) & 31) > 24 && ((c >> 5) & 31) > 24 && (c & 31) > 24) haut = std::min(haut, y), bas = std::max(bas, y);
+      }
+    return haut <= bas ? bas : -1;
+  };
+  int series = 0;
+  for (const char* prefixe : {"ECO", "EFS", "ENV", "GUE", "SCI"}) {
+    // The series' shortest and longest titles.
+    const SFli *court = nullptr, *long_ = nullptr;
+    for (const SFli& f : TableDesFli) {
+      if (std::string(f.Nom).rfind(prefixe, 0) != 0 || !f.Titre) continue;
+      if (!court || std::strlen(f.Titre) < std::strlen(court->Titre)) court = &f;
+      if (!long_ || std::strlen(f.Titre) > std::strlen(long_->Titre)) long_ = &f;
+    }
+    if (!court || court == long_) continue;
+    ++series;
+    const int a = hauteur_du_titre(court->Nom), b = hauteur_du_titre(long_->Nom);
+    EXPECT_GT(a, 0) << court->Nom;
+    EXPECT_EQ(a, b) << prefixe << ": " << court->Nom << " and " << long_->Nom;
+  }
+  EXPECT_GE(series, 3);
 }
 
 TEST(SampleClips, EveryGameClipExistsAndDecodesLikeTheLiteralDecoder) {

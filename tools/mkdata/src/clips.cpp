@@ -10,6 +10,7 @@
 // band at the bottom.  The moving part of a family is encoded once; each
 // clip only codes its own title band into the first frame.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -81,20 +82,32 @@ int hill(int x, double offset, int base, double amp, double f) {
 constexpr int kNearSpeed = 4;  // pixels a frame
 constexpr int kEmblemDx = 6, kEmblemDy = -1;
 
-// The caption band's pixels (true where the text is), drawn once.
-std::vector<uint8_t> caption_mask(int w, int h, const std::string& text, int scale) {
-  // Capitals of the block font, accented ones too (CP1252).
+// A title in the capitals of the block font, accented ones too (CP1252).
+std::string Capitals(const std::string& text) {
   std::string caps;
   for (char ch : text) {
     const auto b = static_cast<unsigned char>(ch);
     const bool small = (b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7);
     caps.push_back(small ? static_cast<char>(b - 32) : ch);
   }
+  return caps;
+}
+
+// The caption band's pixels (true where the text is), drawn once.
+std::vector<uint8_t> caption_mask(int w, int h, const std::string& text, int scale) {
+  const std::string caps = Capitals(text);
   while (scale > 1 && art::Canvas::TextWidth(caps, scale) > w - 16) --scale;
   art::Canvas c(w, h, 0);
   const int tw = art::Canvas::TextWidth(caps, scale);
   c.Text((w - tw) / 2, (h - 5 * scale) / 2, caps, 1, scale);
   return c.px;
+}
+
+// The letters of a clip's name before its number: its series ("ECO").
+std::string series_of(const std::string& name) {
+  size_t n = 0;
+  while (n < name.size() && std::isalpha(static_cast<unsigned char>(name[n]))) ++n;
+  return name.substr(0, n);
 }
 
 rvfenc::Rgb band_pixel(uint8_t text) { return text ? rvfenc::Rgb{250, 250, 250} : rvfenc::Rgb{16, 24, 60}; }
@@ -208,10 +221,10 @@ const Family& family(Theme theme) {
   return made.emplace(theme, std::move(f)).first->second;
 }
 
-std::vector<uint8_t> game_clip(Theme theme, const std::string& title) {
+std::vector<uint8_t> game_clip(Theme theme, const std::string& title, int scale) {
   const Family& f = family(theme);
   // The first frame: the family's blocks, then the band with the title.
-  const auto mask = caption_mask(RVF6_WIDTH, kBand, title, 4);
+  const auto mask = caption_mask(RVF6_WIDTH, kBand, title, scale);
   rvfenc::Picture band(static_cast<size_t>(RVF6_WIDTH) * RVF6_HEIGHT);
   for (size_t i = 0; i < mask.size(); ++i) band[kBandRow * RVF6_WIDTH + i] = band_pixel(mask[i]);
   std::vector<std::vector<uint8_t>> blocks = f.head;
@@ -291,8 +304,18 @@ std::vector<std::string> mkdata::clip_names() {
 
 std::vector<uint8_t> mkdata::clip_file(const std::string& name) {
   for (const SFli& f : TableDesFli)
-    if (name == f.Nom) return game_clip(theme_of(name), f.Titre ? f.Titre : "");
+    if (name == f.Nom) return game_clip(theme_of(name), f.Titre ? f.Titre : "", mkdata::clip_title_scale(name));
   return {};
+}
+
+int mkdata::clip_title_scale(const std::string& name) {
+  // The largest at which every title of the series fits the band's width.
+  const std::string series = series_of(name);
+  int scale = 4;
+  for (const SFli& f : TableDesFli)
+    if (f.Titre && series_of(f.Nom) == series)
+      while (scale > 1 && art::Canvas::TextWidth(Capitals(f.Titre), scale) > RVF6_WIDTH - 16) --scale;
+  return scale;
 }
 
 std::vector<uint8_t> mkdata::demo_rvf6() { return rvf6_clip(Theme::kDemo, rvf6_demo_pictures()); }

@@ -14,6 +14,10 @@ namespace mkdata {
 std::vector<std::string> clip_names();
 // The RVF file of one of those clips (empty for another name).
 std::vector<uint8_t> clip_file(const std::string& name);
+// The size of a clip's title (the block font's scale): one for all the
+// titles of its series (the letters before its number), the largest at
+// which each of them fits the frame.
+int clip_title_scale(const std::string& name);
 // The demo videos: Demos/Kalvenor.rvf (RVF6) and Demos/Planete.rvf (UBB2).
 std::vector<uint8_t> demo_rvf6();
 std::vector<uint8_t> demo_ubb2();
