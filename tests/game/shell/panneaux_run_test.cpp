@@ -322,7 +322,7 @@ TEST(PanneauxRun, EveryPageOfEveryPanelOpensWithItsTitle) {
        "Bilan de l'année"},
       // Election window: 2-6 the start pages, one a country.
       {"Bilan de votre mandat", "Votre programme", "Une carrière en Ardanie", "Une carrière en Kestrane",
-       "Une carrière au Hauterive", "Une carrière aux Îles Brunes", "Une carrière en Valdorie"},
+       "Une carrière à Hauterive", "Une carrière aux Îles Brunes", "Une carrière en Valdorie"},
   };
   std::vector<std::string> attendu;
   for (int k = 0; k < 3; ++k)
