@@ -10,6 +10,9 @@ PaintHook video_paint();
 void mouse_move(WPARAM keys, LPARAM lparam);
 void mouse_buttons(int set_bits, int clear_bits);
 int key_repeat(int code);
+// The host window's top-level window, or null when there is no live host
+// window (ddraw_active.cpp).
+HWND host_top_level();
 // DirectDraw's second interface is held (ddraw_*.cpp).
 bool ddraw_open();
 // Window calls of the quit path (frame_host.cpp).

@@ -4,9 +4,13 @@
 
 namespace {
 
-// The top-level window holding hwnd (a child is never the foreground
-// window, so activity is judged on its top-level ancestor).
-HWND top_level(HWND hwnd) { return hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr; }
+// The window whose activity counts: the host window's top-level window
+// (a child is never the foreground window), whichever of the program's
+// windows the message came to; without a host window, the message's own.
+HWND judged_window(HWND hwnd) {
+  if (HWND top = vorn::frame::host_top_level()) return top;
+  return hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+}
 
 void moved_or_sized(HWND hwnd) {
   if (IsIconic(hwnd)) {
@@ -35,7 +39,7 @@ GL_EXPORT LRESULT GL_WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
       moved_or_sized(hwnd);
       break;
     case WM_ACTIVATEAPP:
-      app_active() = (wparam != 0 && GetForegroundWindow() == top_level(hwnd)) ? 1 : 0;
+      app_active() = (wparam != 0 && GetForegroundWindow() == judged_window(hwnd)) ? 1 : 0;
       break;
     case WM_PAINT:
       if (video_open())

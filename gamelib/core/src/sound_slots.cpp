@@ -54,10 +54,9 @@ void release_slot(Slot& s) {
 }
 
 // Locks, unlocks and the status wait while the application is inactive
-// (only a host window can become active again).
-void wait_active() {
-  while (vorn::frame::host_window() && !vorn::frame::app_active()) GL_GetMessages();
-}
+// (and go on when there is nothing to wait for: no host window, or the
+// program ends).
+void wait_active() { vorn::frame::wait_app_active(); }
 
 bool create_slot(int32_t slot, DWORD bytes, const WAVEFORMATEX& format) {
   Slot& s = g_slots[slot];

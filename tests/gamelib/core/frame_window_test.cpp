@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <compat/detail/host.h>
+
 #include "vorn/gl.h"
 
 namespace {
@@ -92,11 +94,17 @@ TEST_F(FrameWindow, BoxModeShowsTheBoxOnTheWindowThenDestroysIt) {
 
 namespace {
 
-// A host window procedure: the library first, as every host does.
+// A host window procedure: the library first, as every host does.  The
+// host destroys itself on WM_USER + 1.
 LRESULT CALLBACK host_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
   GL_WindowProc(h, m, w, l);
+  if (m == WM_USER + 1) {
+    DestroyWindow(h);
+    return 0;
+  }
   if (m == WM_PAINT) {
     GL_BlitScreen(5, h, 0, 0, 8, 4);  // slot 5 (2 x 1 pixels) stretched
+    ValidateRect(h, nullptr);
     return 0;
   }
   return DefWindowProcA(h, m, w, l);
@@ -116,7 +124,7 @@ class HostWindow : public ::testing::Test {
   }
   void TearDown() override {
     GL_FreeScreen(5);
-    DestroyWindow(hwnd_);
+    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
     UnregisterClassA("HostWindowTest", nullptr);
     GL_SetHwnd(nullptr);
   }
@@ -145,16 +153,92 @@ TEST_F(HostWindow, BlitScreenPaintsTheSlotStretchedDuringPainting) {
   EXPECT_NE(screen_pixel(108, 50), 0x001F);
 }
 
+// The program's focus from the host: lost or given back.
+void focus(bool active) {
+  compat::host::InputEvent e;
+  e.kind = compat::host::InputEvent::Kind::Focus;
+  e.active = active ? 1 : 0;
+  compat::host::inject(e);
+}
+
 TEST_F(HostWindow, GetMessagesWaitsUntilTheApplicationIsActive) {
   SetForegroundWindow(hwnd_);
-  vorn::frame::app_active() = 0;
+  focus(false);
+  GL_GetMessages2();
+  ASSERT_EQ(GL_IsAppActive(), 0);
   PostMessageA(hwnd_, WM_USER, 7, 0);
-  PostMessageA(hwnd_, WM_ACTIVATEAPP, 1, 0);
+  PostMessageA(hwnd_, WM_USER, 8, 0);
+  SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    focus(true);
+  });
   // The first message is handled, then the pump waits (handling messages)
-  // until the activation arrives.
+  // until the focus comes back.
   EXPECT_EQ(GL_GetMessages(), 7u);
   EXPECT_EQ(GL_IsAppActive(), 1);
   EXPECT_EQ(GL_GetMessages2(), 0u);  // nothing left
+}
+
+// A wait that would never end without help: a timer of the calling
+// thread makes the application active after 2 s, and says so.
+bool g_rescued = false;
+void CALLBACK rescue(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  g_rescued = true;
+  vorn::frame::app_active() = 1;
+}
+
+// Waits for activity with the rescue armed; whether the wait needed it.
+bool wait_rescued() {
+  g_rescued = false;
+  const UINT_PTR id = SetTimer(nullptr, 0, 2000, rescue);
+  GL_WaitForAppActive();
+  KillTimer(nullptr, id);
+  return g_rescued;
+}
+
+// The application is active when the host window comes to the front,
+// even when another window of the program (a splash over the host) took
+// the activation first and the host window never had a WM_ACTIVATEAPP of
+// its own: the wait returns at once.
+TEST_F(HostWindow, WaitForAppActiveReturnsOnceTheHostWindowIsInFront) {
+  SetForegroundWindow(hwnd_);
+  focus(false);
+  GL_GetMessages2();
+  EXPECT_EQ(GL_IsAppActive(), 0);
+  HWND splash = CreateWindowExA(0, "HostWindowTest", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 8, 8, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(splash, nullptr);
+  focus(true);  // the splash in front: WM_ACTIVATEAPP to both windows
+  GL_GetMessages2();
+  GL_WindowProc(splash, WM_ACTIVATEAPP, 1, 0);
+  EXPECT_EQ(GL_IsAppActive(), 0) << "the splash speaks for the host window";
+  DestroyWindow(splash);  // the host window in front, without WM_ACTIVATEAPP
+  EXPECT_EQ(GetForegroundWindow(), hwnd_);
+  EXPECT_FALSE(wait_rescued());
+  EXPECT_EQ(GL_IsAppActive(), 1);
+}
+
+// Nothing is left to wait for once the host window is destroyed, or the
+// program quits: the wait ends (and the quit message stays for the
+// host's own loop), as do the sound slots' waits.
+TEST_F(HostWindow, WaitForAppActiveEndsWhenTheWindowGoesOrTheProgramQuits) {
+  SetForegroundWindow(hwnd_);
+  focus(false);
+  GL_GetMessages2();
+  ASSERT_EQ(GL_IsAppActive(), 0);
+  PostQuitMessage(5);
+  EXPECT_FALSE(wait_rescued());
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 5u);
+  PostMessageA(hwnd_, WM_USER + 1, 0, 0);
+  EXPECT_FALSE(wait_rescued());
+  EXPECT_FALSE(IsWindow(hwnd_));
+  EXPECT_EQ(GL_IsAppActive(), 0);
+  focus(true);
+  GL_GetMessages2();
 }
 
 }  // namespace

@@ -72,8 +72,15 @@ HWND host_window();
 HINSTANCE host_instance();
 int error_mode();
 int debug_flags();
-// 1 while the application is active.
+// 1 while the application is active: the host window's top-level window
+// is the foreground window.
 int& app_active();
+// Waits while the application is inactive, handling messages and sleeping
+// between them (10 ms at most): true once it is active again; false at once
+// when there is nothing to wait for (no host window, or it is destroyed)
+// or when the program quits (its WM_QUIT is posted again for the host's
+// own loop).
+bool wait_app_active();
 // The host window's client area in screen coordinates.
 RECT& client_rect();
 // Set by WM_CLOSE; the video player clears it when it starts.
