@@ -33,68 +33,12 @@
 #include "shell/layout.h"
 #include "panneaux_ecran.h"
 #include "partie_sauvee.h"
+#include "role_sauve.h"
+#include "session_kv.h"
 #include "picture.h"
 #include "testutil.h"
 
 namespace {
-
-// The input script, step by step on the program's clock.
-struct Script {
-  std::ostringstream texte;
-  int t = 4000;  // the start: the frame, the game built
-  std::vector<std::string> images;
-  std::string dossier;
-  void Attendre(int ms) { t += ms; }
-  void Clic(int x, int y, int pause = 1000) {
-    texte << t << " click " << x << " " << y << "\n";
-    Attendre(pause);
-  }
-  bool Clic(const Panneau& p, int page, const char* action, int argument, int pause = 1000, int dedans = 12) {
-    int x = 0, y = 0;
-    if (!Point(p, page, action, argument, &x, &y, dedans)) return false;
-    Clic(x, y, pause);
-    return true;
-  }
-  // Typed as a player types (the game's entry polls the keys).
-  void Taper(const std::string& lettres) {
-    texte << t << " text " << lettres << "\n";
-    Attendre(50 * static_cast<int>(lettres.size()) + 100);
-  }
-  void Touche(const char* nom, int pause = 800) {
-    texte << t << " key " << nom << "\n";
-    Attendre(pause);
-  }
-  void Image(const std::string& nom) {
-    images.push_back(dossier + "/" + nom + ".png");
-    texte << t << " screenshot " << images.back() << "\n";
-    Attendre(200);
-  }
-};
-
-std::string Kvrun(const std::string& sauvegarde, const std::string& disque, const std::string& copie) {
-  const std::string sortie = copie + ".txt";
-  const std::string cmd = "'" + build_dir() + "/tools/kvrun/kvrun' --load '" + sauvegarde + "' --disc '" + disque +
-                          "' --days 0 --save '" + copie + "' --report > '" + sortie + "' 2>&1";
-  EXPECT_EQ(std::system(cmd.c_str()), 0) << kvtest::read_text(sortie);
-  return kvtest::read_text(sortie);
-}
-
-// Closes the program at the end of the script and runs it in the install
-// folder, bounded `marge` ms after that; it must end cleanly, without a
-// message box.  The times are the program's own on the virtual clock: the
-// same script gives the same run at any load and in any build.
-void Jouer(Script& s, const kvtest::TempDir& dir, const std::string& install, int marge) {
-  s.texte << s.t << " close\n";
-  kvtest::write_file(dir / "script.txt", s.texte.str());
-  const std::string cmd = "cd '" + install + "' && COMPAT_HOST=headless COMPAT_CLOCK=virtual COMPAT_MSGBOX=log COMPAT_RUN_MS=" +
-                          std::to_string(s.t + marge) + " COMPAT_INPUT='" + (dir / "script.txt") + "' '" +
-                          build_dir() + "/game/shell/kv' 2> '" + (dir / "stderr.txt") + "'";
-  const int status = std::system(cmd.c_str());
-  const std::string erreurs = kvtest::read_text(dir / "stderr.txt");
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << erreurs;
-  EXPECT_EQ(erreurs.find("[message box]"), std::string::npos) << erreurs;
-}
 
 TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
   // A player whose folders are named in CJK letters (遊戲), which CP1252
@@ -172,12 +116,12 @@ TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
   ASSERT_TRUE(kvtest::file_exists(bis)) << s.texte.str();
   const std::vector<uint8_t> octets = kvtest::read_file(partie);
   EXPECT_NE(std::string(octets.begin(), octets.end()).find("JEAN"), std::string::npos);
-  const std::string rapport = Kvrun(partie, disque, dir / "partie-relue.sav");
+  const std::string rapport = Relire(partie, disque, dir / "partie-relue.sav");
   ASSERT_GE(rapport.size(), 10u) << rapport;  // dd/mm/yyyy first
   EXPECT_GE(std::atoi(rapport.substr(6, 4).c_str()), 2001) << rapport;
   // The game loaded and saved again is the game saved, as the model reads
   // them both.
-  Kvrun(bis, disque, dir / "bis-relue.sav");
+  Relire(bis, disque, dir / "bis-relue.sav");
   EXPECT_EQ(kvtest::read_file(dir / "partie-relue.sav"), kvtest::read_file(dir / "bis-relue.sav"));
 }
 
@@ -245,22 +189,69 @@ TEST(KvSession, TheYear2500EndsTheGameWithTheCreditsThenOffersANewOne) {
   for (size_t i = 0; i < s.images.size(); ++i) ASSERT_TRUE(kvtest::read_bmp(s.images[i], &vues[i])) << s.images[i];
   const kvtest::Picture &depart = vues[0], &an2499 = vues[1], &an2500 = vues[2], &generique = vues[3],
                         &rejouer = vues[4];
-  // The share of a rectangle's pixels that two pictures have in common.
-  auto commun = [](const kvtest::Picture& a, const kvtest::Picture& b, KvRect r) {
-    int n = 0;
-    for (int y = r.y; y < r.y + r.h; ++y)
-      for (int x = r.x; x < r.x + r.w; ++x) n += a.at(x, y) == b.at(x, y);
-    return static_cast<double>(n) / (r.w * r.h);
-  };
   const KvRect ecran{0, 0, 1024, 768}, credits{192, 144, 640, 480};
   // The game loaded over the start pages; in 2500 the final telex fills the
   // statistics panel; the credits cover the middle of the screen; then the
   // start pages again, as at launch (the name typed before is kept).
-  EXPECT_LT(commun(depart, an2499, l.elec), 0.5);
-  EXPECT_LT(commun(an2499, an2500, l.statistique4), 0.5);
-  EXPECT_LT(commun(an2500, generique, credits), 0.5);
-  EXPECT_GT(commun(depart, rejouer, l.elec), 0.97);
-  EXPECT_GT(commun(depart, rejouer, ecran), 0.97);
+  EXPECT_LT(Commun(depart, an2499, l.elec), 0.5);
+  EXPECT_LT(Commun(an2499, an2500, l.statistique4), 0.5);
+  EXPECT_LT(Commun(an2500, generique, credits), 0.5);
+  EXPECT_GT(Commun(depart, rejouer, l.elec), 0.97);
+  EXPECT_GT(Commun(depart, rejouer, ecran), 0.97);
 }
+
+}  // namespace
+
+namespace {
+
+// A president's treaty proposal in the program itself, from a saved game
+// of each country's presidency written by kvrun: the treaties opened from
+// the world, "Proposer" on the first treaty with the first partner; the
+// partner's president speaks, with his face, the answer is given, a day
+// passes; closed, the program ends on its own.
+class KvPresident : public ::testing::TestWithParam<int> {};
+
+TEST_P(KvPresident, ATreatyProposedLeavesAGameThatGoesOnAndEndsWhenClosed) {
+  const int pays = GetParam();
+  kvtest::TempDir dir("kvtraite");
+  const std::string disque = dir / "disc", install = dir / "install";
+  ASSERT_TRUE(kvtest::sample_disc(disque, install, "--map-drive D --register"));
+  ASSERT_TRUE(SauverRole(President(pays), disque, install));
+
+  const KvLayout l = ComputeLayout(1024, 768);
+  const Panneau elec = Charger(disque, "HCElec.bin", 801, 396, l.elec);
+  const Panneau info = Charger(disque, "info6.bin", 273, 167, l.info6);
+  const Panneau pages = Charger(disque, "transparence1.bin", 479, 393, l.transparance1);
+  constexpr int kDepart = 2, kOptions = 36, kTraites = 11, kConseillers = 31;
+
+  Script s;
+  const char* garder = std::getenv("KV_SCREENSHOTS");
+  s.dossier = garder && *garder ? garder : dir.path();
+  auto vue = [&](const std::string& nom) {
+    s.images.push_back(s.dossier + "/" + nom + "-" + std::to_string(pays) + ".bmp");
+    s.texte << s.t << " screenshot " << s.images.back() << "\n";
+    s.Attendre(200);
+  };
+  ASSERT_TRUE(s.Clic(elec, kDepart, "Passage_X_480", kOptions, 600));  // "Charger une partie"
+  for (const Geste& g : kCharger) ASSERT_TRUE(s.Clic(pages, kOptions, g.action, g.argument, g.duree)) << g.action;
+  ASSERT_TRUE(s.Clic(info, 0, "gotoinfo6", 0));  // the treaties, from the world
+  ASSERT_TRUE(s.Clic(pages, kTraites, "TraiteProposition", 0, 2000));  // "Proposer"
+  vue("proposee");
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(s.Clic(pages, kConseillers, "Repondre", 1, 1500));
+  vue("repondue");
+  ASSERT_TRUE(s.Clic(info, 0, "gotoavancetime", 3, 1500));  // a day
+  s.texte << s.t << " move 1020 760\n";                     // off the button
+  s.Attendre(100);
+  vue("jour");
+  Jouer(s, dir, install, 2000);
+  std::vector<kvtest::Picture> vues(s.images.size());
+  for (size_t i = 0; i < s.images.size(); ++i) ASSERT_TRUE(kvtest::read_bmp(s.images[i], &vues[i])) << s.images[i];
+  // The face in its frame on the advisers' page; the date moved.
+  const KvRect visage = Ecran(pages, 18, 224, 164, 164), date = Ecran(info, 4, 4, 84, 20);
+  EXPECT_GT(Couleurs(vues[0], visage), 20u) << "no face";
+  EXPECT_LT(Commun(vues[1], vues[2], date), 1.0) << "no day passed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pays, KvPresident, ::testing::Values(0, 1, 2, 3, 4));
 
 }  // namespace

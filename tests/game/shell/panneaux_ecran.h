@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "shell/actions.h"
 #include "shell/hypercontrol.h"
 #include "shell/layout.h"
+#include "picture.h"
 #include "testutil.h"
 
 // The build folder: KV_BINARY_DIR, else the parent of this test's folder.
@@ -55,4 +57,28 @@ inline bool Point(const Panneau& p, int page, const char* action, int argument, 
     return true;
   }
   return false;
+}
+
+// A rectangle of the panel's design (x, y, width, height) on the screen.
+inline KvRect Ecran(const Panneau& p, int x, int y, int w, int h) {
+  auto X = [&](int v) { return p.r.x + static_cast<int>(std::lround(static_cast<double>(v) * p.r.w / p.largeur)); };
+  auto Y = [&](int v) { return p.r.y + static_cast<int>(std::lround(static_cast<double>(v) * p.r.h / p.hauteur)); };
+  return {X(x), Y(y), X(x + w) - X(x), Y(y + h) - Y(y)};
+}
+
+// The share of a rectangle's pixels that two pictures have in common.
+inline double Commun(const kvtest::Picture& a, const kvtest::Picture& b, KvRect r) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) n += a.at(x, y) == b.at(x, y);
+  return static_cast<double>(n) / (r.w * r.h);
+}
+
+// The number of colours in a rectangle of a picture.
+inline size_t Couleurs(const kvtest::Picture& a, KvRect r) {
+  std::vector<uint32_t> vues;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) vues.push_back(a.at(x, y));
+  std::sort(vues.begin(), vues.end());
+  return static_cast<size_t>(std::unique(vues.begin(), vues.end()) - vues.begin());
 }
