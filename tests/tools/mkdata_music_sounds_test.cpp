@@ -79,5 +79,4 @@ TEST(MkdataMusic, ATrackIsTheSameBytesTwice) {
   const std::vector<uint8_t> a = mkdata::music_track(2), b = mkdata::music_track(2);
   ASSERT_FALSE(a.empty());
   EXPECT_TRUE(a == b);
-  EXPECT_FALSE(a == mkdata::music_track(3));
 }

@@ -360,10 +360,11 @@ const std::array<float, kTable>& Sine() {
 }
 
 struct Oscillator {
+  const float* table = Sine().data();
   uint32_t phase = 0, step = 0;
   explicit Oscillator(double hz) : step(static_cast<uint32_t>(std::lround(hz * 4294967296.0 / mkdata::kMusicRate))) {}
   float next(uint32_t step_now) {
-    const float v = Sine()[phase >> 20];
+    const float v = table[phase >> 20];
     phase += step_now;
     return v;
   }
@@ -402,7 +403,14 @@ void PlayTone(Mixer& mix, size_t at, size_t length, double hz, const Voice& v, d
   double env = 0, held = 0;
   const size_t attack = std::max<size_t>(1, static_cast<size_t>(v.attack * rate));
   const size_t vib_from = static_cast<size_t>(0.2 * rate);
-  for (size_t i = 0; i < length + tail; ++i) {
+  size_t partials = 4;
+  while (partials > 0 && v.partials[partials - 1] <= 0) --partials;
+  std::array<float, 4> levels{};
+  for (size_t p = 0; p < partials; ++p) levels[p] = static_cast<float>(v.partials[p]);
+  const size_t end = std::min(length + tail, at < mix.left.size() ? mix.left.size() - at : 0);
+  float* left = mix.left.data() + at;
+  float* right = mix.right.data() + at;
+  for (size_t i = 0; i < end; ++i) {
     if (i < length) {
       env = i < attack ? static_cast<double>(i) / attack : v.sustain + (env - v.sustain) * fall;
       held = env;
@@ -411,12 +419,16 @@ void PlayTone(Mixer& mix, size_t at, size_t length, double hz, const Voice& v, d
     }
     const double e = (i < length ? env : held) * v.level * velocity;
     uint32_t bend = 0;
-    const float w = lfo.next();
-    if (v.vibrato > 0 && i > vib_from) bend = static_cast<uint32_t>(static_cast<int32_t>(w * v.vibrato * osc[0].step));
+    if (v.vibrato > 0) {
+      const float w = lfo.next();
+      if (i > vib_from) bend = static_cast<uint32_t>(static_cast<int32_t>(w * v.vibrato * osc[0].step));
+    }
     float s = 0;
-    for (size_t p = 0; p < 4; ++p)
-      if (v.partials[p] > 0) s += static_cast<float>(v.partials[p]) * osc[p].next(osc[p].step + bend * static_cast<uint32_t>(p + 1));
-    mix.add(at + i, static_cast<float>(e) * s, v.pan);
+    for (size_t p = 0; p < partials; ++p)
+      if (levels[p] > 0) s += levels[p] * osc[p].next(osc[p].step + bend * static_cast<uint32_t>(p + 1));
+    const float x = static_cast<float>(e) * s;
+    left[i] += x * (1 - v.pan);
+    right[i] += x * v.pan;
   }
 }
 
@@ -431,30 +443,30 @@ void PlayDrum(Mixer& mix, size_t at, Instrument kind, double velocity, Dice& noi
   const double rate = mkdata::kMusicRate;
   if (kind == kKick) {
     const size_t n = static_cast<size_t>(0.32 * rate);
-    double phase = 0;
-    for (size_t i = 0; i < n; ++i) {
-      const double t = i / rate;
-      const double hz = 45 + 75 * std::exp(-t / 0.035);
-      phase += hz / rate;
-      const float v = Sine()[static_cast<size_t>(phase * kTable) % kTable];
-      mix.add(at + i, static_cast<float>(0.5 * velocity * std::exp(-t / 0.11)) * v, 0.5f);
+    const float* sine = Sine().data();
+    const double fall_pitch = std::exp(-1 / (0.035 * rate)), fall_level = std::exp(-1 / (0.11 * rate));
+    double phase = 0, sweep = 75, level = 0.5 * velocity;
+    for (size_t i = 0; i < n; ++i, sweep *= fall_pitch, level *= fall_level) {
+      phase += (45 + sweep) / rate;
+      mix.add(at + i, static_cast<float>(level) * sine[static_cast<size_t>(phase * kTable) % kTable], 0.5f);
     }
   } else if (kind == kSnare) {
     const size_t n = static_cast<size_t>(0.25 * rate);
     Oscillator body(185);
-    for (size_t i = 0; i < n; ++i) {
-      const double t = i / rate;
-      const double hiss = (static_cast<int32_t>(noise.next()) / 2147483648.0) * 0.26 * std::exp(-t / 0.07);
-      const double tone = body.next() * 0.2 * std::exp(-t / 0.045);
+    const double fall_hiss = std::exp(-1 / (0.07 * rate)), fall_tone = std::exp(-1 / (0.045 * rate));
+    double hiss_level = 0.26, tone_level = 0.2;
+    for (size_t i = 0; i < n; ++i, hiss_level *= fall_hiss, tone_level *= fall_tone) {
+      const double hiss = (static_cast<int32_t>(noise.next()) / 2147483648.0) * hiss_level;
+      const double tone = body.next() * tone_level;
       mix.add(at + i, static_cast<float>(velocity * (hiss + tone)), 0.55f);
     }
   } else {
     const size_t n = static_cast<size_t>(0.07 * rate);
-    double before = 0;
-    for (size_t i = 0; i < n; ++i) {
-      const double t = i / rate;
+    const double fall = std::exp(-1 / (0.022 * rate));
+    double before = 0, level = velocity * 0.09;
+    for (size_t i = 0; i < n; ++i, level *= fall) {
       const double white = static_cast<int32_t>(noise.next()) / 2147483648.0;
-      mix.add(at + i, static_cast<float>(velocity * 0.09 * (white - before) * std::exp(-t / 0.022)), 0.7f);
+      mix.add(at + i, static_cast<float>(level * (white - before)), 0.7f);
       before = white;
     }
   }
