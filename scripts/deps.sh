@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the game need, when
 # they are missing.  Needs root (or sudo) only when something is missing.
+#   scripts/deps.sh [--runtime] [--list]
+# --runtime: only what ./play.sh and ./setup.sh need; --list: prints the
+# packages, one a line, and installs nothing.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,7 +15,18 @@ PACKAGES=(
   espeak-ng libespeak-ng-dev
   hunspell-fr-classical libhunspell-dev
 )
-[ "${1:-}" = "--runtime" ] && PACKAGES=(cmake ninja-build g++ ccache pkg-config python3 libsdl2-dev libfreetype-dev fonts-liberation zlib1g-dev espeak-ng libespeak-ng-dev)
+list=0
+for a in "$@"; do
+  case $a in
+    --runtime) PACKAGES=(cmake ninja-build g++ ccache pkg-config python3 libsdl2-dev libfreetype-dev fonts-liberation zlib1g-dev espeak-ng libespeak-ng-dev) ;;
+    --list) list=1 ;;
+    *) echo "deps.sh: unknown option $a (--runtime, --list)" >&2; exit 2 ;;
+  esac
+done
+if [ $list = 1 ]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
