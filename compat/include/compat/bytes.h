@@ -171,6 +171,8 @@ class ByteWriter {
     bytes(s, len);
     zeros(n - len);
   }
+  // The next n bytes, counted as written, for the caller to fill.
+  uint8_t* append(size_t n) { return room(n); }
   size_t size() const { return n_; }
   // The bytes written (the vector holds them alone).
   const std::vector<uint8_t>& data() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fichier.h"
+#include "model/champs.h"
 #include "model/nombres.h"
 #include "model/pays.h"
 
@@ -114,24 +115,18 @@ void CBanque::Echanger() {
   }
 }
 
-void CBanque::Ecrire(compat::ByteWriter& w) const {
-  for (const auto& g : tCoef)
-    for (const auto& s : g)
-      for (float v : s) w.f32(v);
-  w.f64(MaxTotalEco);  // 1100
-}
+namespace {
+constexpr model::SChamp kChampsBanque[] = {
+    CHAMP(CBanque, tCoef, 0),  // good, seller, buyer
+    CHAMP(CBanque, MaxTotalEco, 1100),
+};
+}  // namespace
 
-bool CBanque::Lire(compat::ByteReader& r) {
-  float coef[NB_PRODUITS][NB_PAYS][NB_PAYS];
-  for (auto& g : coef)
-    for (auto& s : g)
-      for (float& v : s) v = r.f32();
-  double max = r.f64();
-  if (!r.ok()) return false;
-  std::memcpy(tCoef, coef, sizeof coef);
-  MaxTotalEco = max;
-  return true;
-}
+const model::SDisposition CBanque::kDisposition = model::Disposition("CBanque", kChampsBanque, TAILLE_BANQUE);
+
+void CBanque::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
+
+bool CBanque::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 
 int CBanque::Save(HANDLE h) const {
   compat::ByteWriter w(TAILLE_BANQUE);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fichier.h"
+#include "model/champs.h"
 #include "model/nombres.h"
 
 const uint8_t tProdSecteur[NB_PRODUITS] = {0, 0, 0, 0, 1, 1, 1, 2, 4, 3, 3};
@@ -22,95 +23,57 @@ CCompta::CCompta(CEtat* etat, IEpargne* gens) : pEtat(etat), pGens(gens) {
 
 // --- saved record ---
 
-template <size_t N>
-static void EcrireD(compat::ByteWriter& w, const double (&t)[N]) {
-  for (double v : t) w.f64(v);
-}
-template <size_t N>
-static void EcrireF(compat::ByteWriter& w, const float (&t)[N]) {
-  for (float v : t) w.f32(v);
-}
-template <size_t N>
-static void LireD(compat::ByteReader& r, double (&t)[N]) {
-  for (double& v : t) v = r.f64();
-}
-template <size_t N>
-static void LireF(compat::ByteReader& r, float (&t)[N]) {
-  for (float& v : t) v = r.f32();
-}
+namespace {
+// The 1,566-byte record (file offsets).
+constexpr model::SChamp kChampsCompta[] = {
+    CHAMP(CCompta, Flags, 0),
+    model::Pointeurs("pEtat", 4),
+    CHAMP(CCompta, tStock, 8),
+    CHAMP(CCompta, tProduit, 96),
+    CHAMP(CCompta, tProduitAn, 184),
+    CHAMP(CCompta, tAutre, 272),
+    CHAMP(CCompta, tPrevu, 360),
+    CHAMP(CCompta, tPrevuAn, 448),
+    CHAMP(CCompta, tConsomme, 536),
+    CHAMP(CCompta, tExport, 624),
+    CHAMP(CCompta, tImport, 712),
+    CHAMP(CCompta, tCapacite, 800),
+    CHAMP(CCompta, tFlagProduit, 888),
+    CHAMP(CCompta, tValeurConsommee, 910),
+    CHAMP(CCompta, tRapport, 998),
+    CHAMP(CCompta, tDepense, 1042),
+    CHAMP(CCompta, tPrix, 1202),
+    CHAMP(CCompta, tSatisfaction, 1246),
+    CHAMP(CCompta, Tresor, 1290),
+    CHAMP(CCompta, Dette, 1298),
+    CHAMP(CCompta, tImpotsAn, 1306),
+    CHAMP(CCompta, ExportAnnee, 1330),
+    CHAMP(CCompta, ExportAnneeAn, 1338),
+    CHAMP(CCompta, ValeurConsommeeBilan, 1346),
+    CHAMP(CCompta, tDepenseServices, 1354),
+    CHAMP(CCompta, BudgetRecherche, 1394),
+    CHAMP(CCompta, tBudgetAn, 1402),
+    CHAMP(CCompta, ImportAnnee, 1426),
+    CHAMP(CCompta, tSoldeSecteur, 1434),
+    CHAMP(CCompta, Solde, 1474),
+    CHAMP(CCompta, Recettes, 1482),
+    CHAMP(CCompta, DepensesBilan, 1490),
+    CHAMP(CCompta, ImpotsAn, 1498),
+    CHAMP(CCompta, DepensesAn, 1506),
+    CHAMP(CCompta, ValeurProduction, 1514),
+    CHAMP(CCompta, MaxImpotAn, 1522),
+    CHAMP(CCompta, MaxDepense, 1530),
+    CHAMP(CCompta, ImpotRevenu, 1538),
+    CHAMP(CCompta, AutresTaxes, 1546),
+    CHAMP(CCompta, TVAAnnee, 1554),
+    CHAMP(CCompta, Marge, 1562),
+};
+}  // namespace
+const model::SDisposition CCompta::kDisposition = model::Disposition("CCompta", kChampsCompta, TAILLE_COMPTA);
 
-void CCompta::Ecrire(compat::ByteWriter& w) const {
-  w.i32(Flags);
-  w.ptr();
-  EcrireD(w, tStock);
-  EcrireD(w, tProduit);
-  EcrireD(w, tProduitAn);
-  EcrireD(w, tAutre);
-  EcrireD(w, tPrevu);
-  EcrireD(w, tPrevuAn);
-  EcrireD(w, tConsomme);
-  EcrireD(w, tExport);
-  EcrireD(w, tImport);
-  EcrireD(w, tCapacite);
-  for (uint16_t v : tFlagProduit) w.u16(v);
-  EcrireD(w, tValeurConsommee);
-  EcrireF(w, tRapport);
-  EcrireD(w, tDepense);
-  EcrireF(w, tPrix);
-  EcrireF(w, tSatisfaction);
-  for (double v : {Tresor, Dette}) w.f64(v);
-  EcrireD(w, tImpotsAn);
-  for (double v : {ExportAnnee, ExportAnneeAn, ValeurConsommeeBilan}) w.f64(v);
-  EcrireD(w, tDepenseServices);
-  w.f64(BudgetRecherche);
-  EcrireD(w, tBudgetAn);
-  w.f64(ImportAnnee);
-  EcrireD(w, tSoldeSecteur);
-  for (double v : {Solde, Recettes, DepensesBilan, ImpotsAn, DepensesAn, ValeurProduction, MaxImpotAn,
-                   MaxDepense, ImpotRevenu, AutresTaxes, TVAAnnee})
-    w.f64(v);
-  w.f32(Marge);
-}
+void CCompta::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
 
-bool CCompta::Lire(compat::ByteReader& r) {
-  CCompta c(pEtat, pGens);
-  c.Flags = r.i32();
-  r.ptr();
-  LireD(r, c.tStock);
-  LireD(r, c.tProduit);
-  LireD(r, c.tProduitAn);
-  LireD(r, c.tAutre);
-  LireD(r, c.tPrevu);
-  LireD(r, c.tPrevuAn);
-  LireD(r, c.tConsomme);
-  LireD(r, c.tExport);
-  LireD(r, c.tImport);
-  LireD(r, c.tCapacite);
-  for (uint16_t& v : c.tFlagProduit) v = r.u16();
-  LireD(r, c.tValeurConsommee);
-  LireF(r, c.tRapport);
-  LireD(r, c.tDepense);
-  LireF(r, c.tPrix);
-  LireF(r, c.tSatisfaction);
-  c.Tresor = r.f64();
-  c.Dette = r.f64();
-  LireD(r, c.tImpotsAn);
-  c.ExportAnnee = r.f64();
-  c.ExportAnneeAn = r.f64();
-  c.ValeurConsommeeBilan = r.f64();
-  LireD(r, c.tDepenseServices);
-  c.BudgetRecherche = r.f64();
-  LireD(r, c.tBudgetAn);
-  c.ImportAnnee = r.f64();
-  LireD(r, c.tSoldeSecteur);
-  for (double* v : {&c.Solde, &c.Recettes, &c.DepensesBilan, &c.ImpotsAn, &c.DepensesAn, &c.ValeurProduction,
-                    &c.MaxImpotAn, &c.MaxDepense, &c.ImpotRevenu, &c.AutresTaxes, &c.TVAAnnee})
-    *v = r.f64();
-  c.Marge = r.f32();
-  if (!r.ok()) return false;
-  *this = c;
-  return true;
-}
+bool CCompta::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 
 int CCompta::Save(HANDLE hFile) const {
   compat::ByteWriter w(TAILLE_COMPTA);

@@ -7,80 +7,73 @@
 #include <array>
 #include <cstring>
 
-void SModeleExplo::Ecrire(compat::ByteWriter& w) const {
-  w.u32(Nappe);
-  w.u32(Regles);
-  w.u16(Code);
-  w.u16(DureeVie);
-  w.f32(Production);
-  w.f32(Pollution);
-  for (float b : tBesoin) w.f32(b);
-  w.u32(Spare);
-  for (uint32_t p : tPersonnel) w.u32(p);
-  for (float p : tPoids) w.f32(p);
-  w.u16(AgeRenovation);
-  w.u16(Cout);
-  w.u16(PersonnelChantier);
-}
+#include "model/champs.h"
 
-bool SModeleExplo::Lire(compat::ByteReader& r) {
-  SModeleExplo t;
-  t.Nappe = r.u32();
-  t.Regles = r.u32();
-  t.Code = r.u16();
-  t.DureeVie = r.u16();
-  t.Production = r.f32();
-  t.Pollution = r.f32();
-  for (float& b : t.tBesoin) b = r.f32();
-  t.Spare = r.u32();
-  for (uint32_t& p : t.tPersonnel) p = r.u32();
-  for (float& p : t.tPoids) p = r.f32();
-  t.AgeRenovation = r.u16();
-  t.Cout = r.u16();
-  t.PersonnelChantier = r.u16();
-  if (!r.ok()) return false;
-  *this = t;
-  return true;
-}
+namespace {
+constexpr model::SChamp kChampsExplo[] = {
+    CHAMP(SModeleExplo, Nappe, 0),
+    CHAMP(SModeleExplo, Regles, 4),
+    CHAMP(SModeleExplo, Code, 8),
+    CHAMP(SModeleExplo, DureeVie, 10),
+    CHAMP(SModeleExplo, Production, 12),
+    CHAMP(SModeleExplo, Pollution, 16),
+    CHAMP(SModeleExplo, tBesoin, 20),
+    CHAMP(SModeleExplo, Spare, 60),
+    CHAMP(SModeleExplo, tPersonnel, 64),
+    CHAMP(SModeleExplo, tPoids, 92),
+    CHAMP(SModeleExplo, AgeRenovation, 120),
+    CHAMP(SModeleExplo, Cout, 122),
+    CHAMP(SModeleExplo, PersonnelChantier, 124),
+};
+constexpr model::SChamp kChampsBat[] = {
+    CHAMP(SModeleBat, Usure, 0),       CHAMP(SModeleBat, PersonnelUnite, 4), CHAMP(SModeleBat, CoutNiveau, 6),
+    CHAMP(SModeleBat, tPersonnel, 8),  CHAMP(SModeleBat, Service, 36),
+};
+}  // namespace
 
-void SModeleBat::Ecrire(compat::ByteWriter& w) const {
-  w.f32(Usure);
-  w.u16(PersonnelUnite);
-  w.u16(CoutNiveau);
-  for (uint32_t p : tPersonnel) w.u32(p);
-  w.u16(Service);
-}
+const model::SDisposition SModeleExplo::kDisposition =
+    model::Disposition("SModeleExplo", kChampsExplo, TAILLE_TYPE_EXPLO);
+const model::SDisposition SModeleBat::kDisposition = model::Disposition("SModeleBat", kChampsBat, TAILLE_TYPE_BAT);
 
-bool SModeleBat::Lire(compat::ByteReader& r) {
-  SModeleBat t;
-  t.Usure = r.f32();
-  t.PersonnelUnite = r.u16();
-  t.CoutNiveau = r.u16();
-  for (uint32_t& p : t.tPersonnel) p = r.u32();
-  t.Service = r.u16();
-  if (!r.ok()) return false;
-  *this = t;
-  return true;
-}
+// The fields a country's bytes give without decoding the whole record, at
+// the offsets of the tables above.
+namespace {
+constexpr uint32_t kNappe = DECALAGE(kChampsExplo, SModeleExplo, Nappe);
+constexpr uint32_t kRegles = DECALAGE(kChampsExplo, SModeleExplo, Regles);
+constexpr uint32_t kPersonnelExplo = DECALAGE(kChampsExplo, SModeleExplo, tPersonnel);
+constexpr uint32_t kAgeRenovation = DECALAGE(kChampsExplo, SModeleExplo, AgeRenovation);
+constexpr uint32_t kCout = DECALAGE(kChampsExplo, SModeleExplo, Cout);
+constexpr uint32_t kPersonnelChantier = DECALAGE(kChampsExplo, SModeleExplo, PersonnelChantier);
+constexpr uint32_t kUsure = DECALAGE(kChampsBat, SModeleBat, Usure);
+constexpr uint32_t kPersonnelUnite = DECALAGE(kChampsBat, SModeleBat, PersonnelUnite);
+constexpr uint32_t kCoutNiveau = DECALAGE(kChampsBat, SModeleBat, CoutNiveau);
+}  // namespace
 
-bool SModeleExplo::De(const SOctetsTypeExplo& t) {
-  compat::ByteReader r(t.octets, TAILLE_TYPE_EXPLO);
-  return Lire(r);
+uint32_t SOctetsTypeExplo::Gisement() const { return compat::load_le32(octets + kNappe); }
+uint32_t SOctetsTypeExplo::Regle() const { return compat::load_le32(octets + kRegles); }
+void SOctetsTypeExplo::SetRegle(uint32_t v) { compat::store_le32(octets + kRegles, v); }
+uint32_t SOctetsTypeExplo::Ouvriers(int categorie) const {
+  return compat::load_le32(octets + kPersonnelExplo + 4 * categorie);
 }
-void SModeleExplo::Vers(SOctetsTypeExplo& t) const {
-  compat::ByteWriter w(TAILLE_TYPE_EXPLO);
-  Ecrire(w);
-  std::memcpy(t.octets, w.data().data(), TAILLE_TYPE_EXPLO);
+void SOctetsTypeExplo::SetOuvriers(int categorie, uint32_t v) {
+  compat::store_le32(octets + kPersonnelExplo + 4 * categorie, v);
 }
-bool SModeleBat::De(const SOctetsTypeBat& t) {
-  compat::ByteReader r(t.octets, TAILLE_TYPE_BAT);
-  return Lire(r);
-}
-void SModeleBat::Vers(SOctetsTypeBat& t) const {
-  compat::ByteWriter w(TAILLE_TYPE_BAT);
-  Ecrire(w);
-  std::memcpy(t.octets, w.data().data(), TAILLE_TYPE_BAT);
-}
+uint16_t SOctetsTypeExplo::AgeRenovation() const { return compat::load_le16(octets + kAgeRenovation); }
+uint16_t SOctetsTypeExplo::CoutBase() const { return compat::load_le16(octets + kCout); }
+uint16_t SOctetsTypeExplo::PersonnelChantier() const { return compat::load_le16(octets + kPersonnelChantier); }
+float SOctetsTypeBat::Usure() const { return compat::load_lef32(octets + kUsure); }
+uint16_t SOctetsTypeBat::Personnel() const { return compat::load_le16(octets + kPersonnelUnite); }
+uint16_t SOctetsTypeBat::CoutNiveau() const { return compat::load_le16(octets + kCoutNiveau); }
+
+void SModeleExplo::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
+bool SModeleExplo::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
+void SModeleBat::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
+bool SModeleBat::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
+
+bool SModeleExplo::De(const SOctetsTypeExplo& t) { return model::LireOctets(kDisposition, t.octets, this); }
+void SModeleExplo::Vers(SOctetsTypeExplo& t) const { model::EcrireOctets(kDisposition, this, t.octets); }
+bool SModeleBat::De(const SOctetsTypeBat& t) { return model::LireOctets(kDisposition, t.octets, this); }
+void SModeleBat::Vers(SOctetsTypeBat& t) const { model::EcrireOctets(kDisposition, this, t.octets); }
 
 void SUniteUrbaine::De(const CPays& p) {
   std::copy(std::begin(p.tPersonnelUU), std::end(p.tPersonnelUU), tPersonnel);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fichier.h"
+#include "model/champs.h"
 #include "model/horloge.h"
 #include "model/host.h"
 #include "model/journal.h"
@@ -29,68 +30,45 @@ void DetruireElections() {
 
 // --- the saved record ---
 
-void CElection::Ecrire(compat::ByteWriter& w) const {
-  w.i32(NumActeur);
-  w.u8(PremierMandat);
-  w.u8(Externe);
-  w.i32(Duree);
-  w.i32(Blocage);
-  w.bytes(tPoids, sizeof tPoids);
-  for (float f : tPenchant) w.f32(f);
-  w.i32(PartiAuPouvoir);
-  w.i32(PartiProgramme);
-  w.i32(ReligionProgramme);
-  w.f32(AxePolitique);
-  w.f32(AxeReligieux);
-  w.f32(Score);
-  w.f32(ScoreObjectifs);
-  w.f32(ScoreCampagne);
-  w.i32(PartiCandidat);
-  w.i32(ObjectifDefense);
-  w.i32(DefensePlus);
-  for (double d : tSauve1) w.f64(d);
-  w.i32(SauvePollution);
-  for (double d : tSauve2) w.f64(d);
-  for (double d : tSauve3) w.f64(d);
-  for (double d : tSauve4) w.f64(d);
-}
+namespace {
+// The 254-byte record (offsets within it).  The actor is one of the 36 (its
+// number is subtracted from and indexes tables); the years to count down
+// are at most a few dozen in a game, and a negative or huge count would
+// overflow the yearly steps.
+constexpr int32_t DUREE_MAX = 1000;
+constexpr model::SChamp kChampsElection[] = {
+    CHAMP(CElection, NumActeur, 0).Refuser(0, NB_ELECTIONS - 1),
+    CHAMP(CElection, PremierMandat, 4),
+    CHAMP(CElection, Externe, 5),
+    CHAMP(CElection, Duree, 6).Refuser(0, DUREE_MAX),
+    CHAMP(CElection, Blocage, 10).Refuser(0, DUREE_MAX),
+    CHAMP(CElection, tPoids, 14),
+    CHAMP(CElection, tPenchant, 34),
+    CHAMP(CElection, PartiAuPouvoir, 54),
+    CHAMP(CElection, PartiProgramme, 58),
+    CHAMP(CElection, ReligionProgramme, 62),
+    CHAMP(CElection, AxePolitique, 66),
+    CHAMP(CElection, AxeReligieux, 70),
+    CHAMP(CElection, Score, 74),
+    CHAMP(CElection, ScoreObjectifs, 78),
+    CHAMP(CElection, ScoreCampagne, 82),
+    CHAMP(CElection, PartiCandidat, 86),
+    CHAMP(CElection, ObjectifDefense, 90),
+    CHAMP(CElection, DefensePlus, 94),
+    CHAMP(CElection, tSauve1, 98),
+    CHAMP(CElection, SauvePollution, 146),
+    CHAMP(CElection, tSauve2, 150),
+    CHAMP(CElection, tSauve3, 182),
+    CHAMP(CElection, tSauve4, 222),
+};
+}  // namespace
 
-bool CElection::Lire(compat::ByteReader& r) {
-  CElection e(0);
-  e.NumActeur = r.i32();
-  e.PremierMandat = r.u8();
-  e.Externe = r.u8();
-  e.Duree = r.i32();
-  e.Blocage = r.i32();
-  r.bytes(e.tPoids, sizeof e.tPoids);
-  for (float& f : e.tPenchant) f = r.f32();
-  e.PartiAuPouvoir = r.i32();
-  e.PartiProgramme = r.i32();
-  e.ReligionProgramme = r.i32();
-  e.AxePolitique = r.f32();
-  e.AxeReligieux = r.f32();
-  e.Score = r.f32();
-  e.ScoreObjectifs = r.f32();
-  e.ScoreCampagne = r.f32();
-  e.PartiCandidat = r.i32();
-  e.ObjectifDefense = r.i32();
-  e.DefensePlus = r.i32();
-  for (double& d : e.tSauve1) d = r.f64();
-  e.SauvePollution = r.i32();
-  for (double& d : e.tSauve2) d = r.f64();
-  for (double& d : e.tSauve3) d = r.f64();
-  for (double& d : e.tSauve4) d = r.f64();
-  if (!r.ok()) return false;
-  // The actor is one of the 36 (its number is subtracted from and indexes
-  // tables); the years to count down are at most a few dozen in a game, and
-  // a negative or huge count would overflow the yearly steps.
-  constexpr int32_t DUREE_MAX = 1000;
-  if (e.NumActeur < 0 || e.NumActeur >= NB_ELECTIONS || e.Duree < 0 || e.Duree > DUREE_MAX || e.Blocage < 0 ||
-      e.Blocage > DUREE_MAX)
-    return false;
-  *this = e;
-  return true;
-}
+const model::SDisposition CElection::kDisposition =
+    model::Disposition("CElection", kChampsElection, TAILLE_ELECTION);
+
+void CElection::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
+
+bool CElection::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 
 int CElection::Save(HANDLE hFile) const {
   compat::ByteWriter w(TAILLE_ELECTION);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fichier.h"
+#include "model/champs.h"
 #include "model/horloge.h"
 #include "model/map.h"
 #include "model/monde.h"
@@ -80,143 +81,86 @@ void CEtat::Reset() {
 
 // --- the record ---
 
-template <size_t N>
-static void EcrireF(compat::ByteWriter& w, const float (&t)[N]) {
-  for (float v : t) w.f32(v);
-}
-template <size_t N>
-static void LireF(compat::ByteReader& r, float (&t)[N]) {
-  for (float& v : t) v = r.f32();
-}
+namespace {
+constexpr model::SChamp kChampsEmploi[] = {CHAMP(SEmploi, Besoin, 0), CHAMP(SEmploi, Part, 4)};
+constexpr model::SDisposition kEmploi = model::Disposition("SEmploi", kChampsEmploi, 8);
+constexpr model::SChamp kChampsNbConst[] = {CHAMP(SNbConst, Nombre, 0), CHAMP(SNbConst, Efficacite, 4)};
+constexpr model::SDisposition kNbConst = model::Disposition("SNbConst", kChampsNbConst, 8);
+constexpr model::SChamp kChampsSalaireVoulu[] = {CHAMP(SSalaireVoulu, Salaire, 0), CHAMP(SSalaireVoulu, Pourcent, 4)};
+constexpr model::SDisposition kSalaireVoulu = model::Disposition("SSalaireVoulu", kChampsSalaireVoulu, 8);
 
-void CEtat::EcrireRecord(compat::ByteWriter& w) const {
-  w.i32(NumEtat);                             // 0
-  w.i32(NumPays);                             // 4
-  for (int i = 0; i < 4; ++i) w.ptr();        // 8 pGens, 12 pCompta, 16 pPays, 20 best city
-  w.i32(CaseCapitale);                        // 24
-  w.u16(NoteMoyenneVilles);                   // 28
-  for (int i = 0; i < 4; ++i) w.ptr();        // 30..45 the four tables
-  for (const SEmploi& e : tEmploi) {          // 46
-    w.i32(e.Besoin);
-    w.f32(e.Part);
-  }
-  for (const SNbConst& n : tNbConst) {        // 102
-    w.f32(n.Nombre);
-    w.f32(n.Efficacite);
-  }
-  for (int32_t v : tTravailleursSecteur) w.i32(v);  // 126
-  w.f64(PrixUC);                              // 146
-  EcrireF(w, tSalaire);                       // 154
-  w.f32(TauxImpot);                           // 182
-  w.f32(TauxImpotAn);                         // 186
-  w.bytes(Octets190, 4);                      // 190
-  EcrireF(w, tPaieServices);                  // 194
-  EcrireF(w, tFourniBat);                     // 214
-  EcrireF(w, tProductionSecteur);             // 278
-  EcrireF(w, tFacteurBat);                    // 298
-  EcrireF(w, tFacteurProd);                   // 362
-  EcrireF(w, tFacteurBatAn);                  // 474
-  EcrireF(w, tFacteurBatVoulu);               // 538
-  EcrireF(w, tFacteurProdDebut);              // 602
-  EcrireF(w, tFacteurProdAn);                 // 714
-  EcrireF(w, tPartRecherche);                 // 826
-  EcrireF(w, tPartRechercheAn);               // 842
-  EcrireF(w, tCurseurRecherche);              // 858
-  w.f32(Coef874);                             // 874
-  w.f32(Coef878);                             // 878
-  w.f32(TVA);                                 // 882
-  w.f32(TVAAn);                               // 886
-  EcrireF(w, tChiffresRegion);                // 890
-  for (const SSalaireVoulu& s : tSalaireVoulu) {  // 902
-    w.f32(s.Salaire);
-    w.f32(s.Pourcent);
-  }
-  for (double v : {ValeurAn, ValeurAnPasse, Pollution, PollutionAn, PollutionOteeAn, PollutionOtee})
-    w.f64(v);                                 // 958..1005
-  w.f32(PollutionParParcelle);                // 1006
-  w.i32(PollutionVilles);                     // 1010
-  w.i32(PollutionVillesAn);                   // 1014
-  for (double v : {Production1113, PointsRecherche, PointsRechercheMois, ScoreSalaires, ScoreImport, ScoreExport})
-    w.f64(v);                                 // 1018..1065
-  w.i32(DelaiTravaux);                        // 1066
-  for (int32_t g : tGuerre) w.i32(g);         // 1070
-  w.f32(Greve);                               // 1090
-  w.f32(Manif);                               // 1094
-  w.f32(Emeute);                              // 1098
-  for (double v : tElec) w.f64(v);            // 1102
-  w.bytes(Reserve, sizeof Reserve);           // 1278
-}
+// The 1,318-byte record (offsets within it).  The state and country
+// numbers drive every table indexed by them: a record whose numbers are out
+// of range is refused.  The best city's slot (20) holds the live key.
+constexpr model::SChamp kChampsEtat[] = {
+    CHAMP(CEtat, NumEtat, 0).Refuser(0, NB_ETATS - 1),
+    CHAMP(CEtat, NumPays, 4).Refuser(0, 4),
+    model::Pointeurs("pGens", 8),
+    model::Pointeurs("pCompta", 12),
+    model::Pointeurs("pPays", 16),
+    model::Pointeurs("pMeilleureVille", 20),
+    CHAMP(CEtat, CaseCapitale, 24),
+    CHAMP(CEtat, NoteMoyenneVilles, 28),
+    model::Pointeurs("tVilles", 30),
+    model::Pointeurs("tParcelles", 34),
+    model::Pointeurs("tExploitations", 38),
+    model::Pointeurs("tChantiers", 42),
+    CHAMP(CEtat, tEmploi, 46, kEmploi),
+    CHAMP(CEtat, tNbConst, 102, kNbConst),
+    CHAMP(CEtat, tTravailleursSecteur, 126),
+    CHAMP(CEtat, PrixUC, 146),
+    CHAMP(CEtat, tSalaire, 154),
+    CHAMP(CEtat, TauxImpot, 182),
+    CHAMP(CEtat, TauxImpotAn, 186),
+    CHAMP(CEtat, Octets190, 190),
+    CHAMP(CEtat, tPaieServices, 194),
+    CHAMP(CEtat, tFourniBat, 214),
+    CHAMP(CEtat, tProductionSecteur, 278),
+    CHAMP(CEtat, tFacteurBat, 298),
+    CHAMP(CEtat, tFacteurProd, 362),
+    CHAMP(CEtat, tFacteurBatAn, 474),
+    CHAMP(CEtat, tFacteurBatVoulu, 538),
+    CHAMP(CEtat, tFacteurProdDebut, 602),
+    CHAMP(CEtat, tFacteurProdAn, 714),
+    CHAMP(CEtat, tPartRecherche, 826),
+    CHAMP(CEtat, tPartRechercheAn, 842),
+    CHAMP(CEtat, tCurseurRecherche, 858),
+    CHAMP(CEtat, Coef874, 874),
+    CHAMP(CEtat, Coef878, 878),
+    CHAMP(CEtat, TVA, 882),
+    CHAMP(CEtat, TVAAn, 886),
+    CHAMP(CEtat, tChiffresRegion, 890),
+    CHAMP(CEtat, tSalaireVoulu, 902, kSalaireVoulu),
+    CHAMP(CEtat, ValeurAn, 958),
+    CHAMP(CEtat, ValeurAnPasse, 966),
+    CHAMP(CEtat, Pollution, 974),
+    CHAMP(CEtat, PollutionAn, 982),
+    CHAMP(CEtat, PollutionOteeAn, 990),
+    CHAMP(CEtat, PollutionOtee, 998),
+    CHAMP(CEtat, PollutionParParcelle, 1006),
+    CHAMP(CEtat, PollutionVilles, 1010),
+    CHAMP(CEtat, PollutionVillesAn, 1014),
+    CHAMP(CEtat, Production1113, 1018),
+    CHAMP(CEtat, PointsRecherche, 1026),
+    CHAMP(CEtat, PointsRechercheMois, 1034),
+    CHAMP(CEtat, ScoreSalaires, 1042),
+    CHAMP(CEtat, ScoreImport, 1050),
+    CHAMP(CEtat, ScoreExport, 1058),
+    CHAMP(CEtat, DelaiTravaux, 1066),
+    CHAMP(CEtat, tGuerre, 1070),
+    CHAMP(CEtat, Greve, 1090),
+    CHAMP(CEtat, Manif, 1094),
+    CHAMP(CEtat, Emeute, 1098),
+    CHAMP(CEtat, tElec, 1102),
+    CHAMP(CEtat, Reserve, 1278),
+};
+}  // namespace
 
-// The state and country numbers drive every table indexed by them: a
-// record whose numbers are out of range is refused and changes nothing.
-bool CEtat::LireRecord(compat::ByteReader& r) {
-  if (r.remaining() < static_cast<size_t>(TAILLE_ETAT)) {
-    r.fail();
-    return false;
-  }
-  const int32_t etat = static_cast<int32_t>(compat::load_le32(r.here()));
-  const int32_t pays = static_cast<int32_t>(compat::load_le32(r.here() + 4));
-  if (etat < 0 || etat >= NB_ETATS || pays < 0 || pays >= 5) {
-    r.fail();
-    return false;
-  }
-  NumEtat = r.i32();
-  NumPays = r.i32();
-  for (int i = 0; i < 4; ++i) r.ptr();
-  CaseCapitale = r.i32();
-  NoteMoyenneVilles = r.u16();
-  for (int i = 0; i < 4; ++i) r.ptr();
-  for (SEmploi& e : tEmploi) {
-    e.Besoin = r.i32();
-    e.Part = r.f32();
-  }
-  for (SNbConst& n : tNbConst) {
-    n.Nombre = r.f32();
-    n.Efficacite = r.f32();
-  }
-  for (int32_t& v : tTravailleursSecteur) v = r.i32();
-  PrixUC = r.f64();
-  LireF(r, tSalaire);
-  TauxImpot = r.f32();
-  TauxImpotAn = r.f32();
-  r.bytes(Octets190, 4);
-  LireF(r, tPaieServices);
-  LireF(r, tFourniBat);
-  LireF(r, tProductionSecteur);
-  LireF(r, tFacteurBat);
-  LireF(r, tFacteurProd);
-  LireF(r, tFacteurBatAn);
-  LireF(r, tFacteurBatVoulu);
-  LireF(r, tFacteurProdDebut);
-  LireF(r, tFacteurProdAn);
-  LireF(r, tPartRecherche);
-  LireF(r, tPartRechercheAn);
-  LireF(r, tCurseurRecherche);
-  Coef874 = r.f32();
-  Coef878 = r.f32();
-  TVA = r.f32();
-  TVAAn = r.f32();
-  LireF(r, tChiffresRegion);
-  for (SSalaireVoulu& s : tSalaireVoulu) {
-    s.Salaire = r.f32();
-    s.Pourcent = r.f32();
-  }
-  for (double* v : {&ValeurAn, &ValeurAnPasse, &Pollution, &PollutionAn, &PollutionOteeAn, &PollutionOtee}) *v = r.f64();
-  PollutionParParcelle = r.f32();
-  PollutionVilles = r.i32();
-  PollutionVillesAn = r.i32();
-  for (double* v : {&Production1113, &PointsRecherche, &PointsRechercheMois, &ScoreSalaires, &ScoreImport,
-                    &ScoreExport})
-    *v = r.f64();
-  DelaiTravaux = r.i32();
-  for (int32_t& g : tGuerre) g = r.i32();
-  Greve = r.f32();
-  Manif = r.f32();
-  Emeute = r.f32();
-  for (double& v : tElec) v = r.f64();
-  r.bytes(Reserve, sizeof Reserve);
-  return r.ok();
-}
+const model::SDisposition CEtat::kDisposition = model::Disposition("CEtat", kChampsEtat, TAILLE_ETAT);
+
+void CEtat::EcrireRecord(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
+
+bool CEtat::LireRecord(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 
 // --- the block: record, parcels, exploitations, cities, sites, population, accounts ---
 
@@ -253,13 +197,9 @@ bool CEtat::Lire(compat::ByteReader& r) {
     return false;
   }
   const size_t debut = r.offset();
-  {
-    const int32_t etat = static_cast<int32_t>(compat::load_le32(r.here()));
-    const int32_t pays = static_cast<int32_t>(compat::load_le32(r.here() + 4));
-    if (etat < 0 || etat >= NB_ETATS || pays < 0 || pays >= 5) {
-      r.fail();
-      return false;
-    }
+  if (model::VerifierOctets(kDisposition, r.here(), this)) {
+    r.fail();
+    return false;
   }
   r.skip(TAILLE_ETAT);
   STablesNeuves n;
@@ -276,9 +216,7 @@ bool CEtat::Lire(compat::ByteReader& r) {
   if (!pGens->Lire(r) || !pCompta->Lire(r)) return false;
   const size_t fin = r.offset();
   r.seek(debut);
-  const int32_t meilleure = MeilleureVille;
-  LireRecord(r);
-  MeilleureVille = meilleure;
+  model::StockerOctets(kDisposition, r.here(), this);
   r.seek(fin);
   DetruireTables();
   tParcelles = n.t[0];
@@ -307,17 +245,12 @@ int CEtat::Load(HANDLE hFile) {
   if (!tParcelles || !tExploitations || !tVilles || !tChantiers || !pGens || !pCompta) return 0;
   std::vector<uint8_t> b(TAILLE_ETAT);
   if (!model::LireFichier(hFile, b.data(), b.size())) return 0;
-  const int32_t etat = static_cast<int32_t>(compat::load_le32(b.data()));
-  const int32_t pays = static_cast<int32_t>(compat::load_le32(b.data() + 4));
-  if (etat < 0 || etat >= NB_ETATS || pays < 0 || pays >= 5) return 0;
+  if (model::VerifierOctets(kDisposition, b.data(), this)) return 0;
   STablesNeuves n;
   if (!n.Creer()) return 0;
   for (CTableLong* t : n.t)
     if (!LoadTableTerre(hFile, *t)) return 0;
-  compat::ByteReader r(b.data(), b.size());
-  const int32_t meilleure = MeilleureVille;
-  if (!LireRecord(r)) return 0;
-  MeilleureVille = meilleure;
+  model::StockerOctets(kDisposition, b.data(), this);
   DetruireTables();
   tParcelles = n.t[0];
   tExploitations = n.t[1];

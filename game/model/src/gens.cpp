@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fichier.h"
+#include "model/champs.h"
 #include "model/etat.h"
 #include "platform/files.h"
 
@@ -185,119 +186,99 @@ void CGens::Remunere(double net, double brut) {
 
 // --- saved block ---
 
-void CGens::EcrireBloc(compat::ByteWriter& w) const {
-  w.f64(NbPersTot);
-  w.f64(Inactifs);
-  w.f64(Surplus);
-  w.ptr();
-  w.u32(Retraite);
-  w.u32(Inutilise);
-  w.u16(PartEtudes);
-  w.u16(PartInactifs);
-  w.u16(PartSurplus);
-  w.f32(PartFemmes);
-  w.f32(Fecondite);
-  for (float b : tBesoinBat) w.f32(b);
-  for (uint16_t m : tMortalite) w.u16(m);
-  w.i32(CurseurVie);
-  w.u32(NbPersAvant);
-  w.u32(NbPersDernier);
-  for (const SCatPop& c : tCat) {
-    w.i32(c.AgeEntree);
-    w.i32(c.NbAges);
-    w.u32(c.Employes);
-    w.u32(c.Disponibles);
-    w.ptr();
-  }
-  for (double v : {Argent, Epargne, SalairesAn, SalairesAnPasse, SalairesBase}) w.f64(v);
-  for (float v : tBesoinProd) w.f32(v);
-  for (float v : tEnvie) w.f32(v);
-  for (float v : tSurAchat) w.f32(v);
-  for (float v : {IndiceAchat, SurAchatMoyen, Satisfaction, Confort}) w.f32(v);
-  for (const SMaladie& m : tMaladie) {
-    w.u32(m.Statut);
-    w.f32(m.Intensite);
-    w.i32(m.Annee);
-  }
+namespace {
+// A category's entry age and count of ages size its array: a file must
+// hold the ones the object was built with.
+constexpr model::SChamp kChampsCat[] = {
+    CHAMP(SCatPop, AgeEntree, 0).Identique(),
+    CHAMP(SCatPop, NbAges, 4).Identique(),
+    CHAMP(SCatPop, Employes, 8),
+    CHAMP(SCatPop, Disponibles, 12),
+    model::Pointeurs("tAge", 16),
+};
+constexpr model::SDisposition kCat = model::Disposition("SCatPop", kChampsCat, 20);
+constexpr model::SChamp kChampsMaladie[] = {
+    CHAMP(SMaladie, Statut, 0),
+    CHAMP(SMaladie, Intensite, 4),
+    CHAMP(SMaladie, Annee, 8),
+};
+constexpr model::SDisposition kMaladie = model::Disposition("SMaladie", kChampsMaladie, 12);
+
+// The ages of category C: the array its record points to.
+template <int C>
+void* Ages(void* gens) {
+  return static_cast<CGens*>(gens)->tCat[C].tAge;
 }
 
-void CGens::Ecrire(compat::ByteWriter& w) const {
-  EcrireBloc(w);
-  for (const SCatPop& c : tCat) {
-    const size_t n = static_cast<size_t>(std::max(c.NbAges, 0));
-    if (c.tAge) w.u32s(c.tAge, n);
-    else w.zeros(4 * n);
-  }
-}
+// The 950-byte block, then array 0 (200 ages) and arrays 1-6 (150 each);
+// offsets within the whole.  The retirement age is brought within 28-150.
+constexpr model::SChamp kChampsGens[] = {
+    CHAMP(CGens, NbPersTot, 0),
+    CHAMP(CGens, Inactifs, 8),
+    CHAMP(CGens, Surplus, 16),
+    model::Pointeurs("pEtat", 24),
+    CHAMP(CGens, Retraite, 28).Ramener(28, NB_AGES_CAT),
+    CHAMP(CGens, Inutilise, 32),
+    CHAMP(CGens, PartEtudes, 36),
+    CHAMP(CGens, PartInactifs, 38),
+    CHAMP(CGens, PartSurplus, 40),
+    CHAMP(CGens, PartFemmes, 42),
+    CHAMP(CGens, Fecondite, 46),
+    CHAMP(CGens, tBesoinBat, 50),
+    CHAMP(CGens, tMortalite, 114),
+    CHAMP(CGens, CurseurVie, 514),
+    CHAMP(CGens, NbPersAvant, 518),
+    CHAMP(CGens, NbPersDernier, 522),
+    CHAMP(CGens, tCat, 526, kCat),
+    CHAMP(CGens, Argent, 666),
+    CHAMP(CGens, Epargne, 674),
+    CHAMP(CGens, SalairesAn, 682),
+    CHAMP(CGens, SalairesAnPasse, 690),
+    CHAMP(CGens, SalairesBase, 698),
+    CHAMP(CGens, tBesoinProd, 706),
+    CHAMP(CGens, tEnvie, 750),
+    CHAMP(CGens, tSurAchat, 794),
+    CHAMP(CGens, IndiceAchat, 838),
+    CHAMP(CGens, SurAchatMoyen, 842),
+    CHAMP(CGens, Satisfaction, 846),
+    CHAMP(CGens, Confort, 850),
+    CHAMP(CGens, tMaladie, 854, kMaladie),
+    model::Tableau<uint32_t>("tAge[0]", TAILLE_GENS_BLOC, NB_AGES, &Ages<0>),
+    model::Tableau<uint32_t>("tAge[1]", TAILLE_GENS_BLOC + 800, NB_AGES_CAT, &Ages<1>),
+    model::Tableau<uint32_t>("tAge[2]", TAILLE_GENS_BLOC + 1400, NB_AGES_CAT, &Ages<2>),
+    model::Tableau<uint32_t>("tAge[3]", TAILLE_GENS_BLOC + 2000, NB_AGES_CAT, &Ages<3>),
+    model::Tableau<uint32_t>("tAge[4]", TAILLE_GENS_BLOC + 2600, NB_AGES_CAT, &Ages<4>),
+    model::Tableau<uint32_t>("tAge[5]", TAILLE_GENS_BLOC + 3200, NB_AGES_CAT, &Ages<5>),
+    model::Tableau<uint32_t>("tAge[6]", TAILLE_GENS_BLOC + 3800, NB_AGES_CAT, &Ages<6>),
+};
+static_assert(model::DecalageDe(kChampsGens, "tAge[0]") == TAILLE_GENS_BLOC);
+// Where Save cuts its writes.
+constexpr uint32_t kCoupes[] = {
+    0,
+    model::DecalageDe(kChampsGens, "tAge[0]"),
+    model::DecalageDe(kChampsGens, "tAge[1]"),
+    model::DecalageDe(kChampsGens, "tAge[2]"),
+    model::DecalageDe(kChampsGens, "tAge[3]"),
+    model::DecalageDe(kChampsGens, "tAge[4]"),
+    model::DecalageDe(kChampsGens, "tAge[5]"),
+    model::DecalageDe(kChampsGens, "tAge[6]"),
+    TAILLE_GENS,
+};
+}  // namespace
 
-// The whole size is checked first, so nothing changes on a short block;
-// category records whose ages differ from the fixed table are refused
-// (they size the arrays).
-bool CGens::Lire(compat::ByteReader& r) {
-  if (!IsValid() || r.remaining() < static_cast<size_t>(TAILLE_GENS)) {
-    r.fail();
-    return false;
-  }
-  size_t debut = r.offset();
-  r.skip(526);
-  for (int c = 0; c < NB_CATEGORIES; ++c) {
-    int32_t age = r.i32(), nb = r.i32();
-    r.skip(12);
-    if (age != kAgeEntree[c] || nb != kNbAges[c]) {
-      r.fail();
-      return false;
-    }
-  }
-  r.seek(debut);
-  NbPersTot = r.f64();
-  Inactifs = r.f64();
-  Surplus = r.f64();
-  r.ptr();
-  Retraite = std::clamp<uint32_t>(r.u32(), 28, NB_AGES_CAT);
-  Inutilise = r.u32();
-  PartEtudes = r.u16();
-  PartInactifs = r.u16();
-  PartSurplus = r.u16();
-  PartFemmes = r.f32();
-  Fecondite = r.f32();
-  for (float& b : tBesoinBat) b = r.f32();
-  for (uint16_t& m : tMortalite) m = r.u16();
-  CurseurVie = r.i32();
-  NbPersAvant = r.u32();
-  NbPersDernier = r.u32();
-  for (SCatPop& c : tCat) {
-    r.skip(8);
-    c.Employes = r.u32();
-    c.Disponibles = r.u32();
-    r.ptr();
-  }
-  for (double* v : {&Argent, &Epargne, &SalairesAn, &SalairesAnPasse, &SalairesBase}) *v = r.f64();
-  for (float& v : tBesoinProd) v = r.f32();
-  for (float& v : tEnvie) v = r.f32();
-  for (float& v : tSurAchat) v = r.f32();
-  for (float* v : {&IndiceAchat, &SurAchatMoyen, &Satisfaction, &Confort}) *v = r.f32();
-  for (SMaladie& m : tMaladie) {
-    m.Statut = r.u32();
-    m.Intensite = r.f32();
-    m.Annee = r.i32();
-  }
-  for (SCatPop& c : tCat)
-    for (int i = 0; i < c.NbAges; ++i) c.tAge[i] = r.u32();
-  return r.ok();
-}
+const model::SDisposition CGens::kDisposition = model::Disposition("CGens", kChampsGens, TAILLE_GENS);
+
+void CGens::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
+
+bool CGens::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 
 int CGens::Save(HANDLE hFile) const {
   compat::ByteWriter w(TAILLE_GENS);
   Ecrire(w);
   const uint8_t* b = w.data().data();
   // Block, array 0, arrays 1-6: one write each, stopping at the first failure.
-  size_t off = 0;
-  size_t tailles[NB_CATEGORIES + 1] = {TAILLE_GENS_BLOC, NB_AGES * 4};
-  for (int c = 2; c <= NB_CATEGORIES; ++c) tailles[c] = NB_AGES_CAT * 4;
-  for (size_t t : tailles) {
-    if (!model::EcrireFichier(hFile, b + off, t)) return 0;
-    off += t;
-  }
+  for (size_t i = 0; i + 1 < std::size(kCoupes); ++i)
+    if (!model::EcrireFichier(hFile, b + kCoupes[i], kCoupes[i + 1] - kCoupes[i])) return 0;
   return 1;
 }
 

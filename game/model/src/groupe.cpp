@@ -117,18 +117,6 @@ void CGroupe<N>::CalcMonde() {
   }
 }
 
-template <int N>
-void CGroupe<N>::EcrireParts(compat::ByteWriter& w) const {
-  for (const auto& ligne : tPart)
-    for (float v : ligne) w.f32(v);
-}
-
-template <int N>
-void CGroupe<N>::LireParts(compat::ByteReader& r, float (&dest)[NB_LIGNES_GROUPE][N]) const {
-  for (auto& ligne : dest)
-    for (float& v : ligne) v = r.f32();
-}
-
 template class CGroupe<2>;
 template class CGroupe<3>;
 template class CGroupe<6>;

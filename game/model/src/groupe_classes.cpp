@@ -1,8 +1,8 @@
 // The three group classes: construction, coefficients and saved blocks.
-#include <cstring>
 #include <vector>
 
 #include "fichier.h"
+#include "model/champs.h"
 #include "model/ethnie.h"
 #include "model/parti.h"
 #include "model/religion.h"
@@ -30,16 +30,29 @@ int Charger(C& c, HANDLE h, size_t taille) {
   return c.Lire(r) ? 1 : 0;
 }
 
-template <int N>
-bool LirePartsBloc(CGroupe<N>& c, compat::ByteReader& r) {
-  float parts[NB_LIGNES_GROUPE][N];
-  c.LireParts(r, parts);
-  if (!r.ok()) return false;
-  std::memcpy(c.tPart, parts, sizeof parts);
+// Saved blocks: the share rows (32 rows, one float a group), then for the
+// ethnic groups their need and wish rows (11 rows of 6).
+constexpr model::SChamp kChampsEthnie[] = {
+    CHAMP(CEthnie, tPart, 0),
+    CHAMP(CEthnie, tBesoin, 768),
+    CHAMP(CEthnie, tEnvie, 1032),
+};
+constexpr model::SChamp kChampsReligion[] = {CHAMP(CReligion, tPart, 0)};
+constexpr model::SChamp kChampsParti[] = {CHAMP(CParti, tPart, 0)};
+
+template <class C>
+bool LireGroupe(C& c, compat::ByteReader& r) {
+  if (!model::LireChamps(C::kDisposition, r, &c)) return false;
+  c.CalcMonde();
   return true;
 }
 
 }  // namespace
+
+const model::SDisposition CEthnie::kDisposition = model::Disposition("CEthnie", kChampsEthnie, TAILLE_ETHNIE);
+const model::SDisposition CReligion::kDisposition =
+    model::Disposition("CReligion", kChampsReligion, TAILLE_RELIGION);
+const model::SDisposition CParti::kDisposition = model::Disposition("CParti", kChampsParti, TAILLE_PARTI);
 
 // --- ethnic groups ---
 
@@ -62,29 +75,8 @@ float CEthnie::GetEnvie(int etat, int bien) const {
   return s;
 }
 
-void CEthnie::Ecrire(compat::ByteWriter& w) const {
-  EcrireParts(w);  // 0: 32 rows x 6
-  for (const auto& l : tBesoin)  // 768: 11 rows x 6
-    for (float v : l) w.f32(v);
-  for (const auto& l : tEnvie)  // 1032: 11 rows x 6
-    for (float v : l) w.f32(v);
-}
-
-bool CEthnie::Lire(compat::ByteReader& r) {
-  float parts[NB_LIGNES_GROUPE][NB_ETHNIES];
-  float besoin[NB_BIENS][NB_ETHNIES], envie[NB_BIENS][NB_ETHNIES];
-  LireParts(r, parts);
-  for (auto& l : besoin)
-    for (float& v : l) v = r.f32();
-  for (auto& l : envie)
-    for (float& v : l) v = r.f32();
-  if (!r.ok()) return false;
-  std::memcpy(tPart, parts, sizeof parts);
-  std::memcpy(tBesoin, besoin, sizeof besoin);
-  std::memcpy(tEnvie, envie, sizeof envie);
-  CalcMonde();
-  return true;
-}
+void CEthnie::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
+bool CEthnie::Lire(compat::ByteReader& r) { return LireGroupe(*this, r); }
 
 int CEthnie::Save(HANDLE h) const { return Sauver(*this, h, TAILLE_ETHNIE); }
 int CEthnie::Load(HANDLE h) { return Charger(*this, h, TAILLE_ETHNIE); }
@@ -96,22 +88,14 @@ CReligion::CReligion() {
     for (float& v : tPart[e]) v = 0.5f;
 }
 
-void CReligion::Ecrire(compat::ByteWriter& w) const { EcrireParts(w); }
-bool CReligion::Lire(compat::ByteReader& r) {
-  if (!LirePartsBloc(*this, r)) return false;
-  CalcMonde();
-  return true;
-}
+void CReligion::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
+bool CReligion::Lire(compat::ByteReader& r) { return LireGroupe(*this, r); }
 int CReligion::Save(HANDLE h) const { return Sauver(*this, h, TAILLE_RELIGION); }
 int CReligion::Load(HANDLE h) { return Charger(*this, h, TAILLE_RELIGION); }
 
 // --- parties ---
 
-void CParti::Ecrire(compat::ByteWriter& w) const { EcrireParts(w); }
-bool CParti::Lire(compat::ByteReader& r) {
-  if (!LirePartsBloc(*this, r)) return false;
-  CalcMonde();
-  return true;
-}
+void CParti::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
+bool CParti::Lire(compat::ByteReader& r) { return LireGroupe(*this, r); }
 int CParti::Save(HANDLE h) const { return Sauver(*this, h, TAILLE_PARTI); }
 int CParti::Load(HANDLE h) { return Charger(*this, h, TAILLE_PARTI); }

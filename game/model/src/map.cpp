@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fichier.h"
+#include "model/champs.h"
 #include "model/host.h"
 #include "model/monde.h"
 #include "model/terre.h"
@@ -102,25 +103,23 @@ void CMap::ResetGeo() {
 
 // --- deposits ---
 
-void CMap::Ecrire(compat::ByteWriter& w) const {
-  for (const SNappe& n : tNappe) {
-    w.u32(n.Type);
-    w.u32(n.Premiere);
-    w.u32(n.Derniere);
-    w.f64(n.Quantite);
-  }
-}
+namespace {
+constexpr model::SChamp kChampsNappe[] = {
+    CHAMP(SNappe, Type, 0),
+    CHAMP(SNappe, Premiere, 4),
+    CHAMP(SNappe, Derniere, 8),
+    CHAMP(SNappe, Quantite, 12),
+};
+constexpr model::SDisposition kNappe = model::Disposition("SNappe", kChampsNappe, TAILLE_NAPPE);
+constexpr model::SChamp kChampsMap[] = {CHAMP(CMap, tNappe, 0, kNappe)};
+}  // namespace
+
+const model::SDisposition CMap::kDisposition = model::Disposition("CMap", kChampsMap, NB_NAPPES * TAILLE_NAPPE);
+
+void CMap::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
 
 bool CMap::Lire(compat::ByteReader& r) {
-  SNappe t[NB_NAPPES];
-  for (SNappe& n : t) {
-    n.Type = r.u32();
-    n.Premiere = r.u32();
-    n.Derniere = r.u32();
-    n.Quantite = r.f64();
-  }
-  if (!r.ok()) return false;
-  std::memcpy(static_cast<void*>(tNappe), t, sizeof t);
+  if (!model::LireChamps(kDisposition, r, this)) return false;
   NappeCache = -1;
   ParcelleCache = -1;
   return true;

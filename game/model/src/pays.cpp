@@ -12,6 +12,7 @@
 
 #include "fichier.h"
 #include "model/banque.h"
+#include "model/champs.h"
 #include "model/economie_types.h"
 #include "model/monde.h"
 #include "model/nombres.h"
@@ -39,57 +40,52 @@ void CPays::Reset() {
 
 // --- saved record ---
 
-void CPays::Ecrire(compat::ByteWriter& w) const {
-  w.i32(NumPays);
-  w.bytes(Inutilise4, 4);
-  w.i32(PremierEtat);
-  w.i32(DernierEtat);
-  w.i32(EtatCapitale);
-  for (const SOctetsTypeExplo& t : tTypeExplo) w.bytes(t.octets, PAYS_TAILLE_TYPE_EXPLO);  // 20
-  for (const SConflit& c : tConflit) {                                          // 14132
-    w.i32(c.Flags);
-    w.i32(c.Cible);
-  }
-  for (int32_t g : tGuerre) w.i32(g);      // 14172
-  for (uint32_t v : tPersonnelUU) w.u32(v);  // 14192
-  for (float v : tPoidsUU) w.f32(v);       // 14220
-  for (float v : tBesoinUU) w.f32(v);      // 14248
-  for (const SOctetsTypeBat& t : tTypeBat) w.bytes(t.octets, PAYS_TAILLE_TYPE_BAT);  // 14288
-  for (double v : tPrix) w.f64(v);         // 14896
-  for (double v : {TotalEco, MaxRecettes, MaxDepenses, Population}) w.f64(v);  // 14984
-  w.i32(PollutionVilles);                  // 15016
-  w.bytes(tRelation, NB_PAYS);             // 15020
-  w.u8(Vieillissement);                    // 15025
-  for (double v : tElec) w.f64(v);         // 15026
-}
+namespace {
+constexpr model::SChamp kChampsTypeExplo[] = {CHAMP(SOctetsTypeExplo, octets, 0)};
+constexpr model::SDisposition kTypeExplo =
+    model::Disposition("SOctetsTypeExplo", kChampsTypeExplo, PAYS_TAILLE_TYPE_EXPLO);
+constexpr model::SChamp kChampsTypeBat[] = {CHAMP(SOctetsTypeBat, octets, 0)};
+constexpr model::SDisposition kTypeBat = model::Disposition("SOctetsTypeBat", kChampsTypeBat, PAYS_TAILLE_TYPE_BAT);
+// A conflict's target outside the states is read as state 0.
+constexpr model::SChamp kChampsConflit[] = {
+    CHAMP(SConflit, Flags, 0),
+    CHAMP(SConflit, Cible, 4).ZeroHors(0, NB_ETATS - 1),
+};
+constexpr model::SDisposition kConflit = model::Disposition("SConflit", kChampsConflit, 8);
+
+// The 15,202-byte record (offsets within it).
+constexpr model::SChamp kChampsPays[] = {
+    CHAMP(CPays, NumPays, 0),
+    CHAMP(CPays, Inutilise4, 4),
+    CHAMP(CPays, PremierEtat, 8),
+    CHAMP(CPays, DernierEtat, 12),
+    CHAMP(CPays, EtatCapitale, 16),
+    CHAMP(CPays, tTypeExplo, 20, kTypeExplo),
+    CHAMP(CPays, tConflit, 14132, kConflit),
+    CHAMP(CPays, tGuerre, 14172),
+    CHAMP(CPays, tPersonnelUU, 14192),
+    CHAMP(CPays, tPoidsUU, 14220),
+    CHAMP(CPays, tBesoinUU, 14248),
+    CHAMP(CPays, tTypeBat, 14288, kTypeBat),
+    CHAMP(CPays, tPrix, 14896),
+    CHAMP(CPays, TotalEco, 14984),
+    CHAMP(CPays, MaxRecettes, 14992),
+    CHAMP(CPays, MaxDepenses, 15000),
+    CHAMP(CPays, Population, 15008),
+    CHAMP(CPays, PollutionVilles, 15016),
+    CHAMP(CPays, tRelation, 15020),
+    CHAMP(CPays, Vieillissement, 15025),
+    CHAMP(CPays, tElec, 15026),
+};
+}  // namespace
+
+const model::SDisposition CPays::kDisposition = model::Disposition("CPays", kChampsPays, TAILLE_PAYS);
+
+void CPays::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
 
 bool CPays::Lire(compat::ByteReader& r) {
   CPays c(*this);
-  c.NumPays = r.i32();
-  r.bytes(c.Inutilise4, 4);
-  c.PremierEtat = r.i32();
-  c.DernierEtat = r.i32();
-  c.EtatCapitale = r.i32();
-  for (SOctetsTypeExplo& t : c.tTypeExplo) r.bytes(t.octets, PAYS_TAILLE_TYPE_EXPLO);
-  for (SConflit& k : c.tConflit) {
-    k.Flags = r.i32();
-    k.Cible = r.i32();
-  }
-  for (int32_t& g : c.tGuerre) g = r.i32();
-  for (uint32_t& v : c.tPersonnelUU) v = r.u32();
-  for (float& v : c.tPoidsUU) v = r.f32();
-  for (float& v : c.tBesoinUU) v = r.f32();
-  for (SOctetsTypeBat& t : c.tTypeBat) r.bytes(t.octets, PAYS_TAILLE_TYPE_BAT);
-  for (double& v : c.tPrix) v = r.f64();
-  c.TotalEco = r.f64();
-  c.MaxRecettes = r.f64();
-  c.MaxDepenses = r.f64();
-  c.Population = r.f64();
-  c.PollutionVilles = r.i32();
-  r.bytes(c.tRelation, NB_PAYS);
-  c.Vieillissement = r.u8();
-  for (double& v : c.tElec) v = r.f64();
-  if (!r.ok()) return false;
+  if (!model::LireChamps(kDisposition, r, &c)) return false;
   // The building kinds stay bytes until used: one that does not read (a
   // float that is not finite) is refused now.
   for (const SOctetsTypeExplo& t : c.tTypeExplo)
@@ -101,8 +97,6 @@ bool CPays::Lire(compat::ByteReader& r) {
   if (c.NumPays != NumPays || !PaysValide(NumPays) || c.PremierEtat != tNumEtat[NumPays][0] ||
       c.DernierEtat != tNumEtat[NumPays][1] || c.EtatCapitale != tNumEtat[NumPays][2])
     return false;
-  for (SConflit& k : c.tConflit)
-    if (k.Cible < 0 || k.Cible >= NB_ETATS) k.Cible = 0;
   *this = c;
   return true;
 }

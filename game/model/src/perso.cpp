@@ -7,6 +7,7 @@
 
 #include "fichier.h"
 #include "model/acteur_monde.h"
+#include "model/champs.h"
 #include "model/espionnage.h"
 #include "model/gouvernement.h"
 #include "model/horloge.h"
@@ -194,31 +195,41 @@ void CPerso::Assassiner() {
   Naitre(Type, Etat);
 }
 
-void CPerso::Ecrire(compat::ByteWriter& w) const {
-  const uint8_t b[TAILLE_PERSO] = {Sexe,   static_cast<uint8_t>(Age), Ethnie, Religion, Politique, Type,
-                                   Etat,   Score,                     Origine, IndNom,  IndPrenom};
-  for (uint8_t x : b) w.u8(x);
-}
+// The 11-byte saved form.  A sex, state or origin outside the tables is
+// refused, as are name indexes past their tables (below).
+namespace {
+constexpr model::SChamp kChampsPerso[] = {
+    CHAMP(CPerso, Sexe, 0).Refuser(0, 1),
+    CHAMP(CPerso, Age, 1),
+    CHAMP(CPerso, Ethnie, 2),
+    CHAMP(CPerso, Religion, 3),
+    CHAMP(CPerso, Politique, 4),
+    CHAMP(CPerso, Type, 5),
+    CHAMP(CPerso, Etat, 6).Refuser(0, NB_ETATS_PERSO - 1),
+    CHAMP(CPerso, Score, 7),
+    CHAMP(CPerso, Origine, 8).Refuser(0, NB_ORIGINES - 1),
+    CHAMP(CPerso, IndNom, 9),
+    CHAMP(CPerso, IndPrenom, 10),
+};
+constexpr uint32_t kSexe = DECALAGE(kChampsPerso, CPerso, Sexe);
+constexpr uint32_t kEtat = DECALAGE(kChampsPerso, CPerso, Etat);
+constexpr uint32_t kOrigine = DECALAGE(kChampsPerso, CPerso, Origine);
+constexpr uint32_t kIndNom = DECALAGE(kChampsPerso, CPerso, IndNom);
+constexpr uint32_t kIndPrenom = DECALAGE(kChampsPerso, CPerso, IndPrenom);
+}  // namespace
+
+const model::SDisposition CPerso::kDisposition = model::Disposition("CPerso", kChampsPerso, TAILLE_PERSO);
+
+void CPerso::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
 
 bool CPerso::AppliquerOctets(const uint8_t b[TAILLE_PERSO]) {
-  uint8_t sexe = b[0], etat = b[6], origine = b[8], indNom = b[9], indPrenom = b[10];
-  if (sexe > 1 || etat >= NB_ETATS_PERSO || origine >= NB_ORIGINES) return false;
-  if (indNom >= sTableauNom[origine].Nombre) return false;
-  const STableauNoms& prenoms = sTableauPrenom[tPrenomEtat[etat][sexe]];
-  if (indPrenom >= prenoms.Nombre) return false;
-  Sexe = sexe;
-  Age = static_cast<int8_t>(b[1]);
-  Ethnie = b[2];
-  Religion = b[3];
-  Politique = b[4];
-  Type = b[5];
-  Etat = etat;
-  Score = b[7];
-  Origine = origine;
-  IndNom = indNom;
-  IndPrenom = indPrenom;
-  Nom = sTableauNom[origine].Noms[indNom];
-  Prenom = prenoms.Noms[indPrenom];
+  if (model::VerifierOctets(kDisposition, b, this)) return false;
+  if (b[kIndNom] >= sTableauNom[b[kOrigine]].Nombre) return false;
+  const STableauNoms& prenoms = sTableauPrenom[tPrenomEtat[b[kEtat]][b[kSexe]]];
+  if (b[kIndPrenom] >= prenoms.Nombre) return false;
+  model::StockerOctets(kDisposition, b, this);
+  Nom = sTableauNom[Origine].Noms[IndNom];
+  Prenom = prenoms.Noms[IndPrenom];
   // The birth year and the face are not saved: the person takes office in
   // the loaded year and gets a new face at its first dialogue.
   AnneeNaissance = cHorloge.Annee;
@@ -228,14 +239,14 @@ bool CPerso::AppliquerOctets(const uint8_t b[TAILLE_PERSO]) {
 
 bool CPerso::Lire(compat::ByteReader& r) {
   uint8_t b[TAILLE_PERSO];
-  for (uint8_t& x : b) x = r.u8();
+  r.bytes(b, sizeof b);
   if (!r.ok()) return false;
   return AppliquerOctets(b);
 }
 
 BOOL CPerso::SavePerso(HANDLE hFile) const {
-  const uint8_t b[TAILLE_PERSO] = {Sexe,   static_cast<uint8_t>(Age), Ethnie, Religion, Politique, Type,
-                                   Etat,   Score,                     Origine, IndNom,  IndPrenom};
+  uint8_t b[TAILLE_PERSO];
+  model::EcrireOctets(kDisposition, this, b);
   for (const uint8_t& x : b)
     if (!model::EcrireFichier(hFile, &x, 1)) return FALSE;
   return TRUE;

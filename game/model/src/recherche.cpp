@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fichier.h"
+#include "model/champs.h"
 #include "model/horloge.h"
 #include "model/host.h"
 #include "model/monde.h"
@@ -43,50 +44,34 @@ static bool DonneTypes(int a) { return tTypesInvention[a][0] != 255; }
 
 // --- records ---
 
-void SInvention::Ecrire(compat::ByteWriter& w) const {
-  w.u8(Numero);
-  w.u8(Statut);
-  w.i16(Points);
-  w.i16(MoisRecherche);
-  w.i16(MoisApplication);
-  w.u8(Prerequis);
-  w.u8(Secteur);
-  w.i16(AnneeMin);
-  w.i32(DateTrouvee);
-  w.i32(DateAppliquee);
-}
+namespace {
+// A prerequisite that would index past the inventions is refused.
+constexpr model::SChamp kChampsInvention[] = {
+    CHAMP(SInvention, Numero, 0),
+    CHAMP(SInvention, Statut, 1),
+    CHAMP(SInvention, Points, 2),
+    CHAMP(SInvention, MoisRecherche, 4),
+    CHAMP(SInvention, MoisApplication, 6),
+    CHAMP(SInvention, Prerequis, 8).Refuser(0, NB_INVENTIONS - 1).Ou(INV_AUCUNE),
+    CHAMP(SInvention, Secteur, 9),
+    CHAMP(SInvention, AnneeMin, 10),
+    CHAMP(SInvention, DateTrouvee, 12),
+    CHAMP(SInvention, DateAppliquee, 16),
+};
+constexpr model::SDisposition kInvention = model::Disposition("SInvention", kChampsInvention, TAILLE_INVENTION);
+// The 964-byte block; a state number past the tables is refused.
+constexpr model::SChamp kChampsRecherche[] = {
+    CHAMP(CRecherche, tInvention, 0, kInvention),
+    CHAMP(CRecherche, NumEtat, NB_INVENTIONS * TAILLE_INVENTION).Refuser(0, NB_ETATS - 1),
+};
+}  // namespace
 
-void SInvention::Lire(compat::ByteReader& r) {
-  Numero = r.u8();
-  Statut = r.u8();
-  Points = r.i16();
-  MoisRecherche = r.i16();
-  MoisApplication = r.i16();
-  Prerequis = r.u8();
-  Secteur = r.u8();
-  AnneeMin = r.i16();
-  DateTrouvee = r.i32();
-  DateAppliquee = r.i32();
-}
+const model::SDisposition CRecherche::kDisposition =
+    model::Disposition("CRecherche", kChampsRecherche, TAILLE_RECHERCHE);
 
-void CRecherche::Ecrire(compat::ByteWriter& w) const {
-  for (const SInvention& i : tInvention) i.Ecrire(w);
-  w.i32(NumEtat);
-}
+void CRecherche::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
 
-// A block whose prerequisite or state number would index past the tables
-// is refused.
-bool CRecherche::Lire(compat::ByteReader& r) {
-  SInvention t[NB_INVENTIONS];
-  for (SInvention& i : t) i.Lire(r);
-  int32_t etat = r.i32();
-  if (!r.ok() || etat < 0 || etat >= NB_ETATS) return false;
-  for (const SInvention& i : t)
-    if (i.Prerequis != INV_AUCUNE && i.Prerequis >= NB_INVENTIONS) return false;
-  std::memcpy(static_cast<void*>(tInvention), t, sizeof t);
-  NumEtat = etat;
-  return true;
-}
+bool CRecherche::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 
 int CRecherche::Save(HANDLE hFile) const {
   compat::ByteWriter w(TAILLE_RECHERCHE);

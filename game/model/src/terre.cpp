@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fichier.h"
+#include "model/champs.h"
 #include "model/compta.h"
 #include "model/monde.h"
 #include "platform/tablelong.h"
@@ -19,17 +20,16 @@ namespace {
 // Record bytes <-> table longs (little-endian, as the original memory).
 template <class Rec>
 void VersLongs(const Rec& rec, int32_t* l) {
-  compat::ByteWriter w(Rec::TAILLE);
-  rec.Ecrire(w);
-  for (int i = 0; i < Rec::NB_LONGS; ++i) l[i] = static_cast<int32_t>(compat::load_le32(w.data().data() + 4 * i));
+  uint8_t b[Rec::TAILLE];
+  model::EcrireOctets(Rec::kDisposition, &rec, b);
+  for (int i = 0; i < Rec::NB_LONGS; ++i) l[i] = static_cast<int32_t>(compat::load_le32(b + 4 * i));
 }
 
 template <class Rec>
 bool DeLongs(const int32_t* l, Rec& rec) {
   uint8_t b[Rec::TAILLE];
   for (int i = 0; i < Rec::NB_LONGS; ++i) compat::store_le32(b + 4 * i, static_cast<uint32_t>(l[i]));
-  compat::ByteReader r(b, sizeof b);
-  return rec.Lire(r);
+  return model::LireOctets(Rec::kDisposition, b, &rec);
 }
 
 template <class Rec>
@@ -52,45 +52,46 @@ bool Lisibles(const std::vector<int32_t>& recs, int32_t l) {
 
 }  // namespace
 
+// --- the records' fields (offsets within the record) ---
+
+namespace {
+constexpr model::SChamp kChampsParcel[] = {
+    CHAMP(CParcel, Parcelle, 0),
+    CHAMP(CParcel, Flags, 4),
+    CHAMP(CParcel, Mot2, 6),
+};
+constexpr model::SChamp kChampsConst[] = {
+    CHAMP(CConst, Parcelle, 0), CHAMP(CConst, Code, 4),    CHAMP(CConst, Etat, 6),
+    CHAMP(CConst, Second, 10),  CHAMP(CConst, AnneeConstruction, 14),
+};
+constexpr model::SChamp kChampsVille[] = {
+    CHAMP(CVille, Parcelle, 0), CHAMP(CVille, tChiffres, 4), CHAMP(CVille, Chiffre, 12),
+    CHAMP(CVille, Capacite, 16), CHAMP(CVille, tReseau, 20), CHAMP(CVille, Nom, 84),
+};
+constexpr model::SChamp kChampsChantier[] = {
+    CHAMP(CChantier, Parcelle, 0), CHAMP(CChantier, Code, 4),     CHAMP(CChantier, Ouvriers, 6),
+    CHAMP(CChantier, But, 8),      CHAMP(CChantier, Progres, 12), CHAMP(CChantier, Taux, 16),
+    CHAMP(CChantier, Salaires, 20),
+};
+}  // namespace
+
+const model::SDisposition CParcel::kDisposition = model::Disposition("CParcel", kChampsParcel, CParcel::TAILLE);
+const model::SDisposition CConst::kDisposition = model::Disposition("CConst", kChampsConst, CConst::TAILLE);
+const model::SDisposition CVille::kDisposition = model::Disposition("CVille", kChampsVille, CVille::TAILLE);
+const model::SDisposition CChantier::kDisposition =
+    model::Disposition("CChantier", kChampsChantier, CChantier::TAILLE);
+
 // --- CParcel ---
 
-void CParcel::Ecrire(compat::ByteWriter& w) const {
-  w.i32(Parcelle);
-  w.u16(Flags);
-  w.u16(Mot2);
-}
-bool CParcel::Lire(compat::ByteReader& r) {
-  CParcel t;
-  t.Parcelle = r.i32();
-  t.Flags = r.u16();
-  t.Mot2 = r.u16();
-  if (!r.ok()) return false;
-  *this = t;
-  return true;
-}
+void CParcel::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
+bool CParcel::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 void CParcel::ToLongs(int32_t* l) const { VersLongs(*this, l); }
 CParcel CParcel::FromLongs(const int32_t* l) { return DeLongs<CParcel>(l); }
 
 // --- CConst ---
 
-void CConst::Ecrire(compat::ByteWriter& w) const {
-  w.i32(Parcelle);
-  w.u16(Code);
-  w.f32(Etat);
-  w.f32(Second);
-  w.u16(AnneeConstruction);
-}
-bool CConst::Lire(compat::ByteReader& r) {
-  CConst t;
-  t.Parcelle = r.i32();
-  t.Code = r.u16();
-  t.Etat = r.f32();
-  t.Second = r.f32();
-  t.AnneeConstruction = r.u16();
-  if (!r.ok()) return false;
-  *this = t;
-  return true;
-}
+void CConst::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
+bool CConst::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 void CConst::ToLongs(int32_t* l) const { VersLongs(*this, l); }
 CConst CConst::FromLongs(const int32_t* l) { return DeLongs<CConst>(l); }
 
@@ -106,26 +107,8 @@ CVille::CVille() {
   std::strncpy(Nom, txtNomVilleDefaut, TAILLE_NOM - 1);
 }
 
-void CVille::Ecrire(compat::ByteWriter& w) const {
-  w.i32(Parcelle);
-  for (uint16_t c : tChiffres) w.u16(c);
-  w.i32(Chiffre);
-  w.u32(Capacite);
-  for (float r : tReseau) w.f32(r);
-  w.bytes(Nom, TAILLE_NOM);
-}
-bool CVille::Lire(compat::ByteReader& r) {
-  CVille t;
-  t.Parcelle = r.i32();
-  for (uint16_t& c : t.tChiffres) c = r.u16();
-  t.Chiffre = r.i32();
-  t.Capacite = r.u32();
-  for (float& x : t.tReseau) x = r.f32();
-  r.bytes(t.Nom, TAILLE_NOM);
-  if (!r.ok()) return false;
-  *this = t;
-  return true;
-}
+void CVille::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
+bool CVille::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 void CVille::ToLongs(int32_t* l) const { VersLongs(*this, l); }
 CVille CVille::FromLongs(const int32_t* l) { return DeLongs<CVille>(l); }
 
@@ -149,28 +132,8 @@ void CVille::Degrader(int i, float x) {
 
 // --- CChantier ---
 
-void CChantier::Ecrire(compat::ByteWriter& w) const {
-  w.i32(Parcelle);
-  w.u16(Code);
-  w.u16(Ouvriers);
-  w.f32(But);
-  w.f32(Progres);
-  w.f32(Taux);
-  w.f32(Salaires);
-}
-bool CChantier::Lire(compat::ByteReader& r) {
-  CChantier t;
-  t.Parcelle = r.i32();
-  t.Code = r.u16();
-  t.Ouvriers = r.u16();
-  t.But = r.f32();
-  t.Progres = r.f32();
-  t.Taux = r.f32();
-  t.Salaires = r.f32();
-  if (!r.ok()) return false;
-  *this = t;
-  return true;
-}
+void CChantier::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
+bool CChantier::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 void CChantier::ToLongs(int32_t* l) const { VersLongs(*this, l); }
 CChantier CChantier::FromLongs(const int32_t* l) { return DeLongs<CChantier>(l); }
 

@@ -1,6 +1,6 @@
 // CBanque: the world market through which the 5 countries trade the 11
-// goods once a year.  Saved block: 1,108 bytes (coefficients, then the
-// top economic total, a double at offset 1100).
+// goods once a year.  Saved block: 1,108 bytes (the coefficients, then the
+// top economic total; the table of its fields is in banque.cpp).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,10 @@
 
 constexpr int TAILLE_BANQUE = 1108;
 
+namespace model {
+struct SDisposition;
+}
+
 class CBanque {
  public:
   CBanque();  // coefficients 1, 0 where seller and buyer are the same country
@@ -24,12 +28,13 @@ class CBanque {
 
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);  // all or nothing
+  static const model::SDisposition kDisposition;
   int Save(HANDLE hFile) const;
   int Load(HANDLE hFile);
 
   // --- the saved record ---
-  float tCoef[NB_PRODUITS][NB_PAYS][NB_PAYS];  // 0: good, seller, buyer
-  double MaxTotalEco = 0;                     // 1100
+  float tCoef[NB_PRODUITS][NB_PAYS][NB_PAYS];  // good, seller, buyer
+  double MaxTotalEco = 0;
 
   // Value of the deals between countries at the last exchange (not saved).
   double VolumeEchanges = 0;

@@ -1,6 +1,7 @@
 // CCompta: the accounts of one state (products, cash, debt, spending and
-// taxes).  Its saved-game block is the 1,566-byte record below, written and
-// read field by field; the offsets are file offsets.
+// taxes).  Its saved-game block is the 1,566-byte record of the fields
+// below, in their order; the table of its fields (kChampsCompta, with their
+// offsets) is in compta.cpp.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,9 @@
 #include <compat/wintypes.h>
 
 class CEtat;
+namespace model {
+struct SDisposition;
+}
 
 constexpr int NB_PRODUITS = 11;
 constexpr int NB_POSTES = 20;
@@ -37,6 +41,7 @@ class CCompta {
   int Load(HANDLE hFile);
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);  // all or nothing; keeps pEtat and pGens
+  static const model::SDisposition kDisposition;
 
   double Commander(double quantite, int produit);
   void Consommer(double quantite, int produit, int poste);
@@ -58,47 +63,47 @@ class CCompta {
   static constexpr uint16_t FP_DEFICIT = 1, FP_SURPLUS = 2, FP_PLAFOND = 4, FP_PENURIE = 8, FP_EXCES = 16;
 
   // --- the saved record, in file order ---
-  int32_t Flags = 0;                         // 0
-  CEtat* pEtat = nullptr;                    // 4 (pointer slot)
-  double tStock[NB_PRODUITS] = {};           // 8
-  double tProduit[NB_PRODUITS] = {};         // 96
-  double tProduitAn[NB_PRODUITS] = {};       // 184
-  double tAutre[NB_PRODUITS] = {};           // 272, not written by the accounts
-  double tPrevu[NB_PRODUITS] = {};           // 360
-  double tPrevuAn[NB_PRODUITS] = {};         // 448
-  double tConsomme[NB_PRODUITS] = {};        // 536
-  double tExport[NB_PRODUITS] = {};          // 624
-  double tImport[NB_PRODUITS] = {};          // 712
-  double tCapacite[NB_PRODUITS] = {};        // 800
-  uint16_t tFlagProduit[NB_PRODUITS] = {};   // 888
-  double tValeurConsommee[NB_PRODUITS] = {}; // 910
-  float tRapport[NB_PRODUITS] = {};          // 998
-  double tDepense[NB_POSTES] = {};           // 1042
-  float tPrix[NB_PRODUITS] = {};             // 1202
-  float tSatisfaction[NB_PRODUITS] = {};     // 1246
-  double Tresor = 0;                         // 1290
-  double Dette = 0;                          // 1298
-  double tImpotsAn[3] = {};                  // 1306: last year's income tax, VAT, other taxes
-  double ExportAnnee = 0;                    // 1330
-  double ExportAnneeAn = 0;                  // 1338
-  double ValeurConsommeeBilan = 0;           // 1346
-  double tDepenseServices[5] = {};           // 1354
-  double BudgetRecherche = 0;                // 1394
-  double tBudgetAn[3] = {};                  // 1402
-  double ImportAnnee = 0;                    // 1426: import spending; export income after Bilan
-  double tSoldeSecteur[NB_SECTEURS] = {};    // 1434
-  double Solde = 0;                          // 1474
-  double Recettes = 0;                       // 1482: max(0, Solde) + tax income
-  double DepensesBilan = 0;                  // 1490: spending + |Solde| when negative
-  double ImpotsAn = 0;                       // 1498
-  double DepensesAn = 0;                     // 1506
-  double ValeurProduction = 0;               // 1514
-  double MaxImpotAn = 0;                     // 1522
-  double MaxDepense = 0;                     // 1530
-  double ImpotRevenu = 0;                    // 1538
-  double AutresTaxes = 0;                    // 1546
-  double TVAAnnee = 0;                       // 1554
-  float Marge = 0;                           // 1562
+  int32_t Flags = 0;
+  CEtat* pEtat = nullptr;  // pointer slot
+  double tStock[NB_PRODUITS] = {};
+  double tProduit[NB_PRODUITS] = {};
+  double tProduitAn[NB_PRODUITS] = {};
+  double tAutre[NB_PRODUITS] = {};  // not written by the accounts
+  double tPrevu[NB_PRODUITS] = {};
+  double tPrevuAn[NB_PRODUITS] = {};
+  double tConsomme[NB_PRODUITS] = {};
+  double tExport[NB_PRODUITS] = {};
+  double tImport[NB_PRODUITS] = {};
+  double tCapacite[NB_PRODUITS] = {};
+  uint16_t tFlagProduit[NB_PRODUITS] = {};
+  double tValeurConsommee[NB_PRODUITS] = {};
+  float tRapport[NB_PRODUITS] = {};
+  double tDepense[NB_POSTES] = {};
+  float tPrix[NB_PRODUITS] = {};
+  float tSatisfaction[NB_PRODUITS] = {};
+  double Tresor = 0;
+  double Dette = 0;
+  double tImpotsAn[3] = {};  // last year's income tax, VAT, other taxes
+  double ExportAnnee = 0;
+  double ExportAnneeAn = 0;
+  double ValeurConsommeeBilan = 0;
+  double tDepenseServices[5] = {};
+  double BudgetRecherche = 0;
+  double tBudgetAn[3] = {};
+  double ImportAnnee = 0;  // import spending; export income after Bilan
+  double tSoldeSecteur[NB_SECTEURS] = {};
+  double Solde = 0;
+  double Recettes = 0;       // max(0, Solde) + tax income
+  double DepensesBilan = 0;  // spending + |Solde| when negative
+  double ImpotsAn = 0;
+  double DepensesAn = 0;
+  double ValeurProduction = 0;
+  double MaxImpotAn = 0;
+  double MaxDepense = 0;
+  double ImpotRevenu = 0;
+  double AutresTaxes = 0;
+  double TVAAnnee = 0;
+  float Marge = 0;
 
   IEpargne* pGens = nullptr;  // live, outside the record
 

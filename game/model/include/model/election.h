@@ -3,7 +3,8 @@
 // of the actor's programme values taken when the election is called, and
 // scores an election from the objectives met since, the campaign set in the
 // election panel and the representativeness of the programme's party and
-// religion.  Saved as a 254-byte record, field by field.
+// religion.  Saved as a 254-byte record of the fields below, in their order
+// (its table of fields, with the offsets, is in election.cpp).
 //
 // What an election needs of the states, countries and groups comes through
 // IElectionMonde (the game's implementation forwards to the global objects;
@@ -17,6 +18,10 @@
 #include <compat/wintypes.h>
 
 #include "model/monde_tables.h"
+
+namespace model {
+struct SDisposition;
+}
 
 constexpr int NB_ELECTIONS = NB_ETATS + NB_PAYS;  // 36
 constexpr int TAILLE_ELECTION = 254;
@@ -89,6 +94,7 @@ class CElection {
 
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);  // all or nothing
+  static const model::SDisposition kDisposition;
   int Save(HANDLE hFile) const;
   int Load(HANDLE hFile);  // refuses a record of another actor
 
@@ -117,29 +123,29 @@ class CElection {
   bool EstPays() const { return NumActeur >= ACTEUR_PAYS; }
 
   // --- the saved record ---
-  int32_t NumActeur = 0;         // 0
-  uint8_t PremierMandat = 1;     // 4
-  uint8_t Externe = 0;           // 5
-  int32_t Duree = DUREE_MANDAT;  // 6: years to the next election
-  int32_t Blocage = DUREE_MANDAT;  // 10
-  uint8_t tPoids[NB_PROGRAMME] = {};  // 14
-  float tPenchant[5] = {};       // 34: parties 0-2, religions 0-1
-  int32_t PartiAuPouvoir = 0;    // 54
-  int32_t PartiProgramme = 0;    // 58
-  int32_t ReligionProgramme = 0;  // 62: group 3 or 4
-  float AxePolitique = 0;        // 66
-  float AxeReligieux = 0;        // 70
-  float Score = 0;               // 74: representativeness, then total
-  float ScoreObjectifs = 0;      // 78
-  float ScoreCampagne = 0;       // 82
-  int32_t PartiCandidat = 0;     // 86
-  int32_t ObjectifDefense = 0;   // 90: the eighth objective met
-  int32_t DefensePlus = 0;       // 94: item 8 change >= 10
-  double tSauve1[6] = {};        // 98: lines 1-6
-  int32_t SauvePollution = 0;    // 146: line 7
-  double tSauve2[4] = {};        // 150: lines 8, 9, 10, 12
-  double tSauve3[5] = {};        // 182: lines 13-17
-  double tSauve4[4] = {};        // 222: lines 18-21
+  int32_t NumActeur = 0;
+  uint8_t PremierMandat = 1;
+  uint8_t Externe = 0;
+  int32_t Duree = DUREE_MANDAT;  // years to the next election
+  int32_t Blocage = DUREE_MANDAT;
+  uint8_t tPoids[NB_PROGRAMME] = {};
+  float tPenchant[5] = {};  // parties 0-2, religions 0-1
+  int32_t PartiAuPouvoir = 0;
+  int32_t PartiProgramme = 0;
+  int32_t ReligionProgramme = 0;  // group 3 or 4
+  float AxePolitique = 0;
+  float AxeReligieux = 0;
+  float Score = 0;  // representativeness, then total
+  float ScoreObjectifs = 0;
+  float ScoreCampagne = 0;
+  int32_t PartiCandidat = 0;
+  int32_t ObjectifDefense = 0;  // the eighth objective met
+  int32_t DefensePlus = 0;      // item 8 change >= 10
+  double tSauve1[6] = {};       // lines 1-6
+  int32_t SauvePollution = 0;   // line 7
+  double tSauve2[4] = {};       // lines 8, 9, 10, 12
+  double tSauve3[5] = {};       // lines 13-17
+  double tSauve4[4] = {};       // lines 18-21
 
  private:
   void Sauver(int acteur);

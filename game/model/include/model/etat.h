@@ -2,11 +2,11 @@
 // (CCompta) and its four land tables (cities, parcels, exploitations,
 // building sites); its saved record, lifecycle and economy.
 //
-// The saved record is 1,318 bytes, written and read field by field; the
-// comments give each field's offset in it.  Pointer slots are written 0 and
-// never read back.  The best city of the last monthly rating is kept as its
-// parcel key (MeilleureVille), looked up again when needed: its slot at 20
-// is written 0.
+// The saved record is 1,318 bytes of the fields below, in their order; its
+// table of fields (kChampsEtat, with the offsets) is in etat.cpp.  Pointer
+// slots are written 0 and never read back.  The best city of the last
+// monthly rating is kept as its parcel key (MeilleureVille), looked up again
+// when needed: its slot is written 0.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,9 @@
 
 class CTableLong;
 class CPays;
+namespace model {
+struct SDisposition;
+}
 
 constexpr int TAILLE_ETAT = 1318;
 constexpr int NB_FACTEURS_PROD = 28;
@@ -68,6 +71,7 @@ class CEtat {
   // live pointers, the tables and the best city.
   void EcrireRecord(compat::ByteWriter& w) const;
   bool LireRecord(compat::ByteReader& r);
+  static const model::SDisposition kDisposition;
   // The whole block: record, four tables, population, accounts.  Lire
   // checks every count before allocating and changes nothing on failure.
   bool Ecrire(compat::ByteWriter& w) const;
@@ -99,7 +103,7 @@ class CEtat {
   void EvolutionGroupe();
   void EvolutionGroupe(double exportAnneeAn);
 
-  // Election-programme lines (offsets 1102-1270).
+  // Election-programme lines (tElec, in this order).
   double GetElecProductionStart();
   double GetElecProduction(double c);
   double GetElecProdResNat(double c);
@@ -211,65 +215,65 @@ class CEtat {
   bool GetMeilleureVille(CVille& ville) const;
 
   // --- the saved record, in file order ---
-  int32_t NumEtat = 0;                     // 0
-  int32_t NumPays = 0;                     // 4
-  CGens* pGens = nullptr;                  // 8 (slot)
-  CCompta* pCompta = nullptr;              // 12 (slot)
-  CPays* pPays = nullptr;                  // 16 (slot)
-  int32_t MeilleureVille = AUCUNE_VILLE;   // 20 (slot: the key lives here)
-  int32_t CaseCapitale = 0;                // 24
-  uint16_t NoteMoyenneVilles = 0;          // 28
-  CTableLong* tVilles = nullptr;           // 30 (slot)
-  CTableLong* tParcelles = nullptr;        // 34 (slot)
-  CTableLong* tExploitations = nullptr;    // 38 (slot)
-  CTableLong* tChantiers = nullptr;        // 42 (slot)
-  SEmploi tEmploi[NB_CATEGORIES];          // 46
-  SNbConst tNbConst[3];                    // 102
-  int32_t tTravailleursSecteur[NB_SECTEURS] = {};  // 126
-  double PrixUC = 0;                       // 146
-  float tSalaire[NB_CATEGORIES] = {};      // 154
-  float TauxImpot = 0;                     // 182
-  float TauxImpotAn = 0;                   // 186
-  uint8_t Octets190[4] = {};               // 190: unnamed, kept
-  float tPaieServices[5] = {};             // 194
-  float tFourniBat[NB_BATIMENTS] = {};     // 214
-  float tProductionSecteur[NB_SECTEURS] = {};  // 278
-  float tFacteurBat[NB_BATIMENTS] = {};    // 298
-  float tFacteurProd[NB_FACTEURS_PROD] = {};   // 362
-  float tFacteurBatAn[NB_BATIMENTS] = {};  // 474
-  float tFacteurBatVoulu[NB_BATIMENTS] = {};   // 538
-  float tFacteurProdDebut[NB_FACTEURS_PROD] = {};  // 602
-  float tFacteurProdAn[NB_FACTEURS_PROD] = {};     // 714
-  float tPartRecherche[NB_SECTEURS_RECHERCHE] = {};    // 826
-  float tPartRechercheAn[NB_SECTEURS_RECHERCHE] = {};  // 842
-  float tCurseurRecherche[NB_SECTEURS_RECHERCHE] = {}; // 858
-  float Coef874 = 0, Coef878 = 0;          // 874, 878
-  float TVA = 0;                           // 882
-  float TVAAn = 0;                         // 886
-  float tChiffresRegion[3] = {};           // 890: means of the cities' network factors
-  SSalaireVoulu tSalaireVoulu[NB_CATEGORIES];  // 902
-  double ValeurAn = 0;                     // 958: yearly pollution made
-  double ValeurAnPasse = 0;                // 966
-  double Pollution = 0;                    // 974
-  double PollutionAn = 0;                  // 982
-  double PollutionOteeAn = 0;              // 990: removed last year
-  double PollutionOtee = 0;                // 998: removed this year
-  float PollutionParParcelle = 0;          // 1006
-  int32_t PollutionVilles = 0;             // 1010
-  int32_t PollutionVillesAn = 0;           // 1014
-  double Production1113 = 0;               // 1018: output of products 11-13
-  double PointsRecherche = 0;              // 1026
-  double PointsRechercheMois = 0;          // 1034
-  double ScoreSalaires = 0;                // 1042
-  double ScoreImport = 0;                  // 1050
-  double ScoreExport = 0;                  // 1058
-  int32_t DelaiTravaux = 300;              // 1066
-  int32_t tGuerre[5] = {};                 // 1070
-  float Greve = 0;                         // 1090
-  float Manif = 0;                         // 1094
-  float Emeute = 0;                        // 1098
-  double tElec[NB_ELEC] = {};              // 1102
-  uint8_t Reserve[40] = {};                // 1278..1317
+  int32_t NumEtat = 0;
+  int32_t NumPays = 0;
+  CGens* pGens = nullptr;                 // pointer slot
+  CCompta* pCompta = nullptr;             // pointer slot
+  CPays* pPays = nullptr;                 // pointer slot
+  int32_t MeilleureVille = AUCUNE_VILLE;  // pointer slot, written 0 (holds the live key)
+  int32_t CaseCapitale = 0;
+  uint16_t NoteMoyenneVilles = 0;
+  CTableLong* tVilles = nullptr;         // pointer slot
+  CTableLong* tParcelles = nullptr;      // pointer slot
+  CTableLong* tExploitations = nullptr;  // pointer slot
+  CTableLong* tChantiers = nullptr;      // pointer slot
+  SEmploi tEmploi[NB_CATEGORIES];
+  SNbConst tNbConst[3];
+  int32_t tTravailleursSecteur[NB_SECTEURS] = {};
+  double PrixUC = 0;
+  float tSalaire[NB_CATEGORIES] = {};
+  float TauxImpot = 0;
+  float TauxImpotAn = 0;
+  uint8_t Octets190[4] = {};  // unnamed, kept
+  float tPaieServices[5] = {};
+  float tFourniBat[NB_BATIMENTS] = {};
+  float tProductionSecteur[NB_SECTEURS] = {};
+  float tFacteurBat[NB_BATIMENTS] = {};
+  float tFacteurProd[NB_FACTEURS_PROD] = {};
+  float tFacteurBatAn[NB_BATIMENTS] = {};
+  float tFacteurBatVoulu[NB_BATIMENTS] = {};
+  float tFacteurProdDebut[NB_FACTEURS_PROD] = {};
+  float tFacteurProdAn[NB_FACTEURS_PROD] = {};
+  float tPartRecherche[NB_SECTEURS_RECHERCHE] = {};
+  float tPartRechercheAn[NB_SECTEURS_RECHERCHE] = {};
+  float tCurseurRecherche[NB_SECTEURS_RECHERCHE] = {};
+  float Coef874 = 0, Coef878 = 0;
+  float TVA = 0;
+  float TVAAn = 0;
+  float tChiffresRegion[3] = {};  // means of the cities' network factors
+  SSalaireVoulu tSalaireVoulu[NB_CATEGORIES];
+  double ValeurAn = 0;  // yearly pollution made
+  double ValeurAnPasse = 0;
+  double Pollution = 0;
+  double PollutionAn = 0;
+  double PollutionOteeAn = 0;  // removed last year
+  double PollutionOtee = 0;    // removed this year
+  float PollutionParParcelle = 0;
+  int32_t PollutionVilles = 0;
+  int32_t PollutionVillesAn = 0;
+  double Production1113 = 0;  // output of products 11-13
+  double PointsRecherche = 0;
+  double PointsRechercheMois = 0;
+  double ScoreSalaires = 0;
+  double ScoreImport = 0;
+  double ScoreExport = 0;
+  int32_t DelaiTravaux = 300;
+  int32_t tGuerre[5] = {};
+  float Greve = 0;
+  float Manif = 0;
+  float Emeute = 0;
+  double tElec[NB_ELEC] = {};
+  uint8_t Reserve[40] = {};
 
  private:
   struct CTerres final : ITerresEtat {

@@ -2,8 +2,9 @@
 // that, by worker category; its yearly demography, labour figures, needs,
 // the monthly household purchase, morale and performance.
 //
-// Saved as a 950-byte block (written field by field, offsets below are
-// file offsets), then array 0 (200 ages) and arrays 1-6 (150 ages each).
+// Saved as a 950-byte block of the fields below, in their order, then
+// array 0 (200 ages) and arrays 1-6 (150 ages each); the table of its
+// fields (kChampsGens, with the offsets) is in gens.cpp.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,9 @@
 #include "model/pays_etats.h"  // NB_CATEGORIES
 
 class CEtat;
+namespace model {
+struct SDisposition;
+}
 
 constexpr int NB_AGES = 200;
 constexpr int NB_AGES_CAT = 150;
@@ -55,6 +59,7 @@ class CGens : public IEpargne {
   // the arrays.
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);
+  static const model::SDisposition kDisposition;
 
   void RunAn();
   void Acheter(CCompta* compta, float taux);
@@ -93,36 +98,36 @@ class CGens : public IEpargne {
   void CalcRetraite();
 
   // --- the 950-byte block, in file order ---
-  double NbPersTot = 0;                // 0
-  double Inactifs = 0;                 // 8
-  double Surplus = 0;                  // 16: second group
-  CEtat* pEtat = nullptr;              // 24 (pointer slot)
-  uint32_t Retraite = 65;              // 28
-  uint32_t Inutilise = 0;              // 32
-  uint16_t PartEtudes = 0x8000;        // 36
-  uint16_t PartInactifs = 0;           // 38
-  uint16_t PartSurplus = 0;            // 40
-  float PartFemmes = 0.54f;            // 42
-  float Fecondite = 2.0f;              // 46
-  float tBesoinBat[NB_BATIMENTS] = {}; // 50
-  uint16_t tMortalite[NB_AGES] = {};   // 114
-  int32_t CurseurVie = 0;              // 514
-  uint32_t NbPersAvant = 0;            // 518
-  uint32_t NbPersDernier = 0;          // 522
-  SCatPop tCat[NB_CATEGORIES];         // 526
-  double Argent = 0;                   // 666: household money
-  double Epargne = 0;                  // 674
-  double SalairesAn = 0;               // 682
-  double SalairesAnPasse = 0;          // 690
-  double SalairesBase = 0;             // 698
-  float tBesoinProd[NB_PRODUITS] = {}; // 706
-  float tEnvie[NB_PRODUITS] = {};      // 750
-  float tSurAchat[NB_PRODUITS] = {};   // 794
-  float IndiceAchat = 1.0f;            // 838
-  float SurAchatMoyen = 0;             // 842
-  float Satisfaction = 1.0f;           // 846
-  float Confort = 0;                   // 850
-  SMaladie tMaladie[NB_MALADIES];      // 854
+  double NbPersTot = 0;
+  double Inactifs = 0;
+  double Surplus = 0;      // second group
+  CEtat* pEtat = nullptr;  // pointer slot
+  uint32_t Retraite = 65;
+  uint32_t Inutilise = 0;
+  uint16_t PartEtudes = 0x8000;
+  uint16_t PartInactifs = 0;
+  uint16_t PartSurplus = 0;
+  float PartFemmes = 0.54f;
+  float Fecondite = 2.0f;
+  float tBesoinBat[NB_BATIMENTS] = {};
+  uint16_t tMortalite[NB_AGES] = {};
+  int32_t CurseurVie = 0;
+  uint32_t NbPersAvant = 0;
+  uint32_t NbPersDernier = 0;
+  SCatPop tCat[NB_CATEGORIES];
+  double Argent = 0;  // household money
+  double Epargne = 0;
+  double SalairesAn = 0;
+  double SalairesAnPasse = 0;
+  double SalairesBase = 0;
+  float tBesoinProd[NB_PRODUITS] = {};
+  float tEnvie[NB_PRODUITS] = {};
+  float tSurAchat[NB_PRODUITS] = {};
+  float IndiceAchat = 1.0f;
+  float SurAchatMoyen = 0;
+  float Satisfaction = 1.0f;
+  float Confort = 0;
+  SMaladie tMaladie[NB_MALADIES];
 
   // Monthly consumption totals, cleared by the state's month (not saved).
   double tConsoMois[2] = {};
@@ -130,7 +135,6 @@ class CGens : public IEpargne {
  private:
   uint32_t& Case(int cat, int age) { return tCat[cat].tAge[age]; }
   uint32_t Cat0(int age) const;  // "Employés" at an age: array 0 minus arrays 1-6
-  void EcrireBloc(compat::ByteWriter& w) const;
   int NumEtat() const;
 };
 

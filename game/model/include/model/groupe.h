@@ -11,6 +11,10 @@
 #include <compat/bytes.h>
 #include <compat/wintypes.h>
 
+namespace model {
+struct SDisposition;
+}
+
 constexpr int NB_LIGNES_GROUPE = 32;  // states 0-30, then the world
 constexpr int LIGNE_MONDE = 31;
 
@@ -29,10 +33,6 @@ class CGroupe {
   int GetMinorite(int pays) const;  // smallest sum
   void CalcMonde();
   void RunAn() { CalcMonde(); }
-
-  // Share rows of the saved block.
-  void EcrireParts(compat::ByteWriter& w) const;
-  void LireParts(compat::ByteReader& r, float (&dest)[NB_LIGNES_GROUPE][N]) const;
 
   float tPart[NB_LIGNES_GROUPE][N] = {};
 };

@@ -10,6 +10,10 @@
 #include <compat/bytes.h>
 #include <compat/wintypes.h>
 
+namespace model {
+struct SDisposition;
+}
+
 constexpr int32_t MAP_LARGEUR = 720;
 constexpr int32_t MAP_HAUTEUR = 360;
 constexpr int32_t MAP_CELLULES = MAP_LARGEUR * MAP_HAUTEUR;
@@ -53,6 +57,7 @@ class CMap {
   int Load(HANDLE hFile);
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);  // all or nothing
+  static const model::SDisposition kDisposition;  // the deposits, 218 x 20 bytes (map.cpp)
 
   // Sea level: swap in the flooded files (then every state drops its
   // drowned land) or the normal ones.  Both grids are read before either

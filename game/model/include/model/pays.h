@@ -2,9 +2,10 @@
 // balances their trade inside the country before the world market, keeps
 // the conflicts and wars between countries, answers the advisers' country
 // subjects and computes the election-programme values.  Its saved block is
-// the 15,202-byte record below (offsets are file offsets), then its
-// election and, for each of its states, the state, its research and its
-// election.  The states are reached through IPaysEtats (pays_etats.h).
+// the 15,202-byte record of the fields below, in their order (its table of
+// fields, with the offsets, is in pays.cpp), then its election and, for
+// each of its states, the state, its research and its election.  The states are reached through IPaysEtats
+// (pays_etats.h).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,9 @@
 #include "model/pays_etats.h"
 
 struct CVille;
+namespace model {
+struct SDisposition;
+}
 
 constexpr int TAILLE_PAYS = 15202;
 constexpr int PAYS_NB_TYPES_EXPLO = 112;
@@ -28,32 +32,30 @@ constexpr int NB_ELEC = 22;
 using NUMETAT = uint32_t;  // byte 0 first state, byte 1 last, byte 2 capital
 
 // The type records as bytes until the states' economy gives them their
-// shared layout (economie_types.h).
-// Exploitation-type record (126 bytes).  Known fields: deposit kind (0),
-// rule word (4: bits 0-15 grounds allowed, 0x10000 coast needed, 0x20000
-// available in the country, 0x40000 explored deposit needed), workers per
-// category (64, 7 x u32), renovation age, base cost and site staff (120,
-// 122, 124, u16).  The other bytes are kept as read.
+// shared layout (SModeleExplo and SModeleBat, economie_types.h, whose
+// tables of fields the accessors below read by name).
+// Exploitation-type record (126 bytes): the rule word bits 0-15 grounds
+// allowed, 0x10000 coast needed, 0x20000 available in the country, 0x40000
+// explored deposit needed.
 struct SOctetsTypeExplo {
   uint8_t octets[PAYS_TAILLE_TYPE_EXPLO] = {};
-  uint32_t Gisement() const { return compat::load_le32(octets); }
-  uint32_t Regle() const { return compat::load_le32(octets + 4); }
-  void SetRegle(uint32_t v) { compat::store_le32(octets + 4, v); }
-  uint32_t Ouvriers(int categorie) const { return compat::load_le32(octets + 64 + 4 * categorie); }
-  void SetOuvriers(int categorie, uint32_t v) { compat::store_le32(octets + 64 + 4 * categorie, v); }
-  uint16_t AgeRenovation() const { return compat::load_le16(octets + 120); }
-  uint16_t CoutBase() const { return compat::load_le16(octets + 122); }
-  uint16_t PersonnelChantier() const { return compat::load_le16(octets + 124); }
+  uint32_t Gisement() const;
+  uint32_t Regle() const;
+  void SetRegle(uint32_t v);
+  uint32_t Ouvriers(int categorie) const;
+  void SetOuvriers(int categorie, uint32_t v);
+  uint16_t AgeRenovation() const;
+  uint16_t CoutBase() const;
+  uint16_t PersonnelChantier() const;
 };
 constexpr uint32_t REGLE_DISPONIBLE = 0x20000;
 
-// Public-building record (38 bytes): yearly wear (float, 0), staff per
-// unit and cost of one level (u16 at 4 and 6); the rest kept as read.
+// Public-building record (38 bytes).
 struct SOctetsTypeBat {
   uint8_t octets[PAYS_TAILLE_TYPE_BAT] = {};
-  float Usure() const { return compat::load_lef32(octets); }
-  uint16_t Personnel() const { return compat::load_le16(octets + 4); }
-  uint16_t CoutNiveau() const { return compat::load_le16(octets + 6); }
+  float Usure() const;
+  uint16_t Personnel() const;
+  uint16_t CoutNiveau() const;
 };
 
 struct SConflit {
@@ -72,6 +74,7 @@ class CPays {
   // All or nothing; refuses a record whose number or states differ from
   // this country's (tNumEtat).
   bool Lire(compat::ByteReader& r);
+  static const model::SDisposition kDisposition;  // fields: pays.cpp
 
   void RunMois();
   void RunAn();
@@ -124,27 +127,27 @@ class CPays {
   double GetElecDette(float x = 0);
 
   // --- the saved record ---
-  int32_t NumPays = 0;                           // 0
-  uint8_t Inutilise4[4] = {};                    // 4
-  int32_t PremierEtat = 0;                       // 8
-  int32_t DernierEtat = -1;                      // 12
-  int32_t EtatCapitale = 0;                      // 16
-  SOctetsTypeExplo tTypeExplo[PAYS_NB_TYPES_EXPLO];         // 20
-  SConflit tConflit[NB_PAYS];                    // 14132
-  int32_t tGuerre[NB_PAYS] = {};                 // 14172
-  uint32_t tPersonnelUU[NB_CATEGORIES] = {};     // 14192: urban unit, staff per category
-  float tPoidsUU[NB_CATEGORIES] = {};            // 14220: urban unit, weight per category
-  float tBesoinUU[10] = {};                      // 14248: need per urban unit of the inputs
-  SOctetsTypeBat tTypeBat[PAYS_NB_TYPES_BAT];               // 14288
-  double tPrix[NB_PRODUITS] = {};                // 14896
-  double TotalEco = 0;                           // 14984
-  double MaxRecettes = 0;                        // 14992
-  double MaxDepenses = 0;                        // 15000
-  double Population = 0;                         // 15008
-  int32_t PollutionVilles = 0;                   // 15016
-  uint8_t tRelation[NB_PAYS] = {};               // 15020
-  uint8_t Vieillissement = 0;                    // 15025: an exploitation is 1.5 x its lifetime old
-  double tElec[NB_ELEC] = {};                    // 15026
+  int32_t NumPays = 0;
+  uint8_t Inutilise4[4] = {};
+  int32_t PremierEtat = 0;
+  int32_t DernierEtat = -1;
+  int32_t EtatCapitale = 0;
+  SOctetsTypeExplo tTypeExplo[PAYS_NB_TYPES_EXPLO];
+  SConflit tConflit[NB_PAYS];
+  int32_t tGuerre[NB_PAYS] = {};
+  uint32_t tPersonnelUU[NB_CATEGORIES] = {};  // urban unit, staff per category
+  float tPoidsUU[NB_CATEGORIES] = {};         // urban unit, weight per category
+  float tBesoinUU[10] = {};                   // need per urban unit of the inputs
+  SOctetsTypeBat tTypeBat[PAYS_NB_TYPES_BAT];
+  double tPrix[NB_PRODUITS] = {};
+  double TotalEco = 0;
+  double MaxRecettes = 0;
+  double MaxDepenses = 0;
+  double Population = 0;
+  int32_t PollutionVilles = 0;
+  uint8_t tRelation[NB_PAYS] = {};
+  uint8_t Vieillissement = 0;  // an exploitation is 1.5 x its lifetime old
+  double tElec[NB_ELEC] = {};
 
  private:
   double SommeCompta(double (*f)(const CCompta&)) const;

@@ -15,6 +15,10 @@
 #include <compat/crt.h>
 #include <compat/wintypes.h>
 
+namespace model {
+struct SDisposition;
+}
+
 constexpr int NB_ORIGINES = 12;       // surname tables
 constexpr int NB_TABLES_PRENOM = 8;   // first-name tables
 constexpr int TAILLE_PERSO = 11;      // saved form
@@ -68,6 +72,7 @@ class CPerso {
   BOOL LoadPerso(HANDLE hFile);
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);  // all or nothing, as LoadPerso
+  static const model::SDisposition kDisposition;  // fields: perso.cpp
 
   uint32_t GetId() const { return Id; }
   // The live person of a handle, or null.

@@ -1,7 +1,7 @@
 // CRecherche: the research of one state, following the 48 inventions
 // (not researched, under research, found, being applied, applied).  The
 // object's saved-game block is 964 bytes: 48 invention records of 20 bytes,
-// then the state number.
+// then the state number (the tables of their fields are in recherche.cpp).
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,9 @@
 #include "model/textes.h"
 
 class CPerso;
+namespace model {
+struct SDisposition;
+}
 
 constexpr int TAILLE_INVENTION = 20;
 constexpr int TAILLE_RECHERCHE = NB_INVENTIONS * TAILLE_INVENTION + 4;  // 964
@@ -23,19 +26,17 @@ constexpr uint8_t INV_AUCUNE = 255;
 enum : uint8_t { INV_NON = 0, INV_RECHERCHE = 1, INV_TROUVEE = 2, INV_APPLICATION = 3, INV_APPLIQUEE = 4 };
 
 struct SInvention {
-  uint8_t Numero = 0;           // 0: own number (file number - 1)
-  uint8_t Statut = 0;           // 1: status in bits 0-2
-  int16_t Points = 0;           // 2: research points still needed
-  int16_t MoisRecherche = 0;    // 4: months of research still needed at least
-  int16_t MoisApplication = 0;  // 6: months of application still needed
-  uint8_t Prerequis = INV_AUCUNE;  // 8
-  uint8_t Secteur = 0;          // 9: research sector 0-3
-  int16_t AnneeMin = 0;         // 10: earliest year it can be found
-  int32_t DateTrouvee = 0;      // 12
-  int32_t DateAppliquee = 0;    // 16
+  uint8_t Numero = 0;           // own number (file number - 1)
+  uint8_t Statut = 0;           // status in bits 0-2
+  int16_t Points = 0;           // research points still needed
+  int16_t MoisRecherche = 0;    // months of research still needed at least
+  int16_t MoisApplication = 0;  // months of application still needed
+  uint8_t Prerequis = INV_AUCUNE;
+  uint8_t Secteur = 0;   // research sector 0-3
+  int16_t AnneeMin = 0;  // earliest year it can be found
+  int32_t DateTrouvee = 0;
+  int32_t DateAppliquee = 0;
 
-  void Ecrire(compat::ByteWriter& w) const;
-  void Lire(compat::ByteReader& r);
   uint8_t Etat() const { return Statut & 7; }
   void SetEtat(uint8_t e) { Statut = static_cast<uint8_t>((Statut & ~7) | e); }
 };
@@ -62,6 +63,7 @@ class CRecherche {
   int Load(HANDLE hFile);
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);  // all or nothing
+  static const model::SDisposition kDisposition;  // fields: recherche.cpp
 
   void RunRecherche();
   void InventionRecherche(int a);

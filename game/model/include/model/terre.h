@@ -16,6 +16,9 @@
 class CCompta;
 class CTableLong;
 struct CChantier;
+namespace model {
+struct SDisposition;
+}
 
 constexpr int32_t NB_PARCELLES = 720 * 360;
 
@@ -63,6 +66,7 @@ struct CParcel {  // 8 bytes
   uint16_t Flags = 0;
   uint16_t Mot2 = 0;
 
+  static const model::SDisposition kDisposition;  // fields: terre.cpp
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);
   void ToLongs(int32_t* l) const;
@@ -84,6 +88,7 @@ struct CConst {  // 16 bytes
   float Second = 0;
   uint16_t AnneeConstruction = 0;
 
+  static const model::SDisposition kDisposition;  // fields: terre.cpp
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);
   void ToLongs(int32_t* l) const;
@@ -105,6 +110,7 @@ struct CVille {  // 104 bytes
   char Nom[TAILLE_NOM] = {};
 
   CVille();
+  static const model::SDisposition kDisposition;  // fields: terre.cpp
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);
   void ToLongs(int32_t* l) const;
@@ -124,6 +130,7 @@ struct CChantier {  // 24 bytes
   float Taux = 1.0f;
   float Salaires = 0;
 
+  static const model::SDisposition kDisposition;  // fields: terre.cpp
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);
   void ToLongs(int32_t* l) const;

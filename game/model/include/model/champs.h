@@ -1,0 +1,291 @@
+// Saved records described once.  A record's layout is a table of fields
+// (name, offset in the record, type, count, bounds); the record is written
+// and read from that one table, so a field cannot be written in one place
+// and read from another.  A table is checked as it is compiled: each field
+// starts where the one before it ends and the last ends at the record's
+// size (a table that breaks this does not build).
+//
+//   constexpr model::SChamp kChampsNappe[] = {
+//       CHAMP(SNappe, Type, 0),  CHAMP(SNappe, Premiere, 4),
+//       CHAMP(SNappe, Derniere, 8), CHAMP(SNappe, Quantite, 12),
+//   };
+//   constexpr model::SDisposition kNappe = model::Disposition("SNappe", kChampsNappe, 20);
+//
+// A field's type and count come from its member: an integer, float or
+// double, or an array of them (arrays of arrays count every value), bytes
+// for a char array; an array of structs takes the struct's own table.
+// Pointer slots are written 0 and never read.
+//
+// A load is all or nothing: every value is checked first (floats finite,
+// bounded integers within their bounds), then the record is stored.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+#include <compat/bytes.h>
+
+namespace model {
+
+enum class TypeChamp : uint8_t { I8, U8, I16, U16, I32, U32, F32, F64, Octets, Pointeur, Records };
+
+// What a load does with an integer outside its bounds.
+enum class HorsBornes : uint8_t {
+  Libre,      // no bounds
+  Refuser,    // the record is refused
+  Ramener,    // the nearest bound is stored
+  Zero,       // 0 is stored
+  Identique,  // the value must be the one the object holds, or the record is refused
+};
+
+struct SDisposition;
+
+struct SChamp {
+  const char* Nom = nullptr;
+  uint32_t Decalage = 0;  // offset in the record
+  TypeChamp Type = TypeChamp::Octets;
+  uint32_t Nombre = 1;  // values (bytes, pointer slots, records)
+  // The first value in the object (null: a pointer slot; a null result
+  // writes zeros and refuses the load).
+  void* (*Adresse)(void* objet) = nullptr;
+  const SDisposition* Element = nullptr;  // Records: the element's table
+  uint32_t Pas = 0;                       // Records: bytes from one element to the next in memory
+  HorsBornes Action = HorsBornes::Libre;
+  int64_t Min = 0, Max = 0;
+  bool AvecAussi = false;  // one more value accepted besides [Min, Max]
+  int64_t Aussi = 0;
+
+  constexpr uint32_t Largeur() const;  // bytes in the record
+
+  constexpr SChamp Refuser(int64_t min, int64_t max) const { return Borne(HorsBornes::Refuser, min, max); }
+  constexpr SChamp Ramener(int64_t min, int64_t max) const { return Borne(HorsBornes::Ramener, min, max); }
+  constexpr SChamp ZeroHors(int64_t min, int64_t max) const { return Borne(HorsBornes::Zero, min, max); }
+  constexpr SChamp Identique() const { return Borne(HorsBornes::Identique, 0, 0); }
+  constexpr SChamp Ou(int64_t v) const {
+    SChamp c = *this;
+    c.AvecAussi = true;
+    c.Aussi = v;
+    return c;
+  }
+
+ private:
+  constexpr SChamp Borne(HorsBornes a, int64_t min, int64_t max) const {
+    SChamp c = *this;
+    c.Action = a;
+    c.Min = min;
+    c.Max = max;
+    return c;
+  }
+};
+
+struct SDisposition {
+  const char* Nom = nullptr;
+  const SChamp* Champs = nullptr;
+  uint32_t NbChamps = 0;
+  uint32_t Taille = 0;  // bytes of the record
+};
+
+constexpr uint32_t LargeurValeur(TypeChamp t) {
+  switch (t) {
+    case TypeChamp::I8:
+    case TypeChamp::U8:
+    case TypeChamp::Octets: return 1;
+    case TypeChamp::I16:
+    case TypeChamp::U16: return 2;
+    case TypeChamp::F64: return 8;
+    default: return 4;
+  }
+}
+
+constexpr uint32_t SChamp::Largeur() const {
+  return Type == TypeChamp::Records ? Nombre * Element->Taille : Nombre * LargeurValeur(Type);
+}
+
+// The first field of a table that does not start where the one before it
+// ends (the first at 0), or nb when the last does not end at the record's
+// size; -1 when the table is sound.
+constexpr int ChampMalPlace(const SChamp* t, uint32_t nb, uint32_t taille) {
+  uint32_t fin = 0;
+  for (uint32_t i = 0; i < nb; ++i) {
+    if (t[i].Decalage != fin) return static_cast<int>(i);
+    if (t[i].Type == TypeChamp::Records && !t[i].Element) return static_cast<int>(i);
+    fin += t[i].Largeur();
+  }
+  return fin == taille ? -1 : static_cast<int>(nb);
+}
+
+namespace detail {
+// Called only when a table is unsound: a table built at compile time then
+// fails to build.
+inline void ChampsHorsDePlace() {}
+}  // namespace detail
+
+template <size_t N>
+consteval SDisposition Disposition(const char* nom, const SChamp (&champs)[N], uint32_t taille) {
+  if (ChampMalPlace(champs, N, taille) != -1) detail::ChampsHorsDePlace();
+  return SDisposition{nom, champs, static_cast<uint32_t>(N), taille};
+}
+
+// --- fields from members and globals ---
+
+namespace detail {
+
+template <class T>
+consteval TypeChamp TypeValeur() {
+  if constexpr (std::is_same_v<T, char>) return TypeChamp::Octets;
+  else if constexpr (std::is_same_v<T, int8_t>) return TypeChamp::I8;
+  else if constexpr (std::is_same_v<T, uint8_t>) return TypeChamp::U8;
+  else if constexpr (std::is_same_v<T, int16_t>) return TypeChamp::I16;
+  else if constexpr (std::is_same_v<T, uint16_t>) return TypeChamp::U16;
+  else if constexpr (std::is_same_v<T, int32_t>) return TypeChamp::I32;
+  else if constexpr (std::is_same_v<T, uint32_t>) return TypeChamp::U32;
+  else if constexpr (std::is_same_v<T, float>) return TypeChamp::F32;
+  else if constexpr (std::is_same_v<T, double>) return TypeChamp::F64;
+  else {
+    static_assert(sizeof(T) == 0, "a saved field is an integer, a float, a double or a char array");
+    return TypeChamp::Octets;
+  }
+}
+
+template <class P>
+struct Membre;
+template <class C, class T>
+struct Membre<T C::*> {
+  using Type = T;
+};
+
+template <class C, auto M>
+void* AdresseMembre(void* objet) {
+  return static_cast<void*>(&(static_cast<C*>(objet)->*M));
+}
+
+template <auto* G>
+void* AdresseGlobale(void*) {
+  return static_cast<void*>(G);
+}
+
+// A field of type T (a value or an array of values) at that address.
+template <class T>
+consteval SChamp Valeurs(const char* nom, uint32_t decalage, void* (*adresse)(void*)) {
+  using E = std::remove_all_extents_t<T>;
+  SChamp c;
+  c.Nom = nom;
+  c.Decalage = decalage;
+  c.Type = TypeValeur<std::remove_cv_t<E>>();
+  c.Nombre = static_cast<uint32_t>(sizeof(T) / sizeof(E));
+  c.Adresse = adresse;
+  return c;
+}
+
+// A record of type T, or an array of them, with the element's table.
+template <class T>
+consteval SChamp Records(const char* nom, uint32_t decalage, void* (*adresse)(void*), const SDisposition& element) {
+  using E = std::remove_all_extents_t<T>;
+  static_assert(std::is_class_v<E>, "records are structs");
+  SChamp c;
+  c.Nom = nom;
+  c.Decalage = decalage;
+  c.Type = TypeChamp::Records;
+  c.Nombre = static_cast<uint32_t>(sizeof(T) / sizeof(E));
+  c.Adresse = adresse;
+  c.Element = &element;
+  c.Pas = static_cast<uint32_t>(sizeof(E));
+  return c;
+}
+
+}  // namespace detail
+
+// A member M of class C.
+template <class C, auto M>
+consteval SChamp Champ(const char* nom, uint32_t decalage) {
+  using T = typename detail::Membre<decltype(M)>::Type;
+  return detail::Valeurs<T>(nom, decalage, &detail::AdresseMembre<C, M>);
+}
+template <class C, auto M>
+consteval SChamp Champ(const char* nom, uint32_t decalage, const SDisposition& element) {
+  using T = typename detail::Membre<decltype(M)>::Type;
+  return detail::Records<T>(nom, decalage, &detail::AdresseMembre<C, M>, element);
+}
+
+// A global G (its address).
+template <auto* G>
+consteval SChamp Global(const char* nom, uint32_t decalage) {
+  return detail::Valeurs<std::remove_pointer_t<decltype(G)>>(nom, decalage, &detail::AdresseGlobale<G>);
+}
+template <auto* G>
+consteval SChamp Global(const char* nom, uint32_t decalage, const SDisposition& element) {
+  return detail::Records<std::remove_pointer_t<decltype(G)>>(nom, decalage, &detail::AdresseGlobale<G>, element);
+}
+
+namespace detail {
+// Called only for a field that is not in the table.
+inline void ChampInconnu() {}
+}  // namespace detail
+
+// The offset of member M of class C in a table, or of the field named nom
+// (a field that is not in the table does not build).
+template <class C, auto M, size_t N>
+consteval uint32_t DecalageDe(const SChamp (&t)[N]) {
+  for (const SChamp& c : t)
+    if (c.Adresse == &detail::AdresseMembre<C, M>) return c.Decalage;
+  detail::ChampInconnu();
+  return 0;
+}
+template <size_t N>
+consteval uint32_t DecalageDe(const SChamp (&t)[N], std::string_view nom) {
+  for (const SChamp& c : t)
+    if (nom == c.Nom) return c.Decalage;
+  detail::ChampInconnu();
+  return 0;
+}
+#define DECALAGE(table, C, m) ::model::DecalageDe<C, &C::m>(table)
+
+// n values of type T at an address the object gives (an array it points to).
+template <class T>
+consteval SChamp Tableau(const char* nom, uint32_t decalage, uint32_t n, void* (*adresse)(void*)) {
+  SChamp c = detail::Valeurs<T>(nom, decalage, adresse);
+  c.Nombre = n;
+  return c;
+}
+
+// n 4-byte pointer slots: written 0, never read.
+consteval SChamp Pointeurs(const char* nom, uint32_t decalage, uint32_t n = 1) {
+  SChamp c;
+  c.Nom = nom;
+  c.Decalage = decalage;
+  c.Type = TypeChamp::Pointeur;
+  c.Nombre = n;
+  return c;
+}
+
+#define CHAMP(C, m, ...) ::model::Champ<C, &C::m>(#m, __VA_ARGS__)
+#define GLOBAL(g, ...) ::model::Global<&g>(#g, __VA_ARGS__)
+
+// --- writing and reading ---
+
+// A field that refuses a record, and where (the offset within the record).
+struct SRefus {
+  const SChamp* Champ = nullptr;
+  uint32_t Decalage = 0;
+  explicit operator bool() const { return Champ != nullptr; }
+};
+
+// The record's d.Taille bytes at p, from the object.
+void EcrireOctets(const SDisposition& d, const void* objet, uint8_t* p);
+// Checks the record's bytes against the table and the object (which is
+// not changed); an empty result when the record can be stored.
+SRefus VerifierOctets(const SDisposition& d, const uint8_t* p, const void* objet);
+// Stores a checked record into the object.
+void StockerOctets(const SDisposition& d, const uint8_t* p, void* objet);
+// Checks, then stores; false (the object unchanged) when refused.
+bool LireOctets(const SDisposition& d, const uint8_t* p, void* objet);
+
+void EcrireChamps(const SDisposition& d, const void* objet, compat::ByteWriter& w);
+// The next d.Taille bytes of r; a short block or a refused record fails
+// the reader (at the record's start) and leaves the object as it was.
+bool LireChamps(const SDisposition& d, compat::ByteReader& r, void* objet);
+
+}  // namespace model

@@ -1,0 +1,342 @@
+// Saved records described by tables of fields: one table writes and reads
+// a record, a table whose fields do not follow each other is caught, and
+// every record of the model is described in its members' order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "etat_fakes.h"
+#include "model/banque.h"
+#include "model/champs.h"
+#include "model/compta.h"
+#include "model/economie_types.h"
+#include "model/election.h"
+#include "model/ethnie.h"
+#include "model/map.h"
+#include "model/parti.h"
+#include "model/pays.h"
+#include "model/perso.h"
+#include "model/recherche.h"
+#include "model/religion.h"
+#include "model/terre.h"
+#include "record_check.h"
+
+namespace {
+
+// A record of every kind of field.
+struct SPiece {
+  int16_t A = 0;
+  uint8_t B = 0;
+};
+struct SEssai {
+  int8_t i8 = 0;
+  uint8_t u8[2] = {};
+  int16_t i16 = 0;
+  uint16_t u16 = 0;
+  int32_t i32 = 0;
+  uint32_t u32 = 0;
+  float f32[2] = {};
+  double f64 = 0;
+  char texte[5] = {};
+  SPiece pieces[2];
+  int32_t* ailleurs = nullptr;  // an array the record points to
+  int32_t borne = 0;
+  int32_t ramene = 0;
+  uint8_t zero = 0;
+  uint16_t fixe = 7;
+};
+
+void* Ailleurs(void* o) { return static_cast<SEssai*>(o)->ailleurs; }
+
+constexpr model::SChamp kChampsPiece[] = {CHAMP(SPiece, A, 0).Refuser(-5, 5), CHAMP(SPiece, B, 2)};
+constexpr model::SDisposition kPiece = model::Disposition("SPiece", kChampsPiece, 3);
+constexpr model::SChamp kChampsEssai[] = {
+    CHAMP(SEssai, i8, 0),
+    CHAMP(SEssai, u8, 1),
+    CHAMP(SEssai, i16, 3),
+    CHAMP(SEssai, u16, 5),
+    CHAMP(SEssai, i32, 7),
+    CHAMP(SEssai, u32, 11),
+    CHAMP(SEssai, f32, 15),
+    CHAMP(SEssai, f64, 23),
+    CHAMP(SEssai, texte, 31),
+    CHAMP(SEssai, pieces, 36, kPiece),
+    model::Pointeurs("pointeur", 42),
+    model::Tableau<int32_t>("ailleurs", 46, 3, &Ailleurs),
+    CHAMP(SEssai, borne, 58).Refuser(0, 4).Ou(0xFF),
+    CHAMP(SEssai, ramene, 62).Ramener(28, 150),
+    CHAMP(SEssai, zero, 66).ZeroHors(0, 30),
+    CHAMP(SEssai, fixe, 67).Identique(),
+};
+constexpr model::SDisposition kEssai = model::Disposition("SEssai", kChampsEssai, 69);
+
+std::vector<uint8_t> Octets(const SEssai& e) {
+  std::vector<uint8_t> b(kEssai.Taille);
+  model::EcrireOctets(kEssai, &e, b.data());
+  return b;
+}
+
+struct Essai {
+  int32_t tableau[3] = {};
+  SEssai e;
+  Essai() { e.ailleurs = tableau; }
+};
+
+}  // namespace
+
+TEST(Champs, OneTableWritesAndReadsEveryKindOfField) {
+  Essai x;
+  SEssai& e = x.e;
+  e.i8 = -3;
+  e.u8[1] = 200;
+  e.i16 = -1234;
+  e.u16 = 0xBEEF;
+  e.i32 = -70000;
+  e.u32 = 0xDEADBEEF;
+  e.f32[1] = 2.5f;
+  e.f64 = -1e300;
+  std::memcpy(e.texte, "abcde", 5);
+  e.pieces[1] = {-5, 9};
+  x.tableau[2] = 123456;
+  e.borne = 0xFF;
+  e.ramene = 65;
+  e.zero = 30;
+  const std::vector<uint8_t> b = Octets(e);
+  EXPECT_EQ(b[0], 0xFD);
+  EXPECT_EQ(b[2], 200);
+  EXPECT_EQ(compat::load_le16(&b[3]), 0xFB2E);
+  EXPECT_EQ(compat::load_le16(&b[5]), 0xBEEF);
+  EXPECT_EQ(static_cast<int32_t>(compat::load_le32(&b[7])), -70000);
+  EXPECT_EQ(compat::load_le32(&b[11]), 0xDEADBEEFu);
+  EXPECT_EQ(compat::load_lef32(&b[19]), 2.5f);
+  EXPECT_EQ(compat::load_lef64(&b[23]), -1e300);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[31]), 5), "abcde");
+  EXPECT_EQ(static_cast<int16_t>(compat::load_le16(&b[39])), -5);
+  EXPECT_EQ(b[41], 9);
+  EXPECT_EQ(compat::load_le32(&b[42]), 0u);  // pointer slot
+  EXPECT_EQ(compat::load_le32(&b[54]), 123456u);
+  EXPECT_EQ(compat::load_le16(&b[67]), 7);
+
+  // Read into another object and written again: the same bytes.
+  Essai y;
+  compat::ByteReader r(b.data(), b.size());
+  ASSERT_TRUE(model::LireChamps(kEssai, r, &y.e));
+  EXPECT_EQ(r.offset(), b.size());
+  EXPECT_EQ(Octets(y.e), b);
+  EXPECT_EQ(y.tableau[2], 123456);
+  EXPECT_EQ(y.e.pieces[1].A, -5);
+
+  // Through a writer, after other bytes.
+  compat::ByteWriter w;
+  w.u8(0x11);
+  model::EcrireChamps(kEssai, &e, w);
+  ASSERT_EQ(w.size(), 1 + b.size());
+  EXPECT_EQ(std::vector<uint8_t>(w.data().begin() + 1, w.data().end()), b);
+}
+
+// Each bound of a field, and a float or double that is not finite: a
+// refused record fails the reader and changes nothing; a value outside
+// bounds that bring it back is stored brought back.
+TEST(Champs, BoundsRefuseOrBringBackAndARefusedRecordChangesNothing) {
+  struct Cas {
+    const char* quoi;
+    size_t decalage;
+    std::vector<uint8_t> valeur;
+    const char* refus;  // the field named, or null when stored
+    int32_t lu;         // the value then read back from the object (bounded fields)
+  };
+  auto le32 = [](int32_t v) {
+    std::vector<uint8_t> b(4);
+    compat::store_le32(b.data(), static_cast<uint32_t>(v));
+    return b;
+  };
+  auto f32 = [](float v) {
+    std::vector<uint8_t> b(4);
+    compat::store_lef32(b.data(), v);
+    return b;
+  };
+  auto f64 = [](double v) {
+    std::vector<uint8_t> b(8);
+    compat::store_lef64(b.data(), v);
+    return b;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Cas cas[] = {
+      {"in bounds", 58, le32(4), nullptr, 4},
+      {"the value beside the bounds", 58, le32(0xFF), nullptr, 0xFF},
+      {"above", 58, le32(5), "borne", 0},
+      {"below", 58, le32(-1), "borne", 0},
+      {"brought up", 62, le32(3), nullptr, 28},
+      {"brought down", 62, le32(1000), nullptr, 150},
+      {"kept", 62, le32(90), nullptr, 90},
+      {"zeroed", 66, {31}, nullptr, 0},
+      {"not zeroed", 66, {30}, nullptr, 30},
+      {"not the object's own", 67, {8, 0}, "fixe", 0},
+      {"a record's field", 39, {6, 0}, "A", 0},
+      {"a NaN float", 19, f32(nan), "f32", 0},
+      {"an infinite float", 15, f32(INFINITY), "f32", 0},
+      {"an infinite double", 23, f64(-INFINITY), "f64", 0},
+  };
+  for (const Cas& k : cas) {
+    Essai base;
+    base.e.borne = 2;
+    base.e.ramene = 60;
+    base.e.zero = 3;
+    base.tableau[0] = 42;
+    std::vector<uint8_t> b = Octets(base.e);
+    std::copy(k.valeur.begin(), k.valeur.end(), b.begin() + static_cast<std::ptrdiff_t>(k.decalage));
+
+    model::SRefus refus = model::VerifierOctets(kEssai, b.data(), &base.e);
+    Essai x;
+    x.e.i32 = 99;
+    const std::vector<uint8_t> avant = Octets(x.e);
+    compat::ByteReader r(b.data(), b.size());
+    const bool lu = model::LireChamps(kEssai, r, &x.e);
+    if (k.refus) {
+      ASSERT_TRUE(refus) << k.quoi;
+      EXPECT_STREQ(refus.Champ->Nom, k.refus) << k.quoi;
+      EXPECT_EQ(refus.Decalage, k.decalage) << k.quoi;
+      EXPECT_FALSE(lu) << k.quoi;
+      EXPECT_FALSE(r.ok()) << k.quoi;
+      EXPECT_EQ(Octets(x.e), avant) << k.quoi << ": the object changed";
+    } else {
+      EXPECT_FALSE(refus) << k.quoi;
+      ASSERT_TRUE(lu) << k.quoi;
+      const int32_t valeur = k.decalage == 58 ? x.e.borne : k.decalage == 62 ? x.e.ramene : x.e.zero;
+      EXPECT_EQ(valeur, k.lu) << k.quoi;
+    }
+  }
+}
+
+TEST(Champs, AShortBlockOrAMissingArrayFailsAndChangesNothing) {
+  Essai base;
+  const std::vector<uint8_t> b = Octets(base.e);
+  Essai x;
+  x.e.u32 = 5;
+  compat::ByteReader court(b.data(), b.size() - 1);
+  EXPECT_FALSE(model::LireChamps(kEssai, court, &x.e));
+  EXPECT_FALSE(court.ok());
+  EXPECT_EQ(x.e.u32, 5u);
+
+  // An array the object does not have: written as zeros, refused on load.
+  SEssai sans;
+  sans.ailleurs = nullptr;
+  sans.u32 = 6;
+  const std::vector<uint8_t> z = Octets(sans);
+  EXPECT_EQ(compat::load_le32(&z[46]), 0u);
+  model::SRefus refus = model::VerifierOctets(kEssai, b.data(), &sans);
+  ASSERT_TRUE(refus);
+  EXPECT_STREQ(refus.Champ->Nom, "ailleurs");
+  compat::ByteReader r(b.data(), b.size());
+  EXPECT_FALSE(model::LireChamps(kEssai, r, &sans));
+  EXPECT_EQ(sans.u32, 6u);
+}
+
+// A table is checked field by field as it is compiled: two fields
+// exchanged, a gap, an overlap, a missing field or a wrong size give the
+// first field out of place (and the table does not build).
+TEST(Champs, AFieldOutOfPlaceIsCaught) {
+  const model::SDisposition& compta = CCompta::kDisposition;
+  const std::vector<model::SChamp> juste(compta.Champs, compta.Champs + compta.NbChamps);
+  ASSERT_EQ(model::ChampMalPlace(juste.data(), compta.NbChamps, compta.Taille), -1);
+  // tProduit (96) and tProduitAn (184), rows 3 and 4: two doubles x 11 each.
+  ASSERT_STREQ(juste[3].Nom, "tProduit");
+  ASSERT_STREQ(juste[4].Nom, "tProduitAn");
+  struct Cas {
+    const char* quoi;
+    std::vector<model::SChamp> table;
+    uint32_t taille;
+    int attendu;
+  };
+  std::vector<model::SChamp> echange = juste, trou = juste, chevauche = juste, manque = juste;
+  std::swap(echange[3], echange[4]);
+  trou[10].Decalage += 1;
+  chevauche[10].Nombre += 1;
+  manque.erase(manque.begin() + 20);
+  const uint32_t n = compta.NbChamps;
+  const Cas cas[] = {
+      {"two fields exchanged", echange, compta.Taille, 3},
+      {"a gap", trou, compta.Taille, 10},
+      {"an overlap", chevauche, compta.Taille, 11},
+      {"a field missing", manque, compta.Taille, 20},
+      {"a wrong size", juste, compta.Taille + 2, static_cast<int>(n)},
+  };
+  for (const Cas& k : cas)
+    EXPECT_EQ(model::ChampMalPlace(k.table.data(), static_cast<uint32_t>(k.table.size()), k.taille), k.attendu)
+        << k.quoi;
+
+  // The same, at compile time.
+  constexpr model::SChamp echangees[] = {CHAMP(SPiece, B, 2), CHAMP(SPiece, A, 0)};
+  static_assert(model::ChampMalPlace(kChampsPiece, 2, 3) == -1);
+  static_assert(model::ChampMalPlace(echangees, 2, 3) == 0);
+  static_assert(DECALAGE(kChampsEssai, SEssai, fixe) == 67);
+}
+
+// Every saved record of the model: its table is sound and follows the
+// order in which its class declares the members, so a table that names
+// the wrong member at an offset (two members exchanged) is caught as well.
+TEST(Champs, EveryRecordIsDescribedInItsMembersOrder) {
+  AvecEtats f;
+  CEtat etat(3, 0, nullptr);
+  CPays pays(1, NumEtatPays(1));
+  CElection election(4);
+  const char* texte = "";
+  CRecherche recherche(2, texte, 0);
+  CBanque banque;
+  CMap carte(64, 64);
+  CEthnie ethnie;
+  CReligion religion;
+  CParti parti;
+  CPerso perso;
+  SModeleExplo explo;
+  SModeleBat bat;
+  CParcel parcel;
+  CConst exploitation;
+  CVille ville;
+  CChantier chantier;
+  struct Cas {
+    const model::SDisposition& d;
+    const void* objet;
+    size_t taille;
+  } cas[] = {
+      {CCompta::kDisposition, etat.Compta(), sizeof(CCompta)},
+      {CEtat::kDisposition, &etat, sizeof(CEtat)},
+      {CGens::kDisposition, etat.Gens(), sizeof(CGens)},
+      {CPays::kDisposition, &pays, sizeof(CPays)},
+      {CElection::kDisposition, &election, sizeof(CElection)},
+      {CRecherche::kDisposition, &recherche, sizeof(CRecherche)},
+      {CBanque::kDisposition, &banque, sizeof(CBanque)},
+      {CMap::kDisposition, &carte, sizeof(CMap)},
+      {CEthnie::kDisposition, &ethnie, sizeof(CEthnie)},
+      {CReligion::kDisposition, &religion, sizeof(CReligion)},
+      {CParti::kDisposition, &parti, sizeof(CParti)},
+      {CPerso::kDisposition, &perso, sizeof(CPerso)},
+      {SModeleExplo::kDisposition, &explo, sizeof(SModeleExplo)},
+      {SModeleBat::kDisposition, &bat, sizeof(SModeleBat)},
+      {CParcel::kDisposition, &parcel, sizeof(CParcel)},
+      {CConst::kDisposition, &exploitation, sizeof(CConst)},
+      {CVille::kDisposition, &ville, sizeof(CVille)},
+      {CChantier::kDisposition, &chantier, sizeof(CChantier)},
+  };
+  for (const Cas& k : cas) {
+    EXPECT_EQ(model::ChampMalPlace(k.d.Champs, k.d.NbChamps, k.d.Taille), -1) << k.d.Nom;
+    const uint8_t* debut = static_cast<const uint8_t*>(k.objet);
+    const uint8_t* precedent = nullptr;
+    const char* nomPrecedent = "";
+    for (uint32_t i = 0; i < k.d.NbChamps; ++i) {
+      const model::SChamp& c = k.d.Champs[i];
+      if (!c.Adresse) continue;
+      const auto* a = static_cast<const uint8_t*>(c.Adresse(const_cast<void*>(k.objet)));
+      if (a < debut || a >= debut + k.taille) continue;  // an array the object points to
+      EXPECT_TRUE(!precedent || a > precedent)
+          << k.d.Nom << ": " << c.Nom << " (at " << c.Decalage << ") is declared before " << nomPrecedent;
+      precedent = a;
+      nomPrecedent = c.Nom;
+    }
+  }
+}
