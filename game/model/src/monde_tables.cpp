@@ -50,13 +50,14 @@ const uint8_t tEtatSuivant5[] = {30, 29, 28, 0xFF};
 const size_t tTailleSuivant[NB_PAYS] = {sizeof tEtatSuivant1, sizeof tEtatSuivant2, sizeof tEtatSuivant3,
                                         sizeof tEtatSuivant4, sizeof tEtatSuivant5};
 static_assert(sizeof tEtatSuivant1 <= TAILLE_ETAT_SUIVANT);
+// The end mark of the longest start sequence is the last position a career reaches.
+static_assert(std::max({sizeof tEtatSuivant1, sizeof tEtatSuivant2, sizeof tEtatSuivant3, sizeof tEtatSuivant4,
+                        sizeof tEtatSuivant5}) == NumEtatSuivantMax + 1);
 }  // namespace
 
 const uint8_t* const ptEtatSuivant[NB_PAYS] = {tEtatSuivant1, tEtatSuivant2, tEtatSuivant3, tEtatSuivant4,
                                                tEtatSuivant5};
 int32_t NumEtatSuivant;
-const int32_t NumEtatSuivantMax = static_cast<int32_t>(
-    std::max({tTailleSuivant[0], tTailleSuivant[1], tTailleSuivant[2], tTailleSuivant[3], tTailleSuivant[4]}) - 1);
 uint8_t tEtatSuivant[TAILLE_ETAT_SUIVANT];
 
 void InitEtatSuivant(int pays) {

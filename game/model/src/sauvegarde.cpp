@@ -26,6 +26,7 @@
 
 #include "fichier.h"
 #include "model/banque.h"
+#include "model/champs.h"
 #include "model/espionnage.h"
 #include "model/etat_terres.h"
 #include "model/ethnie.h"
@@ -77,120 +78,78 @@ bool Lire(HANDLE h, size_t n, F&& commit) {
   return commit(r) && r.ok() && r.remaining() == 0;
 }
 
-bool EcrireI32(HANDLE h, int32_t v) {
-  compat::ByteWriter w(4);
-  w.i32(v);
+// --- blocks of globals, from their tables ---
+
+// A block of globals is a table of one field (the laws: the 31 state
+// values of each of the 88 laws, the music: the value a load keeps aside);
+// Apres runs once the block is in.
+template <const model::SDisposition& D>
+bool EcrireBloc(HANDLE h) {
+  compat::ByteWriter w(D.Taille);
+  model::EcrireChamps(D, nullptr, w);
   return Ecrire(h, w);
 }
-bool LireI32(HANDLE h, int32_t& v, int32_t min, int32_t max) {
-  return Lire(h, 4, [&](compat::ByteReader& r) {
-    int32_t x = r.i32();
-    if (x < min || x > max) return false;
-    v = x;
-    return true;
-  });
-}
-bool EcrireOctets(HANDLE h, const void* p, size_t n) { return model::EcrireFichier(h, p, n); }
-bool LireOctets(HANDLE h, void* p, size_t n) {
-  return Lire(h, n, [&](compat::ByteReader& r) {
-    r.bytes(p, n);
+template <const model::SDisposition& D, void (*Apres)() = nullptr>
+bool LireBloc(HANDLE h, SLecture&) {
+  return Lire(h, D.Taille, [](compat::ByteReader& r) {
+    if (!model::LireChamps(D, r, nullptr)) return false;
+    if constexpr (Apres != nullptr) Apres();
     return true;
   });
 }
 
-constexpr int32_t IMIN = INT32_MIN;
-constexpr int32_t IMAX = INT32_MAX;
+#define BLOC(nom, taille, ...)                            \
+  constexpr model::SChamp kChamps##nom[] = {__VA_ARGS__}; \
+  constexpr model::SDisposition k##nom = model::Disposition(#nom, kChamps##nom, taille)
 
-// --- blocks 3 to 13 ---
-bool EcrireLois(HANDLE h) {
-  compat::ByteWriter w(NB_LOIS_TABLE * NB_ETATS_LOIS * 4);
-  for (const SLoi& l : sLois)
-    for (float v : l.Valeur) w.f32(v);
+constexpr model::SChamp kChampsLoi[] = {CHAMP(SLoi, Valeur, 0)};
+constexpr model::SDisposition kLoi = model::Disposition("SLoi", kChampsLoi, NB_ETATS_LOIS * 4);
+BLOC(Lois, (NB_LOIS_TABLE * NB_ETATS_LOIS * 4), GLOBAL(sLois, 0, kLoi));
+// Treaty partners: countries, 0xFF for an empty place.
+BLOC(PaysTraite, 4, GLOBAL(tPaysTraite, 0).Refuser(0, NB_PAYS - 1).Ou(0xFF));
+BLOC(TraiteStatus, 40, GLOBAL(tTraiteStatus, 0));
+BLOC(AnneeTraite, 80, GLOBAL(tAnneeTraite, 0));
+BLOC(FirstPays, 4, GLOBAL(FirstPaysJoueur, 0).Refuser(-1, NB_PAYS - 1));
+BLOC(NumEtatSuivant, 4, GLOBAL(NumEtatSuivant, 0).Refuser(0, NumEtatSuivantMax));
+// The career sequence's first bytes; the tail is put back from the start
+// sequence.
+BLOC(EtatSuivant, TAILLE_ETAT_SUIVANT_SAUVE, GLOBAL(tEtatSuivant, 0).Premiers(TAILLE_ETAT_SUIVANT_SAUVE));
+BLOC(PaysJoueur, 20, GLOBAL(tPaysJoueur, 0));
+BLOC(EtatJoueur, 33, GLOBAL(tEtatJoueur, 0));
+BLOC(Themes, 16, GLOBAL(tThemesJoueur, 0));
+BLOC(Espions, 80, GLOBAL(tEspions, 0));
+BLOC(Demande, 440, GLOBAL(tdDemande, 0));
+BLOC(Offre, 440, GLOBAL(tdOffre, 0));
+BLOC(MaxDO, 8, GLOBAL(dMaxDemandeOffre, 0));
+BLOC(GrandChantier, 8, GLOBAL(tGrandChantier, 0));
+BLOC(Musique, 4, CHAMP(SLecture, Musique, 0));
+BLOC(Popup, 4, GLOBAL(Popup_On, 0));
+BLOC(Nom, 256, GLOBAL(PlayerName, 0));
+BLOC(Gouverneur, 4, GLOBAL(bGouverneur, 0));
+BLOC(President, 4, GLOBAL(bPresident, 0));
+BLOC(SousTraitance, 4, GLOBAL(SousTraitanceOn, 0));
+BLOC(LastExplo, 4, GLOBAL(LastExploSelect, 0));
+BLOC(FliJoue, TAILLE_FLI_JOUE, GLOBAL(FliJoue, 0));
+BLOC(LastFli, (NB_LAST_FLI * TAILLE_LAST_FLI), GLOBAL(LastFli, 0));
+BLOC(OrdiPassif, 4, GLOBAL(OrdiPassif, 0));
+BLOC(Guerre, 4, GLOBAL(GuerreEnCours, 0));
+BLOC(Duree, 4, GLOBAL(DureeGuerre, 0));
+BLOC(Attaquant, 4, GLOBAL(Pays_Attaquant, 0).Refuser(0, NB_PAYS - 1));
+BLOC(Cible, 4, GLOBAL(Pays_Cible, 0).Refuser(0, NB_PAYS - 1));
+#undef BLOC
+
+// The player's name always ends with a zero.
+void TerminerNom() { PlayerName[sizeof PlayerName - 1] = 0; }
+
+// Music changes once the whole file is in: a load keeps the value aside.
+bool EcrireMusique(HANDLE h) {
+  const SLecture l{Musique_On};
+  compat::ByteWriter w(kMusique.Taille);
+  model::EcrireChamps(kMusique, &l, w);
   return Ecrire(h, w);
 }
-bool LireLois(HANDLE h, SLecture&) {
-  return Lire(h, NB_LOIS_TABLE * NB_ETATS_LOIS * 4, [](compat::ByteReader& r) {
-    float t[NB_LOIS_TABLE][NB_ETATS_LOIS];
-    for (auto& l : t)
-      for (float& v : l) v = r.f32();
-    for (int l = 0; l < NB_LOIS_TABLE; ++l) std::memcpy(sLois[l].Valeur, t[l], sizeof t[l]);
-    return true;
-  });
-}
-
-bool EcrirePaysTraite(HANDLE h) { return EcrireOctets(h, tPaysTraite, sizeof tPaysTraite); }
-bool LirePaysTraite(HANDLE h, SLecture&) {
-  return Lire(h, sizeof tPaysTraite, [](compat::ByteReader& r) {
-    uint8_t t[sizeof tPaysTraite];
-    r.bytes(t, sizeof t);
-    for (uint8_t p : t)
-      if (p >= NB_PAYS && p != 0xFF) return false;
-    std::memcpy(tPaysTraite, t, sizeof t);
-    return true;
-  });
-}
-
-bool EcrireTraiteStatus(HANDLE h) { return EcrireOctets(h, tTraiteStatus, sizeof tTraiteStatus); }
-bool LireTraiteStatus(HANDLE h, SLecture&) { return LireOctets(h, tTraiteStatus, sizeof tTraiteStatus); }
-
-bool EcrireAnneeTraite(HANDLE h) {
-  compat::ByteWriter w(80);
-  for (auto& p : tAnneeTraite)
-    for (int16_t a : p) w.i16(a);
-  return Ecrire(h, w);
-}
-bool LireAnneeTraite(HANDLE h, SLecture&) {
-  return Lire(h, sizeof tAnneeTraite, [](compat::ByteReader& r) {
-    for (auto& p : tAnneeTraite)
-      for (int16_t& a : p) a = r.i16();
-    return true;
-  });
-}
-
-bool EcrireFirstPays(HANDLE h) { return EcrireI32(h, FirstPaysJoueur); }
-bool LireFirstPays(HANDLE h, SLecture&) { return LireI32(h, FirstPaysJoueur, -1, NB_PAYS - 1); }
-bool EcrireNumEtatSuivant(HANDLE h) { return EcrireI32(h, NumEtatSuivant); }
-bool LireNumEtatSuivant(HANDLE h, SLecture&) {
-  return LireI32(h, NumEtatSuivant, 0, NumEtatSuivantMax);
-}
-bool EcrireEtatSuivant(HANDLE h) { return EcrireOctets(h, tEtatSuivant, TAILLE_ETAT_SUIVANT_SAUVE); }
-bool LireEtatSuivant(HANDLE h, SLecture&) {
-  return Lire(h, TAILLE_ETAT_SUIVANT_SAUVE, [](compat::ByteReader& r) {
-    uint8_t t[TAILLE_ETAT_SUIVANT_SAUVE];
-    r.bytes(t, sizeof t);
-    std::memset(tEtatSuivant, 0xFF, sizeof tEtatSuivant);
-    std::memcpy(tEtatSuivant, t, sizeof t);
-    RestaurerEtatSuivant();
-    return true;
-  });
-}
-bool EcrirePaysJoueur(HANDLE h) {
-  compat::ByteWriter w(20);
-  for (int32_t v : tPaysJoueur) w.i32(v);
-  return Ecrire(h, w);
-}
-bool LirePaysJoueur(HANDLE h, SLecture&) {
-  return Lire(h, sizeof tPaysJoueur, [](compat::ByteReader& r) {
-    for (int32_t& v : tPaysJoueur) v = r.i32();
-    return true;
-  });
-}
-bool EcrireEtatJoueur(HANDLE h) { return EcrireOctets(h, tEtatJoueur, sizeof tEtatJoueur); }
-bool LireEtatJoueur(HANDLE h, SLecture&) { return LireOctets(h, tEtatJoueur, sizeof tEtatJoueur); }
-bool EcrireThemes(HANDLE h) { return EcrireOctets(h, tThemesJoueur, sizeof tThemesJoueur); }
-bool LireThemes(HANDLE h, SLecture&) { return LireOctets(h, tThemesJoueur, sizeof tThemesJoueur); }
-bool EcrireEspions(HANDLE h) {
-  compat::ByteWriter w(80);
-  for (auto& p : tEspions)
-    for (int32_t v : p) w.i32(v);
-  return Ecrire(h, w);
-}
-bool LireEspions(HANDLE h, SLecture&) {
-  return Lire(h, sizeof tEspions, [](compat::ByteReader& r) {
-    for (auto& p : tEspions)
-      for (int32_t& v : p) v = r.i32();
-    return true;
-  });
+bool LireMusique(HANDLE h, SLecture& l) {
+  return Lire(h, kMusique.Taille, [&](compat::ByteReader& r) { return model::LireChamps(kMusique, r, &l); });
 }
 
 // --- blocks 14 to 27: the classes ---
@@ -200,35 +159,6 @@ bool EcrireMap(HANDLE h) { return pMap && pMap->Save(h); }
 bool LireMap(HANDLE h, SLecture&) { return pMap && pMap->Load(h); }
 bool EcrireBanque(HANDLE h) { return cBanque.Save(h) != 0; }
 bool LireBanque(HANDLE h, SLecture&) { return cBanque.Load(h) != 0; }
-
-bool EcrireTable(HANDLE h, const double (&t)[NB_PAYS][NB_PRODUITS]) {
-  compat::ByteWriter w(440);
-  for (auto& p : t)
-    for (double v : p) w.f64(v);
-  return Ecrire(h, w);
-}
-bool LireTable(HANDLE h, double (&t)[NB_PAYS][NB_PRODUITS]) {
-  return Lire(h, sizeof t, [&](compat::ByteReader& r) {
-    for (auto& p : t)
-      for (double& v : p) v = r.f64();
-    return true;
-  });
-}
-bool EcrireDemande(HANDLE h) { return EcrireTable(h, tdDemande); }
-bool LireDemande(HANDLE h, SLecture&) { return LireTable(h, tdDemande); }
-bool EcrireOffre(HANDLE h) { return EcrireTable(h, tdOffre); }
-bool LireOffre(HANDLE h, SLecture&) { return LireTable(h, tdOffre); }
-bool EcrireMaxDO(HANDLE h) {
-  compat::ByteWriter w(8);
-  w.f64(dMaxDemandeOffre);
-  return Ecrire(h, w);
-}
-bool LireMaxDO(HANDLE h, SLecture&) {
-  return Lire(h, 8, [](compat::ByteReader& r) {
-    dMaxDemandeOffre = r.f64();
-    return true;
-  });
-}
 
 bool EcrireEthnie(HANDLE h) { return pEthnie && pEthnie->Save(h); }
 bool LireEthnie(HANDLE h, SLecture&) { return pEthnie && pEthnie->Load(h); }
@@ -259,120 +189,83 @@ bool LirePays(HANDLE h, SLecture&) {
   return true;
 }
 
-// --- blocks 28 to 42 ---
-bool EcrireGrandChantier(HANDLE h) {
-  compat::ByteWriter w(8);
-  for (uint16_t v : tGrandChantier) w.u16(v);
-  return Ecrire(h, w);
-}
-bool LireGrandChantier(HANDLE h, SLecture&) {
-  return Lire(h, sizeof tGrandChantier, [](compat::ByteReader& r) {
-    for (uint16_t& v : tGrandChantier) v = r.u16();
-    return true;
-  });
-}
-bool EcrireMusique(HANDLE h) { return EcrireI32(h, Musique_On); }
-bool LireMusique(HANDLE h, SLecture& l) { return LireI32(h, l.Musique, IMIN, IMAX); }
-bool EcrirePopup(HANDLE h) { return EcrireI32(h, Popup_On); }
-bool LirePopup(HANDLE h, SLecture&) { return LireI32(h, Popup_On, IMIN, IMAX); }
-bool EcrireNom(HANDLE h) { return EcrireOctets(h, PlayerName, sizeof PlayerName); }
-bool LireNom(HANDLE h, SLecture&) {
-  return Lire(h, sizeof PlayerName, [](compat::ByteReader& r) {
-    r.bytes(PlayerName, sizeof PlayerName);
-    PlayerName[sizeof PlayerName - 1] = 0;  // always terminated
-    return true;
-  });
-}
-bool EcrireGouverneur(HANDLE h) { return EcrireI32(h, bGouverneur); }
-bool LireGouverneur(HANDLE h, SLecture&) { return LireI32(h, bGouverneur, IMIN, IMAX); }
-bool EcrirePresident(HANDLE h) { return EcrireI32(h, bPresident); }
-bool LirePresident(HANDLE h, SLecture&) { return LireI32(h, bPresident, IMIN, IMAX); }
-bool EcrireSousTraitance(HANDLE h) { return EcrireI32(h, SousTraitanceOn); }
-bool LireSousTraitance(HANDLE h, SLecture&) { return LireI32(h, SousTraitanceOn, IMIN, IMAX); }
-bool EcrireLastExplo(HANDLE h) { return EcrireI32(h, LastExploSelect); }
-bool LireLastExplo(HANDLE h, SLecture&) { return LireI32(h, LastExploSelect, IMIN, IMAX); }
-bool EcrireFliJoue(HANDLE h) { return EcrireOctets(h, FliJoue, sizeof FliJoue); }
-bool LireFliJoue(HANDLE h, SLecture&) { return LireOctets(h, FliJoue, sizeof FliJoue); }
-bool EcrireLastFli(HANDLE h) { return EcrireOctets(h, LastFli, sizeof LastFli); }
-bool LireLastFli(HANDLE h, SLecture&) { return LireOctets(h, LastFli, sizeof LastFli); }
-bool EcrireOrdiPassif(HANDLE h) { return EcrireI32(h, OrdiPassif); }
-bool LireOrdiPassif(HANDLE h, SLecture&) { return LireI32(h, OrdiPassif, IMIN, IMAX); }
-bool EcrireGuerre(HANDLE h) { return EcrireI32(h, GuerreEnCours); }
-bool LireGuerre(HANDLE h, SLecture&) { return LireI32(h, GuerreEnCours, IMIN, IMAX); }
-bool EcrireDuree(HANDLE h) { return EcrireI32(h, DureeGuerre); }
-bool LireDuree(HANDLE h, SLecture&) { return LireI32(h, DureeGuerre, IMIN, IMAX); }
-bool EcrireAttaquant(HANDLE h) { return EcrireI32(h, Pays_Attaquant); }
-bool LireAttaquant(HANDLE h, SLecture&) { return LireI32(h, Pays_Attaquant, 0, NB_PAYS - 1); }
-bool EcrireCible(HANDLE h) { return EcrireI32(h, Pays_Cible); }
-bool LireCible(HANDLE h, SLecture&) { return LireI32(h, Pays_Cible, 0, NB_PAYS - 1); }
-
 #define SAV(t) "La sauvegarde " t " plante"
 const SBloc kBlocs[] = {
-    {3, "sLois", NB_LOIS_TABLE * NB_ETATS_LOIS * 4, SAV("des LOIS"), "Le Chargement des Lois plante", EcrireLois, LireLois},
-    {4, "tPaysTraite", 4, SAV("de tPaysTraite"), "Le chargement de tPaysTraite plante", EcrirePaysTraite, LirePaysTraite},
-    {5, "tTraiteStatus", 40, SAV("de tTraiteStatus"), "Le chargement de tTraiteStatus plante", EcrireTraiteStatus,
-     LireTraiteStatus},
-    {6, "tAnneeTraite", 80, SAV("de tAnneeTraite"), "Le chargement de tAnneeTraite plante", EcrireAnneeTraite,
-     LireAnneeTraite},
-    {7, "FirstPaysJoueur", 4, SAV("de &FirstPaysJoeur"), "Le chargement de &FirstPaysJoeur plante", EcrireFirstPays,
-     LireFirstPays},
-    {8, "NumEtatSuivant", 4, SAV("de &NumEtatSuivant"), "Le Chargement de &NumEtatSuivant plante",
-     EcrireNumEtatSuivant, LireNumEtatSuivant},
-    {9, "tEtatSuivant", 10, SAV("de tEtatSuivant"), "Le Chargement de tEtatSuivant plante", EcrireEtatSuivant,
-     LireEtatSuivant},
-    {10, "tPaysJoueur", 20, SAV("de tPaysJoueur"), "Le Chargement de tPaysJoueur plante", EcrirePaysJoueur,
-     LirePaysJoueur},
-    {11, "tEtatJoueur", 33, SAV("de tEtatJoueur"), "Le Chargement de tEtatJoueur plante", EcrireEtatJoueur,
-     LireEtatJoueur},
-    {12, "tThemesJoueur", 16, SAV("de tThemesJoueur"), "Le Chargement de tThemesJoueur plante", EcrireThemes,
-     LireThemes},
-    {13, "tEspions", 80, SAV("de tEspions"), "Voir fonction SaveGame\nLe Chargement de tEspions plante",
-     EcrireEspions, LireEspions},
+    {3, "sLois", kLois.Taille, SAV("des LOIS"), "Le Chargement des Lois plante", EcrireBloc<kLois>,
+     LireBloc<kLois>},
+    {4, "tPaysTraite", kPaysTraite.Taille, SAV("de tPaysTraite"), "Le chargement de tPaysTraite plante",
+     EcrireBloc<kPaysTraite>, LireBloc<kPaysTraite>},
+    {5, "tTraiteStatus", kTraiteStatus.Taille, SAV("de tTraiteStatus"),
+     "Le chargement de tTraiteStatus plante", EcrireBloc<kTraiteStatus>, LireBloc<kTraiteStatus>},
+    {6, "tAnneeTraite", kAnneeTraite.Taille, SAV("de tAnneeTraite"), "Le chargement de tAnneeTraite plante",
+     EcrireBloc<kAnneeTraite>, LireBloc<kAnneeTraite>},
+    {7, "FirstPaysJoueur", kFirstPays.Taille, SAV("de &FirstPaysJoeur"),
+     "Le chargement de &FirstPaysJoeur plante", EcrireBloc<kFirstPays>, LireBloc<kFirstPays>},
+    {8, "NumEtatSuivant", kNumEtatSuivant.Taille, SAV("de &NumEtatSuivant"),
+     "Le Chargement de &NumEtatSuivant plante", EcrireBloc<kNumEtatSuivant>, LireBloc<kNumEtatSuivant>},
+    {9, "tEtatSuivant", kEtatSuivant.Taille, SAV("de tEtatSuivant"), "Le Chargement de tEtatSuivant plante",
+     EcrireBloc<kEtatSuivant>, LireBloc<kEtatSuivant, RestaurerEtatSuivant>},
+    {10, "tPaysJoueur", kPaysJoueur.Taille, SAV("de tPaysJoueur"), "Le Chargement de tPaysJoueur plante",
+     EcrireBloc<kPaysJoueur>, LireBloc<kPaysJoueur>},
+    {11, "tEtatJoueur", kEtatJoueur.Taille, SAV("de tEtatJoueur"), "Le Chargement de tEtatJoueur plante",
+     EcrireBloc<kEtatJoueur>, LireBloc<kEtatJoueur>},
+    {12, "tThemesJoueur", kThemes.Taille, SAV("de tThemesJoueur"), "Le Chargement de tThemesJoueur plante",
+     EcrireBloc<kThemes>, LireBloc<kThemes>},
+    {13, "tEspions", kEspions.Taille, SAV("de tEspions"),
+     "Voir fonction SaveGame\nLe Chargement de tEspions plante", EcrireBloc<kEspions>, LireBloc<kEspions>},
     {14, "horloge", 0, "Voir cHorloge.Save(hFile)", "Voir cHorloge.Load(hFile)", EcrireHorloge, LireHorloge},
     {15, "map", 4360, "Voir pMap->Save(hFile)", "Voir pMap->Load(hFile)", EcrireMap, LireMap},
     {16, "CBanque", 1108, "Voir cBanque.Save(hFile)", "Voir cBanque.Load(hFile)", EcrireBanque, LireBanque},
-    {17, "tdDemande", 440, "Voir tdDemande", "Voir tdDemande", EcrireDemande, LireDemande},
-    {18, "tdOffre", 440, "Voir tdOffre", "Voir tdOffre", EcrireOffre, LireOffre},
-    {19, "dMaxDemandeOffre", 8, "Voir dMaxDemandeOffre", "Voir dMaxDemandeOffre", EcrireMaxDO, LireMaxDO},
+    {17, "tdDemande", kDemande.Taille, "Voir tdDemande", "Voir tdDemande", EcrireBloc<kDemande>,
+     LireBloc<kDemande>},
+    {18, "tdOffre", kOffre.Taille, "Voir tdOffre", "Voir tdOffre", EcrireBloc<kOffre>, LireBloc<kOffre>},
+    {19, "dMaxDemandeOffre", kMaxDO.Taille, "Voir dMaxDemandeOffre", "Voir dMaxDemandeOffre",
+     EcrireBloc<kMaxDO>, LireBloc<kMaxDO>},
     {20, "CEthnie", 1296, "Voir pEthnie->Save(hFile)", "Voir pEthnie->Load(hFile)", EcrireEthnie, LireEthnie},
     {21, "CReligion", 256, "Voir pReligion->Save(hFile)", "Voir pReligion->Load(hFile)", EcrireReligion,
      LireReligion},
     {22, "CParti", 384, "Voir pParti->Save(hFile)", "Voir pParti->Load(hFile)", EcrireParti, LireParti},
     {23, "presidence", 5 * 11, "Voir pPresidence->SavePerso(hFile)", "Voir pPresidence->LoadPerso(hFile)",
      EcrirePresidence, LirePresidence},
-    {24, "gouvernement", 62 * 11, "Voir pGouvernement->SavePerso(hFile)", "Voir pGouvernement->LoadPerso(hFile)",
-     EcrireGouvernement, LireGouvernement},
+    {24, "gouvernement", 62 * 11, "Voir pGouvernement->SavePerso(hFile)",
+     "Voir pGouvernement->LoadPerso(hFile)", EcrireGouvernement, LireGouvernement},
     {25, "revendicateurs", 155 * 11, "Voir pRevendicateur->SavePerso(hFile)",
      "Voir pRevendicateur->LoadPerso(hFile)", EcrireRevendicateur, LireRevendicateur},
     {26, "espionnage", 5 * 11, "Voir pEspionnage->SavePerso(hFile)", "Voir pEspionnage->LoadPerso(hFile)",
      EcrireEspionnage, LireEspionnage},
     {27, "pays", 0, "Voir ptPays[P]->Save(hFile)", "Voir ptPays[P]->Load(hFile)", EcrirePays, LirePays},
-    {28, "tGrandChantier", 8, SAV("de tGrandChantier"), "Chargement de tGrandChantier plante", EcrireGrandChantier,
-     LireGrandChantier},
+    {28, "tGrandChantier", kGrandChantier.Taille, SAV("de tGrandChantier"),
+     "Chargement de tGrandChantier plante", EcrireBloc<kGrandChantier>, LireBloc<kGrandChantier>},
     {29, "Musique_On", 4, SAV("de Musique_On"), "Voir fonction SaveGame\nChargement de Musique_On plante",
      EcrireMusique, LireMusique},
-    {30, "Popup_On", 4, SAV("du flag Popup_On"), "La sauvegarde du flag Popup_On plante", EcrirePopup, LirePopup},
-    {31, "PlayerName", 256, SAV("du nom du joueur"), "La sauvegarde du nom du joueur plante", EcrireNom, LireNom},
-    {32, "bGouverneur", 4, SAV("du flag gouverneur"),
-     "Voir fonction SaveGame\nLa sauvegarde du flag gouverneur plante", EcrireGouverneur, LireGouverneur},
-    {33, "bPresident", 4, SAV("du nom du flag president"),
-     "Voir fonction SaveGame\nLa sauvegarde du nom du flag president plante", EcrirePresident, LirePresident},
-    {34, "SousTraitanceOn", 4, SAV("du flag SousTraitanceOn"), "Le chargement du flag SousTraitanceOn plante",
-     EcrireSousTraitance, LireSousTraitance},
-    {35, "LastExploSelect", 4, SAV("du flag LastExploSelect"), "Le chargement du flag LastExploSelect plante",
-     EcrireLastExplo, LireLastExplo},
-    {36, "FliJoue", TAILLE_FLI_JOUE, SAV("de la table des flis joués"),
-     "Le chargement de la table des flis joués plante", EcrireFliJoue, LireFliJoue},
-    {37, "LastFli", NB_LAST_FLI * TAILLE_LAST_FLI, SAV("de la liste d'archive"),
-     "Le chargement de la liste d'archive plante", EcrireLastFli, LireLastFli},
-    {38, "OrdiPassif", 4, SAV("du compteur OrdiPassif"), "La Chargement du compteur OrdiPassif plante",
-     EcrireOrdiPassif, LireOrdiPassif},
-    {39, "GuerreEnCours", 4, SAV("du BOOL GuerreEnCours"), "La Chargement du BOOL GuerreEnCours plante",
-     EcrireGuerre, LireGuerre},
-    {40, "DureeGuerre", 4, SAV("de DureeGuerre"), "Le Chargement de DureeGuerre plante", EcrireDuree, LireDuree},
-    {41, "Pays_Attaquant", 4, SAV("de Pays_Attaquant"), "Le Chargement de Pays_Attaquant plante", EcrireAttaquant,
-     LireAttaquant},
-    {42, "Pays_Cible", 4, SAV("de Pays_Cible"), "Le Chargement de Pays_Cible plante", EcrireCible, LireCible},
+    {30, "Popup_On", kPopup.Taille, SAV("du flag Popup_On"), "La sauvegarde du flag Popup_On plante",
+     EcrireBloc<kPopup>, LireBloc<kPopup>},
+    {31, "PlayerName", kNom.Taille, SAV("du nom du joueur"), "La sauvegarde du nom du joueur plante",
+     EcrireBloc<kNom>, LireBloc<kNom, TerminerNom>},
+    {32, "bGouverneur", kGouverneur.Taille, SAV("du flag gouverneur"),
+     "Voir fonction SaveGame\nLa sauvegarde du flag gouverneur plante", EcrireBloc<kGouverneur>,
+     LireBloc<kGouverneur>},
+    {33, "bPresident", kPresident.Taille, SAV("du nom du flag president"),
+     "Voir fonction SaveGame\nLa sauvegarde du nom du flag president plante", EcrireBloc<kPresident>,
+     LireBloc<kPresident>},
+    {34, "SousTraitanceOn", kSousTraitance.Taille, SAV("du flag SousTraitanceOn"),
+     "Le chargement du flag SousTraitanceOn plante", EcrireBloc<kSousTraitance>, LireBloc<kSousTraitance>},
+    {35, "LastExploSelect", kLastExplo.Taille, SAV("du flag LastExploSelect"),
+     "Le chargement du flag LastExploSelect plante", EcrireBloc<kLastExplo>, LireBloc<kLastExplo>},
+    {36, "FliJoue", kFliJoue.Taille, SAV("de la table des flis joués"),
+     "Le chargement de la table des flis joués plante", EcrireBloc<kFliJoue>, LireBloc<kFliJoue>},
+    {37, "LastFli", kLastFli.Taille, SAV("de la liste d'archive"),
+     "Le chargement de la liste d'archive plante", EcrireBloc<kLastFli>, LireBloc<kLastFli>},
+    {38, "OrdiPassif", kOrdiPassif.Taille, SAV("du compteur OrdiPassif"),
+     "La Chargement du compteur OrdiPassif plante", EcrireBloc<kOrdiPassif>, LireBloc<kOrdiPassif>},
+    {39, "GuerreEnCours", kGuerre.Taille, SAV("du BOOL GuerreEnCours"),
+     "La Chargement du BOOL GuerreEnCours plante", EcrireBloc<kGuerre>, LireBloc<kGuerre>},
+    {40, "DureeGuerre", kDuree.Taille, SAV("de DureeGuerre"), "Le Chargement de DureeGuerre plante",
+     EcrireBloc<kDuree>, LireBloc<kDuree>},
+    {41, "Pays_Attaquant", kAttaquant.Taille, SAV("de Pays_Attaquant"),
+     "Le Chargement de Pays_Attaquant plante", EcrireBloc<kAttaquant>, LireBloc<kAttaquant>},
+    {42, "Pays_Cible", kCible.Taille, SAV("de Pays_Cible"), "Le Chargement de Pays_Cible plante",
+     EcrireBloc<kCible>, LireBloc<kCible>},
 };
 #undef SAV
 constexpr int NB_BLOCS = static_cast<int>(sizeof kBlocs / sizeof kBlocs[0]);

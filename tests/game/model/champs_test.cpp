@@ -24,6 +24,7 @@
 #include "model/recherche.h"
 #include "model/religion.h"
 #include "model/terre.h"
+#include "platform/files.h"
 #include "record_check.h"
 
 namespace {
@@ -288,7 +289,8 @@ TEST(Champs, EveryRecordIsDescribedInItsMembersOrder) {
   const char* texte = "";
   CRecherche recherche(2, texte, 0);
   CBanque banque;
-  CMap carte(64, 64);
+  CMap carte(64, 64);  // no map files here: an empty grid, and an error left
+  _pLastError = nullptr;
   CEthnie ethnie;
   CReligion religion;
   CParti parti;

@@ -64,6 +64,12 @@ struct SChamp {
   constexpr SChamp Ramener(int64_t min, int64_t max) const { return Borne(HorsBornes::Ramener, min, max); }
   constexpr SChamp ZeroHors(int64_t min, int64_t max) const { return Borne(HorsBornes::Zero, min, max); }
   constexpr SChamp Identique() const { return Borne(HorsBornes::Identique, 0, 0); }
+  // Only the first n values of the member are saved.
+  constexpr SChamp Premiers(uint32_t n) const {
+    SChamp c = *this;
+    c.Nombre = n < Nombre ? n : Nombre;
+    return c;
+  }
   constexpr SChamp Ou(int64_t v) const {
     SChamp c = *this;
     c.AvecAussi = true;

@@ -41,8 +41,8 @@ constexpr int TAILLE_ETAT_SUIVANT = 16;
 constexpr int TAILLE_ETAT_SUIVANT_SAUVE = 10;
 extern int32_t NumEtatSuivant;
 // The last position a career can reach: the end mark of the longest start
-// sequence (11, country 0's).
-extern const int32_t NumEtatSuivantMax;
+// sequence (country 0's).
+constexpr int32_t NumEtatSuivantMax = 11;
 extern uint8_t tEtatSuivant[TAILLE_ETAT_SUIVANT];
 extern const uint8_t* const ptEtatSuivant[NB_PAYS];  // start sequences, 0xFF-terminated
 // Starts the career of a country: copies its start sequence, terminator
