@@ -2,6 +2,7 @@
 // the untranslated and the text-mode reading.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "setup/ini.h"
 
@@ -16,15 +17,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     setup::LineReader in(bytes, false);
     bool found = false;
-    auto list = setup::FindIniList(in, "[FILES TO COPY INSTALL MINI]", &found);
-    if (list.size() > static_cast<size_t>(setup::kListMax)) __builtin_trap();
+    std::vector<int> lines;
+    auto list = setup::FindIniList(in, "[FILES TO COPY INSTALL MINI]", &found, &lines);
+    if (list.size() > static_cast<size_t>(setup::kListMax) || lines.size() != list.size()) __builtin_trap();
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (lines[i] < 1 || (i && lines[i] < lines[i - 1])) __builtin_trap();  // never back (a long line gives two)
+      setup::StaysInside(list[i]);
+    }
   }
   for (const char* header : {"[DEMO0]", "[demo1]"}) {
     setup::LineReader in(bytes, true);
     setup::DemoRecord record;
-    if (setup::FindDemoRecord(in, header, record)) {
+    std::vector<int> lines;
+    if (setup::FindDemoRecord(in, header, record, &lines)) {
       for (const auto& f : record.files)
         if (std::strlen(f) >= sizeof f) __builtin_trap();
+      if (lines.size() < 13 || lines.size() > 12 + static_cast<size_t>(setup::kDemoFileLines)) __builtin_trap();
     }
   }
   return 0;

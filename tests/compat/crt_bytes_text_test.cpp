@@ -182,7 +182,7 @@ TEST(Cp1252, HostNamesRoundTripWithoutLoss) {
       "\xED\xA0\x80",                      // an encoded surrogate: not UTF-8
       "\xC0\xAF",                          // an overlong '/': not UTF-8
       "????",
-      "\x81" "0418",                       // what an escape looks like, as a name
+      "\2010418",                       // what an escape looks like, as a name
   };
   std::vector<std::string> seen;
   for (const char* n : names) {
@@ -192,9 +192,9 @@ TEST(Cp1252, HostNamesRoundTripWithoutLoss) {
     seen.push_back(cp);
   }
   EXPECT_EQ(compat::host_to_cp1252("jos\xC3\xA9"), "jos\xE9");
-  EXPECT_EQ(compat::host_to_cp1252("\xD0\x98"), "\x81" "0418");
-  EXPECT_EQ(compat::host_to_cp1252("\xF0\x9F\x98\x80"), "\x81" "D83D\x81" "DE00");
-  EXPECT_EQ(compat::host_to_cp1252("\xE9"), "\x81" "DCE9");
+  EXPECT_EQ(compat::host_to_cp1252("\xD0\x98"), "\2010418");
+  EXPECT_EQ(compat::host_to_cp1252("\xF0\x9F\x98\x80"), "\201D83D\201DE00");
+  EXPECT_EQ(compat::host_to_cp1252("\xE9"), "\201DCE9");
   // Texts keep their '?' for what CP1252 lacks.
   EXPECT_EQ(compat::utf8_to_cp1252("\xD0\x98"), "?");
   // Any bytes at all, as a file system may hold them.
@@ -218,9 +218,9 @@ TEST(Cp1252, AnEscapeIsOneCharacterOfAWildcard) {
   } cases[] = {
       {"????", igry, true},      {"???", igry, false},
       {"?????", igry, false},    {"*", igry, true},
-      {"\x81" "0418*", igry, true}, {"\x81" "0438*", igry, false},  // И is not и
-      {"?\x81" "0433??", igry, true}, {"a?z", emoji, true},
-      {"a??z", emoji, false},    {"*\x81" "044B", igry, true},
+      {"\2010418*", igry, true}, {"\2010438*", igry, false},  // И is not и
+      {"?\2010433??", igry, true}, {"a?z", emoji, true},
+      {"a??z", emoji, false},    {"*\201044B", igry, true},
       {"*.sav", igry + ".SAV", true}, {"????", "????", true},
   };
   for (const auto& c : cases)

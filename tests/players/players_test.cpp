@@ -196,7 +196,7 @@ TEST_F(Players, TheCommandLineJoinsTheArgumentsInCp1252) {
   // letter, the lossless form of names elsewhere.
   const char* argv[] = {"tgaplayer", "D\xC3\xA9mos/Diapo01.tga", "x.tga", "\xD0\x98.tga"};
   EXPECT_EQ(players::CommandLine(3, const_cast<char**>(argv)), "D\xE9mos/Diapo01.tga x.tga");
-  EXPECT_EQ(players::CommandLine(4, const_cast<char**>(argv)), "D\xE9mos/Diapo01.tga x.tga \x81" "0418.tga");
+  EXPECT_EQ(players::CommandLine(4, const_cast<char**>(argv)), "D\xE9mos/Diapo01.tga x.tga \2010418.tga");
   EXPECT_EQ(players::CommandLine(1, const_cast<char**>(argv)), "");
 }
 
