@@ -11,9 +11,9 @@ const SSujetAide tSujetsAide[] = {
     {2, "Le panneau des statistiques"},
     {10, "Le journal et les télex"},
     {11, "Votre disponibilité"},
-    {12, "Les archives des actualités"},
+    {12, "Options et parties"},
     {16, "La carte et les niveaux de vue"},
-    {25, "Options et parties"},
+    {25, "Les archives des actualités"},
     {26, "Chantiers et exploitations"},
     {27, "Les élections"},
     {28, "Dialoguer avec vos conseillers"},
@@ -78,9 +78,13 @@ PAGE(11,
      "Les flèches de la jauge augmentent ou diminuent votre disponibilité d'un cran.")
 
 PAGE(12,
-     "Les grands reportages de l'année sont diffusés dès qu'ils tombent. Les dix derniers restent "
-     "dans les archives : choisissez-en un pour le revoir.",
-     "Le temps s'arrête pendant la diffusion ; la touche Échap interrompt un reportage.")
+     "Les options règlent la musique et son volume, les bulles d'explication qui apparaissent sous "
+     "la souris et la sous-traitance des travaux urbains, possible à partir de deux États gouvernés.",
+     "Sauver : choisissez un nom existant avec les flèches, ou cliquez sur le nom pour en taper un "
+     "nouveau (dix caractères au plus, lettres, chiffres du pavé numérique et espaces), puis "
+     "confirmez. Une partie du même nom est remplacée.",
+     "Charger : choisissez la partie ou tapez son nom, puis confirmez. Rejouer et Quitter demandent "
+     "aussi une confirmation ; le Générique présente ceux qui ont fait Kalvenor.")
 
 PAGE(16,
      "La carte montre le monde à quatre niveaux : le monde entier, un pays, un État, puis une "
@@ -91,13 +95,9 @@ PAGE(16,
      "souris d'un bord pour faire défiler la vue.")
 
 PAGE(25,
-     "Les options règlent la musique et son volume, les bulles d'explication qui apparaissent sous "
-     "la souris et la sous-traitance des travaux urbains, possible à partir de deux États gouvernés.",
-     "Sauver : choisissez un nom existant avec les flèches, ou cliquez sur le nom pour en taper un "
-     "nouveau (dix caractères au plus, lettres, chiffres du pavé numérique et espaces), puis "
-     "confirmez. Une partie du même nom est remplacée.",
-     "Charger : choisissez la partie ou tapez son nom, puis confirmez. Rejouer et Quitter demandent "
-     "aussi une confirmation ; le Générique présente ceux qui ont fait Kalvenor.")
+     "Les grands reportages de l'année sont diffusés dès qu'ils tombent. Les dix derniers restent "
+     "dans les archives : choisissez-en un pour le revoir.",
+     "Le temps s'arrête pendant la diffusion ; la touche Échap interrompt un reportage.")
 
 PAGE(26,
      "Sur une parcelle libre de votre État, vous pouvez urbaniser, explorer le sous-sol ou "

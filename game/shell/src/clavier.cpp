@@ -53,7 +53,7 @@ void Entree() {
   if (j.PleinEcran()) {
     if (!PageDepart(NumHWinTrans)) return;
     if (j.NomJoueurVide()) {
-      if (!j.SansSauvegarde()) j.ChargerDepuisDepart();  // asked where the question shows
+      if (!j.SansSauvegarde()) j.Confirmer(2);  // load the game shown? asked on the start page
     } else {
       j.BoutonsDepartJeu(6);
       j.ChooseFli();

@@ -69,10 +69,6 @@ class JeuClavier final : public IClavierJeu {
       return;
     }
   }
-  void ChargerDepuisDepart() override {
-    Exec[A_Passage_X_480](kPageOptions);
-    Exec[A_Confirmer](2);
-  }
   void UpdateDialog() override { ::UpdateDialog(); }
   void SelectPage800(int page) override { Exec[A_SelectPage800](page); }
   void Confirmer(int n) override { Exec[A_Confirmer](n); }

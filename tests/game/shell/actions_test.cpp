@@ -484,7 +484,7 @@ TEST_F(Actions, InformationButtonsFollowTheirAvailability) {
   NumEtatSelect = 3;
   tEtatJoueur[3] = 1;
   Update_Dispo_info();
-  EXPECT_EQ(info[8], 0);  // options: always
+  EXPECT_EQ(info[8], 0);  // the news archive: always
   EXPECT_EQ(info[1], 0);  // management of a held state
   EXPECT_EQ(info[0], 2);  // treaties: not president
   info[4] = 3;            // kept as it is
@@ -497,6 +497,11 @@ TEST_F(Actions, InformationButtonsFollowTheirAvailability) {
   EXPECT_EQ(NumHWinTrans, 36);
   EXPECT_TRUE(Appele("Updatetransparance1"));
   EXPECT_EQ(gotoinfo6(8), 0);  // open already
+  // The options and saved games behind button 10, whatever its state.
+  info[10] = 2;
+  EXPECT_EQ(gotoinfo6(10), 1);
+  EXPECT_EQ(NumHWinTrans, 37);
+  EXPECT_EQ(gotoinfo6(10), 0);  // open already
   tEtatJoueur[3] = 0;
 }
 

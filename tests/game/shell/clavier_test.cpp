@@ -123,7 +123,6 @@ struct Enregistreur : IClavierJeu {
   void gotozoom2(int n) override { F("gotozoom2 " + std::to_string(n)); }
   void gototheme3(int n) override { F("gototheme3 " + std::to_string(n)); }
   void ClicNomJoueur() override { F("ClicNomJoueur"); }
-  void ChargerDepuisDepart() override { F("ChargerDepuisDepart"); }
   void UpdateDialog() override { F("UpdateDialog"); }
   void SelectPage800(int p) override { F("SelectPage800 " + std::to_string(p)); }
   void Confirmer(int n) override { F("Confirmer " + std::to_string(n)); }
@@ -276,17 +275,17 @@ TEST_F(Raccourci, EveryShortcutWithItsConditions) {
        {"BoutonsDepartJeu 6", "ChooseFli"}},
       {"Enter, start page, no name, saves", VK_RETURN,
        [](Raccourci& t) { t.jeu.dialogue = t.jeu.plein = true, t.jeu.sansSave = false, NumHWinTrans = 2; },
-       {"ChargerDepuisDepart"}},
+       {"Confirmer 2"}},
       {"Enter, start page, no name, no save", VK_RETURN,
        [](Raccourci& t) { t.jeu.dialogue = t.jeu.plein = true, NumHWinTrans = 6; }, {}},
       {"Enter, full window, other page", VK_RETURN,
        [](Raccourci& t) { t.jeu.dialogue = t.jeu.plein = true, t.jeu.nomVide = false, NumHWinTrans = 1; }, {}},
-      {"Enter, confirmation", VK_RETURN, [](Raccourci& t) { t.jeu.dialogue = true, NumHWinTrans = kPageOptions; },
+      {"Enter, confirmation", VK_RETURN, [](Raccourci& t) { t.jeu.dialogue = true, NumHWinTrans = 37; },
        {"Valider 0", "ExitDialog 0"}},
-      {"Enter, news archive", VK_RETURN, [](Raccourci& t) { t.jeu.dialogue = true, NumHWinTrans = 37; },
+      {"Enter, news archive", VK_RETURN, [](Raccourci& t) { t.jeu.dialogue = true, NumHWinTrans = 36; },
        {"ExitDialog 0"}},
       {"Enter, confirmation on the start pages", VK_RETURN,
-       [](Raccourci& t) { t.jeu.dialogue = true, NumHWinTrans = kPageOptions, DepartJeuEnCours = 1; },
+       [](Raccourci& t) { t.jeu.dialogue = true, NumHWinTrans = 37, DepartJeuEnCours = 1; },
        {"Valider 0"}},
       {"Enter, building choice", VK_RETURN,
        [](Raccourci& t) { t.jeu.dialogue = t.jeu.construction = true, NumHWinTrans = 20; }, {"ExitDialog 1"}},

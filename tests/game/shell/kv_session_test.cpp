@@ -53,7 +53,7 @@ TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
   const Panneau info = Charger(disque, "info6.bin", 273, 167, l.info6);
   const Panneau options = Charger(disque, "transparence1.bin", 479, 393, l.transparance1);
   const Panneau jauges = Charger(disque, "thermometre5.bin", 60, 167, l.thermometre5);
-  constexpr int kDepart = 2, kOptions = 36;  // the first start page, the options page
+  constexpr int kDepart = 2, kOptions = 37;  // the first start page, the options page
 
   Script s;
   const char* garder = std::getenv("KV_SCREENSHOTS");
@@ -140,7 +140,7 @@ void SauverDerniereAnnee(const std::string& disque, const std::string& install) 
 }
 
 // The end of a game in the program itself: the player loads the career's
-// last day from the start pages and lets a day pass; in 2500 the game is
+// last day from the start pages (Enter, then "Oui") and lets a day pass; in 2500 the game is
 // over (the final telex, every panel refusing play); a click brings the
 // credits, two clicks end them, and the start pages offer a new game.
 TEST(KvSession, TheYear2500EndsTheGameWithTheCreditsThenOffersANewOne) {
@@ -158,8 +158,7 @@ TEST(KvSession, TheYear2500EndsTheGameWithTheCreditsThenOffersANewOne) {
   const KvLayout l = ComputeLayout(1024, 768);
   const Panneau elec = Charger(disque, "HCElec.bin", 801, 396, l.elec);
   const Panneau info = Charger(disque, "info6.bin", 273, 167, l.info6);
-  const Panneau options = Charger(disque, "transparence1.bin", 479, 393, l.transparance1);
-  constexpr int kDepart = 2, kOptions = 36;
+  constexpr int kDepart = 2;
 
   Script s;
   s.t = 1000;
@@ -171,9 +170,11 @@ TEST(KvSession, TheYear2500EndsTheGameWithTheCreditsThenOffersANewOne) {
     s.texte << s.t - 10 << " screenshot " << s.images.back() << "\n";
   };
   vue("fin-depart");
-  ASSERT_TRUE(s.Clic(elec, kDepart, "Passage_X_480", kOptions, 250));  // "Charger une partie"
-  ASSERT_TRUE(s.Clic(options, kOptions, "Confirmer", 2, 250));
-  ASSERT_TRUE(s.Clic(options, kOptions, "Valider", 0, 300));
+  // Enter with the name field empty asks, on the start page, whether to
+  // load the saved game shown; "Oui" loads it.
+  s.Touche("Enter", 250);
+  vue("fin-question");
+  ASSERT_TRUE(s.Clic(elec, kDepart, "Valider", 0, 300));
   vue("fin-2499");
   // The year's end and the endings of 2500 take the longest: room for a
   // loaded machine.
@@ -187,12 +188,17 @@ TEST(KvSession, TheYear2500EndsTheGameWithTheCreditsThenOffersANewOne) {
   Jouer(s, dir, install, 1000);
   std::vector<kvtest::Picture> vues(s.images.size());
   for (size_t i = 0; i < s.images.size(); ++i) ASSERT_TRUE(kvtest::read_bmp(s.images[i], &vues[i])) << s.images[i];
-  const kvtest::Picture &depart = vues[0], &an2499 = vues[1], &an2500 = vues[2], &generique = vues[3],
-                        &rejouer = vues[4];
+  const kvtest::Picture &depart = vues[0], &question = vues[1], &an2499 = vues[2], &an2500 = vues[3],
+                        &generique = vues[4], &rejouer = vues[5];
   const KvRect ecran{0, 0, 1024, 768}, credits{192, 144, 640, 480};
   // The game loaded over the start pages; in 2500 the final telex fills the
   // statistics panel; the credits cover the middle of the screen; then the
   // start pages again, as at launch (the name typed before is kept).
+  // The question's box under the page's text, between its two buttons.
+  const KvRect boite{l.elec.x + 280 * l.elec.w / 801, l.elec.y + 292 * l.elec.h / 396, 290 * l.elec.w / 801,
+                     90 * l.elec.h / 396};
+  EXPECT_GT(Commun(depart, question, l.elec), 0.8);
+  EXPECT_LT(Commun(depart, question, boite), 0.5);
   EXPECT_LT(Commun(depart, an2499, l.elec), 0.5);
   EXPECT_LT(Commun(an2499, an2500, l.statistique4), 0.5);
   EXPECT_LT(Commun(an2500, generique, credits), 0.5);
@@ -222,7 +228,7 @@ TEST_P(KvPresident, ATreatyProposedLeavesAGameThatGoesOnAndEndsWhenClosed) {
   const Panneau elec = Charger(disque, "HCElec.bin", 801, 396, l.elec);
   const Panneau info = Charger(disque, "info6.bin", 273, 167, l.info6);
   const Panneau pages = Charger(disque, "transparence1.bin", 479, 393, l.transparance1);
-  constexpr int kDepart = 2, kOptions = 36, kTraites = 11, kConseillers = 31;
+  constexpr int kDepart = 2, kOptions = 37, kTraites = 11, kConseillers = 31;
 
   Script s;
   const char* garder = std::getenv("KV_SCREENSHOTS");

@@ -130,7 +130,7 @@ TEST(PanneauxRun, EveryPageShowsItsFiguresAndASliderMovesTheModel) {
                         },
                         nom, Dessinee(Statistiques, nom)});
   }
-  for (int page : {0, 1, 2, 3, 7, 23, 32, 33, 36}) {
+  for (int page : {0, 1, 2, 3, 7, 23, 32, 33, 37}) {
     const std::string nom = "dialogue-" + std::to_string(page);
     g_etapes.push_back({[page] {
                           Niveau = 2;
@@ -317,8 +317,8 @@ TEST(PanneauxRun, EveryPageOfEveryPanelOpensWithItsTitle) {
        "Le marché",
        "Exploitation",
        "Urbanisation",
-       "Options",
        "Archives des actualités",
+       "Options",
        "Bilan de l'année"},
       // Election window: 2-6 the start pages, one a country.
       {"Bilan de votre mandat", "Votre programme", "Une carrière en Ardanie", "Une carrière en Kestrane",

@@ -500,7 +500,7 @@ TEST_P(PartieDefaite, ALostElectionFromASavedGameIsSettledAsTheRulesSay) {
   jeurun::Parcours p;
   p.dossier = jeurun::DossierImages(dir) + "/" + d.nom;
   std::filesystem::create_directories(p.dossier);
-  p.pas.push_back({"depart", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "Passage_X_480", 36); }});
+  p.pas.push_back({"depart", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "Passage_X_480", 37); }});
   p.pas.push_back({"charger", [] {
                      EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Options");
                      return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Confirmer", 2);

@@ -25,7 +25,7 @@ struct Geste {
   int argument;
   int duree;
 };
-inline constexpr int kBoutonOptions = 8;
+inline constexpr int kBoutonOptions = 10;
 inline constexpr Geste kSauver[] = {{"S_insert", 0, 500}, {nullptr, 0, 0}, {"Valider", 0, 2000}};
 inline constexpr Geste kCharger[] = {{"Confirmer", 2, 600}, {"Valider", 0, 3000}};
 

@@ -327,9 +327,9 @@ void IconeInfo(Canvas& c, int k, double x, double y, double t) {
     case 5: Grue(c, x, y, t, COUL_ALERTE); break;
     case 6: Personnes(c, x, y, t, COUL_SOCIAL, COUL_TEXTE_PALE); break;
     case 7: Colonne(c, x, y, t, COUL_TEXTE_BOUTON); break;
-    case 8: Engrenage(c, x, y, t, COUL_TEXTE_PALE); break;
+    case 8: Film(c, x, y, t, COUL_TEXTE_PALE); break;
     case 9: Urne(c, x, y, t, COUL_PAYS0 + 1); break;
-    default: Film(c, x, y, t, COUL_TEXTE_PALE); break;
+    default: Engrenage(c, x, y, t, COUL_TEXTE_PALE); break;
   }
 }
 
@@ -400,7 +400,7 @@ std::vector<Canvas> BanqueInfo() {
       s.push_back(c);
     }
   Completer(s, 38);
-  Canvas a(40, 30);  // 38: the clip archive
+  Canvas a(40, 30);  // 38: the options and saved games
   Bouton(a, 0, 0, 40, 30, COUL_BOUTON, false);
   IconeInfo(a, 10, 9, 3, 23);
   s.push_back(a);

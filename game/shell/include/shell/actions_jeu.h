@@ -16,9 +16,9 @@ extern int32_t SujetImportant, SujetOcculte;  // an election subject is marked i
 constexpr int kMaxNomJoueur = 15;
 // The names of saved games (kMaxNomSauvegarde, RefusNomSauvegarde) are the
 // model's: model/partie.h.
-// The overlay page of the options and saved games, where the
-// confirmations show.
-constexpr int kPageOptions = 36;
+// The overlay page of the options and saved games (information button
+// 10), where the confirmations show and Enter confirms.
+constexpr int kPageOptions = 37;
 
 int S_moins(int);
 int S_plus(int);

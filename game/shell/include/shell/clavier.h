@@ -61,7 +61,6 @@ struct IClavierJeu {
   virtual void gotozoom2(int niveau) { (void)niveau; }
   virtual void gototheme3(int theme) { (void)theme; }
   virtual void ClicNomJoueur() {}  // a click on the start page's name field
-  virtual void ChargerDepuisDepart() {}  // the load page, asking to load the game shown
   virtual void UpdateDialog() {}
   virtual void SelectPage800(int page) { (void)page; }
   virtual void Confirmer(int n) { (void)n; }
