@@ -382,12 +382,27 @@ double CalcNivRecherche(int pays) {
   return v;
 }
 
-double CalcPerfSectRecherche(int etat, int secteur) {
-  if (etat < 0 || etat >= NB_ETATS || !ptRecherche[etat] || !ptEtat[etat]) return 0;
+namespace {
+
+// 20 x a state's scientists (population class 3) against the most of any
+// state: the people's part of a state's research figures.
+double PartScientifiques(int etat) {
   double meilleur = 0;
   for (CEtat* e : ptEtat)
     if (e) meilleur = std::max(meilleur, static_cast<double>(e->GetNbGens(3)));
-  double v = ptRecherche[etat]->GetPerfSectRech(secteur) * 80;
-  if (meilleur > 0) v += 20 * ptEtat[etat]->GetNbGens(3) / meilleur;
-  return v;
+  return meilleur > 0 ? 20 * ptEtat[etat]->GetNbGens(3) / meilleur : 0.0;
+}
+
+bool EtatDeRecherche(int etat) { return etat >= 0 && etat < NB_ETATS && ptRecherche[etat] && ptEtat[etat]; }
+
+}  // namespace
+
+double CalcPerfSectRecherche(int etat, int secteur) {
+  if (!EtatDeRecherche(etat)) return 0;
+  return ptRecherche[etat]->GetPerfSectRech(secteur) * 80 + PartScientifiques(etat);
+}
+
+double CalcNivRechercheEtat(int etat) {
+  if (!EtatDeRecherche(etat)) return 0;
+  return ptRecherche[etat]->GetNivRecherche() * 80 + PartScientifiques(etat);
 }

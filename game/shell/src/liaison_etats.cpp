@@ -62,32 +62,6 @@ bool VilleCour(CVille* out) {
   return true;
 }
 
-double NiveauRecherche(int etat) {
-  if (etat < 0 || etat >= NB_ETATS || !ptRecherche[etat] || !ptEtat[etat]) return 0;
-  double plus = 0;
-  for (int s = 0; s < NB_ETATS; ++s)
-    if (ptEtat[s]) plus = std::max<double>(plus, ptEtat[s]->GetNbGens(3));
-  const double part = plus > 0 ? ptEtat[etat]->GetNbGens(3) / plus : 0.0;
-  return Fini(ptRecherche[etat]->GetNivRecherche() * 80.0 + 20.0 * part);
-}
-
-double NiveauRecherchePays(int pays) {
-  if (pays < 0 || pays >= NB_PAYS) return 0;
-  double somme = 0;
-  int n = 0;
-  for (int e = tNumEtat[pays][0]; e <= tNumEtat[pays][1]; ++e, ++n) somme += NiveauRecherche(e);
-  return n ? somme / n : 0;
-}
-
-double PerfDomaine(int etat, int domaine) {
-  if (etat < 0 || etat >= NB_ETATS || !ptRecherche[etat] || !ptEtat[etat]) return 0;
-  double plus = 0;
-  for (int s = 0; s < NB_ETATS; ++s)
-    if (ptEtat[s]) plus = std::max<double>(plus, ptEtat[s]->GetNbGens(3));
-  const double part = plus > 0 ? ptEtat[etat]->GetNbGens(3) / plus : 0.0;
-  return Fini(ptRecherche[etat]->GetPerfSectRech(domaine) * 80.0 + 20.0 * part);
-}
-
 double Chomage(const CGens* g, int cat) {
   if (!g) return 0;
   double sans = 0, avec = 0;

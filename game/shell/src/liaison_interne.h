@@ -45,12 +45,6 @@ bool VilleCour(CVille* out);
 // The player's world total i (signed): the value of last year's
 // production by sector group (0-4), then the world's sums (5-19).
 double TotalJoueur(int i);
-// The research level of a state (0-100), the performance of a research
-// domain of a state (0-100).
-double NiveauRecherche(int etat);
-// The mean of a country's states.
-double NiveauRecherchePays(int pays);
-double PerfDomaine(int etat, int domaine);
 // Election score line i (0-19) of the selected country (as president) or
 // state, signed.
 double ScoreElecSigne(int i);

@@ -13,6 +13,7 @@
 #include "platform/dsound_device.h"
 #include "platform/music.h"
 #include "platform/tablelong.h"
+#include "shell/actions_jeu.h"
 #include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
 #include "shell/kvapp.h"
@@ -315,8 +316,9 @@ double GetValeur(int id) {
       return i < NB_BATIMENTS_URBAINS ? ConstructionUrbaine[i] : 0;
     case V_PAYS_DEMO:
       return i < NB_PAYS && ptPays[i] ? Fini(ptPays[i]->Population) : 0;
-    case V_NIV_RECHERCHE:  // 0 the selected state, 1 + p country p
-      return i == 0 ? NiveauRecherche(NumEtatSelect) : NiveauRecherchePays(i - 1);
+    case V_NIV_RECHERCHE:  // 0 the selection (a country at country level, else a state), 1 + p country p
+      if (i > 0) return Fini(CalcNivRecherche(i - 1));
+      return Fini(Niveau <= 1 ? CalcNivRecherche(NumPaysSelect) : CalcNivRechercheEtat(NumEtatSelect));
     case V_SOMME_PAYS: {
       if (i == 0) {
         double n = 0;
@@ -390,7 +392,7 @@ double GetValeur(int id) {
       return k && k->Gens() ? Fini(k->Gens()->NbPersTot) : 0;
     }
     case V_PERF_RECH:
-      return PerfDomaine(NumEtatSelect, i);
+      return Fini(CalcPerfSectRecherche(NumEtatSelect, i));
     case V_ZERO:
       return 0;
     case V_CHOMAGE_ETAT: {

@@ -21,6 +21,7 @@
 #include "model/pays.h"
 #include "model/perso.h"
 #include "model/presidence.h"
+#include "model/recherche.h"
 #include "model/terre.h"
 #include "platform/tablelong.h"
 #include "shell/codes_liaison.h"
@@ -352,21 +353,46 @@ TEST_F(Liaisons, TabsAndButtonsFollowTheShellsState) {
   EXPECT_EQ(T(T_LOI, 0), sLois[66].Nom);
 }
 
-// The world research page's rows: a country's level is the mean of its
-// states', each row with its own figure.
-TEST_F(Liaisons, ResearchLevelOfEachCountry) {
+// The research figures of the pages: a country's is its states' mean
+// level x 80 plus 20 x its scientists against the most of any country (the
+// world page's rows and the country page), a state's its own (the state
+// page) and each sector's.
+TEST_F(Liaisons, ResearchFiguresOfTheCountriesAndTheStates) {
+  double scientifiques[NB_PAYS] = {}, plus = 0;
   for (int p = 0; p < NB_PAYS; ++p) {
-    double somme = 0;
+    for (int e = tNumEtat[p][0]; e <= tNumEtat[p][1]; ++e) scientifiques[p] += ptEtat[e]->GetNbGens(3);
+    plus = std::max(plus, scientifiques[p]);
+  }
+  // One more invention found in the first state of country 2: its
+  // country's mean moves by 1/48 x 80 over its states.
+  CRecherche& r = *ptRecherche[tNumEtat[2][0]];
+  int a = 0;
+  while (a < NB_INVENTIONS && r.tInvention[a].Etat() > INV_RECHERCHE) ++a;
+  ASSERT_LT(a, NB_INVENTIONS);
+  const uint8_t avant = r.tInvention[a].Etat();
+  r.tInvention[a].SetEtat(INV_TROUVEE);
+  for (int p = 0; p < NB_PAYS; ++p) {
+    double niveaux = 0;
     int n = 0;
-    for (int e = tNumEtat[p][0]; e <= tNumEtat[p][1]; ++e, ++n) {
-      NumEtatSelect = e;
-      somme += V(V_NIV_RECHERCHE, 0);
-    }
-    EXPECT_NEAR(V(V_NIV_RECHERCHE, 1 + p), somme / n, 1e-9) << p;
-    EXPECT_GT(V(V_NIV_RECHERCHE, 1 + p), 0) << p;
-    EXPECT_EQ(T(T_POURCENT_9C, 1 + p), std::string(Mille(V(V_NIV_RECHERCHE, 1 + p), 0, 0)) + " %") << p;
+    for (int e = tNumEtat[p][0]; e <= tNumEtat[p][1]; ++e, ++n) niveaux += ptRecherche[e]->GetNivRecherche();
+    const double attendu = niveaux / n * 80 + 20 * std::trunc(scientifiques[p]) / plus;
+    EXPECT_NEAR(V(V_NIV_RECHERCHE, 1 + p), attendu, 1e-6) << p;
+    EXPECT_EQ(T(T_POURCENT_9C, 1 + p), std::string(Mille(attendu, 0, 0)) + " %") << p;
+    Niveau = 1;
+    NumPaysSelect = p;
+    EXPECT_NEAR(V(V_NIV_RECHERCHE, 0), attendu, 1e-6) << p;
   }
   EXPECT_EQ(V(V_NIV_RECHERCHE, 1 + NB_PAYS), 0);
+  // A state: its inventions found and its sectors', with its scientists
+  // against the most of any state.
+  double plusEtat = 0;
+  for (int e = 0; e < NB_ETATS; ++e) plusEtat = std::max(plusEtat, static_cast<double>(ptEtat[e]->GetNbGens(3)));
+  Niveau = 2;
+  NumEtatSelect = tNumEtat[2][0];
+  const double part = 20.0 * ptEtat[NumEtatSelect]->GetNbGens(3) / plusEtat;
+  EXPECT_NEAR(V(V_NIV_RECHERCHE, 0), r.GetNivRecherche() * 80 + part, 1e-6);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(V(V_PERF_RECH, k), r.GetPerfSectRech(k) * 80 + part, 1e-6) << k;
+  r.tInvention[a].SetEtat(avant);
 }
 
 // The card of the adviser whose head is pressed holds its person's figures

@@ -74,8 +74,14 @@ void RoutineParcelle(int k);
 // Starts the prepared site ChantierCour on the current parcel; the parcel,
 // the availability, the statistics and the gauges follow.
 void LancerChantierParcelle();
+// The research figures, in percent: a country's (the mean level of its
+// states x 80, plus 20 x its scientists against the most of any country),
+// a state's in one sector (that sector's inventions found x 80, plus 20 x
+// its scientists against the most of any state), and a state's over all
+// its inventions, as the sector's.
 double CalcNivRecherche(int pays);
 double CalcPerfSectRecherche(int etat, int secteur);
+double CalcNivRechercheEtat(int etat);
 
 // --- time, elections, treaties, the journal ---
 int gotoavancetime(int a);

@@ -151,7 +151,7 @@
   X(V_PARCELLE, 0x99)       /* the cursor parcel's value */                           \
   X(V_CONSTRUCTION, 0x9A)   /* requested city buildings of kind i (slider) */         \
   X(V_PAYS_DEMO, 0x9B)      /* country i's population figure */                       \
-  X(V_NIV_RECHERCHE, 0x9C)  /* research level: 0 the state, 1 + p country p */        \
+  X(V_NIV_RECHERCHE, 0x9C)  /* research level: 0 the selection, 1 + p country p */    \
   X(V_SOMME_PAYS, 0x9D)     /* sums over the country / cursor city values */          \
   X(V_AGES, 0x9F)           /* people by age band, hired, unemployed */               \
   X(V_CLASSEMENT, 0xA0)     /* rankings over the player's states */                   \
