@@ -66,6 +66,21 @@ void SetFacteurVente(int g, int b, float f) {
   }
 }
 
+// The slider of a country's Commerce page (code 0x92): every country the
+// player holds sells good g to the selected country b at this factor.  A
+// country never sells to itself: on a held country's own page its own
+// factor stays as it is (the slider then moves only the player's other
+// countries' factors, none for a governor).
+double FacteurJoueurVers(int g, int b) {
+  for (int c = 0; c < NB_PAYS; ++c)
+    if (tPaysJoueur[c] && c != b) return cBanque.tCoef[g][c][b];
+  return 0;
+}
+void SetFacteurJoueurVers(int g, int b, float f) {
+  for (int c = 0; c < NB_PAYS; ++c)
+    if (tPaysJoueur[c] && c != b) cBanque.tCoef[g][c][b] = f;
+}
+
 // The world's sums over the player's states, totals 5 to 19.
 using FMonde = double (CMonde::*)() const;
 constexpr FMonde kTotaux[15] = {&CMonde::GetTaxesTotJoueur,          &CMonde::GetPolluTotJoueur,
@@ -282,7 +297,7 @@ double GetValeur(int id) {
     }
     case V_MARCHE_PAYS: {
       const int p = NumPaysSelect;
-      return i < NB_PRODUITS && p >= 0 && p < NB_PAYS ? 100.0 * FacteurVente(i, p) : 0;
+      return i < NB_PRODUITS && p >= 0 && p < NB_PAYS ? 100.0 * FacteurJoueurVers(i, p) : 0;
     }
     case V_DEPENSE:
       return LigneDepense(i);
@@ -496,7 +511,7 @@ int SetValeur(int id, float valeur) {
     case V_MARCHE_PAYS: {
       const int p = NumPaysSelect;
       if (i >= NB_PRODUITS || p < 0 || p >= NB_PAYS) return 0;
-      SetFacteurVente(i, p, static_cast<float>(0.01 * std::clamp(v, 0.0, 100.0)));
+      SetFacteurJoueurVers(i, p, static_cast<float>(0.01 * std::clamp(v, 0.0, 100.0)));
       return 0;
     }
     case V_CONSTRUCTION:

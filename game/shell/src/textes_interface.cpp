@@ -276,6 +276,8 @@ const char* const ttInterface[] = {
     "Une carrière à Hauterive",
     "Une carrière aux Îles Brunes",
     "Une carrière en Valdorie",
+    "Cours de vente de vos pays vers ce pays",
+    "Un pays ne se vend rien à lui-même : ces cours ne jouent que pour vos autres pays. Vos ventes aux pays étrangers se règlent dans leurs traités.",
 };
 const int NB_MOTS_INTERFACE = static_cast<int>(std::size(ttInterface));
 

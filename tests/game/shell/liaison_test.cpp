@@ -223,33 +223,59 @@ TEST_F(Liaisons, TextsOfTheSampleWorld) {
   EXPECT_NE(T(T_RECHERCHE_SLOT, 0).find("Aucune"), std::string::npos);
 }
 
-// The market sliders show the seller's price factor toward a partner, or
-// toward the world (the countries the player does not hold) on the
-// seller's own pages: a country never sells to itself.
+// The slider of a country's Commerce page (0x92) sets, for every country
+// the player holds, its factor toward the selected country, and nothing
+// else: a governor holds none; a country's own factor (it never sells to
+// itself) is left alone.  The partners' pages (0xBE) set the seller's
+// factor toward the partner, or toward the world on the seller's own pages.
 TEST_F(Liaisons, MarketSlidersShowAndSetTheSaleFactors) {
   float avant[NB_PRODUITS][NB_PAYS][NB_PAYS];
   std::memcpy(avant, cBanque.tCoef, sizeof avant);
-  tPaysJoueur[0] = 1;  // state 3's country
   NumHWinTrans = 4;
-  EXPECT_NEAR(V(V_MARCHE_PAYS, 2), 100, 1e-4);  // the sample sells at its price everywhere
-  S(V_MARCHE_PAYS, 2, 40);
-  for (int b = 1; b < NB_PAYS; ++b) EXPECT_NEAR(cBanque.tCoef[2][0][b], 0.4f, 1e-6) << b;
-  EXPECT_EQ(cBanque.tCoef[2][0][0], 0);
-  EXPECT_NEAR(V(V_MARCHE_PAYS, 2), 40, 1e-4);
+  const struct {
+    const char* nom;
+    int tenus[NB_PAYS];
+    int page;
+  } cas[] = {
+      {"gouverneur", {0, 0, 0, 0, 0}, 0},
+      {"president chez lui", {1, 0, 0, 0, 0}, 0},
+      {"deux pays, chez l'un", {1, 1, 0, 0, 0}, 0},
+      {"pays etranger", {1, 0, 0, 0, 0}, 2},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::memcpy(cBanque.tCoef, avant, sizeof avant);
+    for (int p = 0; p < NB_PAYS; ++p) tPaysJoueur[p] = c.tenus[p];
+    NumPaysSelect = c.page;
+    S(V_MARCHE_PAYS, 2, 40);
+    for (int v = 0; v < NB_PAYS; ++v)
+      for (int a = 0; a < NB_PAYS; ++a) {
+        const bool ecrit = c.tenus[v] && a == c.page && v != a;
+        EXPECT_EQ(cBanque.tCoef[2][v][a], ecrit ? 0.4f : avant[2][v][a]) << v << "->" << a;
+        for (int g = 0; g < NB_PRODUITS; ++g) {
+          if (g == 2) continue;
+          EXPECT_EQ(cBanque.tCoef[g][v][a], avant[g][v][a]);
+        }
+      }
+    bool autre = false;
+    for (int v = 0; v < NB_PAYS; ++v) autre |= c.tenus[v] && v != c.page;
+    EXPECT_NEAR(V(V_MARCHE_PAYS, 2), autre ? 40 : 0, 1e-4);
+  }
+  NumPaysSelect = 0;
+  std::memcpy(cBanque.tCoef, avant, sizeof avant);
   // A partner's commerce page: that partner alone.
+  tPaysJoueur[0] = 1;
   const uint8_t partenaire = tPaysTraite[0];
   tPaysTraite[0] = 2;
   NumHWinTrans = 27;
-  EXPECT_NEAR(V(V_MARCHE_TAUX, 2), 40, 1e-4);
+  EXPECT_NEAR(V(V_MARCHE_TAUX, 2), 100, 1e-4);  // the sample sells at its price everywhere
   S(V_MARCHE_TAUX, 2, 150);
   EXPECT_NEAR(cBanque.tCoef[2][0][2], 1.5f, 1e-6);
-  EXPECT_NEAR(cBanque.tCoef[2][0][3], 0.4f, 1e-6);
+  EXPECT_NEAR(cBanque.tCoef[2][0][3], 1.0f, 1e-6);
   EXPECT_EQ(T(T_MARCHE, 2), "150 %");
-  // The country's own market page and the state's: the world's mean.
+  // The country's own market page: the world's mean.
   NumHWinTrans = 33;
-  EXPECT_NEAR(V(V_MARCHE_TAUX, 2), (3 * 40 + 150) / 4.0, 1e-3);
-  NumHWinTrans = 4;
-  EXPECT_NEAR(V(V_MARCHE_PAYS, 2), (3 * 40 + 150) / 4.0, 1e-3);
+  EXPECT_NEAR(V(V_MARCHE_TAUX, 2), (3 * 100 + 150) / 4.0, 1e-3);
   tPaysTraite[0] = partenaire;
   tPaysJoueur[0] = 0;
   std::memcpy(cBanque.tCoef, avant, sizeof avant);

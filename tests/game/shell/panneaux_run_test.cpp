@@ -130,7 +130,7 @@ TEST(PanneauxRun, EveryPageShowsItsFiguresAndASliderMovesTheModel) {
                         },
                         nom, Dessinee(Statistiques, nom)});
   }
-  for (int page : {0, 1, 2, 3, 7, 23, 32, 33, 37}) {
+  for (int page : {0, 1, 2, 3, 4, 7, 23, 32, 33, 37}) {
     const std::string nom = "dialogue-" + std::to_string(page);
     g_etapes.push_back({[page] {
                           Niveau = 2;
