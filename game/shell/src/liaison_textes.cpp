@@ -224,8 +224,8 @@ const char* GetTexte(int id) {
       return Nombre(V_NB_GENS, 0);
     case T_CHOMAGE:
       return Ligne("%s %%", Nombre(V_CHOMAGE, i, 1));
-    case T_VALEUR_ETAT:
-      return Ligne("%s %%", Nombre(V_ETAT_POURCENT, i));
+    case T_VALEUR_ETAT:  // a spending line of the state, in thousands as every amount of the pages
+      return Ligne("%s M#", Mille(0.001 * GetValeur(ItemId(V_DEPENSE, static_cast<uint8_t>(i))), 0, 0));
     case T_POURCENT_ENTIER: {
       // The budget areas' effort against the usual (100 %); the reserves
       // as their share.

@@ -11,6 +11,7 @@
 
 #include "dialogue/dialogue.h"
 #include "model/banque.h"
+#include "model/compta.h"
 #include "model/election.h"
 #include "model/etat.h"
 #include "model/etat_terres.h"
@@ -377,6 +378,30 @@ TEST_F(Liaisons, TabsAndButtonsFollowTheShellsState) {
   NumHWinTrans = 10;                                   // laws 66-87
   EXPECT_EQ(GetOnOff(ItemId(O_LOI_NOMMEE, 0)), 1);
   EXPECT_EQ(T(T_LOI, 0), sLois[66].Nom);
+}
+
+// The same money in the same unit on every page: the budget's defence and
+// research lines and their detail on the spending and research pages, all
+// in thousands ("M#"), the detail adding up to the budget's line.
+TEST_F(Liaisons, OneUnitForEachAmountOnEveryPage) {
+  auto milliers = [](const std::string& t) {
+    EXPECT_EQ(t.size() > 3 ? t.substr(t.size() - 3) : t, " M#") << t;
+    std::string n;
+    for (char c : t.substr(0, t.size() - 3)) n += c == ',' ? '.' : c == '.' ? '\0' : c;
+    n.erase(std::remove(n.begin(), n.end(), '\0'), n.end());
+    return std::atof(n.c_str());
+  };
+  CCompta& c = *ptEtat[NumEtatSelect]->Compta();
+  const double budgets[3] = {c.tBudgetAn[0], c.tBudgetAn[1], c.tBudgetAn[2]};
+  c.tBudgetAn[0] = 66747036, c.tBudgetAn[1] = 12000400, c.tBudgetAn[2] = 3500;
+  EXPECT_EQ(T(T_VALEUR_ETAT, 4), "66.747 M#");  // "Armée de terre" on the spending page
+  double defense = 0;
+  for (int i = 4; i <= 6; ++i) defense += milliers(T(T_VALEUR_ETAT, i));
+  EXPECT_NEAR(defense, milliers(T(T_MONTANT, 2)), 2);  // the budget's "Défense"
+  double recherche = 0;
+  for (int i = 0; i < 4; ++i) recherche += milliers(T(T_VALEUR_ETAT, i));  // the research page's domains
+  EXPECT_NEAR(recherche, 0.001 * (V(V_DEPENSE, 0) + V(V_DEPENSE, 1) + V(V_DEPENSE, 2) + V(V_DEPENSE, 3)), 4);
+  for (int i = 0; i < 3; ++i) c.tBudgetAn[i] = budgets[i];
 }
 
 // The research figures of the pages: a country's is its states' mean

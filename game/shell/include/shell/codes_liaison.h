@@ -219,7 +219,7 @@
   X(T_CAT_POP, 0xA0)        /* population category i */                               \
   X(T_NB_GENS, 0xA1)        /* V_NB_GENS with Mille */                                \
   X(T_CHOMAGE, 0xA2)        /* "%s %%" of V_CHOMAGE i */                              \
-  X(T_VALEUR_ETAT, 0xA3)    /* a formatted state value */                             \
+  X(T_VALEUR_ETAT, 0xA3)    /* "%s M#" of V_DEPENSE i in thousands */                 \
   X(T_POURCENT_ENTIER, 0xA4) /* "%d %%", "+%d %%" */                                  \
   X(T_STAT_PARC, 0xA5)      /* parcel statistic i: label */                           \
   X(T_STAT_PARC2, 0xA6)     /* parcel statistic i: value */                           \
