@@ -155,6 +155,7 @@ TEST(Kvrun, StartStateOfTheSampleDiscLoadsAndRuns) {
       << kvtest::read_text(sortie);
   EXPECT_EQ(Lancer("--disc '" + disque + "' --load '" + fin + "' --quiet", sortie), 0)
       << kvtest::read_text(sortie);
+  EXPECT_EQ(kvtest::read_text(sortie), "") << kvtest::read_text(sortie);  // with its disc: no warning
 }
 
 TEST(Kvrun, RefusesBadArgumentsAndMissingFiles) {
@@ -187,6 +188,8 @@ TEST(Kvrun, SaveNamesKeepTheirSpelling) {
     ASSERT_EQ(Lancer("--sample --days 1 --quiet --save '" + nom + "'", sortie), 0) << kvtest::read_text(sortie);
     EXPECT_TRUE(kvtest::file_exists(nom)) << nom;
     EXPECT_EQ(Lancer("--load '" + nom + "' --quiet", sortie), 0) << kvtest::read_text(sortie);
+    // Loaded without a disc: the run says on which map the game is laid.
+    EXPECT_NE(kvtest::read_text(sortie).find("sans --disc"), std::string::npos) << kvtest::read_text(sortie);
   }
   size_t n = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) n += e.path().extension() == ".sav";

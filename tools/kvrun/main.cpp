@@ -130,7 +130,7 @@ const char kUsage[] =
     "             [--save FILE] [--check] [--report] [--band MIN:MAX] [--freeze YEARS] [--quiet]\n"
     "Runs the world model without a window and prints a line a year.\n"
     "  --sample        the sample world (built in memory, or from --disc)\n"
-    "  --load FILE     a start state or saved game\n"
+    "  --load FILE     a start state or saved game (with --disc for a game played on the disc's map)\n"
     "  --disc DIR      the data disc folder\n"
     "  --president N   the player is the idle president of country N (0-4)\n"
     "  --coup          the idle president answers a lost re-election with a coup\n"
@@ -509,6 +509,14 @@ int main(int argc, char** argv) {
     DetruireModele();
     return 1;
   }
+  // Without the disc the grid is the sample world's own, built by this
+  // program: the land of a game played on the disc's map that lies off it
+  // is dropped as the game loads.
+  if (!exemple && disque.empty())
+    std::fprintf(stderr, "%s",
+                 U("kvrun: sans --disc, la partie est posée sur la carte du monde d'exemple de ce programme : "
+                   "une partie jouée sur la carte d'un disque y perd les terres qui n'y sont pas (donnez --disc)\n")
+                     .c_str());
   if (president >= 0) {
     std::snprintf(PlayerName, sizeof PlayerName, "%s", "Joueur");
     pMonde->GagnePays(static_cast<int>(president));
