@@ -52,6 +52,21 @@ TEST(Compta, RecordIs1566BytesAtTheStatedOffsets) {
   EXPECT_EQ(compat::load_lef32(b + 1562), 0.25f);
 }
 
+// Every sale of the year adds to the year's export income (the groups'
+// good-year test and the trade line read it).
+TEST(Compta, TheYearsExportsAddUp) {
+  CCompta c;
+  c.tExport[1] = c.tStock[1] = 10;
+  c.Exporter(0.5f, 1, 2.0f);  // 5 sold at 2
+  c.Exporter(1.0f, 1, 3.0f);  // the 5 left at 3
+  EXPECT_EQ(c.tStock[1], 0);
+  EXPECT_EQ(c.Tresor, 25);
+  EXPECT_EQ(c.ExportAnnee, 25);
+  c.tExport[2] = c.tStock[2] = 4;
+  c.Exporter(1.0f, 2, 1.5f);
+  EXPECT_EQ(c.ExportAnnee, 31);
+}
+
 TEST(Compta, OrdersConsumptionAndProduction) {
   CCompta c;
   c.tStock[3] = 10;

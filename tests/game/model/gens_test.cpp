@@ -3,13 +3,17 @@
 // deaths, diseases, purchase with a broken morale).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "etat_fakes.h"
 #include "model/gens.h"
 #include "model/horloge.h"
 #include "model/journal.h"
+#include "model/recherche.h"
+#include "model/textes.h"
 #include "platform/files.h"
 
 namespace {
@@ -183,6 +187,67 @@ TEST(Gens, TrainingIntakesAreScaledDownToTheCandidates) {
   g.tCat[0].tAge[3] = 100;
   g.Vieillir();
   EXPECT_EQ(g.tCat[1].tAge[4], 38u);
+}
+
+// The limit of the intake is the 16-year-olds' study share, raised or
+// lowered by each applied invention (30 x 1.05, 31 x 1.2, 34 x 0.95, 39 and
+// 42 x 1.1, each truncated): one school only, larger than the limit, takes the
+// whole limit or one less (the 16-bit fraction).
+TEST(Gens, InventionsMoveTheLimitOfTheIntake) {
+  AvecEtats f;
+  const int s = 5;
+  CEtat e(s, 0, nullptr);
+  CGens& g = *e.Gens();
+  const char* t = TexteInventionsExemple();
+  CRecherche r(s, t, std::strlen(t));
+  CRecherche* ancienne = ptRecherche[s];
+  ptRecherche[s] = &r;
+  const struct {
+    int invention;
+    double facteur;
+  } cas[] = {{-1, 1}, {30, 1.05}, {31, 1.2}, {34, 0.95}, {39, 1.1}, {42, 1.1}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.invention);
+    for (SInvention& i : r.tInvention) i.SetEtat(INV_NON);
+    if (c.invention >= 0) r.tInvention[c.invention].SetEtat(INV_APPLIQUEE);
+    for (float& b : e.tFourniBat) b = 0;
+    // Category 2's school: room for 60,000, twice the largest limit, so
+    // that its scaled intake is the limit to one person.
+    e.tFourniBat[1] = 6.0f * static_cast<float>(g.tCat[2].AgeEntree - 16);
+    for (int k = 0; k < NB_CATEGORIES; ++k) std::fill(g.tCat[k].tAge, g.tCat[k].tAge + g.tCat[k].NbAges, 0u);
+    g.tCat[0].tAge[15] = 100000;
+    g.Vieillir();
+    const double limite = std::floor(std::floor(100000.0 * 19660 / 65536) * c.facteur);
+    EXPECT_LE(g.tCat[2].tAge[16], limite);
+    EXPECT_GE(g.tCat[2].tAge[16], limite - 1);
+  }
+  ptRecherche[s] = ancienne;
+}
+
+// The people who reach the retirement age leave the working categories
+// (category 0 keeps them): the cut takes the age just below it before
+// everyone moves up a year.
+TEST(Gens, WorkersLeaveTheirCategoryAtTheRetirementAge) {
+  AvecEtats f;
+  CEtat e(2, 0, nullptr);
+  CGens& g = *e.Gens();
+  f.monde.Loi(8, 0);
+  for (float r : {65.0f, 40.0f}) {
+    SCOPED_TRACE(r);
+    f.monde.Loi(7, r);
+    g.CalcRetraite();
+    const int a = static_cast<int>(g.Retraite);
+    ASSERT_EQ(a, static_cast<int>(r));
+    for (int k = 0; k < NB_CATEGORIES; ++k) std::fill(g.tCat[k].tAge, g.tCat[k].tAge + g.tCat[k].NbAges, 0u);
+    for (int x = a - 3; x <= a; ++x) g.tCat[3].tAge[x] = g.tCat[0].tAge[x] = 10;
+    g.Vieillir();
+    EXPECT_EQ(g.tCat[3].tAge[a - 2], 10u);
+    EXPECT_EQ(g.tCat[3].tAge[a - 1], 10u);  // one year short of it
+    EXPECT_EQ(g.tCat[3].tAge[a], 0u);       // reached it: out of the category
+    EXPECT_EQ(g.tCat[3].tAge[a + 1], 0u);
+    EXPECT_EQ(g.tCat[0].tAge[a], 10u);      // still counted among the people
+    EXPECT_EQ(g.tCat[0].tAge[a + 1], 10u);
+  }
 }
 
 TEST(Gens, BirthsAndTheFemaleShare) {

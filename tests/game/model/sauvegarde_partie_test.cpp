@@ -251,6 +251,8 @@ TEST_F(Sauvegarde, CorruptCountsAndIndicesFailCleanly) {
   };
   const SCas cas[] = {
       {"tPaysTraite", 0, {9}, "Le chargement de tPaysTraite plante"},
+      {"tPaysTraite", 1, {5}, "Le chargement de tPaysTraite plante"},  // the first past the countries
+      {"tPaysTraite", 3, {0xFE}, "Le chargement de tPaysTraite plante"},
       {"FirstPaysJoueur", 0, {7, 0, 0, 0}, "Le chargement de &FirstPaysJoeur plante"},
       {"NumEtatSuivant", 0, {0xFF, 0xFF, 0xFF, 0x7F}, "Le Chargement de &NumEtatSuivant plante"},
       {"horloge2", 0, {'x'}, "Voir cHorloge.Load(hFile)"},
@@ -262,6 +264,8 @@ TEST_F(Sauvegarde, CorruptCountsAndIndicesFailCleanly) {
       {"compte29_0", 0, {0, 0, 0, 0x40}, "Voir ptPays[P]->Load(hFile)"},
       {"compte8_1", 0, {0x10, 0x27, 0, 0}, "Voir ptPays[P]->Load(hFile)"},
       {"Pays_Cible", 0, {5}, "Le Chargement de Pays_Cible plante"},
+      {"Pays_Attaquant", 0, {5}, "Le Chargement de Pays_Attaquant plante"},
+      {"Pays_Attaquant", 0, {0xFF, 0xFF, 0xFF, 0xFF}, "Le Chargement de Pays_Attaquant plante"},
       // Floats that are not finite, and countdowns out of range.
       {"lois", 40, {0, 0, 0xC0, 0x7F}, "Le Chargement des Lois plante"},
       {"compta3", 8, {0, 0, 0, 0, 0, 0, 0xF0, 0x7F}, "Voir ptPays[P]->Load(hFile)"},
@@ -284,6 +288,24 @@ TEST_F(Sauvegarde, CorruptCountsAndIndicesFailCleanly) {
     const std::string attendu = std::strchr(c.texte, '\n') ? c.texte : std::string("Voir fonction LoadGame\n") + c.texte;
     EXPECT_EQ(hote.bugs[0], std::string("BUG dans kvapp|") + attendu);
     ASSERT_EQ(Sauver("apres.sav"), ref);
+  }
+}
+
+// The last values within the bounds load: a treaty with the last
+// country (4) or none (0xFF), a war between the first and the last
+// country either way.  (The load rebuilds the treaty list itself from the
+// holdings.)
+TEST_F(Sauvegarde, TheEdgesOfTheBoundsLoad) {
+  const uint8_t traites[4] = {4, 0, 0xFF, 0xFF};
+  for (const auto& [attaquant, cible] : {std::pair{4, 0}, std::pair{0, 4}}) {
+    std::memcpy(tPaysTraite, traites, sizeof traites);
+    Pays_Attaquant = attaquant;
+    Pays_Cible = cible;
+    Sauver("bords.sav");
+    Pays_Attaquant = Pays_Cible = 1;
+    ASSERT_TRUE(LoadGame((dir / "bords.sav").c_str())) << (hote.bugs.empty() ? "" : hote.bugs[0]);
+    EXPECT_EQ(Pays_Attaquant, attaquant);
+    EXPECT_EQ(Pays_Cible, cible);
   }
 }
 
