@@ -1,5 +1,3 @@
-#include <cstdlib>
-#include <cstdio>
 // The sample world's states (see etat_exemple.h).
 #include "model/etat_exemple.h"
 
@@ -175,8 +173,6 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
   }
   c.Tresor = pop * 1.5;
   c.Marge = kMargePays[pays];
-  { char v[16]; std::snprintf(v, sizeof v, "KVM%d", pays); if (const char* m = std::getenv(v)) c.Marge = std::strtof(m, nullptr); }
-  { char v[16]; std::snprintf(v, sizeof v, "KVT%d", pays); if (const char* m = std::getenv(v)) e.TauxImpot = std::strtof(m, nullptr); }
 
   // Cities of at most 45 million people each, eight urban parcels apiece.
   const double popK = pop / 1000;
