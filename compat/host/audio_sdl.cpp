@@ -1,20 +1,137 @@
 // The real audio output: one SDL2 device at 44100 Hz, 16-bit stereo, whose
-// callback mixes every playing voice.  A small buffer (256 frames, under
-// 6 ms) keeps the play cursors moving finely.
+// callback mixes every playing voice, run at the pace of what plays
+// (mixer.h): periods of 2048 frames (46 ms: no latency a player hears, 21
+// wake-ups a second), 512 frames while a short looping ring streams (a
+// clip's sound, refilled half by half), and no device at all after a second
+// of silence.  SDL2 keeps the thread of a paused device waking at its period,
+// so a silent output closes its device instead.
+//
+// A keeper thread opens, closes and reopens the device, so that neither the
+// callback (which cannot close its own device) nor a caller that starts a
+// sound waits for it.  It is woken only when the pace must change: by the
+// callback, when what plays needs another pace or after a second of
+// silence, and by output_wanted_locked when a sound starts on a closed
+// device.  A device that cannot be opened again hands over to the null
+// output, so that code waiting on a play cursor still sees it move.
 #include <SDL.h>
+#include <pthread.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "audio/mixer.h"
 
 namespace compat::audio {
 namespace {
 
+// Periods of silence before the device closes: a second.
+constexpr int kSilentPeriodsBeforeClose = kOutRate / kLongPeriodFrames + 1;
+
+int frames_of(Pace p) {
+  return p == Pace::kShort ? kShortPeriodFrames : p == Pace::kLong ? kLongPeriodFrames : 0;
+}
+
+// Guarded by the mixer's mutex.
+struct Device {
+  SDL_AudioDeviceID id = 0;  // keeper only
+  Pace pace = Pace::kSilent;  // of the open device; kSilent: closed
+  int silent_periods = 0;
+  bool failed = false;  // handed over to the null output
+};
+Device g_device;
+
+// The keeper's wake-up and the tests' wait for a pace.  Taken after the
+// mixer's mutex, never the other way round.
+std::mutex g_keeper_mutex;
+std::condition_variable g_keeper_cv;
+bool g_keeper_asked = false;
+std::condition_variable g_changed_cv;  // the device took another pace
+
+void ask_keeper() {
+  {
+    std::lock_guard<std::mutex> k(g_keeper_mutex);
+    g_keeper_asked = true;
+  }
+  g_keeper_cv.notify_one();
+}
+
+// The pace the device should have (mixer mutex held), `playing` being the
+// pace of what plays: a silent device stays open for a second.
+Pace target_locked(Pace playing) {
+  if (playing != Pace::kSilent) return playing;
+  if (g_device.pace != Pace::kSilent && g_device.silent_periods < kSilentPeriodsBeforeClose) return g_device.pace;
+  return Pace::kSilent;
+}
+Pace target_locked() { return target_locked(pace_locked()); }
+
 void callback(void*, Uint8* stream, int len) {
   std::lock_guard<std::mutex> lock(mixer_mutex());
-  mix_locked(reinterpret_cast<int16_t*>(stream), len / 4);
+  const Pace playing = pace_locked();
+  if (playing == Pace::kSilent) {
+    // Nothing to mix: silence at once.
+    std::memset(stream, 0, static_cast<size_t>(len));
+    ++g_device.silent_periods;
+  } else {
+    g_device.silent_periods = 0;
+    mix_locked(reinterpret_cast<int16_t*>(stream), len / 4);
+  }
+  if (target_locked(playing) != g_device.pace) ask_keeper();
+}
+
+SDL_AudioDeviceID open_device(Pace pace) {
+  SDL_AudioSpec want{};
+  want.freq = static_cast<int>(kOutRate);
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = static_cast<Uint16>(frames_of(pace));
+  want.callback = callback;
+  SDL_AudioSpec have{};
+  SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (dev != 0) SDL_PauseAudioDevice(dev, 0);
+  return dev;
+}
+
+[[noreturn]] void keeper() {
+  pthread_setname_np(pthread_self(), "audio-keeper");  // as /proc and debuggers show it
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> k(g_keeper_mutex);
+      g_keeper_cv.wait(k, [] { return g_keeper_asked; });
+      g_keeper_asked = false;
+    }
+    Pace want, have;
+    {
+      std::lock_guard<std::mutex> lock(mixer_mutex());
+      if (g_device.failed) continue;
+      want = target_locked();
+      have = g_device.pace;
+    }
+    if (want == have) continue;
+    if (g_device.id != 0) {
+      SDL_CloseAudioDevice(g_device.id);  // joins the device's thread: never with the mixer's mutex
+      g_device.id = 0;
+    }
+    if (want != Pace::kSilent) g_device.id = open_device(want);
+    {
+      std::lock_guard<std::mutex> lock(mixer_mutex());
+      g_device.pace = g_device.id != 0 ? want : Pace::kSilent;
+      g_device.silent_periods = 0;
+      if (want != Pace::kSilent && g_device.id == 0) {
+        g_device.failed = true;
+        fall_back_to_null_locked();
+      }
+      // What plays may have changed meanwhile: look again.
+      if (!g_device.failed && target_locked() != g_device.pace) {
+        std::lock_guard<std::mutex> k(g_keeper_mutex);
+        g_keeper_asked = true;
+      }
+    }
+    g_changed_cv.notify_all();
+  }
 }
 
 // Whether this machine has somewhere to play: a sound server, an ALSA or
@@ -40,20 +157,31 @@ bool output_likely() {
 bool start_sdl_output() {
   if (!output_likely()) return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  SDL_AudioSpec want{};
-  want.freq = static_cast<int>(kOutRate);
-  want.format = AUDIO_S16SYS;
-  want.channels = 2;
-  want.samples = 256;
-  want.callback = callback;
-  SDL_AudioSpec have{};
-  SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (dev == 0) {
+  // A device that opens now is one to play on; it closes after a second
+  // if nothing plays by then.
+  g_device.id = open_device(Pace::kLong);
+  if (g_device.id == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  SDL_PauseAudioDevice(dev, 0);
-  return true;  // the device stays open for the life of the process
+  g_device.pace = Pace::kLong;
+  std::thread(keeper).detach();  // lives as long as the process
+  return true;
+}
+
+void output_wanted_locked() {
+  if (!g_device.failed && target_locked() != g_device.pace) ask_keeper();
+}
+
+int sdl_output_period() {
+  std::lock_guard<std::mutex> lock(mixer_mutex());
+  return frames_of(g_device.pace);
+}
+
+bool wait_sdl_output_period(int frames, int timeout_ms) {
+  std::unique_lock<std::mutex> lock(mixer_mutex());
+  return g_changed_cv.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                               [&] { return frames_of(g_device.pace) == frames; });
 }
 
 }  // namespace compat::audio

@@ -1,6 +1,8 @@
 // DirectSound buffers on the null output: cursors follow the (manual) clock.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -268,6 +270,99 @@ TEST_F(DSound, MixerInterpolatesAcrossTheEndOfTheBuffer) {
     EXPECT_EQ(status(b) & DSBSTATUS_PLAYING, c.loop ? DWORD{DSBSTATUS_PLAYING} : 0u);
     b->Release();
   }
+}
+
+// The pace a real output takes: silent, long periods for one-shot sounds and
+// long rings (the music's), short ones while a ring of under half a second
+// of its own sound loops (a clip's two halves), at its playing frequency.
+TEST_F(DSound, PaceFollowsWhatPlays) {
+  EXPECT_STREQ(compat::testing::audio_pace(), "silent");
+  struct Case {
+    const char* what;
+    DWORD bytes, rate;
+    bool loop;
+    DWORD frequency;  // 0: the buffer's own
+    const char* pace;
+  } cases[] = {
+      {"a voice of a second, once", 22050 * 2, 22050, false, 0, "long"},
+      {"a short sound, once", 2205 * 2, 22050, false, 0, "long"},
+      {"the music's ring of 15 s", 22050 * 2 * 15, 22050, true, 0, "long"},
+      {"a clip's two halves of 67 ms", 1470 * 2 * 2, 22050, true, 0, "short"},
+      {"a ring of exactly half a second", 11025 * 2, 22050, true, 0, "long"},
+      {"a ring of 0.6 s played twice as fast", 13230 * 2, 22050, true, 44100, "short"},
+  };
+  for (const Case& c : cases) {
+    auto* b = make(c.bytes, pcm(c.rate, 1, 16));
+    if (c.frequency) {
+      EXPECT_EQ(b->SetFrequency(c.frequency), DS_OK);
+    }
+    EXPECT_STREQ(compat::testing::audio_pace(), "silent") << c.what;  // made, not playing
+    EXPECT_EQ(b->Play(0, 0, c.loop ? DSBPLAY_LOOPING : 0), DS_OK);
+    EXPECT_STREQ(compat::testing::audio_pace(), c.pace) << c.what;
+    EXPECT_EQ(b->Stop(), DS_OK);
+    EXPECT_STREQ(compat::testing::audio_pace(), "silent") << c.what;
+    b->Release();
+  }
+  // A short ring beside a voice: the ring sets the pace.
+  auto* voix = make(22050 * 2, pcm(22050, 1, 16));
+  auto* anneau = make(1470 * 2 * 2, pcm(22050, 1, 16));
+  voix->Play(0, 0, 0);
+  anneau->Play(0, 0, DSBPLAY_LOOPING);
+  EXPECT_STREQ(compat::testing::audio_pace(), "short");
+  anneau->Release();  // released while playing
+  EXPECT_STREQ(compat::testing::audio_pace(), "long");
+  compat::testing::advance_clock_ns(1100 * kMs);  // the voice ends
+  compat::testing::audio_sync();
+  EXPECT_STREQ(compat::testing::audio_pace(), "silent");
+  voix->Release();
+}
+
+// The real output on SDL's dummy driver, in a process of its own (below):
+// its device opens with long periods, closes after a second of silence,
+// opens again for a sound and plays it to its end, takes short periods for
+// a short ring and closes once the ring stops.  The waits are on the
+// device's state (each at most 20 s), not on time.
+void SdlDeviceChild() {
+  unsetenv("COMPAT_HOST");
+  unsetenv("COMPAT_AUDIO");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto check = [](bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "failed: %s\n", what);
+    std::_Exit(1);
+  };
+  auto period = [](int frames) { return compat::testing::audio_device_period(frames, 20000) == frames; };
+  IDirectSound* ds = nullptr;
+  check(DirectSoundCreate(nullptr, &ds, nullptr) == DS_OK, "DirectSoundCreate");
+  check(std::strcmp(compat::testing::audio_output_name(), "sdl") == 0, "the SDL output");
+  ds->SetCooperativeLevel(nullptr, DSSCL_EXCLUSIVE);
+  check(period(0), "closed after a second of silence");
+  auto make = [&](DWORD bytes) {
+    WAVEFORMATEX f = pcm(22050, 1, 16);
+    DSBUFFERDESC d{20, 0xE0, bytes, 0, &f};
+    IDirectSoundBuffer* b = nullptr;
+    check(ds->CreateSoundBuffer(&d, &b, nullptr) == DS_OK, "CreateSoundBuffer");
+    return b;
+  };
+  IDirectSoundBuffer* voix = make(2205 * 2);  // 100 ms
+  voix->Play(0, 0, 0);
+  check(period(2048), "long periods for a voice");
+  check(period(0), "closed after the voice and a second of silence");
+  DWORD s = 1, p = 1, w = 1;
+  voix->GetStatus(&s);
+  voix->GetCurrentPosition(&p, &w);
+  check(s == 0 && p == 0, "the voice played to its end");
+  IDirectSoundBuffer* anneau = make(1470 * 2 * 2);
+  anneau->Play(0, 0, DSBPLAY_LOOPING);
+  check(period(512), "short periods for a short ring");
+  anneau->Stop();
+  check(period(0), "closed once the ring stopped");
+  std::_Exit(0);
+}
+
+TEST(AudioOutput, SdlDeviceFollowsThePaceOfWhatPlays) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(SdlDeviceChild(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

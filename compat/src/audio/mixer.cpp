@@ -5,6 +5,8 @@
 // what plays wakes it.
 #include "audio/mixer.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -174,6 +176,7 @@ uint64_t next_end_ns_locked() {
 // Play positions also advance on every query (sync_locked); this thread
 // ends sounds and completes wave-out buffers nobody asks about.
 void null_thread(vclock::Id turn) {
+  pthread_setname_np(pthread_self(), "audio-null");  // as /proc and debuggers show it
   vclock::enter(turn);
   std::unique_lock<std::mutex> lock(st().m);
   for (;;) {
@@ -240,6 +243,28 @@ void sync_locked() {
 
 void playing_changed_locked() {
   if (st().null_output) st().changed.notify_all();
+  else output_wanted_locked();
+}
+
+Pace pace_locked() {
+  bool any = false;
+  for (const BufferVoice* v : st().buffers) {
+    if (!v->playing) continue;
+    if (v->looping && v->frames() < kShortRingSeconds * v->freq) return Pace::kShort;
+    any = true;
+  }
+  for (const WaveVoice* w : st().waves) any = any || !w->queue.empty();
+  return any ? Pace::kLong : Pace::kSilent;
+}
+
+void fall_back_to_null_locked() {
+  State& s = st();
+  if (s.null_output) return;
+  s.null_output = true;
+  s.name = "null";
+  s.base_ns = s.last_ns = clock_ns();
+  s.frames_done = 0;
+  std::thread(null_thread, vclock::reserve_thread()).detach();
 }
 
 void add_voice(BufferVoice* v) { st().buffers.push_back(v); }
@@ -314,6 +339,22 @@ const char* audio_output_name() {
   audio::ensure_output();
   std::lock_guard<std::mutex> lock(audio::mixer_mutex());
   return audio::st().name;
+}
+
+const char* audio_pace() {
+  std::lock_guard<std::mutex> lock(audio::mixer_mutex());
+  switch (audio::pace_locked()) {
+    case audio::Pace::kSilent: return "silent";
+    case audio::Pace::kLong: return "long";
+    case audio::Pace::kShort: return "short";
+  }
+  return "?";
+}
+
+int audio_device_period(int wanted, int timeout_ms) {
+  audio::ensure_output();
+  if (wanted < 0) return audio::sdl_output_period();
+  return audio::wait_sdl_output_period(wanted, timeout_ms) ? wanted : audio::sdl_output_period();
 }
 
 }  // namespace compat::testing

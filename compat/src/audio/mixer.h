@@ -67,11 +67,34 @@ void remove_voice(WaveVoice* v);
 // at kOutRate; called by the outputs with the mutex held.
 void mix_locked(int16_t* out, int frames);
 
+// The pace a real output needs for what plays now (mutex held): silent when
+// nothing plays; short periods while a looping buffer shorter than
+// kShortRingSeconds plays (a stream refilled half by half, as a clip's sound:
+// its writer must find each half taken soon after the cursor left it);
+// else long periods, which the ear does not notice as latency and which
+// wake the output's thread 21 times a second.
+enum class Pace { kSilent, kLong, kShort };
+constexpr double kShortRingSeconds = 0.5;
+constexpr int kLongPeriodFrames = 2048;   // 46 ms at kOutRate
+constexpr int kShortPeriodFrames = 512;   // 12 ms
+Pace pace_locked();
+
+// A real output that could not go on (its device failed to open again):
+// the null output takes over, from the clock's time now.  Mutex held.
+void fall_back_to_null_locked();
+
 // Gains from hundredths of a decibel.
 void set_gains(BufferVoice& v);
 
 // The real output (host/audio_sdl.cpp): true when it started; it then calls
-// mix_locked from its own thread.
+// mix_locked from its own thread.  The device runs at the pace of what
+// plays and closes after a second of silence; output_wanted_locked (mutex
+// held) tells it that something started to play.
 bool start_sdl_output();
+void output_wanted_locked();
+// Frames per period of the real output's device, 0 while it is closed;
+// waits up to timeout_ms for it to become `frames` (tests).
+int sdl_output_period();
+bool wait_sdl_output_period(int frames, int timeout_ms);
 
 }  // namespace compat::audio

@@ -3,6 +3,8 @@
 // thread takes part in the run).  A timer sleeps until it is due.  A
 // callback never overlaps itself; timeKillEvent joins the thread unless the
 // callback kills its own timer.
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -54,6 +56,7 @@ std::map<UINT, std::shared_ptr<Timer>>& table() {
 UINT g_next_id = 1;
 
 void run(std::shared_ptr<Timer> t, compat::vclock::Id turn) {
+  pthread_setname_np(pthread_self(), "mmtimer");  // as /proc and debuggers show it
   compat::vclock::enter(turn);
   std::unique_lock<std::mutex> lk(t->m);
   while (!t->stop) {

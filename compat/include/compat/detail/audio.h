@@ -21,5 +21,13 @@ std::vector<uint32_t> multimedia_timer_periods_ms();
 void audio_mix(int16_t* out, int frames);
 // "null" or "sdl": the output in use (starting it if needed).
 const char* audio_output_name();
+// The pace a real output takes for what plays now, whatever output is in
+// use: "silent", "long" (periods of 2048 frames) or "short" (512 frames,
+// while a looping buffer under half a second plays).
+const char* audio_pace();
+// The frames per period of the real output's device, 0 while it is closed
+// (and with the null output); with wanted >= 0, first waits up to
+// timeout_ms for the device to take that period.
+int audio_device_period(int wanted = -1, int timeout_ms = 0);
 
 }  // namespace compat::testing
