@@ -15,8 +15,13 @@
 // C_PlayMusic handles no window message: a message handled while the
 // state was half built could start a track inside the start (a click on a
 // clip), leaving two timers and one of them reading a freed device.  The
-// timer ticks four times per part of the sound buffer (10 ms at least), so
-// it sleeps between the moments a part is due instead of waking every 10 ms.
+// timer ticks once per part of the sound buffer (10 ms at least), so that
+// it sleeps while a part plays instead of waking every 10 ms, and decodes
+// up to two blocks a tick: twice as fast as the parts play, so that a late
+// tick is made up; the start decodes the first two parts, so that the
+// first tick comes before the cursor leaves the second.  The end of a
+// track posts WM_NULL to the streamer's window, so that a main loop that
+// waits for messages starts the next track at once.
 #include "platform/music.h"
 
 #include <algorithm>
@@ -48,6 +53,7 @@ CFiles* _C_Files = nullptr;
 namespace {
 
 HANDLE _MusicHandleFile = INVALID_HANDLE_VALUE;
+HWND _MusicWindow = nullptr;
 uint8_t* _BufferMusic = nullptr;
 int16_t* _PtrMusic = nullptr;
 UINT _HandleTimerMusic = 0;
@@ -68,11 +74,20 @@ void pump_one(HWND window) {
   }
 }
 
-// The timer's period: a quarter of the time one part plays, 10 ms at least.
+// The timer's period: the time one part plays, 10 ms at least.
 UINT timer_period_ms() {
   const int64_t bytes_per_second = static_cast<int64_t>(_Freq) * _Chan * 2;
   const int64_t part_ms = bytes_per_second > 0 ? int64_t{1000} * _LEN_BLOCK_DCPT / bytes_per_second : 0;
-  return static_cast<UINT>(std::clamp<int64_t>(part_ms / 4, 10, 1000));
+  return static_cast<UINT>(std::clamp<int64_t>(part_ms, 10, 1000));
+}
+
+// Decodes up to two blocks (a tick's share); stops at a part filled with
+// silence (no block waiting).
+void decode_tick() {
+  for (int i = 0; i < 2; ++i) {
+    const int32_t before = _NbDcptBlock.load();
+    if (!C_DcptBlockMusic() || _NbDcptBlock.load() == before) return;
+  }
 }
 
 // The streamer's failure at start: one box already shown; free what was
@@ -100,6 +115,7 @@ int32_t C_PlayMusic(HWND window, const char* path, int32_t block_size, int32_t r
   _NB_BLOCK_DSOUND = buffer_parts;
   _C_DirectSound = new CDirectSound;
   _C_Files = new CFiles;
+  _MusicWindow = window;
   _C_DirectSound->DS_InitDirectSound(window);
   if (_C_DirectSound->NumDevices() == 0) return give_up(true);
   if (_C_DirectSound->DS_InitSoundCard(0, 22050, 16, 2) != 0) return give_up(true);
@@ -140,8 +156,8 @@ int32_t C_PlayMusic(HWND window, const char* path, int32_t block_size, int32_t r
 
   while (C_LoadBlockMusic()) {
   }
-  // The first part; the timer decodes the others.
-  C_DcptBlockMusic();
+  // The first two parts; the timer decodes the others.
+  decode_tick();
 
   if (timeBeginPeriod(10) != TIMERR_NOERROR) {
     CDirectSound::Error("Timer Error", "timeBeginPeriod error");
@@ -241,13 +257,13 @@ void TimerMusic(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
       _num_block_snd_play.fetch_add(moved);
       _last_num_snd_play0 = _num_snd_play0;
     }
-    C_DcptBlockMusic();
+    decode_tick();
     // The end: the cursor has entered as many parts as blocks were read.  A
     // stalled timer can see the cursor loop over old parts, so the file must
     // also be read and decoded to its end.
     if (_num_block_snd_play.load() >= _NbReadBlock.load() && _EndReadBlock.load() &&
-        _NbDcptBlock.load() == _NbReadBlock.load())
-      _EndMusic = 1;
+        _NbDcptBlock.load() == _NbReadBlock.load() && !_EndMusic.exchange(1) && _MusicWindow)
+      PostMessageA(_MusicWindow, WM_NULL, 0, 0);
   }
   _InTimer = 0;
 }
@@ -274,6 +290,7 @@ void C_StopMusic() {
   _MusicHandleFile = INVALID_HANDLE_VALUE;
   if (_C_DirectSound) _C_DirectSound->DS_CloseDirectSound();
   _MusicHandle = 0;
+  _MusicWindow = nullptr;
   delete _C_DirectSound;
   _C_DirectSound = nullptr;
   delete _C_Files;

@@ -99,8 +99,9 @@ TEST_F(Music, MissingOrBrokenFileFailsOnceAndKeepsTheMusicOn) {
 TEST_F(Music, ReadingStopsWhenFortyOneBlocksWait) {
   std::string path = write_apc(60 * kBlock * 2);  // 60 blocks of mono codes
   ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 1);
-  EXPECT_EQ(_NbDcptBlock, 1);
-  EXPECT_EQ(_NbReadBlock - _NbDcptBlock, 40);  // 41 read before the first part was decoded
+  EXPECT_EQ(_NbDcptBlock, 2);
+  EXPECT_EQ(_NbReadBlock - _NbDcptBlock, 39);  // 41 read before the first two parts were decoded
+  EXPECT_EQ(C_LoadBlockMusic(), 1);
   EXPECT_EQ(C_LoadBlockMusic(), 1);
   EXPECT_EQ(_NbReadBlock - _NbDcptBlock, 41);
   EXPECT_EQ(C_LoadBlockMusic(), 0);
@@ -273,18 +274,18 @@ TEST_F(Music, AMessageWaitingAtTheStartIsHandledOnceTheTrackPlays) {
   EXPECT_TRUE(compat::testing::message_boxes().empty());
 }
 
-// The timer wakes four times for each part of the sound buffer (10 ms at
-// least), not every 10 ms: with the game's blocks a track wakes it about
-// ten times a second, and the track still plays through at its own pace.
-TEST_F(Music, TheTimerWakesFourTimesAPart) {
+// The timer wakes once for each part of the sound buffer (10 ms at least),
+// not every 10 ms: with the game's blocks a track wakes it under three
+// times a second, and the track still plays through at its own pace.
+TEST_F(Music, TheTimerWakesOnceAPart) {
   using compat::testing::multimedia_timer_periods_ms;
   const struct {
     int32_t block, stereo;
     uint32_t period_ms;  // a part is 4 x block bytes of 16-bit samples at 22050 Hz
   } cases[] = {
-      {kBlock, 0, 10},    // a part of 23 ms
-      {0x2000, 1, 92},    // the game's blocks: a part of 372 ms
-      {0x2000, 0, 185},
+      {kBlock, 0, 23},    // a part of 23 ms
+      {0x2000, 1, 371},   // the game's blocks: a part of 372 ms
+      {0x2000, 0, 743},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.block) + (c.stereo ? " stereo" : " mono"));
@@ -299,6 +300,10 @@ TEST_F(Music, TheTimerWakesFourTimesAPart) {
     while (!C_IsMusicFinished() && ms < 2 * track_ms + 1000) {
       while (C_LoadBlockMusic()) {
       }
+      // The part under the cursor is always one decoded already.
+      if (_NbDcptBlock < blocks) {
+        EXPECT_GT(_NbDcptBlock.load(), _num_block_snd_play.load()) << ms << " ms";
+      }
       run_ms(c.period_ms);
       ms += c.period_ms;
     }
@@ -310,12 +315,36 @@ TEST_F(Music, TheTimerWakesFourTimesAPart) {
   }
 }
 
+// The end of a track wakes the thread of the streamer's window once: a
+// message waits for it, so that a main loop that sleeps until a message
+// comes starts the next track at once.
+TEST_F(Music, TheEndPostsOneMessageToTheWindow) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "KvMusicEnd";
+  RegisterClassA(&wc);  // may exist from an earlier run of this test
+  HWND hwnd = CreateWindowExA(0, "KvMusicEnd", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  std::string path = write_apc(200, 1);  // less than one block
+  ASSERT_EQ(C_PlayMusic(hwnd, path.c_str(), kBlock, 8, 4), 1);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, hwnd, 0, 0, PM_REMOVE));
+  run_ms(30);
+  EXPECT_EQ(C_IsMusicFinished(), 1);
+  ASSERT_TRUE(PeekMessageA(&msg, hwnd, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_NULL));
+  run_ms(30);
+  EXPECT_FALSE(PeekMessageA(&msg, hwnd, 0, 0, PM_REMOVE));
+  C_StopMusic();
+  DestroyWindow(hwnd);
+}
+
 TEST_F(Music, PlayingAgainReplacesTheTrack) {
   std::string path = write_apc(20 * kBlock * 2);
   ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 1);
   run_ms(30);
   ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 1);
-  EXPECT_EQ(_NbDcptBlock, 1);
+  EXPECT_EQ(_NbDcptBlock, 2);
   run_ms(30);
   C_StopMusic();
   C_StopMusic();
