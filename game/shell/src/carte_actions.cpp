@@ -89,10 +89,13 @@ bool ScrollMap(int delta, bool vertical) {
   return true;
 }
 
+bool ScrollAutoArme() {
+  return pMap && hCursTop &&
+         (hCursTop == hCursHau || hCursTop == hCursBas || hCursTop == hCursGau || hCursTop == hCursDro);
+}
+
 bool ScrollAuto(uint32_t maintenant) {
-  if (!pMap || !hCursTop) return false;
-  const bool bord = hCursTop == hCursHau || hCursTop == hCursBas || hCursTop == hCursGau || hCursTop == hCursDro;
-  if (!bord) return false;
+  if (!ScrollAutoArme()) return false;
   if (hWndMouse != hWndMap) {
     // The mouse left the map: the plain cursor again.
     hCursTop = hCursMap[MapCursType];

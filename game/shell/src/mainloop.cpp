@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/map.h"
+#include "shell/carte.h"
 #include "shell/fin_partie.h"
 #include "shell/globals.h"
+#include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
 #include "shell/popup.h"
 #include "shell/rafraichir.h"
@@ -75,8 +78,9 @@ void GererMessages() {
   MSG msg;
   g_message_handled = false;
   // Messages for the frame window and its children only; once the frame is
-  // gone (hWndApp 0), any message of the thread.
-  while (PeekMessageA(&msg, hWndApp, 0, 0, PM_REMOVE)) {
+  // gone (hWndApp 0), any message of the thread.  No yield: the loops that
+  // call this wait by themselves when they have nothing to do.
+  while (PeekMessageA(&msg, hWndApp, 0, 0, PM_REMOVE | PM_NOYIELD)) {
     g_message_handled = true;
     feed_music();
     if (hAccel && hWndApp && TranslateAcceleratorA(hWndApp, hAccel, &msg)) continue;
@@ -138,18 +142,38 @@ TourHook g_tour_hook = nullptr;
 
 void SetTourHook(TourHook hook) { g_tour_hook = hook; }
 
+uint32_t TicksAvantTravail() {
+  // The next whole second: the globe, the information panel and, every 24
+  // of them, a game day.
+  uint32_t n = TimerHeures < 16 ? 16 - TimerHeures : 1;
+  auto au_plus = [&n](uint32_t ticks) { n = std::clamp<uint32_t>(ticks, 1, n); };
+  // A panel's arrow under the mouse steps every tick (CHyperControl::Time).
+  for (auto [c, h] : {std::pair{pHCDialog, hWndDialog}, {pHCStatis, hWndStatis}, {pHCVisio, hWndVisio}})
+    if (c && h && c->Hover) au_plus(1);
+  // The map's status once the mouse has rested over it for 9 ticks.
+  if (hWndMap && hWndMouse == hWndMap && !hWndStatus && pMap) au_plus(TimerMove <= 8 ? 9 - TimerMove : 1);
+  if ((RunFlags & RF_MAP) && hWndMap && pMap) {
+    if (carte::ScrollAutoArme()) au_plus(1);
+    // The isometric view's next frame, 3 ticks after the last.
+    if (pMap->Zoom == 8) au_plus(Timer16 - TimerAnim <= 2 ? TimerAnim + 3 - Timer16 : 1);
+  }
+  return n;
+}
+
 // How long a turn with nothing to do may wait for a message: until the next
-// tick of game time or the next step of a held click; at most 35 ms while
-// the popup scrolls or the help viewer is watched, else 250 ms (the music
-// feed: the music's ring holds seconds of sound).
+// tick of game time that has work (TicksAvantTravail), the next look for a
+// popup, or the next step of a held click; at most 35 ms while the popup
+// scrolls or the help viewer is watched, else a second (the music's ring
+// holds half a minute of sound, and the end of a track posts a message).
 DWORD AttenteTour() {
-  int64_t ms = PopupScrollEnCours == 1 || HelpProcessEnCours == 1 ? 35 : 250;
+  int64_t ms = PopupScrollEnCours == 1 || HelpProcessEnCours == 1 ? 35 : 1000;
+  ms = std::min<int64_t>(ms, PopupScrollAttente());
   if (RunFlags & RF_TEMPS) {
     const int64_t per_tick = Cpu_Freq.QuadPart >> 4;
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     if (per_tick > 0) {
-      const int64_t left = Cpu_Lap.QuadPart + per_tick - now.QuadPart;
+      const int64_t left = Cpu_Lap.QuadPart + per_tick * TicksAvantTravail() - now.QuadPart;
       ms = std::min<int64_t>(ms, left <= 0 ? 0 : (left * 1000 + Cpu_Freq.QuadPart - 1) / Cpu_Freq.QuadPart);
     }
   }

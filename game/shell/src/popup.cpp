@@ -131,16 +131,39 @@ int LargeurTexte(HDC dc, const char* texte) {
 
 }  // namespace
 
+namespace {
+
+// The point of the last look that opened no popup: looking again at the
+// same point finds the same buttons.
+struct PointVu {
+  HWND h = nullptr;
+  int32_t x = 0, y = 0;
+};
+PointVu g_vu;
+
+bool FenetrePopup(HWND h) {
+  return h && (h == hWndinfo6 || h == hWndtheme3 || h == hWndzoom2 || h == hWndthermometre5 || h == hWndDialog);
+}
+
+}  // namespace
+
 void PopupScroll() {
-  if (!Popup_On || hWndStatus || !hWndMouse) return;
+  if (!Popup_On || hWndStatus || !FenetrePopup(hWndMouse)) return;
   const HWND h = hWndMouse;
-  if (h != hWndinfo6 && h != hWndtheme3 && h != hWndzoom2 && h != hWndthermometre5 && h != hWndDialog) return;
   const DWORD maintenant = GetTickCount();
   if (maintenant - TimerForPopupScroll <= 35) return;
   TimerForPopupScroll = maintenant;
   PopupScrollHwnd = hWndMouse;
   PopupScrollRect = {MouseX, MouseY, MouseX, MouseY};
   tStatus = GetPopupScroll(ControlePopup(h), MouseX, MouseY);
+  g_vu = hWndStatus ? PointVu{} : PointVu{h, MouseX, MouseY};
+}
+
+DWORD PopupScrollAttente() {
+  if (!Popup_On || hWndStatus || !FenetrePopup(hWndMouse)) return INFINITE;
+  if (g_vu.h == hWndMouse && g_vu.x == MouseX && g_vu.y == MouseY) return INFINITE;
+  const DWORD passe = GetTickCount() - TimerForPopupScroll;
+  return passe > 35 ? 0 : 36 - passe;
 }
 
 const char* GetPopupScroll(CHyperControl* c, int x, int y) {

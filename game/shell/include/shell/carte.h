@@ -94,6 +94,8 @@ RECT AnimerIsometrie();
 // view moved.
 bool ScrollMap(int delta, bool vertical);
 bool ScrollAuto(uint32_t maintenant);
+// Whether ScrollAuto may act at the next tick (the cursor is an edge one).
+bool ScrollAutoArme();
 
 // Zoom in and out around the hovered parcel; 0 when nothing changed.
 int KeyPlus();

@@ -53,6 +53,9 @@ bool TourBoucle();
 void BoucleJeu();  // while bRun
 // Milliseconds a turn with nothing to do may wait for a message.
 DWORD AttenteTour();
+// Ticks of game time from the last step to the next one that has work
+// (1 to 16); the ticks in between only add up, and one step adds them all.
+uint32_t TicksAvantTravail();
 
 // Called after every turn of BoucleJeu when set (tests that run the whole
 // program watch it from here: screenshots, closing the frame).

@@ -34,6 +34,10 @@ extern HWND PopupScrollHwnd;
 // the information, theme, zoom, gauge or dialogue window, every 35 ms at
 // most, the button under it may start a popup.
 void PopupScroll();
+// Milliseconds until PopupScroll has something to look at: the mouse rests
+// over one of those windows, without a popup, at a point not looked at
+// yet; INFINITE when it has nothing.
+DWORD PopupScrollAttente();
 // The first zone of the control's page that strictly holds the point and
 // has an action starts a popup; returns the status text (none: null).
 const char* GetPopupScroll(CHyperControl* control, int x, int y);
