@@ -114,6 +114,47 @@ TEST(Host, OnlyOtherThreadsWakeTheHost) {
   EXPECT_STREQ(compat::host::current().name(), "headless");
 }
 
+LRESULT CALLBACK painting_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg != WM_PAINT) return DefWindowProcA(hwnd, msg, wp, lp);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (dc) FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
+// A top-level window updated at once reaches the screen at once (a splash
+// shown before a long start-up); a child's update waits for the next pump.
+TEST(Host, UpdateWindowShowsATopLevelWindowAtOnce) {
+  struct Presents : compat::host::Host {
+    int* n;
+    explicit Presents(int* c) : n(c) {}
+    const char* name() const override { return "presents"; }
+    void present(const compat::desktop::Framebuffer&, const RECT&) override { ++*n; }
+    void poll(std::vector<compat::host::InputEvent>*) override {}
+  };
+  int presents = 0;
+  compat::host::set_host(std::make_unique<Presents>(&presents));
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }  // this thread pumps the host
+  HWND top = make_window(painting_proc, "UpdateTop");
+  HWND child = CreateWindowExA(0, "UpdateTop", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top, nullptr, nullptr,
+                               nullptr);
+  ASSERT_NE(child, nullptr);
+  presents = 0;
+  UpdateWindow(child);
+  EXPECT_EQ(presents, 0);
+  UpdateWindow(top);
+  EXPECT_EQ(presents, 1);
+  UpdateWindow(top);  // nothing left to paint
+  EXPECT_EQ(presents, 1);
+  DestroyWindow(top);
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  compat::host::set_host(nullptr);
+}
+
 TEST(Host, InputScriptsAreCheckedLineByLine) {
   struct Case {
     const char* text;

@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "compat/detail/desktop.h"
+#include "compat/detail/host.h"
 #include "compat/wingdi.h"
 #include "user/trap.h"
 #include "user/wm.h"
@@ -382,13 +383,22 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
 }
 
 BOOL UpdateWindow(HWND hwnd) {
+  bool top_level_here;
   {
     std::lock_guard g(lock());
     Window* w = find(hwnd);
     if (!w) return FALSE;
     if (!needs_paint(w) || !visible_on_screen(w)) return TRUE;
+    top_level_here = !w->parent && w->thread == current_thread();
   }
   SendMessageA(hwnd, WM_PAINT, 0, 0);
+  // A top-level window painted now is on the screen now, as on Windows (a
+  // splash shown before a long start-up, by the thread that will pump);
+  // children's paints reach the screen with the next pump.
+  if (top_level_here) {
+    host_thread_claim();
+    compat::host::present_now();
+  }
   return TRUE;
 }
 
