@@ -1,13 +1,22 @@
-// The idle game: kv on the sample disc with nobody playing, on the headless
-// host and on the SDL host (SDL's dummy video driver when no display is
-// set): its CPU use as a share of one core, and its wake-ups a second (the
-// context switches of all its threads).  The game is started, left to
-// settle until its start-up is over, then read from /proc at the start and
-// the end of a stretch of idling; the differences are divided by the
-// stretch's length.  A thread's switches count from its first reading (from
-// zero when it started during the stretch), so a thread that ends cannot
-// make the count go down; a game that died is reported, not measured.
-// Goals: at most 1 % of a core and 30 wake-ups a second.
+// The idle game: kv on the sample disc with nobody playing, its wake-ups a
+// second (the context switches of all its threads) and its share of one
+// core, each against its goal: at most 30 wake-ups a second and 1 % of a
+// core, whatever the host and wherever the game idles.
+//
+// Runs (arguments host, place): the headless host, and the SDL host with
+// SDL's dummy video and audio drivers, the audio driver named so that the
+// layer takes a sound device and not its silent output (a player with
+// sound has the device's thread and the music's timer awake); on the start
+// page, and in a career, which an input script starts (a country, a name,
+// "Commencer") and then leaves running with the game's time going.
+//
+// The game is left to settle until its start-up is over (a second under a
+// tenth of a core, after 3 s and before 30 s), then /proc is read every
+// 100 ms over 10 s of idling: a thread counts from its first reading, or
+// from zero when it was born during the stretch (the music's timer has a
+// thread per track), and up to its last (a thread that ended cannot make
+// the count go down).  A game that died is reported, not measured.  Each
+// run also prints its busiest threads.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -16,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,19 +33,25 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "drawing_art.h"
+#include "panneaux_points.h"
+#include "platform/images.h"
 #include "ratio.h"
+#include "shell/layout.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string build_dir() { return fs::canonical("/proc/self/exe").parent_path().parent_path().string(); }
+fs::path dossier() { return fs::temp_directory_path() / ("kv-bench-idle-" + std::to_string(getpid())); }
 
 // A sample disc and install folder, written once.
 const fs::path& sample() {
   static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("kv-bench-idle-" + std::to_string(getpid()));
+    fs::path d = dossier();
     fs::create_directories(d / "cfg");
     std::string cmd = "XDG_CONFIG_HOME='" + (d / "cfg").string() + "' " + build_dir() +
                       "/tools/mkdata/mkdata --quiet --disc '" + (d / "disc").string() + "' --install '" +
@@ -49,26 +65,48 @@ const fs::path& sample() {
 struct Cleanup {
   ~Cleanup() {
     std::error_code ec;
-    fs::remove_all(fs::temp_directory_path() / ("kv-bench-idle-" + std::to_string(getpid())), ec);
+    fs::remove_all(dossier(), ec);
   }
 } g_cleanup;
+
+// The input script that starts a career from the start page: it waits for
+// the splash (the sample disc's picture, whose colour under the start
+// button is known) and then for the start page to replace it there, then
+// chooses the first country, types a name and starts.  Empty when the
+// layout has no such buttons.
+std::string ScriptCarriere() {
+  const KvLayout l = ComputeLayout(1024, 768);
+  const Panneau elec = LirePanneau((sample() / "disc").string(), "HCElec.bin", 801, 396, l.elec);
+  constexpr int kDepart = 2;  // the first start page
+  int pays_x, pays_y, nom_x, nom_y, go_x, go_y;
+  if (!elec.lu || !Point(elec, kDepart, "BoutonsDepartJeu", 1, &pays_x, &pays_y) ||
+      !Point(elec, kDepart, "BoutonsDepartJeu", 101, &nom_x, &nom_y) ||
+      !Point(elec, kDepart, "BoutonsDepartJeu", 200, &go_x, &go_y))
+    return "";
+  // The splash's pixel under the start button, as the 16-bit desktop shows it.
+  const images::Picture8 splash = art::SplashPicture(1024, 768);
+  const uint8_t* c = &splash.palette[4 * size_t{splash.pixels[size_t(go_y) * 1024 + size_t(go_x)]}];
+  auto widened = [](uint8_t v) { return (v >> 3) << 3 | (v >> 3) >> 2; };
+  char rgb[8];
+  std::snprintf(rgb, sizeof rgb, "%02X%02X%02X", widened(c[2]), widened(c[1]), widened(c[0]));
+  std::ostringstream s;
+  s << "0 wait-pixel " << go_x << " " << go_y << " " << rgb << "\n"
+    << "0 wait-change " << go_x - 16 << " " << go_y - 6 << " 32 12\n"
+    << "1000 click " << pays_x << " " << pays_y << "\n"
+    << "2000 click " << nom_x << " " << nom_y << "\n"
+    << "2500 text Jean\n"
+    << "3000 key Enter\n"
+    << "4000 click " << go_x << " " << go_y << "\n";
+  return s.str();
+}
 
 // CPU seconds (user + system) of a process so far and the context switches
 // of each of its threads; cpu < 0 when it is gone or dead.
 struct Use {
   double cpu = -1;
   std::map<std::string, double> switches;  // by thread id
+  std::map<std::string, std::string> names;
 };
-
-// The switches from `a` to `b`, thread by thread.
-double Switches(const Use& a, const Use& b) {
-  double n = 0;
-  for (const auto& [tid, count] : b.switches) {
-    auto before = a.switches.find(tid);
-    n += count - (before == a.switches.end() ? 0 : std::min(before->second, count));
-  }
-  return n;
-}
 
 Use Read(pid_t pid) {
   Use u;
@@ -87,16 +125,42 @@ Use Read(pid_t pid) {
   u.cpu = (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
   std::error_code ec;
   for (const auto& task : fs::directory_iterator(proc + "/task", ec)) {
+    const std::string tid = task.path().filename().string();
     std::ifstream status(task.path() / "status");
-    double& n = u.switches[task.path().filename().string()];
-    while (std::getline(status, line))
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+    double n = 0;
+    bool read = false;
+    while (std::getline(status, line)) {
+      if (line.rfind("Name:", 0) == 0) u.names[tid] = line.substr(line.find_first_not_of(" \t", 5));
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
         n += std::atof(line.substr(line.find(':') + 1).c_str());
+        read = true;
+      }
+    }
+    if (read) u.switches[tid] = n;
   }
   return u;
 }
 
-pid_t StartKv(bool sdl) {
+// Readings of a stretch, thread by thread.
+struct Stretch {
+  std::map<std::string, double> first, last;
+  std::map<std::string, std::string> names;
+  void Add(const Use& u, bool at_start) {
+    for (const auto& [tid, n] : u.switches) {
+      if (!first.count(tid)) first[tid] = at_start ? n : 0;  // born during the stretch: from zero
+      last[tid] = n;
+      names[tid] = u.names.count(tid) ? u.names.at(tid) : "?";
+    }
+  }
+  std::vector<std::pair<double, std::string>> PerThread() const {
+    std::vector<std::pair<double, std::string>> v;
+    for (const auto& [tid, n] : last) v.push_back({std::max(0.0, n - first.at(tid)), names.at(tid)});
+    std::sort(v.rbegin(), v.rend());
+    return v;
+  }
+};
+
+pid_t StartKv(bool sdl, const std::string& script) {
   const fs::path& d = sample();
   pid_t pid = fork();
   if (pid == 0) {
@@ -104,8 +168,13 @@ pid_t StartKv(bool sdl) {
     setenv("XDG_DATA_HOME", (d / "data").c_str(), 1);
     setenv("KV_INSTALL_DIR", (d / "install").c_str(), 1);
     setenv("COMPAT_MSGBOX", "log", 1);
+    setenv("COMPAT_CLOCK", "real", 1);
     setenv("COMPAT_HOST", sdl ? "sdl2" : "headless", 1);
-    if (sdl && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (sdl) {
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+    if (!script.empty()) setenv("COMPAT_INPUT", (d / "career.txt").c_str(), 1);
     if (chdir((d / "install").c_str()) != 0) _exit(127);
     if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
     std::string kv = build_dir() + "/game/shell/kv";
@@ -116,29 +185,48 @@ pid_t StartKv(bool sdl) {
 }
 
 void IdleGame(benchmark::State& state) {
-  const bool sdl = state.range(0) != 0;
-  constexpr int kSettleMs = 3000, kSettleMaxMs = 30000, kIdleMs = 10000;
+  const bool sdl = state.range(0) != 0, career = state.range(1) != 0;
+  constexpr int kSettleMs = 3000, kSettleMaxMs = 30000, kIdleMs = 10000, kReadMs = 100;
+  std::string script;
+  if (career) {
+    script = ScriptCarriere();
+    if (script.empty()) {
+      state.SkipWithError("no start buttons in the layout");
+      return;
+    }
+    std::ofstream(sample() / "career.txt") << script;
+  }
   double share = 0, wakeups = 0;
+  std::string busiest;
   for (auto _ : state) {
-    const pid_t pid = StartKv(sdl);
+    const pid_t pid = StartKv(sdl, script);
     if (pid < 0) {
       state.SkipWithError("kv did not start");
       return;
     }
-    // Settled: at least kSettleMs, then until a second passes in which it
-    // uses under a tenth of a core (a loaded machine stretches the start-up
-    // over many seconds), at most kSettleMaxMs.
-    std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+    // Settled: at least kSettleMs (and 5 s more in a career, for the
+    // script's clicks), then until a second passes in which it uses under a tenth of a core
+    // (a loaded machine stretches the start-up over many seconds), at most
+    // kSettleMaxMs.
+    const int settle = kSettleMs + (career ? 5000 : 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(settle));
     Use a = Read(pid);
-    for (int waited = kSettleMs; a.cpu >= 0 && waited < kSettleMaxMs; waited += 1000) {
+    for (int waited = settle; a.cpu >= 0 && waited < kSettleMaxMs; waited += 1000) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
       const Use next = Read(pid);
       const bool quiet = next.cpu >= 0 && next.cpu - a.cpu < 0.1;
       a = next;
       if (quiet) break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
-    const Use b = Read(pid);
+    Stretch s;
+    s.Add(a, true);
+    Use b = a;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kIdleMs);
+    while (b.cpu >= 0 && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kReadMs));
+      b = Read(pid);
+      if (b.cpu >= 0) s.Add(b, false);
+    }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     if (a.cpu < 0 || b.cpu < 0) {
@@ -146,18 +234,36 @@ void IdleGame(benchmark::State& state) {
       return;
     }
     share = std::max(0.0, b.cpu - a.cpu) / (kIdleMs / 1000.0);
-    wakeups = Switches(a, b) / (kIdleMs / 1000.0);
+    wakeups = 0;
+    busiest.clear();
+    for (const auto& [n, name] : s.PerThread()) {
+      wakeups += n / (kIdleMs / 1000.0);
+      if (n > 0 && busiest.size() < 80) {
+        char t[64];
+        std::snprintf(t, sizeof t, "%s%s %.1f", busiest.empty() ? "" : ", ", name.c_str(), n / (kIdleMs / 1000.0));
+        busiest += t;
+      }
+    }
   }
   state.counters["cpu_share"] = share;
   state.counters["wakeups_per_s"] = wakeups;
+  state.SetLabel(busiest);
 }
 
 }  // namespace
 
-// Argument: 0 headless host, 1 SDL host.
-BENCHMARK(IdleGame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+// Arguments: host (0 headless, 1 SDL with its dummy drivers), place (0 the
+// start page, 1 a running career).
+BENCHMARK(IdleGame)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"sdl", "career"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
-KV_GOAL("IdleGame/0/iterations:1", "cpu_share", kv::bench::Slower, 0.01);
-KV_GOAL("IdleGame/1/iterations:1", "cpu_share", kv::bench::Slower, 0.01);
-KV_GOAL("IdleGame/0/iterations:1", "wakeups_per_s", kv::bench::Slower, 30);
-KV_GOAL("IdleGame/1/iterations:1", "wakeups_per_s", kv::bench::Slower, 30);
+#define KV_IDLE_GOALS(run)                                                        \
+  KV_GOAL("IdleGame/" run "/iterations:1", "cpu_share", kv::bench::Slower, 0.01); \
+  KV_GOAL("IdleGame/" run "/iterations:1", "wakeups_per_s", kv::bench::Slower, 30)
+KV_IDLE_GOALS("sdl:0/career:0");
+KV_IDLE_GOALS("sdl:0/career:1");
+KV_IDLE_GOALS("sdl:1/career:0");
+KV_IDLE_GOALS("sdl:1/career:1");
