@@ -1,8 +1,11 @@
 // main of every benchmark program: runs the benchmarks, then prints the
-// ratios declared with KV_RATIO beside their goals.
+// ratios declared with KV_RATIO beside their goals, and beside each the
+// machine's load (the one-minute load average) when its runs ended: a
+// ratio read on a loaded machine says so.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -19,8 +22,16 @@ namespace {
 
 struct Measure {
   double bytes_per_second = 0, items_per_second = 0, seconds_per_iteration = 0;
+  double load = -1;  // the one-minute load average when the run ended
   std::map<std::string, double> counters;
 };
+
+double LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double load = -1;
+  in >> load;
+  return load;
+}
 
 // The console reporter, keeping what each run measured.
 class Reporter : public benchmark::ConsoleReporter {
@@ -47,6 +58,7 @@ class Reporter : public benchmark::ConsoleReporter {
       m.items_per_second = get("items_per_second");
       m.seconds_per_iteration = r.GetAdjustedRealTime() /
                                 benchmark::GetTimeUnitMultiplier(r.time_unit);
+      m.load = LoadAverage();
       runs[name] = m;
     }
   }
@@ -76,15 +88,15 @@ int main(int argc, char** argv) {
   Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   if (!Ratios().empty()) {
-    std::printf("\n%-40s %-32s %8s %10s\n", "benchmark", "beside", "ratio", "goal");
+    std::printf("\n%-40s %-32s %8s %10s %8s  %s\n", "benchmark", "beside", "ratio", "goal", "", "load");
     for (const Ratio& r : Ratios()) {
       if (!r.counter.empty()) {
         auto a = reporter.runs.find(r.name);
         if (a == reporter.runs.end() || !a->second.counters.count(r.counter)) continue;
         double v = a->second.counters.at(r.counter);
         bool met = r.kind == Faster ? v >= r.goal : v <= r.goal;
-        std::printf("%-40s %-32s %8.3g %3s %5.3g  %s\n", r.name.c_str(), r.counter.c_str(), v,
-                    r.kind == Faster ? ">=" : "<=", r.goal, met ? "met" : "MISSED");
+        std::printf("%-40s %-32s %8.3g %3s %5.3g  %-6s  %.1f\n", r.name.c_str(), r.counter.c_str(), v,
+                    r.kind == Faster ? ">=" : "<=", r.goal, met ? "met" : "MISSED", a->second.load);
         continue;
       }
       auto a = reporter.runs.find(r.name), b = reporter.runs.find(r.peer);
@@ -93,8 +105,8 @@ int main(int argc, char** argv) {
       if (!Speed(a->second, b->second, &speed)) continue;
       double ratio = r.kind == Faster ? speed : 1.0 / speed;
       bool met = r.kind == Faster ? ratio >= r.goal : ratio <= r.goal;
-      std::printf("%-40s %-32s %8.2f %3s %5.2f  %s\n", r.name.c_str(), r.peer.c_str(), ratio,
-                  r.kind == Faster ? ">=" : "<=", r.goal, met ? "met" : "MISSED");
+      std::printf("%-40s %-32s %8.2f %3s %5.2f  %-6s  %.1f/%.1f\n", r.name.c_str(), r.peer.c_str(), ratio,
+                  r.kind == Faster ? ">=" : "<=", r.goal, met ? "met" : "MISSED", a->second.load, b->second.load);
     }
   }
   benchmark::Shutdown();
