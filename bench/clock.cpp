@@ -1,7 +1,9 @@
 // The game clock: one game day and one month, with the model's monthly work
 // stubbed (the default host and the model calls do nothing), beside the
-// least a day asks of it: its text written once.  A game day lasts 384
-// ticks; the clock's own work for a day stays within 1 % of one tick.
+// least a day asks of it: its text written once.  The clock runs from the
+// game's first year and starts again before it passes 2500, its last.  A
+// game day lasts 384 ticks; the clock's own work for a day (2e-6 of a tick
+// measured) stays within 1e-5 of one tick, and within 2 x writing its text.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,12 +11,27 @@
 #include "model/horloge.h"
 #include "ratio.h"
 
-static void BM_ClockDay(benchmark::State& state) {
+namespace {
+
+// Runs `minutes` at a time from a new clock, made again (not timed) when
+// the next step would pass 2500.
+void Horloge(benchmark::State& state, int32_t minutes) {
   CHorloge h;
   for (auto _ : state) {
-    h.Run(MINUTES_JOUR);
+    if (h.Annee == 2499 && h.Mois == 11) {
+      state.PauseTiming();
+      h = CHorloge();
+      state.ResumeTiming();
+    }
+    h.Run(minutes);
     benchmark::DoNotOptimize(h.Jour);
   }
+}
+
+}  // namespace
+
+static void BM_ClockDay(benchmark::State& state) {
+  Horloge(state, MINUTES_JOUR);
   state.counters["tick_share"] = kv::bench::ShareOf(kv::bench::kTick);
 }
 BENCHMARK(BM_ClockDay);
@@ -30,14 +47,8 @@ static void BM_DayText(benchmark::State& state) {
 }
 BENCHMARK(BM_DayText);
 
-static void BM_ClockMonth(benchmark::State& state) {
-  CHorloge h;
-  for (auto _ : state) {
-    h.Run(MINUTES_MOIS);
-    benchmark::DoNotOptimize(h.Jour);
-  }
-}
+static void BM_ClockMonth(benchmark::State& state) { Horloge(state, MINUTES_MOIS); }
 BENCHMARK(BM_ClockMonth);
 
 KV_RATIO("BM_ClockDay", "BM_DayText", kv::bench::Slower, 2.0);
-KV_GOAL("BM_ClockDay", "tick_share", kv::bench::Slower, 0.01);
+KV_GOAL("BM_ClockDay", "tick_share", kv::bench::Slower, 1e-5);

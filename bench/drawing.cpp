@@ -1,8 +1,11 @@
-// Drawing on 16-bit surfaces, each beside a memcpy of the same bytes in the
-// same run: full-surface clears and one-row scroll copies at 640 x 480 and
-// 1024 x 768, the sample disc's run-encoded and isometric sprites (beside a
-// memcpy of their boxes, row by row), a translucent full-surface stretch and
-// a sprite stretch.
+// Drawing on 16-bit surfaces, each beside the least the same bytes ask in
+// the same run: full-surface clears beside a memset of the surface's bytes
+// (both only write), one-row scroll copies beside a memmove of the same
+// rows one row down in one buffer (both read and write the same
+// overlapping bytes), at 640 x 480 and 1024 x 768; the sample disc's
+// run-encoded and isometric sprites beside a memcpy of their boxes, row by
+// row (the floor of drawing a box); a translucent full-surface stretch and
+// a sprite stretch beside a memcpy of what they cover.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,9 +47,15 @@ void BM_Cls(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * s.w * s.h * 2);
 }
-void BM_Cls_memcpy(benchmark::State& state) {
+void BM_Cls_memset(benchmark::State& state) {
   Size s = kSizes[state.range(0)];
-  Memcpy(state, size_t(s.w) * s.h * 2);
+  const size_t bytes = size_t(s.w) * s.h * 2;
+  std::vector<uint8_t> a(bytes);
+  for (auto _ : state) {
+    std::memset(a.data(), 0x34, bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 
 // CopyBloc of the whole surface one row down (a scroll of the map).
@@ -60,9 +69,15 @@ void BM_ScrollRow(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * s.w * (s.h - 1) * 2);
 }
-void BM_ScrollRow_memcpy(benchmark::State& state) {
+void BM_ScrollRow_memmove(benchmark::State& state) {
   Size s = kSizes[state.range(0)];
-  Memcpy(state, size_t(s.w) * (s.h - 1) * 2);
+  const size_t row = size_t(s.w) * 2, bytes = row * (s.h - 1);
+  std::vector<uint8_t> a(row * s.h, 0x34);
+  for (auto _ : state) {
+    std::memmove(a.data() + row, a.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 
 // The sample disc's sprites of one encoding in one bank, drawn side by side
@@ -203,9 +218,9 @@ void BM_Stretch_memcpy(benchmark::State& state) { Memcpy(state, size_t(372) * 18
 
 // Argument: 0 = 640 x 480, 1 = 1024 x 768.
 BENCHMARK(BM_Cls)->Arg(0)->Arg(1);
-BENCHMARK(BM_Cls_memcpy)->Arg(0)->Arg(1);
+BENCHMARK(BM_Cls_memset)->Arg(0)->Arg(1);
 BENCHMARK(BM_ScrollRow)->Arg(0)->Arg(1);
-BENCHMARK(BM_ScrollRow_memcpy)->Arg(0)->Arg(1);
+BENCHMARK(BM_ScrollRow_memmove)->Arg(0)->Arg(1);
 BENCHMARK(BM_SpriteRun);
 BENCHMARK(BM_SpriteRun_memcpy);
 BENCHMARK(BM_SpriteIso);
@@ -216,9 +231,9 @@ BENCHMARK(BM_Stretch);
 BENCHMARK(BM_Stretch_memcpy);
 
 using kv::bench::Faster;
-KV_RATIO("BM_Cls/0", "BM_Cls_memcpy/0", Faster, 0.8);
-KV_RATIO("BM_Cls/1", "BM_Cls_memcpy/1", Faster, 0.8);
-KV_RATIO("BM_ScrollRow/0", "BM_ScrollRow_memcpy/0", Faster, 0.8);
-KV_RATIO("BM_ScrollRow/1", "BM_ScrollRow_memcpy/1", Faster, 0.8);
+KV_RATIO("BM_Cls/0", "BM_Cls_memset/0", Faster, 0.6);
+KV_RATIO("BM_Cls/1", "BM_Cls_memset/1", Faster, 0.6);
+KV_RATIO("BM_ScrollRow/0", "BM_ScrollRow_memmove/0", Faster, 0.6);
+KV_RATIO("BM_ScrollRow/1", "BM_ScrollRow_memmove/1", Faster, 0.6);
 KV_RATIO("BM_SpriteRun", "BM_SpriteRun_memcpy", Faster, 0.3);
 KV_RATIO("BM_SpriteIso", "BM_SpriteIso_memcpy", Faster, 0.3);

@@ -1,9 +1,12 @@
 // One state of the sample world: its month (production, pay, purchase,
 // rating) and its year (budget, regional count, demography, hiring), and
 // its record written and read back beside a memcpy of the same bytes there
-// and back.  The month of all 31 states fits in a quarter of a tick of game
-// time, their year turn in one tick; their records take at most half of
-// the 2 ms a save may take, and a record at most 100 x its copy (as a load).
+// and back.  The sample states are made again (not timed) every ten game
+// years, so that the state runs as the sample world has it (a benchmark
+// left to run had aged it 49,399 years).  Goals, a few times what was
+// measured: the month of all 31 states within 2 % of a tick of game time,
+// their year turn within 10 %; their records within 30 % of the 2 ms a
+// save may take, and a record within 80 x its copy.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -31,28 +34,44 @@ size_t Octets(CEtat& e) {
 
 }  // namespace
 
-static void BM_EtatMois(benchmark::State& state) {
+namespace {
+
+// f(state 7, step) for each iteration, the sample states made again (not
+// timed) every `steps` iterations.
+template <class F>
+void DepuisLExemple(benchmark::State& state, int steps, F&& f) {
   MondeExemple monde;
-  CEtat& e = *ptEtat[7];
-  int mois = 0;
+  int step = 0;
   for (auto _ : state) {
-    cHorloge.Mois = mois++ % 12;
+    if (step == steps) {
+      state.PauseTiming();
+      CreerEtatsExemple();
+      step = 0;
+      state.ResumeTiming();
+    }
+    f(*ptEtat[7], step++);
+  }
+}
+
+}  // namespace
+
+static void BM_EtatMois(benchmark::State& state) {
+  DepuisLExemple(state, 120, [](CEtat& e, int mois) {
+    cHorloge.Mois = mois % 12;
     e.RunMois();
     benchmark::DoNotOptimize(e.Compta()->Tresor);
-  }
+  });
   cHorloge.Mois = 0;
   state.counters["tick_share_all"] = kv::bench::ShareOf(kv::bench::kTick / NB_ETATS);
 }
 BENCHMARK(BM_EtatMois);
 
 static void BM_EtatAn(benchmark::State& state) {
-  MondeExemple monde;
-  CEtat& e = *ptEtat[7];
-  for (auto _ : state) {
+  DepuisLExemple(state, 10, [](CEtat& e, int) {
     e.Bilan();
     e.RunAn();
     benchmark::DoNotOptimize(e.Gens()->NbPersTot);
-  }
+  });
   state.counters["tick_share_all"] = kv::bench::ShareOf(kv::bench::kTick / NB_ETATS);
 }
 BENCHMARK(BM_EtatAn);
@@ -86,7 +105,7 @@ static void BM_CopieAllerRetour(benchmark::State& state) {
 }
 BENCHMARK(BM_CopieAllerRetour);
 
-KV_GOAL("BM_EtatMois", "tick_share_all", kv::bench::Slower, 0.25);
-KV_GOAL("BM_EtatAn", "tick_share_all", kv::bench::Slower, 1.0);
-KV_RATIO("BM_EtatSauveEtRelit", "BM_CopieAllerRetour", kv::bench::Slower, 100);
-KV_GOAL("BM_EtatSauveEtRelit", "save_share_all", kv::bench::Slower, 0.5);
+KV_GOAL("BM_EtatMois", "tick_share_all", kv::bench::Slower, 0.02);
+KV_GOAL("BM_EtatAn", "tick_share_all", kv::bench::Slower, 0.1);
+KV_RATIO("BM_EtatSauveEtRelit", "BM_CopieAllerRetour", kv::bench::Slower, 80);
+KV_GOAL("BM_EtatSauveEtRelit", "save_share_all", kv::bench::Slower, 0.3);

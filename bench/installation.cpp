@@ -1,10 +1,14 @@
 // The installer's copy of a 100 MB disc beside `cp` of the same files,
-// both from the page cache into a fresh folder, in the same run.
+// both from the page cache into a fresh folder, in the same run.  Both run
+// inside one benchmark, alternately, each after a sync: run as two
+// benchmarks, the install ran first and left its written pages to slow cp
+// down (single runs read 0.21 to 6.5 x cp).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,48 +71,67 @@ Disc& disc() {
   return d;
 }
 
-void Done(benchmark::State& state) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFiles * static_cast<int64_t>(kFileBytes));
+// Seconds of wall time of f.
+template <class F>
+double Seconds(F&& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void Installation(benchmark::State& state) {
-  Disc& d = disc();
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(d.drive_c / "INSTALL");
-    setup::state().target = "C:\\INSTALL";
-    setup::state().maxi = false;
-    setup::Journal journal;
-    state.ResumeTiming();
-    if (setup::CopyInstallFiles(journal) != setup::CopyResult::Done) state.SkipWithError("copy failed");
-    journal.commit();
-  }
-  Done(state);
+// The installer's copy into C:\INSTALL, made anew.
+bool Install(Disc& d) {
+  fs::remove_all(d.drive_c / "INSTALL");
+  setup::state().target = "C:\\INSTALL";
+  setup::state().maxi = false;
+  setup::Journal journal;
+  if (setup::CopyInstallFiles(journal) != setup::CopyResult::Done) return false;
+  journal.commit();
+  return true;
 }
-BENCHMARK(Installation)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void Cp(benchmark::State& state) {
-  Disc& d = disc();
+// cp -r of the same files into a fresh folder.
+bool Cp(Disc& d) {
   const std::string to = (d.drive_c / "CP").string();
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(to);
-    fs::create_directories(to);
-    state.ResumeTiming();
-    std::vector<std::string> args = {"cp", "-r", (d.disc / "DATA").string(), to};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    int status = 0;
-    if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid ||
-        status != 0)
-      state.SkipWithError("cp failed");
-  }
-  Done(state);
+  fs::remove_all(to);
+  fs::create_directories(to);
+  std::vector<std::string> args = {"cp", "-r", (d.disc / "DATA").string(), to};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  int status = 0;
+  return posix_spawnp(&pid, "cp", nullptr, nullptr, argv.data(), environ) == 0 && waitpid(pid, &status, 0) == pid &&
+         status == 0;
 }
-BENCHMARK(Cp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-KV_RATIO("Installation/real_time", "Cp/real_time", kv::bench::Faster, 0.5);
+// The installation and cp, each timed after a sync (so that neither pays
+// for the pages the other left to write back), in both orders in turn
+// (so that neither always runs second, on a page cache the other warmed):
+// the install's wall time over cp's, on the sums of the runs.
+void InstallationBesideCp(benchmark::State& state) {
+  Disc& d = disc();
+  double install = 0, cp = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    bool ok = true;
+    for (int k = 0; k < 2 && ok; ++k) {
+      const bool install_first = (n + k) % 2 == 0;
+      ::sync();
+      const double t = install_first ? Seconds([&] { ok = Install(d); }) : Seconds([&] { ok = Cp(d); });
+      (install_first ? install : cp) += t;
+    }
+    if (!ok) state.SkipWithError("the copy failed");
+    ++n;
+  }
+  state.counters["install_s"] = install / static_cast<double>(n);
+  state.counters["cp_s"] = cp / static_cast<double>(n);
+  state.counters["x_cp"] = cp > 0 ? install / cp : 0;
+}
+BENCHMARK(InstallationBesideCp)->Unit(benchmark::kSecond)->Iterations(6);
+
+// The install costs at most 2 x cp of the same files (1.23-1.81 measured
+// with the syncs and both orders; a run without them read 0.21-6.5).
+KV_GOAL("InstallationBesideCp/iterations:6", "x_cp", kv::bench::Slower, 2.0);
 
 }  // namespace

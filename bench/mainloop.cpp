@@ -1,7 +1,8 @@
 // One turn of the game's main loop with nothing to do: no message waiting,
 // game time running but less than a tick passed; beside it the bare poll
-// for messages such a turn makes.  The turn adds little to its poll, and
-// when the loop polls, it leaves at least 90 % of its core.
+// for messages such a turn makes (PM_NOYIELD, as the loop's pump: the loop
+// waits by itself when a turn had nothing to do, which bench_idle
+// measures).  The turn adds at most half to its poll.
 #include "shell/mainloop.h"
 
 #include <benchmark/benchmark.h>
@@ -24,9 +25,8 @@ BENCHMARK(BM_TourBoucleAVide);
 
 static void BM_PollVide(benchmark::State& state) {
   MSG m;
-  for (auto _ : state) benchmark::DoNotOptimize(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  for (auto _ : state) benchmark::DoNotOptimize(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD));
 }
 BENCHMARK(BM_PollVide);
 
 KV_RATIO("BM_TourBoucleAVide", "BM_PollVide", kv::bench::Slower, 1.5);
-KV_GOAL("BM_TourBoucleAVide", "cpu_share", kv::bench::Slower, 0.1);

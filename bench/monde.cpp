@@ -1,9 +1,13 @@
 // The world's year (market, migrations, countries' years, birth-rate pull,
 // war counter) and a 366-day jump of the clock with the world installed:
 // on a small in-memory set of states (real accounts, a population
-// by category and age), and on the sample world's 31 states.  The year turn
-// fits in a tick of game time; a day of the clock (a game day lasts 384
-// ticks) takes on average at most a quarter of one tick.
+// by category and age), and on the sample world's 31 states.  The world is
+// made again (not timed) every ten game years, so that it stays as the
+// game has it (a benchmark left to run had turned it thousands of years).
+// Goals, a few times what was measured, as shares of a tick of game time:
+// the year turn of the small set within 0.5 %, of the sample world within
+// 15 %; a day of the clock (a game day lasts 384 ticks) on average within
+// 0.2 % of one tick.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -89,24 +93,44 @@ struct Monde {
 
 }  // namespace
 
-static void BM_MondeRunAn(benchmark::State& state) {
-  Monde m;
-  cHorloge.Annee = 2010;
+namespace {
+
+// f(world) for each iteration, the world made again (not timed) every ten.
+template <class M, class F>
+void DixAns(benchmark::State& state, F&& f) {
+  auto m = std::make_unique<M>();
+  int ans = 0;
   for (auto _ : state) {
+    if (ans == 10) {
+      state.PauseTiming();
+      m.reset();
+      m = std::make_unique<M>();
+      ans = 0;
+      state.ResumeTiming();
+    }
+    f(*m);
+    ++ans;
+  }
+}
+
+}  // namespace
+
+static void BM_MondeRunAn(benchmark::State& state) {
+  cHorloge.Annee = 2010;
+  DixAns<Monde>(state, [](Monde& m) {
     m.monde.RunAn();
     benchmark::DoNotOptimize(m.monde.Population);
-  }
+  });
   state.counters["tick_share"] = kv::bench::ShareOf(kv::bench::kTick);
 }
 BENCHMARK(BM_MondeRunAn);
 
 static void BM_HorlogeAnMonde(benchmark::State& state) {
-  Monde m;
-  for (auto _ : state) {
+  DixAns<Monde>(state, [](Monde&) {
     CHorloge h;
     h.Run(MINUTES_JOUR * 366);
     benchmark::DoNotOptimize(h.Annee);
-  }
+  });
 }
 BENCHMARK(BM_HorlogeAnMonde);
 
@@ -136,12 +160,11 @@ struct MondeExemple {
 }  // namespace
 
 static void BM_MondeRunAnExemple(benchmark::State& state) {
-  MondeExemple m;
   cHorloge.Annee = 2010;
-  for (auto _ : state) {
+  DixAns<MondeExemple>(state, [](MondeExemple& m) {
     m.monde.RunAn();
     benchmark::DoNotOptimize(m.monde.Population);
-  }
+  });
   state.counters["tick_share"] = kv::bench::ShareOf(kv::bench::kTick);
 }
 BENCHMARK(BM_MondeRunAnExemple);
@@ -163,6 +186,6 @@ static void BM_HorlogeAnExemple(benchmark::State& state) {
 }
 BENCHMARK(BM_HorlogeAnExemple)->Unit(benchmark::kMillisecond);
 
-KV_GOAL("BM_MondeRunAn", "tick_share", kv::bench::Slower, 1.0);
-KV_GOAL("BM_MondeRunAnExemple", "tick_share", kv::bench::Slower, 1.0);
-KV_GOAL("BM_HorlogeAnExemple", "day_tick_share", kv::bench::Slower, 0.25);
+KV_GOAL("BM_MondeRunAn", "tick_share", kv::bench::Slower, 0.005);
+KV_GOAL("BM_MondeRunAnExemple", "tick_share", kv::bench::Slower, 0.15);
+KV_GOAL("BM_HorlogeAnExemple", "day_tick_share", kv::bench::Slower, 0.002);

@@ -2,7 +2,8 @@
 // mixed for 10 ms of output (441 frames at 44100 Hz) per iteration, beside
 // the least mixing does: 16 stereo 16-bit sources at the output's rate
 // scaled, summed and clamped.  Rates, formats and pans cost at most 4 x that,
-// and mixing runs at least 20 x faster than real time (5 % of a core).
+// and mixing runs at least 20 x faster than real time (5 % of a core), in
+// wall time, which the sound's device waits on.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -54,7 +55,7 @@ void BM_Mix16Buffers10ms(benchmark::State& state) {
   ds->Release();
   benchmark::DoNotOptimize(g_null);
 }
-BENCHMARK(BM_Mix16Buffers10ms);
+BENCHMARK(BM_Mix16Buffers10ms)->UseRealTime();
 
 void BM_PlainMix16Sources10ms(benchmark::State& state) {
   constexpr int kFrames = 441, kSources = 16;
@@ -77,9 +78,9 @@ void BM_PlainMix16Sources10ms(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kFrames);
 }
-BENCHMARK(BM_PlainMix16Sources10ms);
+BENCHMARK(BM_PlainMix16Sources10ms)->UseRealTime();
 
 }  // namespace
 
-KV_RATIO("BM_Mix16Buffers10ms", "BM_PlainMix16Sources10ms", kv::bench::Slower, 4.0);
-KV_GOAL("BM_Mix16Buffers10ms", "x_real_time", kv::bench::Faster, 20);
+KV_RATIO("BM_Mix16Buffers10ms/real_time", "BM_PlainMix16Sources10ms/real_time", kv::bench::Slower, 4.0);
+KV_GOAL("BM_Mix16Buffers10ms/real_time", "x_real_time", kv::bench::Faster, 20);

@@ -1,8 +1,11 @@
 // CTableLong: lookups through the cursor, binary searches and inserts, on
 // tables the size of a state's land tables and larger; beside each the same
 // work on a plain sorted vector of the same records (an indexed read, a
-// std::lower_bound, an insert at it).  A cursor hit costs at most 3 x an
-// indexed read, a search and an insert at most 1.5 x the plain ones.
+// std::lower_bound, an insert at it).  Every lookup on both sides reads a
+// field of the record it found and adds it to a sum that is kept (an
+// address taken and never read cost the indexed read nothing).  A cursor
+// hit costs at most 3 x an indexed read, a search and an insert at most
+// 1.5 x the plain ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -59,27 +62,34 @@ std::vector<int32_t> InsertKeys(int32_t n) {
   return keys;
 }
 
+// The second field of a record found (0 when none), for the sums.
+int32_t Champ(const int32_t* record) { return record ? record[1] : 0; }
+
 // Ascending keys read in turn: every lookup is a cursor hit.
 void BM_CursorHits(benchmark::State& state) {
   auto n = static_cast<int32_t>(state.range(0));
   CTableLong t(4, n, 16);
   Fill(t, n);
-  int32_t key = 0;
+  int32_t key = 0, sum = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(t.GetItem(key, 3));
+    sum += Champ(t.GetItem(key, 3));
     key = key + 2 < 2 * n ? key + 2 : 0;
   }
+  benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_CursorHits)->Arg(100)->Arg(10000);
 
 void BM_IndexedReads(benchmark::State& state) {
   auto n = static_cast<int32_t>(state.range(0));
   const std::vector<Record> v = Plain(n);
-  int32_t key = 0;
+  int32_t key = 0, sum = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(&v[static_cast<size_t>(key / 2)]);
+    const Record* r = &v[static_cast<size_t>(key / 2)];
+    benchmark::DoNotOptimize(r);  // the index is not folded into the loop
+    sum += Champ(r->data());
     key = key + 2 < 2 * n ? key + 2 : 0;
   }
+  benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_IndexedReads)->Arg(100)->Arg(10000);
 
@@ -90,10 +100,12 @@ void BM_BinarySearch(benchmark::State& state) {
   Fill(t, n);
   const std::vector<int32_t> keys = LookupKeys(n);
   size_t i = 0;
+  int32_t sum = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(t.GetItem(keys[i], 1));
+    sum += Champ(t.GetItem(keys[i], 1));
     i = (i + 1) & (kNbCles - 1);
   }
+  benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_BinarySearch)->Arg(100)->Arg(10000);
 
@@ -102,10 +114,13 @@ void BM_LowerBound(benchmark::State& state) {
   const std::vector<Record> v = Plain(n);
   const std::vector<int32_t> keys = LookupKeys(n);
   size_t i = 0;
+  int32_t sum = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Find(v, keys[i]));
+    const Record* r = Find(v, keys[i]);
+    sum += Champ(r ? r->data() : nullptr);
     i = (i + 1) & (kNbCles - 1);
   }
+  benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_LowerBound)->Arg(100)->Arg(10000);
 

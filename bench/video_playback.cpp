@@ -1,8 +1,10 @@
 // Playback of the demo videos without pacing (no sound device, no timer
 // waits): frames per second per codec through the whole player (block
-// read, chunk walk, decode, buffer flip), headless.  Playing keeps at least
-// 4 x ahead of the clip's own frame rate (15 a second for RVF6, 12.5 for
-// UBB2), leaving room for the sound and the screen.
+// read, chunk walk, decode, buffer flip), headless, divided by wall time,
+// which a player waits on (divided by processor time, a loaded machine
+// read 4.8 x faster).  Playing keeps at least 4 x ahead of the clip's own
+// frame rate (15 a second for RVF6, 12.5 for UBB2), leaving room for the
+// sound and the screen.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -47,10 +49,10 @@ void play(benchmark::State& state, const std::string& path, double clip_fps) {
 
 void BM_PlayRvf6Demo(benchmark::State& state) { play(state, write_demo("k.rvf", mkdata::demo_rvf6()), 15); }
 void BM_PlayUbb2Demo(benchmark::State& state) { play(state, write_demo("p.rvf", mkdata::demo_ubb2()), 12.5); }
-BENCHMARK(BM_PlayRvf6Demo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayUbb2Demo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayRvf6Demo)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayUbb2Demo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-KV_GOAL("BM_PlayRvf6Demo", "x_real_time", kv::bench::Faster, 4);
-KV_GOAL("BM_PlayUbb2Demo", "x_real_time", kv::bench::Faster, 4);
+KV_GOAL("BM_PlayRvf6Demo/real_time", "x_real_time", kv::bench::Faster, 4);
+KV_GOAL("BM_PlayUbb2Demo/real_time", "x_real_time", kv::bench::Faster, 4);
