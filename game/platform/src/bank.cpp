@@ -11,23 +11,34 @@
 
 namespace bitmap_detail {
 
-ReadResult ReadWholeFile(const char* path, FileBytes* out) {
+FileReader::~FileReader() {
+  if (handle_) CloseHandle(handle_);
+}
+
+ReadResult FileReader::Open(const char* path) {
   if (!path) return ReadResult::kMissing;
   HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return ReadResult::kMissing;
+  handle_ = h;
   DWORD high = 0;
-  DWORD size = GetFileSize(h, &high);
-  if (size == INVALID_FILE_SIZE || high != 0 || size > 0x40000000u) {
-    CloseHandle(h);
-    return ReadResult::kReadError;
-  }
-  uint8_t* bytes = out->resize_for_overwrite(size);
-  DWORD got = 0;
-  BOOL ok = size == 0 || ReadFile(h, bytes, size, &got, nullptr);
-  CloseHandle(h);
-  if (!ok || got != size) return ReadResult::kReadError;
+  const DWORD size = GetFileSize(h, &high);
+  if (size == INVALID_FILE_SIZE || high != 0 || size > 0x40000000u) return ReadResult::kReadError;
+  size_ = size;
   return ReadResult::kOk;
+}
+
+bool FileReader::Read(void* to, size_t bytes) {
+  if (bytes == 0) return true;
+  if (!handle_ || bytes > 0x40000000u) return false;
+  DWORD got = 0;
+  return ReadFile(handle_, to, static_cast<DWORD>(bytes), &got, nullptr) && got == bytes;
+}
+
+ReadResult ReadWholeFile(const char* path, FileBytes* out) {
+  FileReader file;
+  if (const ReadResult r = file.Open(path); r != ReadResult::kOk) return r;
+  return file.Read(out->resize_for_overwrite(file.size()), file.size()) ? ReadResult::kOk : ReadResult::kReadError;
 }
 
 uint8_t* GlobalBlock(size_t bytes) {
@@ -61,21 +72,22 @@ int32_t CBitmap::LoadBankSpr(const char* path, int32_t slot, const char* p16_pat
   // A slot outside the table loads nothing and is no error: a bank list
   // longer than the table loses its last banks.
   if (slot < 0 || slot >= kBankSlots) return kBankOk;
-  FileBytes file;
-  switch (ReadWholeFile(path, &file)) {
+  FileReader file;
+  switch (file.Open(path)) {
     case ReadResult::kMissing: return kBankNotFound;
     case ReadResult::kReadError: return kBankRead;
     case ReadResult::kOk: break;
   }
   SBankSpr& s = Slots[slot];
   FreeSlot(s);  // from here on every failure leaves the slot empty
-  if (file.size() < 4) return kBankRead;
-  const uint32_t header = compat::load_le32(file.data());
+  uint8_t head[sprites::kHeaderPalette];
+  if (file.size() < 4 || !file.Read(head, 4)) return kBankRead;
+  const uint32_t header = compat::load_le32(head);
   if (header != sprites::kHeaderNoPalette && header != sprites::kHeaderPalette) return kBankFormat;
-  if (file.size() < header) return kBankRead;
+  if (file.size() < header || !file.Read(head + 4, header - 4)) return kBankRead;
   if (header == sprites::kHeaderPalette) {
     for (int i = 0; i < 256; ++i) {
-      const uint8_t* q = file.data() + 4 + 4 * i;
+      const uint8_t* q = head + 4 + 4 * i;
       s.Palette[i] = RGBQUAD{q[0], q[1], q[2], q[3]};
     }
   }
@@ -91,12 +103,16 @@ int32_t CBitmap::LoadBankSpr(const char* path, int32_t slot, const char* p16_pat
     if (table.size() < sprites::kP16Bytes) return kBankRead;
     for (int i = 0; i < 256; ++i) s.Colors[256 + i] = compat::load_le16(table.data() + 2 * i);
   }
+  // The bank image is read straight into its block.
   const size_t image_size = file.size() - header;
-  const int32_t count = sprites::CheckBankImage(file.data() + header, image_size);
-  if (count < 0) return kBankFormat;
   uint8_t* image = GlobalBlock(image_size + 16);
   if (!image) return kBankMemory;
-  std::memcpy(image, file.data() + header, image_size);
+  const bool read = file.Read(image, image_size);
+  const int32_t count = read ? sprites::CheckBankImage(image, image_size) : -1;
+  if (count < 0) {
+    FreeGlobalBlock(image);
+    return read ? kBankFormat : kBankRead;
+  }
   std::memset(image + image_size, 0, 16);
   s.pImage = image;
   s.ImageSize = static_cast<uint32_t>(image_size);

@@ -204,13 +204,17 @@ int32_t CBitmap::LoadPCX(const char* path) {
 
 int32_t CBitmap::LoadTGA(const char* path) {
   ReleasePixels();
-  // Decoded straight into the surface: its bottom-up rows are the file's
-  // own order.
-  FileBytes file;
-  g_lastLoad = Fetch(path, &file);
-  if (g_lastLoad != Load::kOk) return 0;
+  FileReader file;
+  switch (file.Open(path)) {
+    case ReadResult::kMissing: g_lastLoad = Load::kMissing; return 0;
+    case ReadResult::kReadError: g_lastLoad = Load::kBroken; return 0;
+    case ReadResult::kOk: break;
+  }
+  uint8_t header[18 + 255];
   int32_t width = 0, height = 0;
-  if (images::CheckTGA(file.data(), file.size(), &width, &height) != images::Error::kNone) {
+  if (file.size() < 18 || !file.Read(header, 18) ||
+      images::CheckTGAHeader(header, file.size(), &width, &height) != images::Error::kNone ||
+      !file.Read(header + 18, header[0])) {
     g_lastLoad = Load::kBroken;
     return 0;
   }
@@ -219,6 +223,24 @@ int32_t CBitmap::LoadTGA(const char* path) {
     g_lastLoad = Load::kMemory;
     return 0;
   }
-  images::DecodeTGARows(file.data(), Pixel16(0, 0), -static_cast<ptrdiff_t>(Width));
+  const size_t pixels = size_t(width) * size_t(height) * (header[16] / 8);
+  bool read;
+  if (images::TGARowsAreSurfaceRows(header) && Width == uint32_t(width)) {
+    // The atlas: its bottom-up rows are the surface's own, read straight
+    // into it (no copy of the file's 2 MB to read and then copy).
+    read = file.Read(pBits, pixels);
+    if (read) pBits[0] = 0;  // the first byte of the pixels, as the loader clears it
+  } else {
+    FileBytes whole;
+    uint8_t* d = whole.resize_for_overwrite(18 + size_t{header[0]} + pixels);
+    std::memcpy(d, header, 18 + size_t{header[0]});
+    read = file.Read(d + 18 + header[0], pixels);
+    if (read) images::DecodeTGARows(d, Pixel16(0, 0), -static_cast<ptrdiff_t>(Width));
+  }
+  if (!read) {
+    ReleasePixels();
+    g_lastLoad = Load::kBroken;
+    return 0;
+  }
   return 1;
 }

@@ -26,7 +26,27 @@ class FileBytes {
   size_t size_ = 0;
 };
 
-// Reads a whole file (a full path, any case, '\' or '/').
+// A file open for reading (a full path, any case, '\\' or '/'), for the
+// loaders that read parts of it straight into place.
+class FileReader {
+ public:
+  FileReader() = default;
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+  ~FileReader();
+  // kMissing when it cannot be opened; kReadError when its size cannot be
+  // read or passes 1 GB.
+  ReadResult Open(const char* path);
+  size_t size() const { return size_; }
+  // Exactly `bytes` more bytes, or false.
+  bool Read(void* to, size_t bytes);
+
+ private:
+  void* handle_ = nullptr;
+  size_t size_ = 0;
+};
+
+// Reads a whole file (a full path, any case, '\\' or '/').
 ReadResult ReadWholeFile(const char* path, FileBytes* out);
 
 // Moveable global block, locked; null on failure.

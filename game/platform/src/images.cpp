@@ -179,6 +179,14 @@ std::vector<uint8_t> EncodePCX(const Picture8& pic) {
 
 Error CheckTGA(const uint8_t* d, size_t size, int32_t* width, int32_t* height) {
   if (!d || size < 18) return Error::kShort;
+  return CheckTGAHeader(d, size, width, height);
+}
+
+bool TGARowsAreSurfaceRows(const uint8_t* d) {
+  return d[16] == 16 && (d[17] & 0x20) == 0 && std::endian::native == std::endian::little;
+}
+
+Error CheckTGAHeader(const uint8_t* d, size_t size, int32_t* width, int32_t* height) {
   if (d[1] != 0 || d[2] != 2) return Error::kFormat;  // uncompressed true colour
   const int32_t w = compat::load_le16(d + 12), h = compat::load_le16(d + 14);
   const uint8_t depth = d[16], desc = d[17];

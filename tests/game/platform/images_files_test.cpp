@@ -195,6 +195,22 @@ TEST_F(Pictures, SurfacesFromFilesByExtensionInAnyCase) {
     for (int y : {0, 1, 719})
       for (int x : {0, 7, 1439}) ASSERT_EQ(*b.Pixel16(x, y), atlas.pixels[size_t(y) * 1440 + x]);
   }
+  {
+    // Rows stored top first (descriptor bit 5): not the surface's order,
+    // decoded row by row; the same picture.
+    std::vector<uint8_t> haut = images::EncodeTGA(atlas);
+    haut[17] |= 0x20;
+    for (int y = 0; y < 720; ++y)
+      for (int x = 0; x < 1440; ++x) {
+        const uint16_t v = atlas.pixels[size_t(y) * 1440 + x];
+        haut[18 + 2 * (size_t(y) * 1440 + x)] = uint8_t(v);
+        haut[18 + 2 * (size_t(y) * 1440 + x) + 1] = uint8_t(v >> 8);
+      }
+    CBitmap b(Write("haut.tga", haut).c_str(), 0);
+    ASSERT_TRUE(b.HasPixels());
+    for (int y : {0, 1, 719})
+      for (int x : {0, 7, 1439}) ASSERT_EQ(*b.Pixel16(x, y), atlas.pixels[size_t(y) * 1440 + x]);
+  }
   _pLastError = nullptr;
   CBitmap none((dir / "noext").c_str(), 0);
   CBitmap other((dir / "a.gif").c_str(), 0);
@@ -207,10 +223,17 @@ TEST_F(Pictures, FailedLoadsStoreWhyAndLeaveNoPixels) {
   auto p = Sample8(8, 8);
   auto bmp = images::EncodeBMP(p);
   Write("cut.bmp", std::vector<uint8_t>(bmp.begin(), bmp.begin() + 300));
+  auto tga = images::EncodeTGA(Atlas());
+  Write("cut.tga", std::vector<uint8_t>(tga.begin(), tga.end() - 2));
+  Write("head.tga", std::vector<uint8_t>(tga.begin(), tga.begin() + 10));
   struct {
     const char* name;
     const char* error;
-  } cases[] = {{"missing.pcx", "%s est introuvable!"}, {"cut.bmp", "%s a un problème de lecture!"}};
+  } cases[] = {{"missing.pcx", "%s est introuvable!"},
+               {"missing.tga", "%s est introuvable!"},
+               {"cut.bmp", "%s a un problème de lecture!"},
+               {"cut.tga", "%s a un problème de lecture!"},
+               {"head.tga", "%s a un problème de lecture!"}};
   for (auto& c : cases) {
     _pLastError = nullptr;
     CBitmap b((dir / c.name).c_str(), 0);

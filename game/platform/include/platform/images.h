@@ -57,6 +57,12 @@ Error DecodeTGA(const uint8_t* data, size_t size, Picture16* out);
 // of the picture at top + y * stride.
 Error CheckTGA(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
 void DecodeTGARows(const uint8_t* data, uint16_t* top, ptrdiff_t stride);
+// CheckTGA on the 18 header bytes alone, for a file of `size` bytes.
+Error CheckTGAHeader(const uint8_t* header, size_t size, int32_t* width, int32_t* height);
+// Whether the pixels of a file that passed the checks are, as they stand,
+// the rows of a 16-bit surface (bottom row first, little-endian RGB555):
+// they can then be read straight into it.
+bool TGARowsAreSurfaceRows(const uint8_t* header);
 
 // BMP as the game writes it: 14 + 40 + 1024 bytes of headers, rows padded
 // to 4 bytes, bottom-up.
