@@ -227,12 +227,16 @@ class Sdl2 final : public Host {
     if (!texture_) return;
     RECT d{std::max<LONG>(dirty.left, 0), std::max<LONG>(dirty.top, 0), std::min<LONG>(dirty.right, fb.width),
            std::min<LONG>(dirty.bottom, fb.height)};
-    if (d.left < d.right && d.top < d.bottom) {
-      int w = d.right - d.left, h = d.bottom - d.top;
-      staging_.resize(static_cast<size_t>(w) * h);
+    int w = d.right - d.left, h = d.bottom - d.top;
+    SDL_Rect r{d.left, d.top, w, h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    // Converted straight into the texture's pixels (no frame-sized buffer
+    // of our own to fill and then copy).
+    if (w > 0 && h > 0 && SDL_LockTexture(texture_, &r, &pixels, &pitch) == 0) {
       for (int y = 0; y < h; ++y) {
         const uint8_t* row = fb.bits + static_cast<size_t>(y + d.top) * fb.pitch;
-        uint32_t* out = &staging_[static_cast<size_t>(y) * w];
+        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
         for (int x = 0; x < w; ++x) {
           int sx = x + d.left;
           uint32_t rgb;
@@ -248,8 +252,7 @@ class Sdl2 final : public Host {
           out[x] = 0xFF000000u | rgb;
         }
       }
-      SDL_Rect r{d.left, d.top, w, h};
-      SDL_UpdateTexture(texture_, &r, staging_.data(), w * 4);
+      SDL_UnlockTexture(texture_);
     }
     show();
   }
@@ -461,7 +464,6 @@ class Sdl2 final : public Host {
   bool minimized_ = false;
   bool own_input_ = true;
   Uint32 wake_event_ = static_cast<Uint32>(-1);  // pushed by wake(), dropped by poll()
-  std::vector<uint32_t> staging_;
   std::map<const void*, SDL_Cursor*> cursors_;
 };
 
