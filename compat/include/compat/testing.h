@@ -39,9 +39,14 @@ void on_sleep(void (*hook)());
 uint64_t line_pixels_drawn();
 
 // Fault injection in the file layer: after `changes` more changes to files,
-// every further change fails (ERROR_WRITE_FAULT) and does nothing, as when
-// the program is killed there.  A negative count turns it off.
-void stop_file_changes_after(int changes);
+// every further change fails with `error` (ERROR_WRITE_FAULT by default;
+// ERROR_DISK_FULL as on a full disk) and does nothing, as when the program
+// is killed there.  A negative count turns it off.
+void stop_file_changes_after(int changes, uint32_t error = 29 /* ERROR_WRITE_FAULT */);
+// Calls `watch` with the change's name before each change to files is made
+// (whether or not a stop is set), on the thread that makes it: a test can
+// hold a program at a chosen step.  nullptr: none.
+void on_file_change(void (*watch)(const char* what));
 // The changes made since the last stop_file_changes_after, in order:
 // "create" (a file opened for writing), "write", "truncate", "flush",
 // "rename", "flush folder", "delete", "mkdir", "rmdir".

@@ -28,15 +28,19 @@
 #include "compat/paths.h"
 #include "compat/testing.h"
 #include "compat/winbase.h"
+#include "kernel/changes.h"
 #include "kernel/handles.h"
 
 namespace {
 
-// Injected stop: changes left before it (-1: none) and those made so far.
+// Injected stop: changes left before it (-1: none) and those made so far;
+// the test's watch of each change.
 struct Changes {
   std::atomic<bool> armed{false};
+  std::atomic<void (*)(const char*)> watch{nullptr};
   std::mutex m;
   int left = -1;
+  DWORD error = ERROR_WRITE_FAULT;  // the error of the refused changes
   std::vector<std::string> log;
 };
 
@@ -45,15 +49,16 @@ Changes& changes() {
   return c;
 }
 
-// False (ERROR_WRITE_FAULT) once the injected stop is reached: the change
-// must then not be made.
-bool change(const char* what) {
+}  // namespace
+
+bool compat::kernel::change(const char* what) {
   Changes& c = changes();
+  if (auto watch = c.watch.load(std::memory_order_relaxed)) watch(what);
   if (!c.armed.load(std::memory_order_relaxed)) return true;
   std::lock_guard<std::mutex> lock(c.m);
   if (c.left < 0) return true;
   if (c.left == 0) {
-    SetLastError(ERROR_WRITE_FAULT);
+    SetLastError(c.error);
     return false;
   }
   --c.left;
@@ -61,7 +66,32 @@ bool change(const char* what) {
   return true;
 }
 
+int compat::kernel::refused_errno() {
+  switch (GetLastError()) {
+    case ERROR_DISK_FULL: return ENOSPC;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_ACCESS_DENIED: return EACCES;
+    default: return EIO;
+  }
+}
+
+namespace {
+
+using compat::kernel::change;
+
 constexpr size_t kFileBuffer = 64 * 1024;
+
+// The error of a failed write or flush: no room (a full disk or a spent
+// quota), a disk mounted read-only, or a fault of the disk.
+DWORD write_error(int e) {
+  switch (e) {
+    case ENOSPC:
+    case EDQUOT: return ERROR_DISK_FULL;
+    case EROFS: return ERROR_WRITE_PROTECT;
+    case EBADF: return ERROR_ACCESS_DENIED;
+    default: return ERROR_WRITE_FAULT;
+  }
+}
 
 // Reads count bytes at the descriptor's offset, looping over partial reads
 // until count or the end of the file; false (the error set) when a read fails.
@@ -89,7 +119,7 @@ bool write_fd(int fd, bool memory, const char* p, DWORD count, DWORD* done) {
     ssize_t n = ::write(fd, p + *done, count - *done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      SetLastError(errno == ENOSPC ? ERROR_DISK_FULL : errno == EBADF ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT);
+      SetLastError(write_error(errno));
       return false;
     }
     *done += static_cast<DWORD>(n);
@@ -172,12 +202,13 @@ DWORD errno_to_error(int e, bool parent_exists = true) {
     case ENOTDIR: return ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
-    case EISDIR:
-    case EROFS: return ERROR_ACCESS_DENIED;
+    case EISDIR: return ERROR_ACCESS_DENIED;
+    case EROFS: return ERROR_WRITE_PROTECT;
     case EEXIST: return ERROR_FILE_EXISTS;
     case EMFILE:
     case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
-    case ENOSPC: return ERROR_DISK_FULL;
+    case ENOSPC:
+    case EDQUOT: return ERROR_DISK_FULL;
     case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
     default: return ERROR_ACCESS_DENIED;
   }
@@ -417,7 +448,7 @@ BOOL FlushFileBuffers(HANDLE h) {
   if (!f->memory && !change("flush")) return FALSE;
   // A pipe or a terminal has nothing to flush.
   if (::fsync(f->fd) != 0 && errno != EINVAL && errno != EROFS) {
-    SetLastError(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
+    SetLastError(write_error(errno));
     return FALSE;
   }
   return TRUE;
@@ -666,13 +697,16 @@ BOOL FindClose(HANDLE h) {
 
 namespace compat::testing {
 
-void stop_file_changes_after(int n) {
+void stop_file_changes_after(int n, uint32_t error) {
   Changes& c = changes();
   std::lock_guard<std::mutex> lock(c.m);
   c.left = n < 0 ? -1 : n;
+  c.error = error;
   c.log.clear();
   c.armed.store(n >= 0);
 }
+
+void on_file_change(void (*watch)(const char* what)) { changes().watch.store(watch); }
 
 std::vector<std::string> file_changes() {
   Changes& c = changes();
