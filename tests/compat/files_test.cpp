@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -230,13 +231,92 @@ TEST_F(Files, TheDrivesFileIsARegularFileReadWithABound) {
   EXPECT_EQ(*compat::drive_folder('R'), dir / "r");
   EXPECT_TRUE(compat::is_cdrom_drive('R'));
   EXPECT_LE(kvtest::thread_io_since(before).bytes_read, 256 * 1024);
-  // Recording another drive keeps the CD-ROM line.
-  compat::set_drive('S', dir / "s", true);
+  // Such a file is not rewritten (its unread end would be lost).
+  errno = 0;
+  EXPECT_FALSE(compat::set_drive('S', dir / "s", true));
+  EXPECT_EQ(errno, EFBIG);
+  EXPECT_EQ(std::filesystem::file_size(ini), std::uintmax_t{1} << 30);
   compat::clear_drive_overrides();
-  EXPECT_EQ(*compat::drive_folder('S'), dir / "s");
-  EXPECT_TRUE(compat::is_cdrom_drive('R'));
-  EXPECT_FALSE(compat::is_cdrom_drive('S'));
+  EXPECT_FALSE(compat::drive_folder('S'));
   std::remove(ini.c_str());
+}
+
+// Recording a drive rewrites only its own line: the user's comments, blank
+// lines, line ends, the CD-ROM line and the other drives stay; a later
+// line for the same drive (which would win) goes; a new drive is added at
+// the end.  The file keeps its mode, and a link to the user's own file
+// stays a link.
+TEST_F(Files, RecordingADriveKeepsTheOtherLinesOfTheDrivesFile) {
+  compat::clear_drive_overrides();
+  const std::string ini = compat::config_dir() + "/drives.ini";
+  const struct {
+    const char* avant;
+    char lecteur;
+    const char* apres;
+  } cas[] = {
+      {"; mes lecteurs\r\nD: = /ancien\r\n\n# le CD\nCDROM = D\nE: = /e\nd:=/doublon\n", 'D',
+       "; mes lecteurs\r\nD: = /nouveau\r\n\n# le CD\nCDROM = D\nE: = /e\n"},
+      {"; sans fin de ligne\nE: = /e", 'F', "; sans fin de ligne\nE: = /e\nF: = /nouveau\n"},
+      {"", 'G', "G: = /nouveau\n"},
+      {nullptr, 'H', "H: = /nouveau\n"},  // no file yet
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.apres);
+    std::remove(ini.c_str());
+    if (c.avant) kvtest::write_file(ini, std::string(c.avant));
+    if (c.avant) ::chmod(ini.c_str(), 0600);
+    ASSERT_TRUE(compat::set_drive(c.lecteur, "/nouveau", true));
+    EXPECT_EQ(kvtest::read_text(ini), c.apres);
+    struct stat st {};
+    ASSERT_EQ(::stat(ini.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.avant ? 0600u : 0644u);
+    compat::clear_drive_overrides();
+    EXPECT_EQ(compat::drive_folder(c.lecteur).value_or(""), "/nouveau");
+  }
+  // The user's own file elsewhere, behind a link.
+  std::remove(ini.c_str());
+  kvtest::write_file(dir / "mes-lecteurs.ini", std::string("; à moi\nE: = /e\n"));
+  ASSERT_EQ(::symlink((dir / "mes-lecteurs.ini").c_str(), ini.c_str()), 0);
+  ASSERT_TRUE(compat::set_drive('D', "/nouveau", true));
+  EXPECT_TRUE(std::filesystem::is_symlink(ini));
+  EXPECT_EQ(kvtest::read_text(dir / "mes-lecteurs.ini"), "; à moi\nE: = /e\nD: = /nouveau\n");
+  // Nothing else is left beside them.
+  std::remove(ini.c_str());
+  for (const auto& e : std::filesystem::directory_iterator(compat::config_dir()))
+    EXPECT_EQ(e.path().filename().string().find("drives.ini"), std::string::npos) << e.path();
+}
+
+// A rewrite of drives.ini that fails at any step (no room on the disk)
+// says so and leaves the file as it was, with nothing beside it; a failure
+// after the new file took its place (its folder not put on the disk) is
+// told too.
+TEST_F(Files, ADrivesFileRewriteThatFailsLeavesTheFileAsItWas) {
+  compat::clear_drive_overrides();
+  const std::string ini = compat::config_dir() + "/drives.ini";
+  const std::string avant = "; mes lecteurs\nD: = /ancien\nCDROM = D\n";
+  kvtest::write_file(ini, avant);
+  compat::testing::stop_file_changes_after(100);
+  ASSERT_TRUE(compat::set_drive('D', "/nouveau", true));
+  const std::vector<std::string> etapes = compat::testing::file_changes();
+  ASSERT_EQ(etapes, (std::vector<std::string>{"create", "write", "flush", "rename", "flush folder"}));
+  for (size_t k = 0; k < etapes.size(); ++k) {
+    SCOPED_TRACE(etapes[k]);
+    kvtest::write_file(ini, avant);
+    compat::testing::stop_file_changes_after(static_cast<int>(k), ERROR_DISK_FULL);
+    errno = 0;
+    EXPECT_FALSE(compat::set_drive('D', "/nouveau", true));
+    compat::testing::stop_file_changes_after(-1);
+    EXPECT_EQ(errno, ENOSPC);
+    const bool remplace = etapes[k] == "flush folder";
+    EXPECT_EQ(kvtest::read_text(ini), remplace ? "; mes lecteurs\nD: = /nouveau\nCDROM = D\n" : avant);
+    for (const auto& e : std::filesystem::directory_iterator(compat::config_dir())) {
+      if (e.path().filename() != "drives.ini") {
+        EXPECT_EQ(e.path().filename().string().find("drives.ini"), std::string::npos) << e.path();
+      }
+    }
+  }
+  std::remove(ini.c_str());
+  compat::clear_drive_overrides();
 }
 
 

@@ -126,8 +126,10 @@ int main(int argc, char** argv) {
     const std::string folder = std::filesystem::absolute(ctx.disc).lexically_normal().string();
     const std::string file = compat::config_dir() + "/drives.ini";
     if (!compat::set_drive(drive, folder, true)) {
-      std::fprintf(stderr, "mkdata: cannot write %s: drive %c: is not recorded; make that folder writable\n",
-                   file.c_str(), drive);
+      std::fprintf(stderr,
+                   "mkdata: cannot write %s (%s): drive %c: is not recorded and the file is as it was; free some "
+                   "room on that disk or make that folder writable\n",
+                   file.c_str(), std::strerror(errno), drive);
       return 1;
     }
     std::printf("mkdata: drive %c: is the disc (%s)\n", drive, file.c_str());

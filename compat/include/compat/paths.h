@@ -29,7 +29,9 @@ std::string locks_dir();
 // Folder mapped to a drive letter, if any.
 std::optional<std::string> drive_folder(char letter);
 // Maps a drive for this process; with persist, also records it in
-// drives.ini (false when that file cannot be written).
+// drives.ini, whose other lines (comments included) stay as they are: the
+// file is rewritten whole beside itself and takes its place only once on
+// the disk.  False (errno set, drives.ini as it was) when that fails.
 bool set_drive(char letter, const std::string& folder, bool persist = false);
 void clear_drive_overrides();  // forgets set_drive calls without persist (tests)
 // Letters that are mapped, in order.

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 
 #include "compat/cp1252.h"
+#include "kernel/changes.h"
 
 namespace compat {
 namespace {
@@ -42,6 +42,9 @@ void make_dirs(const std::string& path) {
     cur += '/';
   }
 }
+
+// What is read of the drives file: more than 27 lines of the longest paths.
+constexpr size_t kDrivesFileMax = 256 * 1024;
 
 // The drives file: drive lines "D: = folder" and the line "CDROM = D".
 struct DrivesFile {
@@ -80,8 +83,7 @@ std::string trimmed(const std::string& s) {
 
 DrivesFile parse_drives_file(const std::string& path) {
   DrivesFile out;
-  // More than 27 lines of the longest paths.
-  std::stringstream in(read_regular_file(path, 256 * 1024).value_or(""));
+  std::stringstream in(read_regular_file(path, kDrivesFileMax).value_or(""));
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -157,6 +159,133 @@ std::optional<std::string> find_component(const std::string& dir, const std::str
   return found;
 }
 
+// Writes `bytes` to a new file `path` and puts it on the disk; false
+// (errno set) when a step fails, the file then removed.
+bool write_new_file(const std::string& path, const std::string& bytes, mode_t mode) {
+  if (!kernel::change("create")) {
+    errno = kernel::refused_errno();
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, mode) == 0;  // the mode the old file had, whatever the umask
+  for (size_t done = 0; ok && done < bytes.size();) {
+    if (!kernel::change("write")) {
+      errno = kernel::refused_errno();
+      ok = false;
+      break;
+    }
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (ok && !kernel::change("flush")) {
+    errno = kernel::refused_errno();
+    ok = false;
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  const int saved = errno;
+  if (::close(fd) != 0 && ok) ok = false;
+  else errno = saved;
+  if (!ok) {
+    const int e = errno;
+    ::unlink(path.c_str());
+    errno = e;
+  }
+  return ok;
+}
+
+// The drives file with drive `letter` on `folder`: its other lines stay as
+// they are, comments included; the drive's line is replaced where it
+// stands (a later line for the same drive, which would win, goes), or
+// added at the end.
+std::string with_drive_line(const std::string& text, char letter, const std::string& folder) {
+  const std::string mapping = std::string(1, letter) + ": = " + folder;
+  std::string out;
+  bool placed = false;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string line = text.substr(at, end - at);
+    at = end;
+    const bool ours = line.size() >= 3 && line[1] == ':' && upper_letter(line[0]) == letter &&
+                      line.find('=') != std::string::npos;
+    if (!ours) {
+      out += line;
+      continue;
+    }
+    if (placed) continue;
+    placed = true;
+    const bool crlf = line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0;
+    out += mapping + (crlf ? "\r\n" : line.back() == '\n' ? "\n" : "");
+  }
+  if (!placed) {
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    out += mapping + "\n";
+  }
+  return out;
+}
+
+// Records drive `letter` on `folder` in drives.ini: the new file is
+// written whole beside it and put on the disk before it takes the file's
+// place, so that a failure (no room, no right to write) leaves the file as
+// it was.  A file larger than the reader reads is not rewritten (its
+// unread end would be lost).  False (errno set) on failure.
+bool record_drive(char letter, const std::string& folder) {
+  std::string path = config_dir() + "/drives.ini";
+  // A link (the user's own file kept elsewhere) stays a link: its file is
+  // the one rewritten.
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    path = real;
+    std::free(real);
+  }
+  struct stat st {};
+  mode_t mode = 0644;
+  std::string text;
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) > kDrivesFileMax) {
+      errno = S_ISREG(st.st_mode) ? EFBIG : EINVAL;
+      return false;
+    }
+    auto bytes = read_regular_file(path, kDrivesFileMax);
+    if (!bytes || bytes->size() != static_cast<size_t>(st.st_size)) {
+      errno = EIO;
+      return false;
+    }
+    text = std::move(*bytes);
+    mode = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    return false;
+  }
+  const std::string tmp = path + "." + std::to_string(::getpid()) + ".tmp";
+  ::unlink(tmp.c_str());  // left by an earlier process of this number
+  if (!write_new_file(tmp, with_drive_line(text, letter, folder), mode)) return false;
+  bool renamed = kernel::change("rename");
+  if (!renamed) errno = kernel::refused_errno();
+  else renamed = ::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!renamed) {
+    const int e = errno;
+    ::unlink(tmp.c_str());
+    errno = e;
+    return false;
+  }
+  // The rename itself reaches the disk with its folder.
+  const int dir = ::open(path.substr(0, path.find_last_of('/') + 1).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool ok = dir >= 0 && kernel::change("flush folder");
+  if (!ok && dir >= 0) errno = kernel::refused_errno();
+  ok = ok && ::fsync(dir) == 0;
+  const int e = errno;
+  if (dir >= 0) ::close(dir);
+  errno = e;
+  return ok;
+}
+
 }  // namespace
 
 std::string config_dir() {
@@ -192,22 +321,7 @@ bool set_drive(char letter, const std::string& folder, bool persist) {
     std::lock_guard lock(g_mutex);
     g_overrides[letter] = folder;
   }
-  if (!persist) return true;
-  DrivesFile file = read_drives_file();
-  file.drives[letter] = folder;
-  std::string path = config_dir() + "/drives.ini";
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    for (auto& [l, f] : file.drives) out << l << ": = " << f << "\n";
-    if (!file.cdrom.empty()) out << "CDROM =" << file.cdrom << "\n";
-    out.flush();
-    if (!out) {
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  return std::rename(tmp.c_str(), path.c_str()) == 0;
+  return !persist || record_drive(letter, folder);
 }
 
 void clear_drive_overrides() {
