@@ -184,11 +184,14 @@ bool ArretDemande() {
 }
 
 // The clicks and keys that came during the entry are dropped; a request to
-// stop is left for the main loop.
+// stop is left for the main loop, and so are the paints and timers (a
+// window waiting for its paint is never taken off the queue: taking
+// everything would turn for ever).
 void ViderMessagesCadre() {
   MSG m;
   if (!hWndApp || ArretDemande()) return;
-  while (PeekMessageA(&m, hWndApp, 0, 0, PM_REMOVE)) {
+  while (PeekMessageA(&m, hWndApp, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE) ||
+         PeekMessageA(&m, hWndApp, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
   }
 }
 

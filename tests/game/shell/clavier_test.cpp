@@ -445,6 +445,30 @@ TEST_F(Saisie, EscapeAltAndAnEmptyEnterGiveNothing) {
   EXPECT_EQ(Lancer(10), 0);
 }
 
+// The clicks and keys given to the frame during the entry are dropped at
+// its end; a paint the frame waits for is left to the main loop (taking
+// it off the queue never succeeds: the entry turned for ever).
+TEST_F(Saisie, DropsTheClicksOfTheEntryAndLeavesAPendingPaint) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "KvSaisieCadre";
+  RegisterClassA(&wc);  // may exist from an earlier test of this process
+  HWND cadre = CreateWindowExA(0, "KvSaisieCadre", "", WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(cadre);
+  const HWND ancien = hWndApp;
+  hWndApp = cadre;
+  InvalidateRect(cadre, nullptr, FALSE);
+  PostMessageA(cadre, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  zone.Taper({'A', VK_RETURN});
+  EXPECT_EQ(Lancer(10), 1);
+  EXPECT_STREQ(texte, "A");
+  MSG m;
+  EXPECT_FALSE(PeekMessageA(&m, cadre, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE));
+  EXPECT_TRUE(PeekMessageA(&m, cadre, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+  hWndApp = ancien;
+  DestroyWindow(cadre);
+}
+
 TEST_F(Saisie, EndsWhenTheProgramIsAskedToStop) {
   zone.Taper({'A'});
   zone.etapes.push_back([] { PostQuitMessage(0); });
