@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <compat/cp1252.h>
 #include <compat/win32.h>
 
 #include "model/banque.h"
@@ -27,6 +28,7 @@
 #include "model/recherche.h"
 #include "model/religion.h"
 #include "model/revendicateur.h"
+#include "model/sauvegarde.h"
 #include "model/textes.h"
 #include "platform/files.h"
 #include "platform/tablelong.h"
@@ -38,6 +40,7 @@ uint8_t FliJoue[TAILLE_FLI_JOUE] = {};
 uint8_t LastFli[NB_LAST_FLI][TAILLE_LAST_FLI] = {};
 
 STableSave TableSave;
+int32_t index_ecriture = 0, index_lecture = 0;
 char txtNomSave[256] = {};
 char txtNomLoad[256] = {};
 
@@ -79,27 +82,19 @@ std::string CheminSave(const char* nom) {
   return GetExtNameFile(code.c_str());
 }
 
-namespace {
+void CreerDossierSaves() { CreateDirectoryA(GetExtNameFile("D1saves"), nullptr); }
 
-// Removes the ".sav.tmp" files that saves stopped before their rename left.
-void RetirerRestes() {
-  const std::string motif = GetExtNameFile("D1saves\\*.sav.tmp");
-  const std::string dossier = GetExtNameFile("D1saves\\");
-  WIN32_FIND_DATAA d;
-  HANDLE f = motif.empty() ? INVALID_HANDLE_VALUE : FindFirstFileA(motif.c_str(), &d);
-  if (f == INVALID_HANDLE_VALUE) return;
-  do {
-    d.cFileName[sizeof d.cFileName - 1] = 0;
-    if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((dossier + d.cFileName).c_str());
-  } while (FindNextFileA(f, &d));
-  FindClose(f);
+int ChercherSauvegarde(const char* nom) {
+  if (TableSave.Vide) return -1;  // the placeholder is no saved game
+  for (int i = static_cast<int>(TableSave.Noms.size()) - 1; i >= 0; --i)
+    if (compat::cp1252_iequal(TableSave.Noms[static_cast<size_t>(i)], nom ? nom : "")) return i;
+  return -1;
 }
-
-}  // namespace
 
 void InitTableSave() {
   TableSave = STableSave{};
-  RetirerRestes();
+  CreerDossierSaves();
+  RetirerTemporairesOrphelins(GetExtNameFile("D1saves\\"));
   std::string motif = GetExtNameFile("D1saves\\*.sav");
   uint64_t recent = 0;
   std::string courant;
@@ -124,17 +119,16 @@ void InitTableSave() {
     } while (FindNextFileA(f, &d));
     FindClose(f);
   }
-  if (TableSave.Noms.empty()) {
-    TableSave.Noms.push_back(" ");
-    TableSave.Vide = true;
-    TableSave.Courant = 0;
-    return;
-  }
-  TableSave.Vide = false;
+  TableSave.Vide = TableSave.Noms.empty();
+  if (TableSave.Vide) TableSave.Noms.push_back(" ");
   TableSave.Courant = static_cast<int>(
       std::find(TableSave.Noms.begin(), TableSave.Noms.end(), courant) - TableSave.Noms.begin());
-  std::snprintf(txtNomSave, sizeof txtNomSave, "%s", courant.c_str());
-  std::snprintf(txtNomLoad, sizeof txtNomLoad, "%s", courant.c_str());
+  if (TableSave.Vide) TableSave.Courant = 0;
+  // Both fields show the newest save, and act on it.
+  index_ecriture = index_lecture = TableSave.Courant;
+  const std::string& nom = TableSave.Noms[static_cast<size_t>(TableSave.Courant)];
+  std::snprintf(txtNomSave, sizeof txtNomSave, "%s", nom.c_str());
+  std::snprintf(txtNomLoad, sizeof txtNomLoad, "%s", nom.c_str());
 }
 
 // --- the model's objects ---

@@ -18,10 +18,14 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <compat/bytes.h>
+#include <compat/cp1252.h>
+#include <compat/tlhelp32.h>
 #include <compat/win32.h>
 
 #include "fichier.h"
@@ -364,6 +368,49 @@ HANDLE GarderCopie() {
   return h;
 }
 
+constexpr char kSuffixeTemporaire[] = ".tmp";
+
+// The temporary file of a save by this process: "<path>.<process>.tmp".
+std::string NomTemporaire(const char* path) {
+  return std::string(path) + "." + std::to_string(GetCurrentProcessId()) + kSuffixeTemporaire;
+}
+
+// The one message of a save that failed on the disk: the saved game's name
+// (not its temporary file's) and why.
+void MessageEchec(const char* format, const char* path, DWORD erreur) {
+  const std::string texte = std::string(format) + " : " + SystemErrorText(erreur) + ".";
+  MessageErrorFile(texte.c_str(), path);
+}
+
+// The number of the process whose save `nom` is the temporary file of
+// ("<x>.sav.<process>.tmp"); 0 for a temporary file of the earlier form
+// ("<x>.sav.tmp", whose process cannot be known), -1 for any other name.
+long ProcessusDuTemporaire(const std::string& nom) {
+  const size_t n = sizeof kSuffixeTemporaire - 1;
+  if (nom.size() <= n || !compat::cp1252_iequal(nom.substr(nom.size() - n), kSuffixeTemporaire)) return -1;
+  const std::string reste = nom.substr(0, nom.size() - n);
+  const size_t point = reste.rfind('.');
+  if (point == std::string::npos) return -1;
+  if (compat::cp1252_iequal(reste.substr(point), ".sav")) return 0;
+  const std::string chiffres = reste.substr(point + 1), sauvegarde = reste.substr(0, point);
+  if (chiffres.empty() || chiffres.size() > 9 || chiffres.find_first_not_of("0123456789") != std::string::npos ||
+      sauvegarde.size() < 4 || !compat::cp1252_iequal(sauvegarde.substr(sauvegarde.size() - 4), ".sav"))
+    return -1;
+  return std::stol(chiffres);
+}
+
+// The processes running now.
+std::set<DWORD> Processus() {
+  std::set<DWORD> actifs;
+  HANDLE liste = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (liste == INVALID_HANDLE_VALUE) return actifs;
+  PROCESSENTRY32 p{};
+  p.dwSize = sizeof p;
+  for (BOOL ok = Process32First(liste, &p); ok; ok = Process32Next(liste, &p)) actifs.insert(p.th32ProcessID);
+  CloseHandle(liste);
+  return actifs;
+}
+
 }  // namespace
 
 const SBlocSauve tBlocsSauve[] = {
@@ -376,28 +423,57 @@ const SBlocSauve tBlocsSauve[] = {
 const int NbBlocsSauve = NB_BLOCS;
 static_assert(sizeof tBlocsSauve / sizeof tBlocsSauve[0] == NB_BLOCS);
 
-// The game goes to "<path>.tmp" beside the save, reaches the disk, and
-// replaces the save in one rename: wherever the program stops, the name
-// holds the earlier save or the new one, whole.  The ".tmp" is made new:
-// what an interrupted save left there goes first, and a link planted under
-// that name is removed, never written through.
+// The game goes to a temporary file of this process beside the save
+// ("<path>.<process>.tmp", made new), reaches the disk, and replaces the
+// save in one rename: wherever the program stops, and however many
+// programs save under the name at once, the name holds the earlier save or
+// a new one, whole.  A failure removes the temporary file and says why in
+// one message (a block the model could not write, in the developer box);
+// the earlier save stays.
 BOOL SaveGame(const char* path) {
   if (!path || !*path) return FALSE;
-  std::string tmp = std::string(path) + ".tmp";
+  const std::string tmp = NomTemporaire(path);
+  // What an earlier process of this number left goes first, and a link
+  // planted under the name is removed, never written through.
   DeleteFileA(tmp.c_str());
-  HANDLE h = CreateNewFileErr(tmp.c_str());
-  if (!h) return FALSE;
-  if (const char* txt = EcrireJeu(h)) {
-    MessageBug("Voir fonction SaveGame", txt);
-    FermerSiOuvert(h);
-    DeleteFileA(tmp.c_str());
+  HANDLE h = CreateFileA(tmp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    MessageEchec("Impossible de créer %s", path, GetLastError());
     return FALSE;
   }
-  if (!CloseFileErr(h) || !MoveFileExA(tmp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileA(tmp.c_str());
-    return FALSE;
-  }
-  return TRUE;
+  compat::SetFileBuffered(h);
+  model::OublierErreurEcriture();
+  const char* bloc = EcrireJeu(h);
+  DWORD erreur = bloc ? model::ErreurEcriture() : FlushFileBuffers(h) ? ERROR_SUCCESS : GetLastError();
+  if (!CloseHandle(h) && !bloc && !erreur) erreur = GetLastError();
+  if (!bloc && !erreur && !MoveFileExA(tmp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    erreur = GetLastError();
+  if (!bloc && !erreur) return TRUE;
+  DeleteFileA(tmp.c_str());
+  if (bloc && !erreur) MessageBug("Voir fonction SaveGame", bloc);
+  else MessageEchec("Problème d'écriture dans %s", path, erreur);
+  return FALSE;
+}
+
+void RetirerTemporairesOrphelins(const char* dossier) {
+  const std::string d = dossier ? dossier : "";
+  WIN32_FIND_DATAA f;
+  HANDLE liste = d.empty() ? INVALID_HANDLE_VALUE : FindFirstFileA((d + "*" + kSuffixeTemporaire).c_str(), &f);
+  if (liste == INVALID_HANDLE_VALUE) return;
+  std::optional<std::set<DWORD>> actifs;  // read once, when a file needs it
+  do {
+    f.cFileName[sizeof f.cFileName - 1] = 0;
+    if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    const long processus = ProcessusDuTemporaire(f.cFileName);
+    if (processus < 0) continue;
+    if (processus > 0) {
+      if (!actifs) actifs = Processus();
+      if (actifs->count(static_cast<DWORD>(processus))) continue;  // a save under way
+    }
+    DeleteFileA((d + f.cFileName).c_str());
+  } while (FindNextFileA(liste, &f));
+  FindClose(liste);
 }
 
 BOOL LoadGame(const char* path) {

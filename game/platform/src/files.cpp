@@ -334,12 +334,43 @@ void MessageError(const char* text) {
   PrintLastError();
 }
 
+void MessageErrorFile(const char* format, const char* path) {
+  SetLastFile(path);
+  MessageError(format);
+}
+
+const char* SystemErrorText(DWORD code) {
+  switch (code) {
+    case ERROR_DISK_FULL: return "le disque est plein";
+    case ERROR_WRITE_PROTECT: return "le disque est protégé en écriture";
+    case ERROR_ACCESS_DENIED: return "l'accès à ce dossier est refusé";
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return "le dossier est introuvable";
+    case ERROR_TOO_MANY_OPEN_FILES: return "trop de fichiers sont ouverts";
+    case ERROR_NOT_ENOUGH_MEMORY: return "il n'y a pas assez de mémoire";
+    default: return "le disque a refusé l'écriture";
+  }
+}
+
+std::string OneStylePath(const char* path) {
+  std::string p = path ? path : "";
+  const bool drive = p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':';
+  if (drive || p.find('/') == std::string::npos) {
+    for (char& c : p)
+      if (c == '/') c = '\\';
+  } else {
+    for (char& c : p)
+      if (c == '\\') c = '/';
+  }
+  return p;
+}
+
 void PrintLastError() {
   if (!_pLastError) return;
   MessageBeep(MB_ICONEXCLAMATION);
   // Built aside first: the message or the name may live in _txtBufLine.
   char text[sizeof _txtBufLine];
-  if (_pLastFile) Expand(text, sizeof text, _pLastError, _pLastFile);
+  if (_pLastFile) Expand(text, sizeof text, _pLastError, OneStylePath(_pLastFile).c_str());
   else std::snprintf(text, sizeof text, "%s", _pLastError);
   // A name on a drive letter: say which folder that drive is.
   if (_pLastFile && std::isalpha(static_cast<unsigned char>(_pLastFile[0])) && _pLastFile[1] == ':') {

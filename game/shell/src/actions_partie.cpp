@@ -33,7 +33,6 @@
 #include "shell/rafraichir.h"
 #include "shell/windows.h"
 
-int32_t index_ecriture = 0, index_lecture = 0;
 int32_t NewSave = 0;
 int32_t SelectDepartJeu = 1;
 
@@ -60,11 +59,34 @@ void Copier(char* dst, size_t taille, const char* src) {
   dst[n] = 0;
 }
 
-// The entry of a name in the list, searched from the end; -1 when none.
-int Chercher(const char* nom) {
-  for (int i = NbNoms() - 1; i >= 0; --i)
-    if (TableSave.Noms[static_cast<size_t>(i)] == nom) return i;
-  return -1;
+// The save field, the load field: the entry and its name shown.
+void MontrerEcriture(int i) {
+  index_ecriture = i;
+  Copier(txtNomSave, sizeof txtNomSave, Nom(i));
+}
+void MontrerLecture(int i) {
+  index_lecture = i;
+  Copier(txtNomLoad, sizeof txtNomLoad, Nom(i));
+}
+
+// The name of the saved game `nom` as its file spells it.
+std::string NomDuFichier(const char* nom) {
+  WIN32_FIND_DATAA d;
+  HANDLE f = FindFirstFileA(CheminSave(nom).c_str(), &d);
+  if (f == INVALID_HANDLE_VALUE) return nom;
+  FindClose(f);
+  d.cFileName[sizeof d.cFileName - 1] = 0;
+  std::string n = d.cFileName;
+  const size_t point = n.rfind('.');
+  return point == std::string::npos ? n : n.substr(0, point);
+}
+
+// A save of that name is on the disk (listed or not: another program may
+// have written it since the list was made).
+bool SauvegardeExiste(const char* nom) {
+  const std::string chemin = CheminSave(nom);
+  return ChercherSauvegarde(nom) >= 0 ||
+         (!chemin.empty() && GetFileAttributesA(chemin.c_str()) != INVALID_FILE_ATTRIBUTES);
 }
 
 void RedessinerDialogue() {
@@ -83,16 +105,14 @@ int Tourner(int i, int d) {
 }  // namespace
 
 int S_moins(int) {
-  index_ecriture = Tourner(index_ecriture, -1);
-  Copier(txtNomSave, sizeof txtNomSave, Nom(index_ecriture));
+  MontrerEcriture(Tourner(index_ecriture, -1));
   NewSave = 0;
   RedessinerDialogue();
   return 1;
 }
 
 int S_plus(int) {
-  index_ecriture = Tourner(index_ecriture, 1);
-  Copier(txtNomSave, sizeof txtNomSave, Nom(index_ecriture));
+  MontrerEcriture(Tourner(index_ecriture, 1));
   NewSave = 0;
   RedessinerDialogue();
   return 1;
@@ -100,16 +120,14 @@ int S_plus(int) {
 
 int C_moins(int) {
   if (TableSave.Vide) return 0;
-  index_lecture = Tourner(index_lecture, -1);
-  Copier(txtNomLoad, sizeof txtNomLoad, Nom(index_lecture));
+  MontrerLecture(Tourner(index_lecture, -1));
   RedessinerDialogue();
   return 1;
 }
 
 int C_plus(int) {
   if (TableSave.Vide) return 0;
-  index_lecture = Tourner(index_lecture, 1);
-  Copier(txtNomLoad, sizeof txtNomLoad, Nom(index_lecture));
+  MontrerLecture(Tourner(index_lecture, 1));
   RedessinerDialogue();
   return 1;
 }
@@ -119,7 +137,7 @@ int S_insert(int) {
     NewSave = 1;
     Confirmer(1);
   } else {
-    Copier(txtNomSave, sizeof txtNomSave, Nom(index_ecriture));
+    MontrerEcriture(index_ecriture);
     NewSave = 0;
     RedessinerDialogue();
   }
@@ -130,13 +148,14 @@ int C_insert(int) {
   if (TableSave.Vide) return 0;
   for (;;) {
     if (!SaisieTexte(txtNomLoad, hWndDialog, pHCDialog, kMaxNomSauvegarde)) {
-      Copier(txtNomLoad, sizeof txtNomLoad, Nom(index_lecture));
+      MontrerLecture(index_lecture);
       Erreur_Chargement = 0;
       break;
     }
-    const int i = Chercher(txtNomLoad);
+    // Typed in capitals, a name finds its save whatever the file's case.
+    const int i = ChercherSauvegarde(txtNomLoad);
     if (i >= 0) {
-      index_lecture = i;
+      MontrerLecture(i);
       Erreur_Chargement = 0;
       Confirmer(2);
       break;
@@ -154,8 +173,9 @@ int Confirmer(int n) {
                                          "Voulez-vous REJOUER ?"};
   if (n < 1 || n > 4) return 0;
   const char* t = kTextes[n];
-  // A typed name that is already in the list: the save would replace it.
-  if (n == 1 && NewSave && Chercher(txtNomSave) >= 0) t = "Remplacer cette partie ?";
+  // The save would replace a saved game (names compared as the file
+  // system compares them).
+  if (n == 1 && SauvegardeExiste(txtNomSave)) t = "Remplacer cette partie ?";
   Copier(txtConfirmation, sizeof txtConfirmation, t);
   FlgConfirmation = n;
   RedessinerDialogue();
@@ -168,39 +188,35 @@ int Sauver(const char* nom) {
     Boite("Kalvenor", refus);
     return 0;
   }
-  const std::string chemin = CheminSave(nom);
-  if (!SaveGame(chemin.c_str())) {
-    Boite(kTitreBug, "Voir fonction Valider\nLa fonction SaveGame Renvoie FALSE");
-    return 0;
-  }
-  // Only a written game goes into the list.
-  int i = Chercher(nom);
+  CreerDossierSaves();
+  // A failed save has told why (SaveGame); the earlier file is as it was.
+  if (!SaveGame(CheminSave(nom).c_str())) return 0;
+  // Only a written game goes into the list, under its file's name (a file
+  // of that name in another case was replaced, and kept its name).
+  int i = ChercherSauvegarde(nom);
   if (i < 0) {
+    const std::string fichier = NomDuFichier(nom);
     if (TableSave.Vide) TableSave.Noms.clear();
     auto& noms = TableSave.Noms;
-    auto pos = std::lower_bound(noms.begin(), noms.end(), std::string(nom), [](const std::string& a, const std::string& b) {
+    auto pos = std::lower_bound(noms.begin(), noms.end(), fichier, [](const std::string& a, const std::string& b) {
       return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
       });
     });
     i = static_cast<int>(pos - noms.begin());
-    noms.insert(pos, nom);
-    if (TableSave.Vide) {
-      index_lecture = i;
-      Copier(txtNomLoad, sizeof txtNomLoad, nom);
-    } else if (index_lecture >= i) {
-      ++index_lecture;  // the load field keeps its name
-    }
+    noms.insert(pos, fichier);
+    if (TableSave.Vide) index_lecture = i;
+    else if (index_lecture >= i) ++index_lecture;  // the load field keeps its name
     TableSave.Vide = false;
+    MontrerLecture(index_lecture);
   }
-  index_ecriture = i;
   TableSave.Courant = i;
-  Copier(txtNomSave, sizeof txtNomSave, nom);
+  MontrerEcriture(i);
   return 1;
 }
 
 int Charger(const char* nom) {
-  if (TableSave.Vide || Chercher(nom) < 0) return 0;
+  if (TableSave.Vide || ChercherSauvegarde(nom) < 0) return 0;
   const std::string chemin = CheminSave(nom);
   if (!LoadGame(chemin.c_str())) {
     Boite(kTitreBug, "Voir fonction Valider\nLa fonction LoadGame Renvoie FALSE");
@@ -224,12 +240,15 @@ int Valider(int n) {
     case 1: {
       char nom[sizeof txtNomSave];
       Copier(nom, sizeof nom, txtNomSave);
-      if (!Sauver(nom)) Copier(txtNomSave, sizeof txtNomSave, Nom(index_ecriture));
+      if (!Sauver(nom)) MontrerEcriture(index_ecriture);
       NewSave = 0;
       break;
     }
     case 2:
       if (!TableSave.Vide && Charger(Nom(index_lecture))) {
+        // The game loaded is the one a save writes back.
+        MontrerEcriture(index_lecture);
+        NewSave = 0;
         DepartJeuEnCours = 0;
         ExitDialog(0);
         gototheme3(1);
@@ -254,7 +273,7 @@ int Valider(int n) {
 
 int Annuler(int) {
   if (FlgConfirmation == 1) {
-    Copier(txtNomSave, sizeof txtNomSave, Nom(index_ecriture));
+    MontrerEcriture(index_ecriture);
     NewSave = 0;
   }
   FlgConfirmation = 0;

@@ -9,7 +9,9 @@
 #include <compat/testing.h>
 #include <compat/winbase.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -153,10 +155,23 @@ class Sauvegarde : public ::testing::Test {
     return blocs;
   }
 
+  // The temporary files of saves left in the test's folders.
+  std::vector<std::string> Temporaires() {
+    std::vector<std::string> noms;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+      if (e.path().extension() == ".tmp") noms.push_back(e.path().filename().string());
+    return noms;
+  }
+
   kvtest::TempDir dir;
   HoteBoites hote;
   IModelHost* ancienHote = nullptr;
 };
+
+// The temporary file of a save of this process.
+std::string Temporaire(const std::string& chemin) {
+  return chemin + "." + std::to_string(::getpid()) + ".tmp";
+}
 
 TEST_F(Sauvegarde, SaveLoadSaveIsByteIdenticalAndRestoresTheGame) {
   cHorloge.Run(40 * MINUTES_JOUR);
@@ -371,11 +386,16 @@ TEST_F(Sauvegarde, FailedSaveKeepsTheEarlierFile) {
   EXPECT_FALSE(SaveGame((dir / "x.sav").c_str()));
   ptPays[2] = p;
   EXPECT_EQ(kvtest::read_file(dir / "x.sav"), avant);
-  EXPECT_FALSE(kvtest::file_exists(dir / "x.sav.tmp"));
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
   ASSERT_EQ(hote.bugs.size(), 1u);
   EXPECT_EQ(hote.bugs[0], "BUG dans kvapp|Voir fonction SaveGame\nVoir ptPays[P]->Save(hFile)");
-  // A folder that does not exist: refused, nothing written.
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+  // A folder that does not exist: refused, nothing written, one message.
   EXPECT_FALSE(SaveGame((dir / "nulle/part.sav").c_str()));
+  ASSERT_EQ(compat::testing::message_boxes().size(), 1u);
+  EXPECT_EQ(compat::testing::message_boxes()[0].text,
+            "Impossible de créer " + (dir / "nulle/part.sav") + " : le dossier est introuvable.");
+  EXPECT_EQ(hote.bugs.size(), 1u);
   // The next save replaces the file.
   EXPECT_NE(Sauver("x.sav"), avant);
 }
@@ -414,7 +434,42 @@ TEST_F(Sauvegarde, AnInterruptedSaveLeavesAWholeSaveUnderItsName) {
   EXPECT_TRUE(hote.bugs.empty());
   ASSERT_TRUE(SaveGame(x.c_str()));
   EXPECT_EQ(kvtest::read_file(x), nouveau);
-  EXPECT_FALSE(kvtest::file_exists(x + ".tmp"));
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
+}
+
+// A save that the disk refuses (full, at any of its changes) says so in
+// one message: why, and the save's own name with one kind of separator
+// (the install folder is a host path, the saves folder added with a
+// backslash); the developer boxes add nothing and stay away.  The earlier
+// save is as it was, and the next save goes through.
+TEST_F(Sauvegarde, ASaveTheDiskRefusesSaysWhyOnceAndKeepsTheEarlierSave) {
+  const std::string x = CheminSave("X");
+  ASSERT_NE(x.find('\\'), std::string::npos) << x;
+  ASSERT_TRUE(SaveGame(x.c_str()));
+  const std::vector<uint8_t> ancien = kvtest::read_file(dir / "saves/X.sav");
+  cHorloge.Run(400 * MINUTES_JOUR);
+  compat::testing::stop_file_changes_after(1 << 30);
+  ASSERT_TRUE(SaveGame((dir / "saves/Y.sav").c_str()));
+  const std::vector<std::string> etapes = compat::testing::file_changes();
+  compat::testing::stop_file_changes_after(-1);
+  const std::string affiche = dir / "saves/X.sav";
+  for (size_t arret = 1; arret + 1 < etapes.size(); ++arret) {  // from the create to the rename
+    SCOPED_TRACE("the disk full at " + etapes[arret] + ", change " + std::to_string(arret));
+    compat::testing::clear_message_boxes();
+    compat::testing::stop_file_changes_after(static_cast<int>(arret), ERROR_DISK_FULL);
+    EXPECT_FALSE(SaveGame(x.c_str()));
+    compat::testing::stop_file_changes_after(-1);
+    EXPECT_EQ(kvtest::read_file(dir / "saves/X.sav"), ancien);
+    const auto boites = compat::testing::message_boxes();
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_EQ(boites[0].caption, "Kalvenor: ERREUR!");
+    EXPECT_EQ(boites[0].text, (etapes[arret] == "create" ? "Impossible de créer " : "Problème d'écriture dans ") +
+                                  affiche + " : le disque est plein.");
+    EXPECT_TRUE(hote.bugs.empty());
+  }
+  ASSERT_TRUE(SaveGame(x.c_str()));
+  EXPECT_EQ(kvtest::read_file(dir / "saves/X.sav"), kvtest::read_file(dir / "saves/Y.sav"));
+  EXPECT_EQ(Temporaires(), std::vector<std::string>{});
 }
 
 TEST_F(Sauvegarde, LoadClearsTheRequestsOperationsAndMusicWithoutSound) {
@@ -546,21 +601,44 @@ TEST_F(Sauvegarde, TheListShowsOnlyNamesAPlayerCouldTypeAndDropsLeftOvers) {
   EXPECT_EQ(kvtest::read_file(dir / "saves/bien.sav"), ref);
 }
 
+// The listing removes the temporary files that saves stopped on the way
+// left (by programs that ended, or of the earlier form without a program),
+// and leaves those of saves under way (this program's) and files of other
+// kinds; a missing saves folder is made.
+TEST_F(Sauvegarde, TheListingRemovesOnlyTheTemporaryFilesOfEndedSaves) {
+  std::filesystem::remove_all(dir / "saves");
+  InitTableSave();
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "saves"));
+  const std::string saves = dir / "saves/";
+  // No process has a number past the system's largest.
+  for (const char* nom : {"fini.sav.999999999.tmp", "ancien.sav.tmp", "FINI.SAV.999999998.TMP"})
+    kvtest::write_file(saves + nom, std::string("coupé"));
+  const std::vector<std::string> gardes = {Temporaire("encours.sav"), "notes.tmp", "a.sav.12x.tmp", "b.dat.1.tmp"};
+  for (const std::string& nom : gardes) kvtest::write_file(saves + nom, std::string("x"));
+  InitTableSave();
+  std::vector<std::string> restes = Temporaires();
+  std::sort(restes.begin(), restes.end());
+  std::vector<std::string> attendus = gardes;
+  std::sort(attendus.begin(), attendus.end());
+  EXPECT_EQ(restes, attendus);
+  EXPECT_TRUE(TableSave.Vide);
+}
+
 // The ".tmp" of a save is made new: a link planted under its name is
 // removed, not written through, and the save stays a file of its own.
 TEST_F(Sauvegarde, ASaveNeverWritesThroughALinkPlantedAsItsTemporaryFile) {
   const std::string cible = dir / "cible";
   kvtest::write_file(cible, std::string("intact"));
   const std::string x = dir / "saves/x.sav";
-  ASSERT_EQ(::symlink(cible.c_str(), (x + ".tmp").c_str()), 0);
+  ASSERT_EQ(::symlink(cible.c_str(), Temporaire(x).c_str()), 0);
   ASSERT_TRUE(SaveGame(x.c_str()));
   EXPECT_EQ(kvtest::read_text(cible), "intact");
   struct stat st;
   ASSERT_EQ(::lstat(x.c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
-  EXPECT_FALSE(kvtest::file_exists(x + ".tmp"));
+  EXPECT_FALSE(kvtest::file_exists(Temporaire(x)));
   // A dangling link too.
-  ASSERT_EQ(::symlink((dir / "nulle-part").c_str(), (x + ".tmp").c_str()), 0);
+  ASSERT_EQ(::symlink((dir / "nulle-part").c_str(), Temporaire(x).c_str()), 0);
   ASSERT_TRUE(SaveGame(x.c_str()));
   EXPECT_FALSE(std::filesystem::exists(dir / "nulle-part"));
   ASSERT_EQ(::lstat(x.c_str(), &st), 0);

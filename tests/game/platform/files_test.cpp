@@ -110,7 +110,8 @@ TEST_F(FileHelpers, LoadFileFindsCodedNamesWithoutRegardToCaseAndRespectsTheBuff
   GetExtNameFile("Cautre.txt");
   EXPECT_TRUE(message_boxes().empty());  // stored, not shown
   PrintLastError();
-  EXPECT_EQ(LastBoxText(), dur + "saves\\x.sav a un problème de lecture!");
+  // The name with one kind of separator (the install folder's), not "dur/saves\\x.sav".
+  EXPECT_EQ(LastBoxText(), dur + "saves/x.sav a un problème de lecture!");
   EXPECT_EQ(_pLastError, nullptr);
 }
 

@@ -6,6 +6,8 @@
 #include <compat/testing.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,7 +69,6 @@ class Actions : public ::testing::Test {
     InstallerHoteModele();
     ASSERT_EQ(InitGame(), 1);
     ::InitTableSave();
-    index_ecriture = index_lecture = TableSave.Courant;
     DepartJeuEnCours = 0;
     RunFlags = 0xFF;
     compat::testing::clear_message_boxes();
@@ -131,14 +132,83 @@ TEST_F(Actions, SavedGamesAreListedInOrderOnlyOnceWritten) {
   EXPECT_STREQ(txtNomSave, "a");
   S_moins(0);
   EXPECT_STREQ(txtNomSave, "c");
-  // A save that cannot be written leaves the list and the old files.
+  // A save that cannot be written leaves the list and the old files, and
+  // says why in one message.
   std::filesystem::remove_all(*dir / "install/saves");
   kvtest::write_file(*dir / "install/saves", std::string("pas un dossier"));
+  compat::testing::clear_message_boxes();
   EXPECT_EQ(Sauver("d"), 0);
   EXPECT_EQ(TableSave.Noms.size(), 3u);
-  ASSERT_FALSE(compat::testing::message_boxes().empty());
-  EXPECT_EQ(compat::testing::message_boxes().back().caption, "BUG dans kvapp");
+  ASSERT_EQ(compat::testing::message_boxes().size(), 1u);
+  EXPECT_EQ(compat::testing::message_boxes()[0].caption, "Kalvenor: ERREUR!");
+  EXPECT_EQ(compat::testing::message_boxes()[0].text,
+            "Impossible de créer " + (*dir / "install/saves/d.sav") + " : le dossier est introuvable.");
   std::filesystem::remove(*dir / "install/saves");
+}
+
+// The saves folder missing from the install folder is made by the listing,
+// and again by a save when it went meanwhile.
+TEST_F(Actions, AMissingSavesFolderIsMade) {
+  std::filesystem::remove_all(*dir / "install/saves");
+  ::InitTableSave();
+  EXPECT_TRUE(std::filesystem::is_directory(*dir / "install/saves"));
+  std::filesystem::remove_all(*dir / "install/saves");
+  ASSERT_EQ(Sauver("PARTIE"), 1);
+  EXPECT_TRUE(kvtest::file_exists(*dir / "install/saves/PARTIE.sav"));
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+}
+
+// The fields show the newest save and stand on its entry, whatever its
+// place in the list: the save the load field shows is the one read.
+TEST_F(Actions, TheLoadFieldReadsTheSaveItShows) {
+  const auto t0 = std::filesystem::file_time_type::clock::now();
+  for (int annee : {2003, 2001}) {  // BILAN the newer, sorted after AVANT
+    cHorloge.Annee = annee;
+    const std::string nom = annee == 2001 ? "AVANT" : "BILAN";
+    ASSERT_TRUE(SaveGame(CheminSave(nom.c_str()).c_str()));
+    std::filesystem::last_write_time(*dir / ("install/saves/" + nom + ".sav"),
+                                     t0 - std::chrono::hours(annee == 2001 ? 2 : 1));
+  }
+  cHorloge.Annee = 2000;
+  ::InitTableSave();
+  ASSERT_EQ(TableSave.Noms, (std::vector<std::string>{"AVANT", "BILAN"}));
+  EXPECT_STREQ(txtNomLoad, "BILAN");
+  EXPECT_STREQ(txtNomSave, "BILAN");
+  Confirmer(2);
+  Valider(0);
+  EXPECT_EQ(cHorloge.Annee, 2003);
+  EXPECT_STREQ(txtNomSave, "BILAN");  // the game loaded is the one a save writes back
+}
+
+// Saving under a name that a saved game has in another case, or that
+// another program saved since the list was made, replaces that file: the
+// question says so, and the list keeps one entry under the file's name.
+TEST_F(Actions, ReplacingASavedGameIsAskedWhateverTheCaseOfItsName) {
+  ASSERT_TRUE(SaveGame(CheminSave("partie").c_str()));
+  ::InitTableSave();
+  ASSERT_TRUE(SaveGame(CheminSave("autre").c_str()));  // by another program
+  for (const char* tape : {"PARTIE", "AUTRE", "NOUVELLE"}) {
+    SCOPED_TRACE(tape);
+    std::snprintf(txtNomSave, sizeof txtNomSave, "%s", tape);  // as S_insert leaves it
+    NewSave = 1;
+    Confirmer(1);
+    EXPECT_STREQ(txtConfirmation, std::strcmp(tape, "NOUVELLE") ? "Remplacer cette partie ?" : "Voulez-vous SAUVER ?");
+    Valider(0);
+  }
+  EXPECT_EQ(TableSave.Noms, (std::vector<std::string>{"NOUVELLE", "autre", "partie"}));
+  std::vector<std::string> fichiers;
+  for (const auto& e : std::filesystem::directory_iterator(*dir / "install/saves"))
+    fichiers.push_back(e.path().filename().string());
+  std::sort(fichiers.begin(), fichiers.end());
+  EXPECT_EQ(fichiers, (std::vector<std::string>{"NOUVELLE.sav", "autre.sav", "partie.sav"}));
+  // A name chosen with the arrows is a saved game too.
+  index_ecriture = 2;
+  S_plus(0);
+  EXPECT_STREQ(txtNomSave, "NOUVELLE");
+  Confirmer(1);
+  EXPECT_STREQ(txtConfirmation, "Remplacer cette partie ?");
+  Annuler(0);
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
 }
 
 TEST_F(Actions, AFailedLoadChangesNothingAndStopsTheCommand) {

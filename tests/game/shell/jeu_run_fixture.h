@@ -145,6 +145,15 @@ class Frappe {
     compat::host::inject(touches_.front());
     touches_.pop_front();
   }
+  // Once the entry has ended, the key released after it (Enter's) goes at
+  // a turn of the main loop: no key stays held for the steps after.
+  static void Tour() {
+    while (!touches_.empty() && entree_ && !std::strchr(entree_, '|') &&
+           touches_.front().kind == compat::host::InputEvent::Kind::KeyUp) {
+      compat::host::inject(touches_.front());
+      touches_.pop_front();
+    }
+  }
 
  private:
   static inline std::deque<compat::host::InputEvent> touches_;
@@ -225,6 +234,7 @@ class Parcours {
  private:
   static void Tour() {
     Parcours& p = *courant_;
+    Frappe::Tour();
     if (p.fini_ || GetTickCount() - p.depuis_ < 150) return;
     p.depuis_ = GetTickCount();
     if (p.index_ >= p.pas.size()) {

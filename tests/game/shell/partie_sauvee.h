@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/host.h"
 #include "model/partie.h"
@@ -29,22 +30,35 @@ inline constexpr int kBoutonOptions = 10;
 inline constexpr Geste kSauver[] = {{"S_insert", 0, 500}, {nullptr, 0, 0}, {"Valider", 0, 2000}};
 inline constexpr Geste kCharger[] = {{"Confirmer", 2, 600}, {"Valider", 0, 3000}};
 
-inline void SauverPartie(const std::string& disque, const std::string& install, const std::string& nom,
-                         const std::function<void()>& regler) {
+struct PartieASauver {
+  std::string nom;
+  std::function<void()> regler;
+};
+
+// Several games saved from the sample start state, each changed by its
+// own `regler`.
+inline void SauverParties(const std::string& disque, const std::string& install,
+                          const std::vector<PartieASauver>& parties) {
   char ancien[sizeof _txtExtCD];
   std::memcpy(ancien, _txtExtCD, sizeof ancien);
   std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s/", disque.c_str());
   IModelHost hote;  // no window: nothing shown
   IModelHost* ancienHote = SetModelHost(&hote);
   CreerPartieExemple(true);
-  const bool charge = LoadGame(GetExtNameFile("CINIT.dat"));
-  EXPECT_TRUE(charge);
-  if (charge) {
-    regler();
-    std::filesystem::create_directories(install + "/saves");
-    EXPECT_TRUE(SaveGame((install + "/saves/" + nom + ".sav").c_str()));
+  std::filesystem::create_directories(install + "/saves");
+  for (const PartieASauver& p : parties) {
+    const bool charge = LoadGame(GetExtNameFile("CINIT.dat"));
+    EXPECT_TRUE(charge);
+    if (!charge) break;
+    p.regler();
+    EXPECT_TRUE(SaveGame((install + "/saves/" + p.nom + ".sav").c_str()));
   }
   DetruireModele();
   SetModelHost(ancienHote);
   std::memcpy(_txtExtCD, ancien, sizeof ancien);
+}
+
+inline void SauverPartie(const std::string& disque, const std::string& install, const std::string& nom,
+                         const std::function<void()>& regler) {
+  SauverParties(disque, install, {{nom, regler}});
 }

@@ -41,11 +41,22 @@ struct STableSave {
 };
 extern STableSave TableSave;
 // Lists "D1saves\*.sav" (only names a player could have typed: a file
-// named otherwise is not listed) and removes what interrupted saves left
-// there ("*.sav.tmp"); copies the current name into the two name buffers.
+// named otherwise is not listed), making the folder when it is missing and
+// removing what saves stopped on the way left there; the save and load
+// fields then show the newest save (written last) and stand on its entry.
 void InitTableSave();
+// The save field and the load field: the text shown, and the entry of the
+// list that Valider writes or reads (the two agree but while a name is
+// typed in the save field, NewSave).
 extern char txtNomSave[256];
 extern char txtNomLoad[256];
+extern int32_t index_ecriture;
+extern int32_t index_lecture;
+// The entry of a name in the list as the file system compares names
+// (without regard to case), searched from the end; -1 when none.
+int ChercherSauvegarde(const char* nom);
+// Makes the saves folder of the install folder when it is missing.
+void CreerDossierSaves();
 
 // A name typed for a saved game keeps it inside the saves folder: letters,
 // digits, blanks, '-', '_', accented letters; no separator, no "..", no

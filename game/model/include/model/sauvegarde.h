@@ -2,8 +2,11 @@
 // in a fixed order (the table in sauvegarde.cpp).  The same format holds
 // the start state "Cinit.dat".
 //
-// A save writes "<path>.tmp" and puts it in place of the old file only when
-// every block was written: a failed save leaves the earlier file as it was.
+// A save writes the whole game in memory, then "<path>.<process>.tmp"
+// (a name of its own: another program saving under the same name at the
+// same time writes its own file), which takes the old file's place only
+// once it is whole on the disk: a failed save leaves the earlier file as it
+// was and tells why (no room, no right to write) in one message.
 // A load first keeps a copy of the running game; when a block fails, the
 // developer box names the block and the copy is read back, so the game is
 // as it was before the load (ResetGame only when no copy could be kept).
@@ -19,6 +22,11 @@ constexpr const char* TXT_BUG_CAPTION = "BUG dans kvapp";
 // (read).
 BOOL SaveGame(const char* path);
 BOOL LoadGame(const char* path);
+
+// Removes from the folder (a full path ending with its separator) the
+// temporary files of saves whose process has ended (stopped while it
+// saved); those of saves under way stay.
+void RetirerTemporairesOrphelins(const char* dossier);
 
 // The saved blocks in file order, for tools and tests: number (3-42, as
 // in the format's table), name and size (0 when variable).

@@ -39,6 +39,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "compat/wintypes.h"
 
@@ -115,9 +116,19 @@ int32_t LoadLineInFile2(HANDLE h, char (&line)[N]) {
 // ---- errors -----------------------------------------------------------------
 // Stores the text (or format) and shows it at once.
 void MessageError(const char* text);
-// Beeps and shows the stored error (formatted with `_pLastFile` when that is
-// not null; only "%s" and "%%" are expanded) in `_txtBufLine`, then clears
-// `_pLastError`.  Nothing pending: nothing shown.
+// The same with the file name for the format's %s (copied: the name may be
+// a temporary).
+void MessageErrorFile(const char* format, const char* path);
+// Why a change to a file failed, from the system's error (GetLastError),
+// as the end of a sentence: "le disque est plein".
+const char* SystemErrorText(DWORD code);
+// A path as the messages show it, with one kind of separator: '/' in a
+// host path ("/home/x/saves\a.sav" is "/home/x/saves/a.sav"), '\' in a
+// path on a drive letter.
+std::string OneStylePath(const char* path);
+// Beeps and shows the stored error (formatted with `_pLastFile`, in one
+// style, when that is not null; only "%s" and "%%" are expanded) in
+// `_txtBufLine`, then clears `_pLastError`.  Nothing pending: nothing shown.
 void PrintLastError();
 
 // ---- memory -----------------------------------------------------------------

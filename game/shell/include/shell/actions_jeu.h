@@ -8,8 +8,8 @@
 #include <string>
 
 // --- the saved-game list and the confirmations ---
-extern int32_t index_ecriture;  // entry shown in the save field
-extern int32_t index_lecture;   // entry shown in the load field
+// (the list, its two fields and their entries index_ecriture and
+// index_lecture are the model's: model/partie.h)
 extern int32_t NewSave;         // the save field holds a typed name
 extern int32_t SelectDepartJeu;  // chosen start country 1-5
 extern int32_t SujetImportant, SujetOcculte;  // an election subject is marked important / hidden
