@@ -9,6 +9,7 @@
 
 #include "players/players.h"
 #include "vorn/gl.h"
+#include "vorn/gl_video.h"
 
 namespace players {
 namespace {

@@ -3,7 +3,7 @@
 // for SaveGame, which tells it once.
 #include "fichier.h"
 
-#include <compat/win32.h>
+#include <compat/winbase.h>
 
 #include "platform/files.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include <compat/cp1252.h>
-#include <compat/win32.h>
+#include <compat/winbase.h>
 
 #include "model/banque.h"
 #include "model/economie_types.h"

@@ -26,7 +26,7 @@
 #include <compat/bytes.h>
 #include <compat/cp1252.h>
 #include <compat/tlhelp32.h>
-#include <compat/win32.h>
+#include <compat/winbase.h>
 
 #include "fichier.h"
 #include "model/banque.h"
@@ -47,7 +47,7 @@
 #include "model/religion.h"
 #include "model/revendicateur.h"
 #include "platform/files.h"
-#include "platform/music.h"
+#include "platform/music_on.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 #include <compat/bytes.h>
 
-#include "faces3d/visage.h"
 #include "platform/sprites.h"
 
 int32_t SprLarg = 0, SprHaut = 0, SprHotX = 0, SprHotY = 0;
@@ -109,18 +108,10 @@ CBitmap::CBitmap(uint32_t width, uint32_t height, uint32_t usage, BOOL bDIBSecti
   else AllocGlobal(static_cast<size_t>(ImageSize) + Width);
 }
 
-CBitmap::CBitmap(uint32_t width, uint32_t height, uint32_t usage, uint8_t face_mode) {
-  Usage = usage;
-  if (width == 0 || height == 0 || width > 16384 || height > 16384) return;
-  InitHeader(width, height, 16);
-  if (!AllocGlobal((static_cast<size_t>(Width) * Height + Width) * 2)) return;
-  bVisage = 1;
-  Cvisage_init(static_cast<int32_t>(Width), static_cast<int32_t>(Height), pBits, bmi.bmiColors,
-               face_mode);
-}
+// The face surface's constructor is the face engine's (game/faces3d).
 
 CBitmap::~CBitmap() {
-  if (bVisage) Cvisage_fin();
+  if (bVisage && FinVisage) FinVisage();
   ReleasePixels();
   for (auto& s : Slots) FreeSlot(s);
 }
@@ -469,21 +460,3 @@ void CBitmap::AffAtlas(int32_t x, int32_t y, int32_t w, int32_t h,
   else if (zoom == 0x40000) _AffMap4_16(source, d, pitch, w, h);
   else _AffMap1_16(source, d, pitch, w, h, zoom, step);
 }
-
-// ---- face engine ----------------------------------------------------------------
-
-void CBitmap::Visage3d_init(int32_t width, int32_t height, void* pixels, void* colours) {
-  Cvisage_init(width, height, pixels, colours, 0);
-}
-void CBitmap::Visage3d_fin() { Cvisage_fin(); }
-int32_t CBitmap::Visage3d_GenVisageMob(uint8_t* code, int32_t sex, int32_t age_bit,
-                                       int32_t ethnic_group, int32_t variation,
-                                       const char* face_texture, const char* hair_texture) {
-  return Cvisage_GenVisageMob(code, sex, age_bit, ethnic_group, variation, face_texture,
-                              hair_texture);
-}
-int32_t CBitmap::Visage3d_GenMob(const uint8_t* code, const char* face_texture,
-                                 const char* hair_texture) {
-  return Cvisage_GenMob(code, face_texture, hair_texture);
-}
-void CBitmap::Visage3d_NewFrame(uint8_t frame) { Cvisage_NewFrame(frame); }

@@ -23,6 +23,7 @@
 #include "shell/rafraichir.h"
 #include "shell/windows.h"
 #include "vorn/gl.h"
+#include "vorn/gl_video.h"
 
 HWND hWndRvf;
 RECT hwndRectRvf;

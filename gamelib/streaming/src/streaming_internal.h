@@ -1,8 +1,8 @@
 // Links between the installer build's sources.
 #pragma once
 
-#include "../../video/src/rvf_internal.h"
 #include "vorn/gl_streaming.h"
+#include "vorn/rvf_player.h"
 
 namespace vorn::stream {
 

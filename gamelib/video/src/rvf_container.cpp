@@ -14,7 +14,7 @@
 #include <new>
 #include <string>
 
-#include "rvf_internal.h"
+#include "vorn/rvf_player.h"
 
 namespace vorn::rvf {
 namespace {

@@ -6,7 +6,7 @@
 // the video.
 #include <cstring>
 
-#include "rvf_internal.h"
+#include "vorn/rvf_player.h"
 
 using vorn::rvf::Player;
 using vorn::rvf::player;

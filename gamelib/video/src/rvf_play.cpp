@@ -1,7 +1,7 @@
 // The library's two play loops: GL_PlayRvfGDI (the game's video window,
 // paced by its sound) and GL_PlayRvfDDRAW (the demo player, full screen
 // with a caption).
-#include "rvf_internal.h"
+#include "vorn/rvf_player.h"
 
 using vorn::rvf::Player;
 using vorn::rvf::player;

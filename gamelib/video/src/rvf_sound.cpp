@@ -13,7 +13,7 @@
 
 #include <compat/mmsystem.h>
 
-#include "rvf_internal.h"
+#include "vorn/rvf_player.h"
 
 namespace vorn::rvf {
 

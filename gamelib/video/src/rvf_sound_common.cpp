@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "rvf_internal.h"
+#include "vorn/rvf_player.h"
 
 namespace vorn::rvf {
 

@@ -5,7 +5,6 @@
 
 #include <compat/wingdi.h>
 
-#include "faces3d/visage.h"
 #include "platform/bitmap.h"
 #include "platform/sprites.h"
 #include "raster_surface.h"
@@ -190,18 +189,6 @@ TEST(Surface, SixteenBitBackgroundReadsOnlyInsideTheOtherSurface) {
   bank.Into(pal, 0);
   dst.ClsWithSprite(nullptr, 0, &pal, 0);
   EXPECT_EQ(*dst.Pixel16(0, 0), Half555(0x4001));
-}
-
-TEST(Surface, FaceSurfaceBindsTheEngineAndForwards) {
-  CBitmap face(30, 30, 0, uint8_t{1});
-  EXPECT_EQ(face.Width, 32u);
-  EXPECT_EQ(face.BitCount(), 16);
-  EXPECT_EQ(face.bVisage, 1);
-  uint8_t code[28] = {};
-  // Without face data, no head can be built.
-  EXPECT_NE(face.Visage3d_GenVisageMob(code, 0, 0, 0, 0, "af.bmp", "ac.bmp"), 0);
-  EXPECT_NE(face.Visage3d_GenMob(code, "af.bmp", "ac.bmp"), 0);
-  face.Visage3d_NewFrame(0);
 }
 
 TEST(Surface, DrawCopiesTheClippedSurfaceIntoADeviceContext) {

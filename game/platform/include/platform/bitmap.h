@@ -81,7 +81,8 @@ class CBitmap {
           BOOL unused_flag);
   // Picture file chosen by its extension: PCX, BMP or TGA.
   CBitmap(const char* path, uint32_t usage);
-  // 16-bit face surface bound to the face engine.
+  // 16-bit face surface bound to the face engine (defined with the engine,
+  // game/faces3d, as are the Visage3d_ calls below).
   CBitmap(uint32_t width, uint32_t height, uint32_t usage, uint8_t face_mode);
   ~CBitmap();
   CBitmap(const CBitmap&) = delete;
@@ -167,6 +168,7 @@ class CBitmap {
   uint32_t Usage = 0;        // DIB_RGB_COLORS or DIB_PAL_COLORS for the GDI calls
   HBITMAP hDIB = nullptr;
   uint8_t bVisage = 0;
+  void (*FinVisage)() = nullptr;  // ends the face renderer a face surface carries
 
  private:
   void InitHeader(uint32_t width, uint32_t height, uint16_t bitcount);

@@ -17,13 +17,11 @@
 #include <compat/mmsystem.h>
 #include <compat/win32.h>
 
+#include "platform/music_on.h"
 #include "vorn/adpcm.h"
 
 class CDirectSound;
 
-// Music switched on (set by the shell; cleared here when a track cannot be
-// played, so that a missing or broken file is reported once).
-extern int32_t Musique_On;
 
 extern int32_t _LEN_BLOCK_CPT;
 extern int32_t _LEN_BLOCK_DCPT;

@@ -16,7 +16,5 @@
 #include "vorn/gl_lha.h"  // LHA archiver
 #include "vorn/gl_tga.h"  // TGA images
 #include "vorn/gl_sound.h"  // WAV files, DirectSound slots, wave-out
-// The video player: absent from the core's own build (vorn_core alone).
-#if __has_include("vorn/gl_video.h")
-#include "vorn/gl_video.h"  // RVF video player
-#endif
+// The RVF video player, built on these, has its own: vorn/gl_video.h
+// (gamelib/video).

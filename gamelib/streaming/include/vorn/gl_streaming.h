@@ -19,6 +19,7 @@
 #include <string>
 
 #include "vorn/gl.h"
+#include "vorn/gl_video.h"
 
 // ---- players ----
 // GL_PlayRvfDDRAW lets a key or button stop playback only while this is 1

@@ -1,5 +1,7 @@
 // The player's module-wide state, shared by the container, picture and
-// sound sources.
+// sound sources, and by the installer's build of the library
+// (gamelib/streaming), whose players walk the same state over a read-ahead
+// ring.  Not part of the exported interface.
 #pragma once
 
 #include <atomic>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "vorn/gl.h"
+#include "vorn/gl_video.h"
 
 namespace vorn::rvf {
 
