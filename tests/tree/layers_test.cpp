@@ -160,12 +160,14 @@ std::vector<Edge> BuildEdges(std::vector<std::string>& problems) {
   static const std::regex include_dirs(R"(target_include_directories\(([^\)]*)\))");
   for (const auto& [file, f] : files) {
     std::string s = Read(file);
-    // Paths held in variables, written out.
-    for (std::sregex_iterator it(s.begin(), s.end(), set), end; it != end; ++it) {
-      const std::string var = "${" + (*it)[1].str() + "}", value = "${CMAKE_SOURCE_DIR}/" + (*it)[2].str();
+    // Paths held in variables, written out (gathered first: the writing
+    // changes the text the search walks).
+    std::vector<std::pair<std::string, std::string>> vars;
+    for (std::sregex_iterator it(s.begin(), s.end(), set), end; it != end; ++it)
+      vars.push_back({"${" + (*it)[1].str() + "}", "${CMAKE_SOURCE_DIR}/" + (*it)[2].str()});
+    for (const auto& [var, value] : vars)
       for (size_t at = s.find(var); at != std::string::npos; at = s.find(var, at + value.size()))
         s.replace(at, var.size(), value);
-    }
     const std::string where = Rel(file);
     for (std::sregex_iterator it(s.begin(), s.end(), path), end; it != end; ++it) {
       const Folder* to = FolderOf((*it)[1].str());
@@ -258,7 +260,8 @@ TEST(Layers, NoCycleBetweenTheFoldersOfALayer) {
     if (e.to->layer == e.from->layer) graph[e.from].emplace(e.to, e.where);
   // A folder that reaches itself through others of its layer.
   std::vector<std::string> cycles;
-  for (const auto& [start, next] : graph) {
+  for (const auto& entry : graph) {
+    const Folder* start = entry.first;
     std::vector<std::string> path;
     std::set<const Folder*> seen;
     std::function<bool(const Folder*)> back = [&](const Folder* f) -> bool {

@@ -175,7 +175,7 @@ void* AdresseGlobale(void*) {
 
 // A field of type T (a value or an array of values) at that address.
 template <class T>
-consteval SChamp Valeurs(const char* nom, uint32_t decalage, void* (*adresse)(void*)) {
+constexpr SChamp Valeurs(const char* nom, uint32_t decalage, void* (*adresse)(void*)) {
   using E = std::remove_all_extents_t<T>;
   SChamp c;
   c.Nom = nom;
@@ -188,7 +188,7 @@ consteval SChamp Valeurs(const char* nom, uint32_t decalage, void* (*adresse)(vo
 
 // A record of type T, or an array of them, with the element's table.
 template <class T>
-consteval SChamp Records(const char* nom, uint32_t decalage, void* (*adresse)(void*), const SDisposition& element) {
+constexpr SChamp Records(const char* nom, uint32_t decalage, void* (*adresse)(void*), const SDisposition& element) {
   using E = std::remove_all_extents_t<T>;
   static_assert(std::is_class_v<E>, "records are structs");
   SChamp c;
