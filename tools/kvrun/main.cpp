@@ -30,8 +30,10 @@
 // --report prints, at the end, per country: population, treasury, debt,
 // fertility (mean over its states, weighted by their persons), elections
 // held, wars fought, households' money and savings, and the world's
-// money; then each war (its years, attacker and target) and the coups
-// tried and those that succeeded.
+// money; then each war (its years, attacker and target), the coups
+// tried and those that succeeded, and the elections the player lost (the
+// date of the eve of each: a save of that day is the eve of a lost
+// election).
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -76,6 +78,7 @@ struct HoteConsole : IModelHost {
   int elections[NB_PAYS] = {};
   bool coup = false;  // a lost re-election is answered with a coup
   std::vector<int> coupsTentes, coupsReussis;  // their years
+  std::vector<std::string> veillesPerdues;      // the eve of each election the player lost
 
   void MessageErreur(const char* titre, const char* texte) override {
     std::fprintf(stderr, "kvrun: %s: %s\n", U(titre).c_str(), U(texte).c_str());
@@ -103,13 +106,15 @@ struct HoteConsole : IModelHost {
   // programme as it stands; a lost re-election is ignored (the idle
   // player keeps what he holds, so that the run goes on) or, with --coup,
   // answered with a coup, as the window's "Tenter un coup d'état" does.
-  void Voter() {
+  // `veille`: the date of the day before, kept when the vote is lost.
+  void Voter(const std::string& veille) {
     if (!electionOuverte) return;
     electionOuverte = false;
     CEtat* e = ptEtat[0];
     if (!e || !Election_On) return;
     e->Election();
     if (!Election_On) return;
+    veillesPerdues.push_back(veille);
     if (coup) {
       const bool pays = NiveauElec == 1;
       const int cible = pays ? ::NumPaysSelect : NumEtatSelect;
@@ -143,7 +148,8 @@ const char kUsage[] =
     "                  debt reaches 5 years of receipts, the world's money changes,\n"
     "                  or a save does not load back\n"
     "  --report        print each country's figures (with its households' money and\n"
-    "                  savings), the world's money, the wars and the coups at the end\n"
+    "                  savings), the world's money, the wars, the coups and the eve of\n"
+    "                  each election the player lost at the end\n"
     "  --band MIN:MAX  the world population's band (default 1e9:1e11)\n"
     "  --freeze YEARS  years a country figure may keep one value (default 50)\n"
     "  --quiet         print no yearly lines\n";
@@ -187,6 +193,13 @@ SPays Releve(int pays) {
   return r;
 }
 
+// The clock's date, dd/mm/yyyy.
+std::string Date() {
+  char d[40];
+  std::snprintf(d, sizeof d, "%02d/%02d/%04d", cHorloge.Jour, cHorloge.Mois + 1, cHorloge.Annee);
+  return d;
+}
+
 // One line of the year; false when a figure is not sound.
 bool Ligne(bool imprimer) {
   IPaysEtats& etats = PaysEtats();
@@ -213,7 +226,7 @@ bool Ligne(bool imprimer) {
       tresor[p] += t;
     }
   if (imprimer) {
-    std::printf("%02d/%02d/%04d  monde %.0f", cHorloge.Jour, cHorloge.Mois + 1, cHorloge.Annee, monde);
+    std::printf("%s  monde %.0f", Date().c_str(), monde);
     for (int p = 0; p < NB_PAYS; ++p) std::printf("  pays%d %.0f", p, tresor[p]);
     std::printf("\n");
     std::fflush(stdout);
@@ -374,6 +387,8 @@ struct SSuivi {
     annees(hote.coupsTentes);
     std::printf("  %s %zu", U("réussis").c_str(), hote.coupsReussis.size());
     annees(hote.coupsReussis);
+    std::printf("\n%s %zu  veilles", U("élections perdues").c_str(), hote.veillesPerdues.size());
+    for (const std::string& v : hote.veillesPerdues) std::printf(" %s", v.c_str());
     std::printf("\n");
   }
 };
@@ -536,8 +551,9 @@ int main(int argc, char** argv) {
   bool sain = Ligne(!silence);
   suivi.Annee();
   auto jour = [&] {
+    const std::string veille = Date();
     cHorloge.Run(MINUTES_JOUR);
-    hote.Voter();
+    hote.Voter(veille);
   };
   for (long j = 0; j < jours; ++j) jour();
   int32_t fin = cHorloge.Annee + static_cast<int32_t>(annees);
