@@ -69,6 +69,8 @@ constexpr int kIntervalleMax = 120;
 constexpr int kEssaisVoix = 3;  // play requests without the voice heard before the phrase ends
 
 int32_t essais_voix = 0;
+// Phrases ended so far (TermineLecturePhrase).
+uint32_t phrases_terminees = 0;
 
 int16_t Entier16(float v) {
   if (!(v > -32768.0f)) return INT16_MIN;  // also NaN
@@ -217,7 +219,16 @@ void CommenceLecturePhrase(const char* nom) {
       MessageFichier("Fichier incorrect : ", son_nom);
     } else {
       f.Fermer();
+      const uint32_t terminees = phrases_terminees;
       voix_chargee = VoixDialogue().Charger(CheminDisque(son_nom).c_str(), wavheader) ? 1 : 0;
+      // The load may wait for the application to be active again, handling
+      // messages meanwhile: a conversation that ended then took this phrase
+      // with it, and it is not started.
+      if (phrases_terminees != terminees) {
+        if (voix_chargee) VoixDialogue().Liberer();
+        voix_chargee = 0;
+        return;
+      }
     }
     DelayPlayVoice = 0;
     // A phrase without its voice ends at once.
@@ -259,6 +270,7 @@ void InitSynchro(const char* nom) {
 
 void TermineLecturePhrase(uint8_t restart_camera) {
   IDialogueShell& shell = DialogueShell();
+  ++phrases_terminees;
   if (restart_camera == 1) RestartCamera();
   if (shell.SoundOn() && voix_chargee) VoixDialogue().Liberer();
   voix_chargee = 0;

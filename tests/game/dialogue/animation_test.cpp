@@ -217,6 +217,30 @@ TEST(FaceAnimation, AVoiceNeverHeardEndsAfterThreeRequests) {
   EXPECT_EQ(muette.joues, 3);
 }
 
+// The voice's load may wait for the application to be active again,
+// handling messages meanwhile; a conversation that ends then (the player
+// closed its page) takes the phrase with it: no phrase is under way
+// afterwards, no face timer runs and the loaded voice is freed.
+TEST(FaceAnimation, APhraseEndedWhileItsVoiceLoadsIsNotStarted) {
+  struct Interrompue : dlgtest::VoixFactice {
+    bool Charger(const char* chemin, const SFormatVoix& f) override {
+      VoixFactice::Charger(chemin, f);
+      TermineLecturePhrase(1);  // the conversation's end, handled within the load
+      return true;
+    }
+  };
+  BancAnim b;
+  Interrompue voix;
+  SetVoixDialogue(&voix);
+  dlgtest::EcrireVoix(b.disc, "francais\\homme\\fra0006", kListe);
+  CommenceLecturePhrase("francais\\homme\\fra0006");
+  EXPECT_EQ(voix.charges.size(), 1u);
+  EXPECT_EQ(flag_synchro, 0);
+  EXPECT_EQ(voix_chargee, 0);
+  EXPECT_EQ(voix.liberees, 1);
+  EXPECT_TRUE(liste_pho.empty());
+}
+
 TEST(FaceAnimation, HeadTurnsStayWithinTheirSwingAndBlinksLastOneTick) {
   BancAnim b;
   head_mov_original_X = head_mov_decal_X = 600;
