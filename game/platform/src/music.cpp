@@ -299,7 +299,8 @@ void C_StopMusic() {
 }
 
 void C_WaitForEndMusic(HWND window) {
-  while (_MusicHandle != 0 && !_EndMusic) {
+  // A window closed meanwhile ends the wait.
+  while (_MusicHandle != 0 && !_EndMusic && (!window || IsWindow(window))) {
     C_LoadBlockMusic();
     pump_one(window);
     Sleep(5);

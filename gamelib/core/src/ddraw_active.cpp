@@ -9,11 +9,18 @@ HWND host_top_level() {
   return h && IsWindow(h) ? GetAncestor(h, GA_ROOT) : nullptr;
 }
 
+bool waits_over() {
+  const HWND h = host_window();
+  if (h && !IsWindow(h)) return true;
+  MSG msg;
+  return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != 0;
+}
+
 bool wait_app_active() {
   for (;;) {
     if (app_active()) return true;
     const HWND top = host_top_level();
-    if (!top) return false;
+    if (!top || waits_over()) return false;
     // Activation may have moved to the host window without a
     // WM_ACTIVATEAPP of its own (another top-level window of the program,
     // a splash, took it first): the live state decides.

@@ -6,10 +6,14 @@
 namespace {
 
 // Removes and dispatches at most one waiting message; its wParam, or 0
-// when none was waiting.
+// when none was waiting.  WM_QUIT stays for the host's own loop.
 WPARAM pump_one() {
   MSG msg;
   if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return 0;
+  if (msg.message == WM_QUIT) {
+    PostQuitMessage(static_cast<int>(msg.wParam));
+    return msg.wParam;
+  }
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
   return msg.wParam;
@@ -28,9 +32,9 @@ GL_EXPORT WPARAM GL_GetMessages() {
 GL_EXPORT WPARAM GL_GetMessages2() { return pump_one(); }
 
 GL_EXPORT int GL_WaitKey() {
-  while (!GL_KbHit())
+  while (!GL_KbHit() && !vorn::frame::waits_over())
     if (!GL_GetMessages()) Sleep(1);
-  while (GL_KbHit())
+  while (GL_KbHit() && !vorn::frame::waits_over())
     if (!GL_GetMessages()) Sleep(1);
   return 0;
 }

@@ -224,7 +224,7 @@ GL_EXPORT int32_t GL_IsMusicFinished() { return music().finished.load() ? 1 : 0;
 
 GL_EXPORT void GL_WaitForEndMusic() {
   auto& m = music();
-  while (!m.finished.load()) {
+  while (!m.finished.load() && !vorn::frame::waits_over()) {
     GL_LoadBlockMusic();
     GL_GetMessages2();
     if (GL_KeyHit(VK_ESCAPE) == 1) m.finished.store(1);

@@ -99,7 +99,7 @@ GL_EXPORT int GL_PlayRvfDDRAW(const char* name, int32_t repetitions, int32_t pix
           while (GL_GetTime() - t0 < pace_ms) vorn::rvf::wait_step();
         if (!GL_KbHit() && !GL_MouseK() && !armed) armed = 1;
         if (GL_KbHit() || (GL_MouseK() && armed)) {
-          while (GL_KbHit() || GL_MouseK()) {
+          while ((GL_KbHit() || GL_MouseK()) && !vorn::frame::waits_over()) {
             GL_GetMessages2();
             vorn::rvf::wait_step();
           }

@@ -93,7 +93,7 @@ GL_EXPORT void* GL_LockBufferSound() {
   const DWORD t0 = timeGetTime();
   while (half.load() != 0) {
     GL_GetMessages();
-    if (timeGetTime() - t0 > 5000) half.store(0);
+    if (timeGetTime() - t0 > 5000 || vorn::frame::waits_over()) half.store(0);
     else if (half.load() != 0) vorn::rvf::wait_step();
   }
   void* address = GL_LockDirectSoundAdr(static_cast<int32_t>(p.half_size),

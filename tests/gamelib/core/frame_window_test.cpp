@@ -220,8 +220,8 @@ TEST_F(HostWindow, WaitForAppActiveReturnsOnceTheHostWindowIsInFront) {
 }
 
 // Nothing is left to wait for once the host window is destroyed, or the
-// program quits: the wait ends (and the quit message stays for the
-// host's own loop), as do the sound slots' waits.
+// program quits: the waits for activity and for a key end, and the quit
+// message stays for the host's own loop.
 TEST_F(HostWindow, WaitForAppActiveEndsWhenTheWindowGoesOrTheProgramQuits) {
   SetForegroundWindow(hwnd_);
   focus(false);
@@ -233,10 +233,21 @@ TEST_F(HostWindow, WaitForAppActiveEndsWhenTheWindowGoesOrTheProgramQuits) {
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
   EXPECT_EQ(msg.wParam, 5u);
+  // The pumps leave the quit message too.
+  PostQuitMessage(6);
+  EXPECT_EQ(GL_GetMessages2(), 6u);
+  EXPECT_EQ(GL_GetMessages(), 6u);
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   PostMessageA(hwnd_, WM_USER + 1, 0, 0);
   EXPECT_FALSE(wait_rescued());
   EXPECT_FALSE(IsWindow(hwnd_));
   EXPECT_EQ(GL_IsAppActive(), 0);
+  // Waiting for a key with no window left to type in ends at once.
+  g_rescued = false;
+  const UINT_PTR id = SetTimer(nullptr, 0, 2000, rescue);
+  GL_WaitKey();
+  KillTimer(nullptr, id);
+  EXPECT_FALSE(g_rescued);
   focus(true);
   GL_GetMessages2();
 }

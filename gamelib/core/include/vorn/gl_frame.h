@@ -75,11 +75,16 @@ int debug_flags();
 // 1 while the application is active: the host window's top-level window
 // is the foreground window.
 int& app_active();
+// Whether the library's waits have nothing left to wait for: the host
+// window they were handed is destroyed, or the program quits (a WM_QUIT
+// waits; the library's pumps post it again when they take it, for the
+// host's own loop).  Every wait of the library on input, sound or
+// activity ends then.
+bool waits_over();
 // Waits while the application is inactive, handling messages and sleeping
 // between them (10 ms at most): true once it is active again; false at once
-// when there is nothing to wait for (no host window, or it is destroyed)
-// or when the program quits (its WM_QUIT is posted again for the host's
-// own loop).
+// when there is nothing to wait for (no host window, or the waits are
+// over).
 bool wait_app_active();
 // The host window's client area in screen coordinates.
 RECT& client_rect();
