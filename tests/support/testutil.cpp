@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -188,6 +190,51 @@ bool sample_disc(const std::string& disc, const std::string& install, const std:
     return false;
   }
   return true;
+}
+
+namespace {
+
+// Which build of a program wrote a shared folder: its size and time.
+std::string identity(const std::string& program) {
+  struct stat st;
+  if (stat(program.c_str(), &st) != 0) return "";
+  return std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec) + "\n";
+}
+
+}  // namespace
+
+bool with_shared_folder(const std::string& name, const std::vector<std::string>& programs,
+                        const std::function<bool(const std::string& folder)>& make,
+                        const std::function<bool(const std::string& folder)>& use) {
+  const std::string shared = binary_dir() + "/tests/" + name;
+  std::error_code ec;
+  fs::create_directories(shared, ec);
+  FileLock lock(shared + ".lock");
+  if (!lock.held()) {
+    std::fprintf(stderr, "with_shared_folder: cannot lock %s.lock\n", shared.c_str());
+    return false;
+  }
+  std::string id;
+  for (const std::string& p : programs) {
+    const std::string one = identity(binary_dir() + "/" + p);
+    if (one.empty()) {
+      std::fprintf(stderr, "with_shared_folder: %s is not built\n", p.c_str());
+      return false;
+    }
+    id += one;
+  }
+  const std::string stamp = shared + "/.made-by";
+  if (read_text(stamp) != id) {
+    fs::remove_all(shared, ec);
+    fs::create_directories(shared, ec);
+    if (!make(shared)) {
+      fs::remove_all(shared, ec);
+      return false;
+    }
+    write_file(stamp, id);
+  }
+  return use(shared);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -76,5 +77,15 @@ ThreadIo thread_io_since(const ThreadIo& earlier);
 // tree, and again whenever mkdata or a program it copies is rebuilt.
 // False, with the reason on stderr, when mkdata fails.
 bool sample_disc(const std::string& disc, const std::string& install, const std::string& mkdata_flags = "");
+
+// A folder of the build tree's tests folder that `make` fills once per
+// build tree, and again whenever one of `programs` (built programs, named
+// from the build folder: "tools/kvrun/kvrun") is rebuilt; then `use` reads
+// it (and copies what it needs: the folder is shared).  Test processes
+// that run at the same time take it one at a time.  False, with the
+// reason on stderr, when a program is missing or `make` or `use` fails.
+bool with_shared_folder(const std::string& name, const std::vector<std::string>& programs,
+                        const std::function<bool(const std::string& folder)>& make,
+                        const std::function<bool(const std::string& folder)>& use);
 
 }  // namespace kvtest

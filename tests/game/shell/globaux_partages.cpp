@@ -39,8 +39,8 @@ bool Remettre(T&... globaux) {
     // the dialogue's choices and confirmations
     Remettre(InventionSelect, construct_select, type_explo_select, ExploSelect, ville_select, ConstructionUrbaine,
              interlocuteur_selectionne_icone, Tete_Enfonce, DialogueTraites, info, isclik, DispoJoueur,
-             FlgConfirmation, Erreur_Chargement, txtConfirmation, txtNomJoueur, ptxtResultGrandChantier, pInfo,
-             LastExploSelect, Chantier_On, ChantierCour, Popup_On) &&
+             FlgConfirmation, Erreur_Chargement, index_ecriture, index_lecture, txtConfirmation, txtNomJoueur,
+             ptxtResultGrandChantier, pInfo, LastExploSelect, Chantier_On, ChantierCour, Popup_On) &&
     // the election window and its programme, the president's or governor's seat
     Remettre(BoutonsElectionsOnOff, LoisElec, LoisElec_On, Election_On, NiveauElec, OldSelection, SujetImportant,
              SujetOcculte, bPresident, bGouverneur) &&

@@ -9,6 +9,7 @@
 #include <compat/paths.h>
 #include <compat/testing.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -44,14 +45,48 @@ inline void Cliquer(int x, int y) {
   compat::host::inject(e);
 }
 
+// The watch on a run held in a loop that sleeps and never ends (a test
+// would wait for ever): Sommeil, called at the program's sleeps, ends the
+// test process with a failure when the main loop has not turned for two
+// minutes of the program's own time, or when the program still runs a
+// minute after Fermer posted its close.
+class Garde {
+ public:
+  static void Tour() { tour_ = GetTickCount(); }
+  static void Fermer(HWND fenetre) {
+    if (!fermee_) fermee_ = true, depuis_ = GetTickCount();
+    if (fenetre) PostMessageA(fenetre, WM_CLOSE, 0, 0);
+  }
+  static void Sommeil() {
+    const DWORD t = GetTickCount();
+    if (fermee_ && t - depuis_ >= 60000) Echec("the program was closed a minute ago and still runs");
+    if (t - tour_ >= 120000) Echec("the main loop has not turned for two minutes");
+  }
+  static void Debut() { fermee_ = false, tour_ = GetTickCount(); }
+
+ private:
+  static void Echec(const char* quoi) {
+    std::fprintf(stderr, "FAILED: %s (held in a loop)\n", quoi);
+    std::fflush(stdout);
+    std::_Exit(1);
+  }
+  static inline bool fermee_ = false;
+  static inline DWORD depuis_ = 0, tour_ = 0;
+};
+
 // WinMain with `tour` called on each turn of the main loop; its result.
 // The run is on the virtual clock: the program's time is the same however
 // busy the machine.
 inline int Lancer(void (*tour)()) {
   SetTourHook(tour);
   compat::testing::use_virtual_clock(true);
+  Garde::Debut();
   const int rc = WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), nullptr,
                          const_cast<char*>(""), SW_SHOWNORMAL);
+  // The process would end here: its quit message goes with it.
+  MSG quitter;
+  while (PeekMessageA(&quitter, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
   compat::testing::use_virtual_clock(false);
   SetTourHook(nullptr);
   return rc;
@@ -180,7 +215,7 @@ class Generique {
     depuis_ = t;
     if (clics_++ == kClicsMax) {
       ADD_FAILURE() << "the credits go on after " << kClicsMax << " clicks";
-      PostMessageA(hWndApp, WM_CLOSE, 0, 0);
+      Garde::Fermer(hWndApp);
       return;
     }
     if (clics_ <= 2) compat::host::save_screenshot(images_ + (clics_ == 1 ? ".png" : "-vite.png"));
@@ -197,10 +232,12 @@ class Generique {
   static inline bool vu_ = false;
 };
 
-// What the test gives at the program's sleeps: typed keys, the credits' clicks.
+// What the test gives at the program's sleeps: typed keys, the credits'
+// clicks; and the watch on a run held in a loop.
 inline void Sommeil() {
   Frappe::Sommeil();
   Generique::Sommeil();
+  Garde::Sommeil();
 }
 
 // A played run: each step's action is tried on turns of the main loop at
@@ -233,13 +270,14 @@ class Parcours {
 
  private:
   static void Tour() {
+    Garde::Tour();
     Parcours& p = *courant_;
     Frappe::Tour();
     if (p.fini_ || GetTickCount() - p.depuis_ < 150) return;
     p.depuis_ = GetTickCount();
     if (p.index_ >= p.pas.size()) {
       p.fini_ = true;
-      PostMessageA(hWndApp, WM_CLOSE, 0, 0);
+      Garde::Fermer(hWndApp);
       return;
     }
     Pas& e = p.pas[p.index_];

@@ -12,6 +12,8 @@
 
 #include "jeu_run_fixture.h"
 #include "partie_sauvee.h"
+#include "role_sauve.h"
+#include "dialogue/animation.h"
 #include "dialogue/dialogue.h"
 #include "model/election.h"
 #include "model/etat.h"
@@ -20,10 +22,12 @@
 #include "model/horloge.h"
 #include "model/lois.h"
 #include "model/monde.h"
+#include "model/monde_classe.h"
 #include "model/monde_tables.h"
 #include "model/partie.h"
 #include "shell/cinema.h"
 #include "shell/codes_liaison.h"
+#include "shell/noms.h"
 #include "shell/etat_panneaux.h"
 #include "shell/kvapp.h"
 #include "shell/liaison.h"
@@ -103,18 +107,17 @@ void Voter(const std::string& dossier) {
     ++elections;
 }
 
-// A year at a time until an election is called; an adviser who speaks
-// is answered, a clip or an adviser's page left with Escape.  With `fin`,
-// each election is run (Voter) and the step goes on until the year `fin`
-// or the end of the game.
-jeurun::Pas JusquAuxElections(int fin = 0, const std::string& dossier = "") {
-  return {fin ? "an-" + std::to_string(fin) : "elections",
-          [fin, dossier] {
+// A year at a time until `fini`; an adviser who speaks is answered, a
+// clip or an adviser's page left with Escape; with `voter`, each election
+// is run (Voter), else the step ends at the first one.  At most `essais`
+// turns.
+jeurun::Pas Jusqua(const std::string& nom, std::function<bool()> fini, bool voter, const std::string& dossier,
+                   int essais) {
+  return {nom,
+          [fini, voter, dossier] {
             static bool echap = false;
-            VerifierLois();
             if (echap) return jeurun::Touche(VK_ESCAPE, echap = false), false;
-            if (!fin && Election_On) return true;
-            if (fin && ((RunFlags & RF_GAME_OVER) || (JeuLibre() && cHorloge.Annee >= fin))) return true;
+            if (fini() || (!voter && Election_On)) return true;
             if (FlagOnRvf) jeurun::Touche(VK_ESCAPE, echap = true);
             else if (pDialogue && pDialogue->Occupe) {
               if (pDialogue->NbReponses > 0) jeurun::CliquerZone(hWndDialog, pHCDialog, "Repondre", 1);
@@ -123,7 +126,17 @@ jeurun::Pas JusquAuxElections(int fin = 0, const std::string& dossier = "") {
             else jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 1);
             return false;
           },
-          fin ? 1000000 : 120};
+          essais};
+}
+
+// A year at a time until an election is called; with `fin`, each
+// election is run and the step goes on until the year `fin` or the end of
+// the game.
+jeurun::Pas JusquAuxElections(int fin = 0, const std::string& dossier = "") {
+  if (!fin) return Jusqua("elections", [] { return false; }, false, dossier, 120);
+  return Jusqua(
+      "an-" + std::to_string(fin),
+      [fin] { return (RunFlags & RF_GAME_OVER) || (JeuLibre() && cHorloge.Annee >= fin); }, true, dossier, 1000000);
 }
 
 // The election window on its balance page.
@@ -349,12 +362,21 @@ void Gouverner(jeurun::Parcours& p) {
 
 // The options page's gestures (`liste`) as clicks on the page; the name
 // is queued before the click that opens its entry, which holds the game
-// until Enter.
+// until Enter.  With `charger`, the load field is first turned to that save.
 template <size_t N>
-void Options(jeurun::Parcours& p, const std::string& nom, const Geste (&liste)[N], const std::string& texte) {
+void Options(jeurun::Parcours& p, const std::string& nom, const Geste (&liste)[N], const std::string& texte,
+             const std::string& charger = "") {
   p.pas.push_back({nom, [] {
                      return JeuLibre() && jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", kBoutonOptions);
                    }});
+  if (!charger.empty())
+    p.pas.push_back({nom + "-" + charger,
+                     [charger] {
+                       if (GetTexte(ItemId(T_NOM_SAUVEGARDE, 1)) == charger) return true;
+                       jeurun::CliquerZone(hWndDialog, pHCtransparance1, "C_plus", 0);
+                       return false;
+                     },
+                     20});
   for (size_t i = 0; i < N; ++i) {
     if (!liste[i].action) continue;
     const Geste g = liste[i];
@@ -367,11 +389,14 @@ void Options(jeurun::Parcours& p, const std::string& nom, const Geste (&liste)[N
   }
 }
 
-// The game saved as PARTIE from the options page, a year played, then the
-// save loaded from the options page: the date is the saved one again.
+// The game saved as PARTIE from the options page (in the year `annee`, or
+// at once when 0), a year played, then the save loaded from the options page: the date is the saved one again, and
+// the player holds what he held.
 void SauverEtCharger(jeurun::Parcours& p, int annee) {
-  p.pas.push_back(JusquAuxElections(annee, p.dossier));
+  if (annee) p.pas.push_back(JusquAuxElections(annee, p.dossier));
   static int date[3];
+  static decltype(tEtatJoueur) etats;
+  static decltype(tPaysJoueur) pays;
   Options(p, "sauver", kSauver, "PARTIE");
   p.pas.push_back({"sauvee",
                    [] {
@@ -379,18 +404,22 @@ void SauverEtCharger(jeurun::Parcours& p, int annee) {
                      if (!std::filesystem::exists(f)) return false;
                      EXPECT_STREQ(txtNomSave, "PARTIE");
                      date[0] = cHorloge.Annee, date[1] = cHorloge.Mois, date[2] = cHorloge.Jour;
+                     std::memcpy(etats, tEtatJoueur, sizeof etats);
+                     std::memcpy(pays, tPaysJoueur, sizeof pays);
                      return true;
                    },
                    10});
   p.pas.push_back(Fermer("sauvee"));
-  p.pas.push_back(JusquAuxElections(annee + 1, p.dossier));
-  Options(p, "charger", kCharger, "");
+  p.pas.push_back(Jusqua(
+      "an-suivant", [] { return JeuLibre() && cHorloge.Annee > date[0]; }, true, p.dossier, 1000000));
+  Options(p, "charger", kCharger, "", "PARTIE");
   p.pas.push_back({"chargee",
                    [] {
                      if (!JeuLibre() || cHorloge.Annee != date[0]) return false;
                      EXPECT_EQ(cHorloge.Mois, date[1]);
                      EXPECT_EQ(cHorloge.Jour, date[2]);
-                     EXPECT_TRUE(tEtatJoueur[kEtat]);
+                     EXPECT_EQ(std::memcmp(etats, tEtatJoueur, sizeof etats), 0);
+                     EXPECT_EQ(std::memcmp(pays, tPaysJoueur, sizeof pays), 0);
                      return true;
                    },
                    10});
@@ -500,17 +529,8 @@ TEST_P(PartieDefaite, ALostElectionFromASavedGameIsSettledAsTheRulesSay) {
   jeurun::Parcours p;
   p.dossier = jeurun::DossierImages(dir) + "/" + d.nom;
   std::filesystem::create_directories(p.dossier);
-  p.pas.push_back({"depart", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "Passage_X_480", 37); }});
-  p.pas.push_back({"charger", [] {
-                     EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Options");
-                     return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Confirmer", 2);
-                   }});
-  p.pas.push_back({"oui", [] { return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Valider", 0); }});
-  p.pas.push_back({"chargee",
-                   [] {
-                     return cHorloge.Annee == 2008 && JeuLibre();
-                   },
-                   10});
+  ChargerAuDepart(p);
+  p.pas.push_back({"en-2008", [] { return cHorloge.Annee == 2008; }});
   p.pas.push_back(Disponibilite());
   p.pas.push_back(JusquAuxElections());
   p.pas.push_back(PageElection());
@@ -564,5 +584,118 @@ INSTANTIATE_TEST_SUITE_P(Denouements, PartieDefaite,
                          ::testing::Values(Defaite{"coup", 1, "CoupEtatOui", true},
                                            Defaite{"verdict", 0, "CoupEtatNon", false}),
                          [](const ::testing::TestParamInfo<Defaite>& i) { return std::string(i.param.nom); });
+
+// No face outside a conversation: the face window hidden, no phrase under
+// way (its timer off).
+void SansVisage(const char* ou) {
+  const bool parle = pDialogue && pDialogue->Occupe;
+  if (parle) return;
+  EXPECT_FALSE(hWndVisio && IsWindowVisible(hWndVisio)) << ou << ": a face with no conversation";
+  EXPECT_EQ(flag_synchro, 0) << ou << ": a phrase with no conversation";
+}
+
+// A president's career from a saved game written by kvrun: the first
+// country's president in 2003, a war against his country under way.  He
+// proposes a treaty to his first partner from the treaty pages, answers
+// the partner's president and finds the outcome on the treaty page; the
+// face is gone with the conversation.  Then a year at a time (advisers
+// answered, clips skipped) through the war to its end, the game saved and
+// loaded a year later, on to his presidential election, run with order
+// promised, and the term after it.  A screenshot of each step, and no face
+// left on the map or over the election pages.
+TEST(PartieRun, APresidentsTermFromAWarThroughATreatyToHisElection) {
+  kvtest::TempDir dir("kvpresident");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  ASSERT_TRUE(SauverRole("GUERRE", dir / "disc", dir / "install"));
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir) + "/president";
+  std::filesystem::create_directories(p.dossier);
+  ChargerAuDepart(p);
+  static int partenaire = -1, debut = 0;
+  static bool accord = false;
+  p.pas.push_back({"president", [] {
+                     EXPECT_TRUE(bPresident);
+                     EXPECT_TRUE(tPaysJoueur[0]);
+                     EXPECT_TRUE(GuerreEnCours && (Pays_Cible == 0 || Pays_Attaquant == 0))
+                         << GuerreEnCours << " " << Pays_Attaquant << " " << Pays_Cible;
+                     debut = cHorloge.Annee;
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", 0);
+                   }});
+  p.pas.push_back({"traites", [] {
+                     EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Relations internationales");
+                     partenaire = PartenairePage(NumHWinTrans);
+                     EXPECT_GE(partenaire, 1);
+                     accord = pMonde->TestTraite(0, partenaire) != 0;
+                     EXPECT_EQ(tTraiteStatus[partenaire][0], 0);
+                     return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "TraiteProposition", 0);
+                   }});
+  p.pas.push_back({"president-partenaire",
+                   [] {
+                     EXPECT_TRUE(pDialogue->Occupe);
+                     EXPECT_EQ(NumHWinTrans, 31);
+                     EXPECT_TRUE(IsWindowVisible(hWndVisio)) << "no face";
+                     return pDialogue->NbReponses > 0;
+                   },
+                   5});
+  p.pas.push_back({"reponse",
+                   [] {
+                     if (!pDialogue->Occupe) return true;
+                     jeurun::CliquerZone(hWndDialog, pHCDialog, "Repondre", 1);
+                     return false;
+                   },
+                   10});
+  p.pas.push_back({"traite-" + std::string(accord ? "signe" : "refuse"), [] {
+                     // The treaty page again, with the outcome.
+                     EXPECT_TRUE(dial_ouvert);
+                     EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Relations internationales");
+                     EXPECT_EQ(PartenairePage(NumHWinTrans), partenaire);
+                     EXPECT_EQ(tTraiteStatus[partenaire][0] != 0, accord);
+                     EXPECT_STREQ(GetTexte(ItemId(T_STATUT_TRAITE, 0)), ttTraiteStatus[tTraiteStatus[partenaire][0]]);
+                     SansVisage("the treaty page");
+                     return true;
+                   }});
+  p.pas.push_back(Fermer("traites"));
+  p.pas.push_back({"carte", [] {
+                     static int tours = 0;
+                     SansVisage("the map");
+                     return ++tours >= 4;  // a few turns, face timer ticks included
+                   },
+                   4});
+  p.pas.push_back(Disponibilite());
+  p.pas.push_back(Jusqua(
+      "fin-de-guerre", [] { return !GuerreEnCours && JeuLibre(); }, true, p.dossier, 2000));
+  SauverEtCharger(p, 0);
+  p.pas.push_back(JusquAuxElections());
+  p.pas.push_back({"election-presidentielle", [] {
+                     EXPECT_EQ(Classe(), "NRElec");
+                     EXPECT_EQ(NiveauElec, 1);
+                     EXPECT_EQ(NumPaysSelect, 0);
+                     EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
+                     SansVisage("the election pages");
+                     return true;
+                   }});
+  Programme(p, 12, 5);
+  p.pas.push_back({"lancer", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1); }});
+  p.pas.push_back({"resultat", [] {
+                     SansVisage("the election's outcome");
+                     // Lost, a coup; won, the next term.
+                     if (Election_On) return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "CoupEtatOui", 0);
+                     return true;
+                   }});
+  p.pas.push_back({"mandat-suivant", [] {
+                     if (!JeuLibre()) return false;
+                     EXPECT_GT(cHorloge.Annee, debut);
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 1);
+                   },
+                   10});
+  p.pas.push_back({"fin", [] {
+                     SansVisage("the next term");
+                     return true;
+                   }});
+  EXPECT_EQ(p.Jouer(), 0);
+  EXPECT_EQ(p.faits.size(), p.pas.size());
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+  compat::testing::clear_message_boxes();
+}
 
 }  // namespace
