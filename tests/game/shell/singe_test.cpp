@@ -10,21 +10,30 @@
 // game's WinMain returns 0 and no "BUG" box was shown; a crash or a
 // sanitizer report ends the test's process, which fails it.  The same seed
 // gives the same run.
-// CI plays a few seeds; KV_SOAK_SECONDS (virtual seconds, default 120)
-// lengthens each, and KV_SOAK_SEED replaces the seed (scripts/soak.sh runs
-// the first instance with a new seed).  A failure prints its seed, the
+// A run starts from the start pages (a new governor's game, as a player
+// starts), or from the saved game of a role written by kvrun (a president
+// of each country, a war under way, the eve of a lost election, the last
+// years before 2500: role_sauve.h), loaded from the start pages at each
+// start of the program.
+// CI plays a few seeds from a new game, and a few roles briefly;
+// KV_SOAK_SECONDS (virtual seconds) lengthens each, KV_SOAK_SEED replaces
+// the seed and KV_SOAK_ROLE the role ("NOUVELLE": a new game) of the one
+// played (scripts/soak.sh runs the first instance so).  A failure prints its seed, the
 // last input and the state, and keeps the last pictures (in
 // KV_SCREENSHOTS, else in a folder named after the seed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "jeu_run_fixture.h"
+#include "role_sauve.h"
 #include "dialogue/dialogue.h"
 #include "model/election.h"
 #include "model/horloge.h"
@@ -71,7 +80,9 @@ const int kTouches[] = {VK_ESCAPE, VK_RETURN, VK_TAB, VK_UP, VK_DOWN, VK_PRIOR, 
 
 class Macaque {
  public:
-  explicit Macaque(uint32_t graine, uint64_t secondes) : graine_(graine), hasard_{graine}, duree_(secondes * 1000) {}
+  // `role`: the save loaded at each start of the program, or none.
+  explicit Macaque(uint32_t graine, uint64_t secondes, std::string role = "")
+      : graine_(graine), hasard_{graine}, duree_(secondes * 1000), role_(std::move(role)) {}
 
   // Runs the program until the stretch is over (starting it again when
   // the random input quits it); false when a check failed.
@@ -83,6 +94,7 @@ class Macaque {
     // turning the main loop (the typing of a name).
     compat::testing::on_sleep(Sommeil);
     while (!fini_ && !echec_) {
+      chargement_ = role_.empty() ? -1 : 0;
       EXPECT_EQ(jeurun::Lancer(Tour), 0);
       ++parties_;
     }
@@ -91,14 +103,17 @@ class Macaque {
     return !echec_;
   }
   int Parties() const { return parties_; }
+  int Chargees() const { return chargees_; }
   int Verifications() const { return verifications_; }
 
  private:
   static void Tour() {
+    jeurun::Garde::Tour();
     courant_->dernier_tour_ = GetTickCount();
     courant_->Pas();
   }
   static void Sommeil() {
+    jeurun::Garde::Sommeil();
     if (!courant_ || !bRun) return;
     courant_->sommeil_ = true;
     courant_->Pas();
@@ -139,11 +154,12 @@ class Macaque {
       if (images_.size() > kImages) images_.pop_front();
       prochaine_image_ = t + kImageMs;
     }
+    if (chargement_ >= 0) return Charger(t);
     if (verif_ >= 0) return Verifier(t);
     if (t >= duree_) {
       Relacher();
       fini_ = true;
-      PostMessageA(hWndApp, WM_CLOSE, 0, 0);
+      jeurun::Garde::Fermer(hWndApp);
       return;
     }
     if (t < prochain_pas_) return;
@@ -216,6 +232,9 @@ class Macaque {
         (hWndCredits && IsWindowVisible(hWndCredits) && zone(hWndCredits, nullptr, "", 0)) ||
         (pDialogue && pDialogue->Occupe && pDialogue->NbReponses > 0 && zone(hWndDialog, pHCDialog, "Repondre", 1)) ||
         (Election_On && (zone(hWndDialog, pHCtransparance1, "CoupEtatNon", 0) ||
+                         // the laws opened from the programme: back to the election
+                         (pHCDialog == pHCtransparance1 &&
+                          zone(hWndDialog, pHCtransparance1, "Passage_X_FullWin", 1)) ||
                          zone(hWndDialog, pHCElec, "CalculeElection", 1))) ||
         // A page over the start pages or the map: its own Fermer, else Escape.
         (dial_ouvert && (pHCDialog != pHCElec || !DepartJeuEnCours) &&
@@ -229,7 +248,32 @@ class Macaque {
     }
   }
 
-  void Echouer(uint64_t t) {
+  // The role's save loaded from the start pages, as a player loads it:
+  // "Charger une partie", "Charger", "Oui"; then the random input begins.
+  void Charger(uint64_t t) {
+    if (t < prochaine_etape_ || sommeil_) return;
+    prochaine_etape_ = t + kEtapeMs;
+    const bool fait =
+        (chargement_ == 0 && DepartJeuEnCours && jeurun::CliquerZone(hWndDialog, pHCElec, "Passage_X_480", 37)) ||
+        (chargement_ == 1 && jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Confirmer", 2)) ||
+        (chargement_ == 2 && jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Valider", 0));
+    if (fait) {
+      Noter("load " + role_ + ": step " + std::to_string(chargement_));
+      ++chargement_, essais_ = 0;
+    } else if (chargement_ == 3 && !DepartJeuEnCours && !dial_ouvert) {
+      Noter("loaded " + role_);
+      if (!chargees_++)
+        std::printf("soak: %s loaded, %02d/%02d/%04d\n", role_.c_str(), cHorloge.Jour, cHorloge.Mois + 1,
+                    cHorloge.Annee);
+      chargement_ = -1;
+      prochaine_verif_ = t + kVerifMs;
+    } else if (++essais_ > kEtapesMax) {
+      chargement_ = -1;
+      Echouer(t, "the saved game " + role_ + " does not load from the start pages");
+    }
+  }
+
+  void Echouer(uint64_t t, const std::string& quoi = "") {
     echec_ = true;
     std::string etat = "RunFlags " + std::to_string(RunFlags) + ", dial_ouvert " + std::to_string(dial_ouvert) +
                        ", Election_On " + std::to_string(Election_On) + ", DepartJeuEnCours " +
@@ -247,17 +291,25 @@ class Macaque {
       const std::vector<uint8_t> png = compat::host::encode_png(rgb, 1024, 768);
       kvtest::write_file(dossier_ + "/singe-" + std::to_string(quand) + ".png", png);
     }
-    ADD_FAILURE() << "seed " << graine_ << ": at " << t << " ms (game " << parties_ + 1
-                  << ") the date does not move after " << kEtapesMax << " steps of closing and the day button\n"
+    ADD_FAILURE() << "seed " << graine_ << (role_.empty() ? "" : ", role " + role_) << ": at " << t << " ms (game "
+                  << parties_ + 1 << ") "
+                  << (quoi.empty() ? "the date does not move after " + std::to_string(kEtapesMax) +
+                                         " steps of closing and the day button"
+                                   : quoi)
+                  << "\n"
                   << etat << "\nthe last input:\n"
                   << dernieres << "the last pictures are in " << dossier_;
-    PostMessageA(hWndApp, WM_CLOSE, 0, 0);
+    jeurun::Garde::Fermer(hWndApp);
   }
 
   static inline Macaque* courant_ = nullptr;
   const uint32_t graine_;
   Hasard hasard_;
   const uint64_t duree_;
+  const std::string role_;
+  int chargement_ = -1;  // the step of the role's load under way, -1 none
+  int chargees_ = 0;     // the role's loads done
+  int essais_ = 0;
   std::string dossier_;
   DWORD debut_ = 0, dernier_tour_ = 0;
   bool sommeil_ = false;  // called from a Sleep of the program
@@ -271,25 +323,44 @@ class Macaque {
   std::deque<std::pair<uint64_t, std::vector<uint32_t>>> images_;
 };
 
-class Singe : public testing::TestWithParam<uint32_t> {};
+// A run: where it starts (a role's save, or "NOUVELLE", a new game), its
+// seed and its length in virtual seconds.
+struct Partie {
+  const char* role;
+  uint32_t graine;
+  uint64_t secondes;
+};
+void PrintTo(const Partie& p, std::ostream* os) { *os << p.role << ", seed " << p.graine << ", " << p.secondes << " s"; }
+
+class Singe : public testing::TestWithParam<Partie> {};
 
 TEST_P(Singe, RandomInputEndsCleanlyAndNeverLeavesAGameThatCannotGoOn) {
-  const uint32_t graine = static_cast<uint32_t>(Env("KV_SOAK_SEED", GetParam()));
-  const uint64_t secondes = Env("KV_SOAK_SECONDS", 120);
-  std::printf("soak: seed %u, %llu s\n", graine, static_cast<unsigned long long>(secondes));
+  const uint32_t graine = static_cast<uint32_t>(Env("KV_SOAK_SEED", GetParam().graine));
+  const uint64_t secondes = Env("KV_SOAK_SECONDS", GetParam().secondes);
+  const char* choisi = std::getenv("KV_SOAK_ROLE");
+  const std::string role = choisi && *choisi ? choisi : GetParam().role;
+  std::printf("soak: %s, seed %u, %llu s\n", role.c_str(), graine, static_cast<unsigned long long>(secondes));
   kvtest::TempDir dir("kvsinge");
   ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  if (role != "NOUVELLE") {
+    const auto& roles = Roles();
+    ASSERT_NE(std::find(roles.begin(), roles.end(), role), roles.end()) << "no role " << role;
+    ASSERT_TRUE(SauverRole(role, dir / "disc", dir / "install"));
+  }
   setenv("COMPAT_OPENER", "true", 1);  // the help viewer opens and closes at once
   const char* garder = std::getenv("KV_SCREENSHOTS");
   const std::string dossier = garder && *garder ? std::string(garder)
                                                 : (std::filesystem::temp_directory_path() /
                                                    ("kv-singe-" + std::to_string(graine)))
                                                       .string();
-  Macaque singe(graine, secondes);
+  Macaque singe(graine, secondes, role == "NOUVELLE" ? "" : role);
   EXPECT_TRUE(singe.Jouer(dossier));
   // A check comes 20 s after the last one ended, which took up to 40 steps.
   EXPECT_GE(singe.Verifications(), static_cast<int>(secondes * 1000 / (kVerifMs + kEtapesMax * kEtapeMs)) - 1);
   std::printf("soak: %d games, %d checks\n", singe.Parties(), singe.Verifications());
+  if (role != "NOUVELLE") {
+    EXPECT_EQ(singe.Chargees(), singe.Parties()) << "the role is loaded at each start";
+  }
   for (const auto& b : compat::testing::message_boxes()) {
     std::printf("soak: box %s: %s\n", b.caption.c_str(), b.text.c_str());
     EXPECT_NE(b.caption.rfind("BUG", 0), 0u) << "seed " << graine << ": " << b.caption << ": " << b.text;
@@ -297,6 +368,12 @@ TEST_P(Singe, RandomInputEndsCleanlyAndNeverLeavesAGameThatCannotGoOn) {
   compat::testing::clear_message_boxes();
 }
 
-INSTANTIATE_TEST_SUITE_P(Graines, Singe, testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Graines, Singe,
+                         testing::Values(Partie{"NOUVELLE", 1, 120}, Partie{"NOUVELLE", 2, 120},
+                                         Partie{"NOUVELLE", 3, 120}));
+INSTANTIATE_TEST_SUITE_P(Roles, Singe,
+                         testing::Values(Partie{"PRESIDENT3", 4, 40}, Partie{"GUERRE", 5, 40},
+                                         Partie{"VEILLE", 6, 40}, Partie{"DERNIERES", 7, 40}),
+                         [](const testing::TestParamInfo<Partie>& i) { return std::string(i.param.role); });
 
 }  // namespace
