@@ -1,6 +1,7 @@
 // The idle game: kv on the sample disc with nobody playing, its wake-ups a
 // second (the context switches of all its threads) and its share of one
-// core, each against its goal: at most 30 wake-ups a second and 1 % of a
+// core (the time its threads spent on a processor, as the scheduler counts
+// it), each against its goal: at most 30 wake-ups a second and 1 % of a
 // core, whatever the host and wherever the game idles.
 //
 // Runs (arguments host, place): the headless host, and the SDL host with
@@ -100,12 +101,18 @@ std::string ScriptCarriere() {
   return s.str();
 }
 
-// CPU seconds (user + system) of a process so far and the context switches
-// of each of its threads; cpu < 0 when it is gone or dead.
+// A reading of a process: whether it still runs (a zombie or a process
+// gone does not), and of each thread its context switches and the time it
+// has spent on a processor (the scheduler's own count, in ns: the user and
+// system ticks of /proc/PID/stat are samples of 10 ms, too coarse for a
+// thread that runs 20 times a second for a few hundred microseconds).
+struct Thread {
+  std::string name;
+  double switches = 0, cpu_ns = 0;
+};
 struct Use {
-  double cpu = -1;
-  std::map<std::string, double> switches;  // by thread id
-  std::map<std::string, std::string> names;
+  bool alive = false;
+  std::map<std::string, Thread> threads;  // by thread id
 };
 
 Use Read(pid_t pid) {
@@ -114,48 +121,44 @@ Use Read(pid_t pid) {
   std::ifstream stat(proc + "/stat");
   std::string line;
   if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) return u;
-  std::istringstream rest(line.substr(line.rfind(')') + 2));
-  std::string field;
-  if (!(rest >> field) || field == "Z" || field == "X") return u;  // field 3: its state
-  double utime = 0, stime = 0;
-  for (int i = 4; i <= 15 && rest >> field; ++i) {  // fields 14 and 15: user and system ticks
-    if (i == 14) utime = std::atof(field.c_str());
-    if (i == 15) stime = std::atof(field.c_str());
-  }
-  u.cpu = (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  const char state = line.size() > line.rfind(')') + 2 ? line[line.rfind(')') + 2] : 'X';
+  if (state == 'Z' || state == 'X') return u;
+  u.alive = true;
   std::error_code ec;
   for (const auto& task : fs::directory_iterator(proc + "/task", ec)) {
-    const std::string tid = task.path().filename().string();
-    std::ifstream status(task.path() / "status");
-    double n = 0;
+    Thread t;
     bool read = false;
+    std::ifstream status(task.path() / "status");
     while (std::getline(status, line)) {
-      if (line.rfind("Name:", 0) == 0) u.names[tid] = line.substr(line.find_first_not_of(" \t", 5));
+      if (line.rfind("Name:", 0) == 0) t.name = line.substr(line.find_first_not_of(" \t", 5));
       if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
-        n += std::atof(line.substr(line.find(':') + 1).c_str());
+        t.switches += std::atof(line.substr(line.find(':') + 1).c_str());
         read = true;
       }
     }
-    if (read) u.switches[tid] = n;
+    std::ifstream schedstat(task.path() / "schedstat");
+    if (read && schedstat >> t.cpu_ns) u.threads[task.path().filename().string()] = t;
   }
   return u;
 }
 
-// Readings of a stretch, thread by thread.
+// Readings of a stretch, thread by thread: each thread from its first
+// reading (from zero when it was born during the stretch) to its last.
 struct Stretch {
-  std::map<std::string, double> first, last;
-  std::map<std::string, std::string> names;
+  std::map<std::string, Thread> first, last;
   void Add(const Use& u, bool at_start) {
-    for (const auto& [tid, n] : u.switches) {
-      if (!first.count(tid)) first[tid] = at_start ? n : 0;  // born during the stretch: from zero
-      last[tid] = n;
-      names[tid] = u.names.count(tid) ? u.names.at(tid) : "?";
+    for (const auto& [tid, t] : u.threads) {
+      if (!first.count(tid)) first[tid] = at_start ? t : Thread{t.name, 0, 0};
+      last[tid] = t;
     }
   }
-  std::vector<std::pair<double, std::string>> PerThread() const {
-    std::vector<std::pair<double, std::string>> v;
-    for (const auto& [tid, n] : last) v.push_back({std::max(0.0, n - first.at(tid)), names.at(tid)});
-    std::sort(v.rbegin(), v.rend());
+  // Each thread's switches and processor time in the stretch.
+  std::vector<Thread> PerThread() const {
+    std::vector<Thread> v;
+    for (const auto& [tid, t] : last)
+      v.push_back({t.name, std::max(0.0, t.switches - first.at(tid).switches),
+                   std::max(0.0, t.cpu_ns - first.at(tid).cpu_ns)});
+    std::sort(v.begin(), v.end(), [](const Thread& a, const Thread& b) { return a.switches > b.switches; });
     return v;
   }
 };
@@ -205,16 +208,21 @@ void IdleGame(benchmark::State& state) {
       return;
     }
     // Settled: at least kSettleMs (and 5 s more in a career, for the
-    // script's clicks), then until a second passes in which it uses under a tenth of a core
-    // (a loaded machine stretches the start-up over many seconds), at most
-    // kSettleMaxMs.
+    // script's clicks), then until a second passes in which it uses under
+    // a tenth of a core (a loaded machine stretches the start-up over many
+    // seconds), at most kSettleMaxMs.
     const int settle = kSettleMs + (career ? 5000 : 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(settle));
     Use a = Read(pid);
-    for (int waited = settle; a.cpu >= 0 && waited < kSettleMaxMs; waited += 1000) {
+    auto cpu = [](const Use& u) {
+      double ns = 0;
+      for (const auto& [tid, t] : u.threads) ns += t.cpu_ns;
+      return ns * 1e-9;
+    };
+    for (int waited = settle; a.alive && waited < kSettleMaxMs; waited += 1000) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
       const Use next = Read(pid);
-      const bool quiet = next.cpu >= 0 && next.cpu - a.cpu < 0.1;
+      const bool quiet = next.alive && cpu(next) - cpu(a) < 0.1;
       a = next;
       if (quiet) break;
     }
@@ -222,26 +230,27 @@ void IdleGame(benchmark::State& state) {
     s.Add(a, true);
     Use b = a;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kIdleMs);
-    while (b.cpu >= 0 && std::chrono::steady_clock::now() < end) {
+    while (b.alive && std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(std::chrono::milliseconds(kReadMs));
       b = Read(pid);
-      if (b.cpu >= 0) s.Add(b, false);
+      if (b.alive) s.Add(b, false);
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    if (a.cpu < 0 || b.cpu < 0) {
+    if (!a.alive || !b.alive) {
       state.SkipWithError("kv did not run");
       return;
     }
-    share = std::max(0.0, b.cpu - a.cpu) / (kIdleMs / 1000.0);
-    wakeups = 0;
+    share = wakeups = 0;
     busiest.clear();
-    for (const auto& [n, name] : s.PerThread()) {
-      wakeups += n / (kIdleMs / 1000.0);
-      if (n > 0 && busiest.size() < 80) {
-        char t[64];
-        std::snprintf(t, sizeof t, "%s%s %.1f", busiest.empty() ? "" : ", ", name.c_str(), n / (kIdleMs / 1000.0));
-        busiest += t;
+    for (const Thread& t : s.PerThread()) {
+      share += t.cpu_ns * 1e-6 / kIdleMs;
+      wakeups += t.switches / (kIdleMs / 1000.0);
+      if (t.switches > 0 && busiest.size() < 80) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%s%s %.1f", busiest.empty() ? "" : ", ", t.name.c_str(),
+                      t.switches / (kIdleMs / 1000.0));
+        busiest += line;
       }
     }
   }
