@@ -2,8 +2,9 @@
 // isometric view and of the state's flat view, one animation step of the
 // isometric view, each with its time as a multiple of a memcpy of the
 // view's bytes measured in the same run ("x_memcpy"); and the share of one
-// core the running game takes with the isometric map open and nothing to
-// do ("cpu_pct", the goal is below 5).
+// core the running game takes with the world or the isometric map open and
+// nothing to do ("cpu_pct", at most 1.5: 0.3-0.6 measured, where the loop
+// that woke every tick took 5.7 on the world map).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -175,5 +176,5 @@ BENCHMARK(BM_JeuAuRepos)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond
 
 }  // namespace
 
-KV_GOAL("BM_JeuAuRepos/0/iterations:1", "cpu_pct", kv::bench::Slower, 5);
-KV_GOAL("BM_JeuAuRepos/1/iterations:1", "cpu_pct", kv::bench::Slower, 5);
+KV_GOAL("BM_JeuAuRepos/0/iterations:1", "cpu_pct", kv::bench::Slower, 1.5);
+KV_GOAL("BM_JeuAuRepos/1/iterations:1", "cpu_pct", kv::bench::Slower, 1.5);

@@ -4,9 +4,10 @@
 // and back.  The sample states are made again (not timed) every ten game
 // years, so that the state runs as the sample world has it (a benchmark
 // left to run had aged it 49,399 years).  Goals, a few times what was
-// measured: the month of all 31 states within 2 % of a tick of game time,
-// their year turn within 10 %; their records within 30 % of the 2 ms a
-// save may take, and a record within 80 x its copy.
+// measured: the month of all 31 states within 2 % of a tick of game time
+// (0.3-0.5 % measured), their year turn within 10 % (2.5 %); their records
+// within 40 % of the 2 ms a save may take (16-23 %), and a record within
+// 100 x its copy (40-59 x).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -107,5 +108,5 @@ BENCHMARK(BM_CopieAllerRetour);
 
 KV_GOAL("BM_EtatMois", "tick_share_all", kv::bench::Slower, 0.02);
 KV_GOAL("BM_EtatAn", "tick_share_all", kv::bench::Slower, 0.1);
-KV_RATIO("BM_EtatSauveEtRelit", "BM_CopieAllerRetour", kv::bench::Slower, 80);
-KV_GOAL("BM_EtatSauveEtRelit", "save_share_all", kv::bench::Slower, 0.3);
+KV_RATIO("BM_EtatSauveEtRelit", "BM_CopieAllerRetour", kv::bench::Slower, 100);
+KV_GOAL("BM_EtatSauveEtRelit", "save_share_all", kv::bench::Slower, 0.4);

@@ -1,6 +1,7 @@
 // The 3D engine on one core, at the dialogue window's face size (224 x 221,
 // RGB555): a sample face, frame by frame and with its mouth moving, in
-// frames per second beside the 500 it needs; a textured sphere of 3200
+// frames per second: at least 2,000 (6,200-6,600 measured; the dialogue
+// needs 500); a textured sphere of 3200
 // triangles; and the affine span filler on a view-wide map, in pixels per
 // second beside a memcpy of the same bytes.
 #include <benchmark/benchmark.h>
@@ -190,5 +191,5 @@ BENCHMARK(BM_Face)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FaceTalking)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FaceSizeSphere)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AffineFiller)->Unit(benchmark::kMicrosecond);
-KV_GOAL("BM_Face", "frames_per_second", kv::bench::Faster, 500);
-KV_GOAL("BM_FaceTalking", "frames_per_second", kv::bench::Faster, 500);
+KV_GOAL("BM_Face", "frames_per_second", kv::bench::Faster, 2000);
+KV_GOAL("BM_FaceTalking", "frames_per_second", kv::bench::Faster, 2000);

@@ -2,8 +2,9 @@
 // (the virtual desktop, 16 bits) 1:1 and stretched from 640 x 480, from
 // 8-bit (through the colour table), 16-bit and 32-bit sources; beside them
 // a memcpy of the screen's bytes.  A 16-bit blit 1:1 is a copy and keeps
-// 0.8 x its pace, a converting or stretching one 0.1 x; any of them takes
-// at most a quarter of a frame.
+// 0.8 x its pace, a converting or stretching one 0.1 x; each takes at most
+// a few times the share of a frame measured (0.3 % for the copy, 1.4-2 %
+// for the others).
 #include <benchmark/benchmark.h>
 
 #include <compat/win32.h>
@@ -76,13 +77,13 @@ void MemcpyFullScreen(benchmark::State& state) {
 }
 BENCHMARK(MemcpyFullScreen);
 
-#define BLIT_GOALS(name, goal)                                          \
+#define BLIT_GOALS(name, goal, share)                                   \
   KV_RATIO(name, "MemcpyFullScreen", kv::bench::Faster, goal);          \
-  KV_GOAL(name, "frame_share", kv::bench::Slower, 0.25)
-BLIT_GOALS("BitBltFullScreen/8", 0.1);
-BLIT_GOALS("BitBltFullScreen/16", 0.8);
-BLIT_GOALS("BitBltFullScreen/32", 0.1);
-BLIT_GOALS("StretchBltFullScreen/8", 0.1);
-BLIT_GOALS("StretchBltFullScreen/16", 0.1);
+  KV_GOAL(name, "frame_share", kv::bench::Slower, share)
+BLIT_GOALS("BitBltFullScreen/8", 0.1, 0.05);
+BLIT_GOALS("BitBltFullScreen/16", 0.8, 0.015);
+BLIT_GOALS("BitBltFullScreen/32", 0.1, 0.06);
+BLIT_GOALS("StretchBltFullScreen/8", 0.1, 0.05);
+BLIT_GOALS("StretchBltFullScreen/16", 0.1, 0.05);
 
 }  // namespace

@@ -2,7 +2,7 @@
 // host that converts the frame to 32-bit pixels, as the sdl2 host does
 // before uploading it (no display needed); beside it that conversion alone.
 // The window manager adds at most a quarter to the conversion, and a full
-// present takes at most a quarter of a frame.
+// present takes at most a fifth of a frame (0.08 measured).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -68,4 +68,4 @@ BENCHMARK(BM_ConvertFullDesktop)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 KV_RATIO("BM_PresentFullDesktop", "BM_ConvertFullDesktop", kv::bench::Slower, 1.25);
-KV_GOAL("BM_PresentFullDesktop", "frame_share", kv::bench::Slower, 0.25);
+KV_GOAL("BM_PresentFullDesktop", "frame_share", kv::bench::Slower, 0.2);

@@ -1,9 +1,10 @@
 // Mixer cost: 16 looping DirectSound buffers of different rates and formats
 // mixed for 10 ms of output (441 frames at 44100 Hz) per iteration, beside
 // the least mixing does: 16 stereo 16-bit sources at the output's rate
-// scaled, summed and clamped.  Rates, formats and pans cost at most 4 x that,
-// and mixing runs at least 20 x faster than real time (5 % of a core), in
-// wall time, which the sound's device waits on.
+// scaled, summed and clamped.  Rates, formats and pans cost at most 2.5 x
+// that (1.4-1.8 measured), and mixing runs at least 200 x faster than real
+// time (440-840 measured; a player needs 20 x, 5 % of a core), in wall
+// time, which the sound's device waits on.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -82,5 +83,5 @@ BENCHMARK(BM_PlainMix16Sources10ms)->UseRealTime();
 
 }  // namespace
 
-KV_RATIO("BM_Mix16Buffers10ms/real_time", "BM_PlainMix16Sources10ms/real_time", kv::bench::Slower, 4.0);
-KV_GOAL("BM_Mix16Buffers10ms/real_time", "x_real_time", kv::bench::Faster, 20);
+KV_RATIO("BM_Mix16Buffers10ms/real_time", "BM_PlainMix16Sources10ms/real_time", kv::bench::Slower, 2.5);
+KV_GOAL("BM_Mix16Buffers10ms/real_time", "x_real_time", kv::bench::Faster, 200);

@@ -2,9 +2,10 @@
 // waits): frames per second per codec through the whole player (block
 // read, chunk walk, decode, buffer flip), headless, divided by wall time,
 // which a player waits on (divided by processor time, a loaded machine
-// read 4.8 x faster).  Playing keeps at least 4 x ahead of the clip's own
-// frame rate (15 a second for RVF6, 12.5 for UBB2), leaving room for the
-// sound and the screen.
+// read 4.8 x faster).  A clip needs 4 x its own frame rate (15 a second
+// for RVF6, 12.5 for UBB2), leaving room for the sound and the screen;
+// the goals are a few times short of what was measured (340 x and 1,560 x),
+// so that a regression shows: 100 x and 400 x.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -54,5 +55,5 @@ BENCHMARK(BM_PlayUbb2Demo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-KV_GOAL("BM_PlayRvf6Demo/real_time", "x_real_time", kv::bench::Faster, 4);
-KV_GOAL("BM_PlayUbb2Demo/real_time", "x_real_time", kv::bench::Faster, 4);
+KV_GOAL("BM_PlayRvf6Demo/real_time", "x_real_time", kv::bench::Faster, 100);
+KV_GOAL("BM_PlayUbb2Demo/real_time", "x_real_time", kv::bench::Faster, 400);
