@@ -242,13 +242,18 @@ LRESULT CALLBACK StartsATrack(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   return DefWindowProcA(hwnd, msg, w, l);
 }
 
+// A hidden window of its own class for the streamer.
+HWND Fenetre(const char* classe, WNDPROC proc) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = classe;
+  RegisterClassA(&wc);  // may exist from an earlier run of the test
+  return CreateWindowExA(0, classe, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
 TEST_F(Music, AMessageWaitingAtTheStartIsHandledOnceTheTrackPlays) {
   using compat::testing::multimedia_timer_periods_ms;
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = StartsATrack;
-  wc.lpszClassName = "KvMusicStart";
-  RegisterClassA(&wc);  // may exist from an earlier run of this test
-  HWND hwnd = CreateWindowExA(0, "KvMusicStart", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND hwnd = Fenetre("KvMusicStart", StartsATrack);
   ASSERT_NE(hwnd, nullptr);
   std::string first = write_apc(40 * kBlock * 2);
   g_other = dir_ / "Music2.apc";
@@ -319,11 +324,7 @@ TEST_F(Music, TheTimerWakesOnceAPart) {
 // message waits for it, so that a main loop that sleeps until a message
 // comes starts the next track at once.
 TEST_F(Music, TheEndPostsOneMessageToTheWindow) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.lpszClassName = "KvMusicEnd";
-  RegisterClassA(&wc);  // may exist from an earlier run of this test
-  HWND hwnd = CreateWindowExA(0, "KvMusicEnd", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND hwnd = Fenetre("KvMusicEnd", DefWindowProcA);
   ASSERT_NE(hwnd, nullptr);
   std::string path = write_apc(200, 1);  // less than one block
   ASSERT_EQ(C_PlayMusic(hwnd, path.c_str(), kBlock, 8, 4), 1);
