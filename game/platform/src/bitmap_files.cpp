@@ -82,16 +82,35 @@ void CopyColours(const images::Picture8& pic, RGBQUAD* colours) {
 CBitmap::CBitmap(int32_t, const char* path, uint32_t usage, int32_t width, int32_t height, BOOL) {
   Usage = usage;
   const char* caption = "Dans cbitmap !!!!!";
-  FileBytes file;
-  if (Fetch(path, &file) != Load::kOk) {
+  FileReader file;
+  if (file.Open(path) != ReadResult::kOk) {
     MessageBoxA(nullptr, "readfile", caption, MB_OK);
     return;
   }
+  // The header and colour table, the bytes before the pixels (the whole
+  // file when they pass kHeadMax: a writer may leave a gap there).
+  constexpr size_t kHeadMax = 64 * 1024;
+  uint8_t start[54];
+  const size_t first = std::min(file.size(), sizeof start);
+  if (!file.Read(start, first)) {
+    MessageBoxA(nullptr, "readfile", caption, MB_OK);
+    return;
+  }
+  const size_t pixel_offset = first == sizeof start ? compat::load_le32(start + 10) : 0;
+  const size_t head_size =
+      pixel_offset >= sizeof start && pixel_offset <= std::min(file.size(), kHeadMax) ? pixel_offset : file.size();
+  FileBytes head;
+  uint8_t* head_bytes = head.resize_for_overwrite(head_size);
+  std::memcpy(head_bytes, start, first);
+  if (!file.Read(head_bytes + first, head_size - first)) {
+    MessageBoxA(nullptr, "readfile", caption, MB_OK);
+    return;
+  }
+  images::BMPLayout layout;
   images::Picture8 pic;
-  images::Error e = images::DecodeBMP(file.data(), file.size(), &pic);
+  const images::Error e = images::CheckBMPHeader(head.data(), head_size, file.size(), &layout, &pic.palette);
   if (e != images::Error::kNone) {
-    MessageBoxA(nullptr, e == images::Error::kShort ? "charger l'image" : "charger bitmapinfo",
-                caption, MB_OK);
+    MessageBoxA(nullptr, e == images::Error::kShort ? "charger l'image" : "charger bitmapinfo", caption, MB_OK);
     return;
   }
   if (width <= 0 || height <= 0 || width > images::kMaxSide || height > images::kMaxSide) {
@@ -99,17 +118,38 @@ CBitmap::CBitmap(int32_t, const char* path, uint32_t usage, int32_t width, int32
     return;
   }
   InitHeader(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 8);
-  for (int i = 0; i < 256; ++i) {
-    const uint8_t* q = pic.palette.data() + 4 * i;
-    bmi.bmiColors[i] = RGBQUAD{q[0], q[1], q[2], 0};
-  }
+  CopyColours(pic, bmi.bmiColors);
   if (!AllocSection(DIB_RGB_COLORS)) {
     MessageBoxA(nullptr, "stretch dib bits", caption, MB_OK);
     return;
   }
-  // Nearest-neighbour stretch of the whole picture onto width x height:
-  // the source column of each column worked out once, rows of the same
-  // width copied whole.
+  // A picture of the screen's size, bottom row first, is read straight into
+  // the surface, whose rows are the file's own (the splash: no copy of its
+  // bytes to read and then copy).
+  if (layout.width == width && layout.height == height && !layout.top_down && layout.stride == Width &&
+      head_size == layout.pixel_offset) {
+    if (!file.Read(pBits, size_t(ImageSize))) {
+      ReleasePixels();
+      MessageBoxA(nullptr, "readfile", caption, MB_OK);
+    }
+    return;
+  }
+  // Any other: the file decoded whole, then a nearest-neighbour stretch onto
+  // width x height: the source column of each column worked out once, rows
+  // of the same width copied whole.
+  FileBytes rest;
+  const FileBytes* whole = &head;
+  if (head_size < file.size()) {
+    uint8_t* bytes = rest.resize_for_overwrite(file.size());
+    std::memcpy(bytes, head_bytes, head_size);
+    if (!file.Read(bytes + head_size, file.size() - head_size)) whole = nullptr;
+    else whole = &rest;
+  }
+  if (!whole || images::DecodeBMP(whole->data(), whole->size(), &pic) != images::Error::kNone) {
+    ReleasePixels();
+    MessageBoxA(nullptr, "readfile", caption, MB_OK);
+    return;
+  }
   std::vector<int32_t> column(static_cast<size_t>(width));
   for (int32_t x = 0; x < width; ++x) column[size_t(x)] = static_cast<int32_t>(int64_t{x} * pic.width / width);
   for (int32_t y = 0; y < height; ++y) {

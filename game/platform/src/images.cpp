@@ -23,10 +23,11 @@ const char* ErrorText(Error e) {
 
 // ---- BMP ----------------------------------------------------------------------
 
-Error DecodeBMP(const uint8_t* d, size_t size, Picture8* out) {
-  if (!d || size < 54) return Error::kShort;
+Error CheckBMPHeader(const uint8_t* d, size_t have, size_t size, BMPLayout* layout, std::vector<uint8_t>* palette) {
+  have = std::min(have, size);
+  if (!d || have < 54) return Error::kShort;
   if (d[0] != 'B' || d[1] != 'M') return Error::kFormat;
-  compat::ByteReader r(d, size);
+  compat::ByteReader r(d, have);
   r.skip(10);
   uint32_t pixel_offset = r.u32();
   uint32_t info_size = r.u32();
@@ -44,21 +45,28 @@ Error DecodeBMP(const uint8_t* d, size_t size, Picture8* out) {
   if (colours == 0) colours = 256;
   if (colours > 256) return Error::kFormat;
   uint64_t table = 14 + uint64_t{info_size};
-  if (table + 4 * uint64_t{colours} > size || table + 4 * uint64_t{colours} > pixel_offset)
+  if (table + 4 * uint64_t{colours} > have || table + 4 * uint64_t{colours} > pixel_offset)
     return Error::kShort;
   uint64_t stride = (uint64_t(width) + 3) & ~uint64_t{3};
   if (pixel_offset + stride * uint64_t(h) > size) return Error::kShort;
-  out->width = width;
-  out->height = static_cast<int32_t>(h);
-  out->palette.assign(1024, 0);
+  *layout = {width, static_cast<int32_t>(h), top_down, pixel_offset, static_cast<size_t>(stride)};
+  palette->assign(1024, 0);
   for (uint32_t i = 0; i < colours; ++i) {
-    std::copy(d + table + 4 * i, d + table + 4 * i + 3, out->palette.data() + 4 * i);
+    std::copy(d + table + 4 * i, d + table + 4 * i + 3, palette->data() + 4 * i);
   }
-  out->pixels.resize(size_t(width) * size_t(h));
-  for (int64_t y = 0; y < h; ++y) {
-    int64_t file_row = top_down ? y : h - 1 - y;
-    const uint8_t* src = d + pixel_offset + file_row * stride;
-    std::copy(src, src + width, out->pixels.data() + y * width);
+  return Error::kNone;
+}
+
+Error DecodeBMP(const uint8_t* d, size_t size, Picture8* out) {
+  BMPLayout l;
+  if (const Error e = CheckBMPHeader(d, size, size, &l, &out->palette); e != Error::kNone) return e;
+  out->width = l.width;
+  out->height = l.height;
+  out->pixels.resize(size_t(l.width) * size_t(l.height));
+  for (int64_t y = 0; y < l.height; ++y) {
+    int64_t file_row = l.top_down ? y : l.height - 1 - y;
+    const uint8_t* src = d + l.pixel_offset + file_row * l.stride;
+    std::copy(src, src + l.width, out->pixels.data() + y * l.width);
   }
   return Error::kNone;
 }

@@ -279,24 +279,46 @@ TEST_F(Pictures, SplashConstructorStretchesAndReportsBrokenFiles) {
   const struct {
     int32_t width, height;
     std::vector<uint8_t> pixels;
-  } sizes[] = {{4, 4, {1, 2, 3, 4, 1, 2, 3, 4, 5, 6, 7, 8, 5, 6, 7, 8}}, {4, 1, {1, 2, 3, 4}}, {2, 2, {1, 3, 5, 7}}};
-  for (const auto& c : sizes) {
-    CBitmap s(0, qpath.c_str(), 0, c.width, c.height, FALSE);
-    ASSERT_TRUE(s.HasPixels());
-    got.clear();
-    for (int y = 0; y < c.height; ++y)
-      for (int x = 0; x < c.width; ++x) got.push_back(*s.Pixel8(x, y));
-    EXPECT_EQ(got, c.pixels) << c.width << " x " << c.height;
+  } sizes[] = {{4, 4, {1, 2, 3, 4, 1, 2, 3, 4, 5, 6, 7, 8, 5, 6, 7, 8}},
+               {4, 1, {1, 2, 3, 4}},
+               {2, 2, {1, 3, 5, 7}},
+               {4, 2, {1, 2, 3, 4, 5, 6, 7, 8}}};  // the screen's size: read straight into the surface
+  // The same picture with its rows top first (a negative height), and with
+  // a gap before its pixels.
+  auto top_down = images::EncodeBMP(q);
+  compat::store_le32(top_down.data() + 22, uint32_t(-2));
+  for (int row = 0; row < 2; ++row) std::memcpy(top_down.data() + 1078 + 4 * row, q.pixels.data() + 4 * row, 4);
+  auto gap = images::EncodeBMP(q);
+  gap.insert(gap.begin() + 1078, 16, 0xEE);
+  compat::store_le32(gap.data() + 10, 1078 + 16);
+  for (const auto& file : {qpath, Write("top.bmp", top_down), Write("gap.bmp", gap)}) {
+    for (const auto& c : sizes) {
+      CBitmap s(0, file.c_str(), 0, c.width, c.height, FALSE);
+      ASSERT_TRUE(s.HasPixels()) << file;
+      got.clear();
+      for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) got.push_back(*s.Pixel8(x, y));
+      EXPECT_EQ(got, c.pixels) << file << ": " << c.width << " x " << c.height;
+      EXPECT_EQ(s.bmi.bmiColors[7].rgbGreen, 49) << file;
+    }
   }
   auto bmp = images::EncodeBMP(p);
   auto cut = Write("cut.bmp", std::vector<uint8_t>(bmp.begin(), bmp.end() - 3));
+  auto qbmp = images::EncodeBMP(q);
+  auto qcut = Write("qcut.bmp", std::vector<uint8_t>(qbmp.begin(), qbmp.end() - 1));
+  auto no_table = Write("table.bmp", std::vector<uint8_t>(qbmp.begin(), qbmp.begin() + 600));
   struct {
     std::string path;
+    int32_t width, height;
     const char* text;
-  } cases[] = {{dir / "none.bmp", "readfile"}, {cut, "charger l'image"}, {Write("x.bmp", {'B', 'M'}), "charger l'image"}};
+  } cases[] = {{dir / "none.bmp", 4, 4, "readfile"},
+               {cut, 4, 4, "charger l'image"},
+               {qcut, 4, 2, "charger l'image"},
+               {no_table, 4, 2, "charger l'image"},
+               {Write("x.bmp", {'B', 'M'}), 4, 4, "charger l'image"}};
   for (auto& c : cases) {
     compat::testing::clear_message_boxes();
-    CBitmap bad(0, c.path.c_str(), 0, 4, 4, FALSE);
+    CBitmap bad(0, c.path.c_str(), 0, c.width, c.height, FALSE);
     EXPECT_FALSE(bad.HasPixels());
     auto boxes = compat::testing::message_boxes();
     ASSERT_EQ(boxes.size(), 1u) << c.path;

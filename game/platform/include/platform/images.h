@@ -50,6 +50,16 @@ constexpr int32_t kAtlasWidth = 1440;
 constexpr int32_t kAtlasHeight = 720;
 
 Error DecodeBMP(const uint8_t* data, size_t size, Picture8* out);
+// DecodeBMP's checks on the first `have` bytes of a file of `size` bytes
+// (the header and colour table lie before the pixels), for a caller that
+// reads the rows into its own: the layout and the palette (RGBQUAD[256]).
+struct BMPLayout {
+  int32_t width = 0, height = 0;
+  bool top_down = false;  // else the bottom row first
+  uint32_t pixel_offset = 0;
+  size_t stride = 0;  // bytes a row takes in the file
+};
+Error CheckBMPHeader(const uint8_t* data, size_t have, size_t size, BMPLayout* layout, std::vector<uint8_t>* palette);
 Error DecodePCX(const uint8_t* data, size_t size, Picture8* out);
 Error DecodeTGA(const uint8_t* data, size_t size, Picture16* out);
 // DecodeTGA in two steps, for a caller that decodes into its own rows: the
