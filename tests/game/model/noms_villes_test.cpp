@@ -35,7 +35,7 @@ std::string Defaut(const std::string& nom) {
 }
 
 TEST(NomsVilles, EveryCityOfEveryStateReadsAsAPlaceName) {
-  // The rule itself on the names the old syllable joiner made.
+  // The rule itself, on names that joined syllables can make.
   for (const char* mauvais : {"lyPort-mont", "brumontPort-", "guebersé", "Saint-", "Val-mont"})
     EXPECT_NE(Defaut(mauvais), "") << mauvais;
   for (const char* bon : {"Belcourt", "Saint-Valmont", "Corville-sur-Mer", "Lanières-la-Forêt"})

@@ -11,7 +11,7 @@
 // Files are read through `ReadDataFile` (faces3d/datafiles.h): relative
 // names resolve against the faces' data folder, without regard to case.
 //
-// Differences from the first version of the engine, all on faulty input:
+// On faulty input:
 // - A near distance below 4 (18.14) is raised to 4 where it is used, so the
 //   projection never divides by zero; a view with a focal length of 0, or
 //   taller than the line table, draws nothing.

@@ -19,7 +19,7 @@
 // change the name an error shows.  A helper that fails on an open handle
 // closes it: the caller must not close it again.
 //
-// Differences from the first version of these helpers, all on failure paths:
+// On failure paths:
 // - LoadFile is told the caller's buffer size and refuses a larger file.
 // - LoadInFile fails on a short read (model loads rely on it); ReadInFile
 //   still accepts one.

@@ -15,10 +15,10 @@
 // AddItem (which may move the block), DelItem or SetRecords.  The cursor and
 // the last record found are kept as indices, so they survive a move.
 //
-// Guards added to the first version: a table whose block could not be
-// allocated refuses everything; a table that is full grows even when empty
-// or when its growth step is 0 (by one record then); DelItem refuses an
-// address that is not the start of one of the table's records.
+// Guards: a table whose block could not be allocated refuses everything; a
+// table that is full grows even when empty or when its growth step is 0 (by
+// one record then); DelItem refuses an address that is not the start of one
+// of the table's records.
 #pragma once
 
 #include <cstdint>

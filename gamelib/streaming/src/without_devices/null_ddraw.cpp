@@ -1,4 +1,4 @@
-// The installer build has no DirectDraw: every entry does nothing and
+// The null DirectDraw of the installer build: every entry does nothing and
 // reports success.  GL_FlipScreen repaints the host window through GDI
 // (its WM_PAINT shows an open video) and flips the video's buffer flag.
 #include "vorn/gl.h"

@@ -1,4 +1,4 @@
-// The installer build has no DirectSound: GL_InitDirectSound reports
+// The null DirectSound of the installer build: GL_InitDirectSound reports
 // success without creating anything, the DirectSound flag stays 0, every
 // slot call does nothing, and a lock returns null (nothing is ever written
 // through it).
