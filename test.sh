@@ -49,7 +49,7 @@ long_tests=(
   Joueurs/KvrunSiecle.WorldStaysPlausible/1
   PanneauxRun.EveryPageShowsItsFiguresAndASliderMovesTheModel
   Clips.TheLibrarysPlayerPlaysASampleClipToItsEnd
-  Pack.SameStreamAsTheEarlierPackerOnEverySampleFile
+  Pack.SameStreamAsThePackingRulesOnEverySampleFile
 )
 seed_costs() {
   local f=build/$1/Testing/Temporary/CTestCostData.txt cost=${#long_tests[@]}

@@ -219,10 +219,10 @@ TEST(Pack, ChoosesTheItemsOfTheFullSearch) {
   }
 }
 
-// Byte for byte the stream of the earlier packer (four hash chains walked
-// whole), on every distinct file of the sample disc: pictures of both
-// depths, sprite banks, maps, saved games, sounds, videos, texts.
-TEST(Pack, SameStreamAsTheEarlierPackerOnEverySampleFile) {
+// Byte for byte the stream of the packing rules, on every distinct file of
+// the sample disc: pictures of both depths, sprite banks, maps, saved
+// games, sounds, videos, texts.
+TEST(Pack, SameStreamAsThePackingRulesOnEverySampleFile) {
   kvtest::TempDir dir("pack");
   ASSERT_TRUE(kvtest::sample_disc(dir / "disc", dir / "install"));
   // Under the sanitizers, two files of each kind, their first 16 KB.
@@ -241,7 +241,7 @@ TEST(Pack, SameStreamAsTheEarlierPackerOnEverySampleFile) {
         std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     if (!seen.insert(key).second) continue;
     ++files;
-    ASSERT_EQ(first_difference(pack(data), packref::four_chain_pack(data)), "") << e.path();
+    ASSERT_EQ(first_difference(pack(data), packref::pack_by_the_rules(data)), "") << e.path();
   }
   EXPECT_GT(files, kvtest::kSanitizers ? 20u : 100u);
 }
@@ -249,7 +249,7 @@ TEST(Pack, SameStreamAsTheEarlierPackerOnEverySampleFile) {
 // The same on generated data: noise, runs and periodic stretches of every
 // period and length (the packer leaves most of a periodic stretch out of
 // its chains), text, records, and their mixtures, long and short.
-TEST(Pack, SameStreamAsTheEarlierPackerOnRandomData) {
+TEST(Pack, SameStreamAsThePackingRulesOnRandomData) {
   std::mt19937 rng(23);
   auto piece = [&](std::vector<uint8_t>& v, size_t n) {
     switch (rng() % 7) {
@@ -299,7 +299,7 @@ TEST(Pack, SameStreamAsTheEarlierPackerOnRandomData) {
     const size_t target = c % 3 == 0 ? rng() % 40 : c % 3 == 1 ? rng() % 3000 : rng() % 60000;
     while (data.size() < target) piece(data, 1 + rng() % (c % 2 ? 600 : 20000));
     data.resize(target);
-    ASSERT_EQ(first_difference(pack(data), packref::four_chain_pack(data)), "")
+    ASSERT_EQ(first_difference(pack(data), packref::pack_by_the_rules(data)), "")
         << "case " << c << ", " << target << " bytes";
   }
 }
@@ -307,7 +307,7 @@ TEST(Pack, SameStreamAsTheEarlierPackerOnRandomData) {
 // The same where stretches of one byte (and of two alternating bytes)
 // meet every boundary: the window's far end, the end of the input, the
 // start of the input, the longest match, each other with one byte between.
-TEST(Pack, SameStreamAsTheEarlierPackerAroundStretchesOfOneByte) {
+TEST(Pack, SameStreamAsThePackingRulesAroundStretchesOfOneByte) {
   auto stretch = [](std::vector<uint8_t>& v, size_t n, uint8_t x) { v.insert(v.end(), n, x); };
   auto text = [](std::vector<uint8_t>& v, size_t n, uint32_t seed) {
     auto t = libsvc::text_like(n, seed);
@@ -349,7 +349,7 @@ TEST(Pack, SameStreamAsTheEarlierPackerAroundStretchesOfOneByte) {
   for (auto& c : cases) {
     std::vector<uint8_t> data;
     c.make(data);
-    ASSERT_EQ(first_difference(pack(data), packref::four_chain_pack(data)), "") << c.what;
+    ASSERT_EQ(first_difference(pack(data), packref::pack_by_the_rules(data)), "") << c.what;
   }
   // Stretches of a few bytes, of lengths near the boundaries, with short
   // separators: matches start and end inside stretches everywhere.
@@ -362,7 +362,7 @@ TEST(Pack, SameStreamAsTheEarlierPackerAroundStretchesOfOneByte) {
               static_cast<uint8_t>(rng() % 3));
       for (uint32_t k = rng() % 4; k > 0; --k) data.push_back(static_cast<uint8_t>(rng() % 5));
     }
-    ASSERT_EQ(first_difference(pack(data), packref::four_chain_pack(data)), "") << "round " << round;
+    ASSERT_EQ(first_difference(pack(data), packref::pack_by_the_rules(data)), "") << "round " << round;
   }
 }
 
