@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 
 #include <compat/bytes.h>
@@ -26,6 +27,7 @@
 #include "platform/sprites.h"
 #include "shell/actions.h"
 #include "shell/codes_liaison.h"
+#include "shell/jeu.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
 #include "shell/liaison.h"
@@ -148,13 +150,13 @@ TEST(Panneaux, CompilerRefusesWhatItCannotPlace) {
 
 namespace {
 
-// How the game builds each panel: its surface, depth and banks, and the
-// bank each page selects.
+// How the game builds each panel (the shell's table): its surface, depth and
+// banks, and the bank each page selects.
 struct Surface {
   const char* nom;
   int largeur, hauteur, design_l, design_h, bits;
-  std::vector<std::pair<int, const char*>> banques;  // slot, file
-  int (*banque_page)(int page);
+  std::span<const SBanquePanneau> banques;
+  int32_t (*banque_page)(int page);
 };
 
 // A 24-bit picture of a surface (8-bit through its colour table, 16-bit
@@ -187,39 +189,15 @@ void Ecrire24(CBitmap& b, int w, int h, const std::string& f) {
   kvtest::write_file(f, o);
 }
 
-int Zero(int) { return 0; }
-int BanqueStat(int page) { return page == 39 ? 7 : 0; }
-int BanqueTrans(int page) {
-  switch (page) {
-    case 15: case 19: return 2;
-    case 16: case 20: return 1;
-    case 17: case 21: return 4;
-    case 18: case 22: return 3;
-    case 23: case 24: case 25: case 26: return 5;
-    default: return 0;
-  }
-}
-int BanqueGC(int) { return 2; }
-
 std::vector<Surface> Surfaces(const KvLayout& l) {
-  const std::vector<std::pair<int, const char*>> exploitations = {
-      {0, "prodnrj1.hif"}, {1, "rechdef1.hif"}, {2, "infra1.hif"}, {3, "resnat1.hif"}};
-  return {
-      {"zoom2", l.zoom2.w, l.zoom2.h, 527, 40, 8, {{0, "zoom2.hif"}}, Zero},
-      {"theme3", l.theme3.w, l.theme3.h, 273, 40, 8, {{0, "theme3.hif"}}, Zero},
-      {"thermometre5", l.thermometre5.w, l.thermometre5.h, 60, 167, 8, {{0, "thermometre5.hif"}}, Zero},
-      {"info6", l.info6.w, l.info6.h, 273, 167, 8, {{0, "info6.hif"}}, Zero},
-      {"statistique4", l.statistique4.w, l.statistique4.h, 469, 167, 8,
-       {{0, "statistique4.hif"}, {5, "Interco.hif"}, {7, "journal41.hif"}}, BanqueStat},
-      {"transparence1", l.transparance1.w, l.transparance1.h, 479, 393, 16,
-       {{2, "prodnrj1.hif"}, {3, "rechdef1.hif"}, {4, "infra1.hif"}, {1, "resnat1.hif"}, {5, "invent1.hif"},
-        {0, "transparence1.hif"}},
-       BanqueTrans},
-      {"HCGChant", l.gc.w, l.gc.h, 320, 396, 16, exploitations, BanqueGC},
-      {"HCElec", l.elec.w, l.elec.h, 801, 396, 16, {{0, "transparence1.hif"}}, Zero},
-      {"hcvisio", l.visio.w, l.visio.h, 157, 157, 8, {{0, "statistique4.hif"}}, Zero},
-      {"hcregla", l.statistique4.w, l.statistique4.h, 469, 167, 8, {{0, "statistique4.hif"}}, Zero},
-  };
+  std::vector<Surface> out;
+  for (const SPanneauJeu& p : PanneauxJeu()) {
+    const KvRect& r = l.*p.zone;
+    out.push_back({p.nom, r.w, r.h, p.largeurDessin, p.hauteurDessin, p.bits, p.banques, p.banquePage});
+    // The regulation pages, loaded with the game, on the statistics surface.
+    if (std::string(p.nom) == "statistique4") out.push_back(out.back()), out.back().nom = "hcregla";
+  }
+  return out;
 }
 
 // Writes the panel banks once.
@@ -251,9 +229,9 @@ class Apercu : public ::testing::Test {
       const Panneau* p = Trouver(l, s.nom);
       ASSERT_NE(p, nullptr) << s.nom;
       CBitmap surface(s.largeur, s.hauteur, DIB_RGB_COLORS, TRUE, static_cast<uint16_t>(s.bits));
-      for (auto [slot, fichier] : s.banques) {
+      for (const SBanquePanneau& b : s.banques) {
         if (!banques) break;
-        ASSERT_EQ(surface.LoadBankSpr((*dir / fichier).c_str(), slot, nullptr), kBankOk) << fichier;
+        ASSERT_EQ(surface.LoadBankSpr((*dir / b.fichier).c_str(), b.slot, nullptr), kBankOk) << b.fichier;
       }
       auto image = HWIN::Ecrire(p->pages);
       HWIN layout;

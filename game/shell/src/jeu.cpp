@@ -35,6 +35,7 @@
 #include "shell/kvapp.h"
 #include "shell/layout.h"
 #include "shell/navigation.h"
+#include "shell/rafraichir.h"
 #include "shell/hypercontrol.h"
 
 namespace {
@@ -84,6 +85,49 @@ bool Banque(CBitmap* bm, const char* nom, int32_t slot, const char* p16 = nullpt
   return false;
 }
 
+// --- the panels' surfaces ---
+
+int32_t BanquePremiere(int) { return 0; }
+int32_t BanqueGrandsTravaux(int) { return 2; }
+
+constexpr SBanquePanneau kBanquesZoom2[] = {{"zoom2.hif", 0}};
+constexpr SBanquePanneau kBanquesTheme3[] = {{"theme3.hif", 0}};
+constexpr SBanquePanneau kBanquesThermometre5[] = {{"thermometre5.hif", 0}};
+constexpr SBanquePanneau kBanquesInfo6[] = {{"info6.hif", 0}};
+constexpr SBanquePanneau kBanquesTransparence1[] = {{"prodnrj1.hif", 2}, {"rechdef1.hif", 3},
+                                                    {"infra1.hif", 4},   {"resnat1.hif", 1},
+                                                    {"invent1.hif", 5},  {"transparence1.hif", 0}};
+constexpr SBanquePanneau kBanquesStatistique4[] = {
+    {"statistique4.hif", 0}, {"statistique4.hif", 1}, {"statistique4.hif", 2}, {"statistique4.hif", 3},
+    {"statistique4.hif", 4}, {"statistique4.hif", 6}, {"Interco.hif", 5},      {"journal41.hif", 7}};
+constexpr SBanquePanneau kBanquesGrandsTravaux[] = {
+    {"prodnrj1.hif", 0}, {"rechdef1.hif", 1}, {"infra1.hif", 2}, {"resnat1.hif", 3}};
+constexpr SBanquePanneau kBanquesElection[] = {{"transparence1.hif", 0}};
+constexpr SBanquePanneau kBanquesVisio[] = {{"statistique4.hif", 0}};
+
+enum : int { P_ZOOM2, P_THEME3, P_THERMOMETRE5, P_INFO6, P_STATISTIQUE4, P_TRANSPARENCE1, P_GC, P_ELEC, P_VISIO };
+const SPanneauJeu kPanneaux[] = {
+    {"zoom2", &KvLayout::zoom2, 8, 527, 40, kBanquesZoom2, BanquePremiere},
+    {"theme3", &KvLayout::theme3, 8, 273, 40, kBanquesTheme3, BanquePremiere},
+    {"thermometre5", &KvLayout::thermometre5, 8, 60, 167, kBanquesThermometre5, BanquePremiere},
+    {"info6", &KvLayout::info6, 8, 273, 167, kBanquesInfo6, BanquePremiere},
+    {"statistique4", &KvLayout::statistique4, 8, 469, 167, kBanquesStatistique4, BanqueStat},
+    {"transparence1", &KvLayout::transparance1, 16, 479, 393, kBanquesTransparence1, BanqueTrans},
+    {"HCGChant", &KvLayout::gc, 16, 320, 396, kBanquesGrandsTravaux, BanqueGrandsTravaux},
+    {"HCElec", &KvLayout::elec, 16, 801, 396, kBanquesElection, BanquePremiere},
+    {"hcvisio", &KvLayout::visio, 8, 157, 157, kBanquesVisio, BanquePremiere},
+};
+
+// A panel's surface with its banks, its first page's bank selected.
+bool SurfacePanneau(CBitmap*& bm, int p, int32_t largeur, int32_t hauteur) {
+  const SPanneauJeu& pj = kPanneaux[p];
+  if (!Surface(bm, largeur, hauteur, pj.bits)) return false;
+  for (const SBanquePanneau& b : pj.banques)
+    if (!Banque(bm, b.fichier, b.slot)) return false;
+  bm->SelectBankSpr(pj.banquePage(0));
+  return true;
+}
+
 // A layout file of the disc, whole in memory and checked.
 bool Layout(HWIN*& l, const char* nom) {
   if (Panne()) return Erreur(kLecture, GetExtNameFile(nom));
@@ -97,12 +141,12 @@ void LibererLayout(HWIN*& l) {
 }
 
 // The control of a panel on its layout and surface (pages < 0: all the
-// layout's pages).
-bool Controle(CHyperControl*& hc, HWIN*& l, const char* nom, CBitmap* bm, int32_t pages, int32_t largeur,
-              int32_t hauteur) {
+// layout's pages), at the panel's design size.
+bool Controle(CHyperControl*& hc, HWIN*& l, const char* nom, CBitmap* bm, int32_t pages, int p) {
   if (!Layout(l, nom)) return false;
   if (pages < 0) pages = l->NbPages();
-  hc = Panne() ? nullptr : new CHyperControl(l, bm, pages, largeur, hauteur);
+  hc = Panne() ? nullptr
+               : new CHyperControl(l, bm, pages, kPanneaux[p].largeurDessin, kPanneaux[p].hauteurDessin);
   if (!hc) return Erreur(kManqueMemoire);
   return true;
 }
@@ -156,6 +200,8 @@ int32_t HauteurCarte() { return (HautMap + 3) & ~3; }
 
 }  // namespace
 
+std::span<const SPanneauJeu> PanneauxJeu() { return kPanneaux; }
+
 void InitGamePanne(int n) { g_panne = n; }
 int InitGameEtapes() { return g_etapes; }
 
@@ -184,54 +230,30 @@ int InitGame() {
   if (!Surface(pbmMap, LargMap, HauteurCarte(), 16) || !Banque(pbmMap, "atlas.hif", 0) ||
       !Banque(pbmMap, "points.hif", 1))
     return 0;
-  if (!Surface(pbmzoom2, Largzoom2, Hautzoom2, 8) || !Banque(pbmzoom2, "zoom2.hif", 0)) return 0;
-  pbmzoom2->SelectBankSpr(0);
-  if (!Surface(pbmtheme3, Largtheme3, Hauttheme3, 8) || !Banque(pbmtheme3, "theme3.hif", 0)) return 0;
-  pbmtheme3->SelectBankSpr(0);
-  if (!Surface(pbmthermometre5, Largthermometre5, Hautthermometre5, 8) ||
-      !Banque(pbmthermometre5, "thermometre5.hif", 0))
+  if (!SurfacePanneau(pbmzoom2, P_ZOOM2, Largzoom2, Hautzoom2) ||
+      !SurfacePanneau(pbmtheme3, P_THEME3, Largtheme3, Hauttheme3) ||
+      !SurfacePanneau(pbmthermometre5, P_THERMOMETRE5, Largthermometre5, Hautthermometre5) ||
+      !SurfacePanneau(pbminfo6, P_INFO6, Larginfo6, Hautinfo6) ||
+      !SurfacePanneau(pbmtransparance1, P_TRANSPARENCE1, Largtransparance1, Hauttransparance1) ||
+      !SurfacePanneau(pbmStatis, P_STATISTIQUE4, Largstatistique4, Hautstatistique4) ||
+      !SurfacePanneau(pbmGC, P_GC, LargGC, HautGC) || !SurfacePanneau(pbmElec, P_ELEC, LargElec, HautElec))
     return 0;
-  pbmthermometre5->SelectBankSpr(0);
-  if (!Surface(pbminfo6, Larginfo6, Hautinfo6, 8) || !Banque(pbminfo6, "info6.hif", 0)) return 0;
-  pbminfo6->SelectBankSpr(0);
-  if (!Surface(pbmtransparance1, Largtransparance1, Hauttransparance1, 16)) return 0;
-  static const struct {
-    const char* nom;
-    int32_t slot;
-  } kTrans[] = {{"prodnrj1.hif", 2}, {"rechdef1.hif", 3}, {"infra1.hif", 4},
-                {"resnat1.hif", 1},  {"invent1.hif", 5},  {"transparence1.hif", 0}};
-  for (const auto& t : kTrans)
-    if (!Banque(pbmtransparance1, t.nom, t.slot)) return 0;
-  pbmtransparance1->SelectBankSpr(0);
-  if (!Surface(pbmStatis, Largstatistique4, Hautstatistique4, 8)) return 0;
-  for (int32_t s : {0, 1, 2, 3, 4, 6})
-    if (!Banque(pbmStatis, "statistique4.hif", s)) return 0;
-  if (!Banque(pbmStatis, "Interco.hif", 5) || !Banque(pbmStatis, "journal41.hif", 7)) return 0;
-  pbmStatis->SelectBankSpr(0);
-  if (!Surface(pbmGC, LargGC, HautGC, 16)) return 0;
-  static const char* const kGC[] = {"prodnrj1.hif", "rechdef1.hif", "infra1.hif", "resnat1.hif"};
-  for (int32_t s = 0; s < 4; ++s)
-    if (!Banque(pbmGC, kGC[s], s)) return 0;
-  pbmGC->SelectBankSpr(2);
-  if (!Surface(pbmElec, LargElec, HautElec, 16) || !Banque(pbmElec, "transparence1.hif", 0)) return 0;
-  pbmElec->SelectBankSpr(0);
   pbmDialog = pbmElec;
 
   // 8. Layouts and controls.
-  if (!Controle(pHCStatis, pHWinStatis, "Chcmaxi.bin", pbmStatis, -1, 469, 167) ||
-      !Controle(pHCzoom2, pHWinzoom2, "Czoom2.bin", pbmzoom2, 1, 527, 40) ||
-      !Controle(pHCtheme3, pHWintheme3, "Ctheme3.bin", pbmtheme3, 1, 273, 40) ||
-      !Controle(pHCthermometre5, pHWinthermometre5, "Cthermometre5.bin", pbmthermometre5, 1, 60, 167) ||
-      !Controle(pHCinfo6, pHWininfo6, "Cinfo6.bin", pbminfo6, 1, 273, 167) ||
-      !Controle(pHCtransparance1, pHWintransparance1, "Ctransparence1.bin", pbmtransparance1, -1, 479, 393) ||
-      !Controle(pHCGC, pHWinGC, "CHCGChant.bin", pbmGC, -1, 320, 396) ||
-      !Controle(pHCElec, pHWinElec, "CHCElec.bin", pbmElec, -1, 801, 396))
+  if (!Controle(pHCStatis, pHWinStatis, "Chcmaxi.bin", pbmStatis, -1, P_STATISTIQUE4) ||
+      !Controle(pHCzoom2, pHWinzoom2, "Czoom2.bin", pbmzoom2, 1, P_ZOOM2) ||
+      !Controle(pHCtheme3, pHWintheme3, "Ctheme3.bin", pbmtheme3, 1, P_THEME3) ||
+      !Controle(pHCthermometre5, pHWinthermometre5, "Cthermometre5.bin", pbmthermometre5, 1, P_THERMOMETRE5) ||
+      !Controle(pHCinfo6, pHWininfo6, "Cinfo6.bin", pbminfo6, 1, P_INFO6) ||
+      !Controle(pHCtransparance1, pHWintransparance1, "Ctransparence1.bin", pbmtransparance1, -1, P_TRANSPARENCE1) ||
+      !Controle(pHCGC, pHWinGC, "CHCGChant.bin", pbmGC, -1, P_GC) ||
+      !Controle(pHCElec, pHWinElec, "CHCElec.bin", pbmElec, -1, P_ELEC))
     return 0;
   pHCDialog = pHCElec;
-  if (!Surface(pbmVisio, LargVisio, HautVisio, 8) || !Banque(pbmVisio, "statistique4.hif", 0)) return 0;
-  pbmVisio->SelectBankSpr(0);
+  if (!SurfacePanneau(pbmVisio, P_VISIO, LargVisio, HautVisio)) return 0;
   if (!Layout(pHWinRegla, "Chcregla.bin")) return 0;
-  if (!Controle(pHCVisio, pHWinVisio, "Chcvisio.bin", pbmVisio, 1, 157, 157)) return 0;
+  if (!Controle(pHCVisio, pHWinVisio, "Chcvisio.bin", pbmVisio, 1, P_VISIO)) return 0;
 
   // 9. The world map.
   pMap = Panne() ? nullptr : new CMap(LargMap, HauteurCarte());

@@ -4,6 +4,28 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "shell/layout.h"
+
+// The panels InitGame builds, each on its drawing surface: the panel of the
+// layout files, the surface's rectangle in the layout and its depth, the
+// panel's design size, the sprite banks the surface loads (in this order,
+// each into its slot) and the bank a page of the panel selects (its first
+// page's at the start).
+struct SBanquePanneau {
+  const char* fichier;
+  int32_t slot;
+};
+struct SPanneauJeu {
+  const char* nom;
+  KvRect KvLayout::*zone;
+  uint16_t bits;
+  int32_t largeurDessin, hauteurDessin;
+  std::span<const SBanquePanneau> banques;
+  int32_t (*banquePage)(int page);
+};
+std::span<const SPanneauJeu> PanneauxJeu();
 
 // 1 when everything is built; 0 with the last error stored, what was built
 // left in place for FreeGame.
