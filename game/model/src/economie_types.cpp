@@ -134,7 +134,12 @@ struct STables {
       if (categorie == 7) t.tBesoin[0] = 0.01f;
       if (categorie == 8) t.tBesoin[1] = 0.002f;
       if (p >= 11 && p <= 13) t.tBesoin[8] = 0.01f, t.tBesoin[7] = 1.0f;
-      const uint32_t base = static_cast<uint32_t>(2.0e6f * (1 + 0.3f * niveau));
+      // Ore mines are worked by machines, with a tenth of the staff: with
+      // as many hands as a farm, a mining province's mines (on the disc's
+      // map) cost it 4-7e8 a year more than their ore fetched, it borrowed
+      // its people's savings, then paid no wages and sank within 40 years.
+      const float effectif = categorie == 2 ? 0.1f : 1.0f;
+      const uint32_t base = static_cast<uint32_t>(2.0e6f * (1 + 0.3f * niveau) * effectif);
       const float repartition[7] = {0.70f, 0.10f, 0.08f, 0.02f, 0.0f, 0.05f, 0.05f};
       for (int c = 0; c < 7; ++c) {
         t.tPersonnel[c] = static_cast<uint32_t>(base * repartition[c]);

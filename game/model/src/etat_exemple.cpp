@@ -40,14 +40,20 @@ const SLoisExemple& Lois() {
   return l;
 }
 
-// Cells for a state's land records: its own land cells of the grid, or a
-// block of its own.
-std::vector<int32_t> Cases(int etat, const uint16_t* grille, size_t voulues) {
+// Cells for a state's land records: its own land cells of the grid, spread
+// over it, or a block of its own.  With the flooded map, the land that the
+// sea takes in 2250 is left virgin while the state has enough besides:
+// nothing rebuilds what the flood drops.
+std::vector<int32_t> Cases(int etat, const uint16_t* grille, const uint16_t* inondee, size_t voulues) {
   std::vector<int32_t> c;
   if (grille) {
-    std::vector<int32_t> toutes;
+    std::vector<int32_t> toutes, seches;
     for (int32_t p = 0; p < MAP_CELLULES; ++p)
-      if (EtatCellule(grille[p]) == etat && !EauCellule(grille[p])) toutes.push_back(p);
+      if (EtatCellule(grille[p]) == etat && !EauCellule(grille[p])) {
+        toutes.push_back(p);
+        if (inondee && !EauCellule(inondee[p])) seches.push_back(p);
+      }
+    if (seches.size() >= voulues) toutes.swap(seches);
     if (!toutes.empty()) {
       size_t pas = std::max<size_t>(1, toutes.size() / voulues);
       for (size_t i = 0; i < toutes.size() && c.size() < voulues; i += pas) c.push_back(toutes[i]);
@@ -129,7 +135,7 @@ double PopulationExemple(int etat) {
   return POPULATION_MONDE_EXEMPLE * mien / somme;
 }
 
-void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
+void RemplirEtatExemple(CEtat& e, const uint16_t* grille, const uint16_t* inondee) {
   // A state built while a file error was pending has no tables yet.
   if (!e.Villes()) e.Reset();
   CGens& g = *e.Gens();
@@ -214,7 +220,7 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
   size_t nbExplos = 0;
   for (const SExplo& x : explos) nbExplos += static_cast<size_t>(x.nombre);
   const size_t nbCases = static_cast<size_t>(nbVilles * (parVille + 1)) + nbExplos + 4;
-  std::vector<int32_t> cases = Cases(s, grille, nbCases);
+  std::vector<int32_t> cases = Cases(s, grille, inondee, nbCases);
   size_t prochaine = 0;
 
   // Shares of the state's persons: 60 % in the cities themselves, 40 % on
@@ -263,14 +269,14 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille) {
   e.InitialisationDeDataDeRb();
 }
 
-void CreerEtatsExemple(const uint16_t* grille) {
+void CreerEtatsExemple(const uint16_t* grille, const uint16_t* inondee) {
   DetruireEtatsExemple();
   IModelMonde& m = ModelMonde();
   for (int p = 0; p < 5; ++p)
     for (int s = m.PremierEtat(p); s <= m.DernierEtat(p) && s < NB_ETATS; ++s) {
       ptEtat[s] = new CEtat(s, p, nullptr);
       if (!ptEtat[s]->Villes()) ptEtat[s]->Reset();
-      RemplirEtatExemple(*ptEtat[s], grille);
+      RemplirEtatExemple(*ptEtat[s], grille, inondee);
     }
 }
 

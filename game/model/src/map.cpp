@@ -76,13 +76,19 @@ CMap::~CMap() {
   FreeMemoire(pCouche2);
 }
 
+bool LireGrille(int niveau, std::vector<uint16_t>& cellules) {
+  cellules.resize(MAP_CELLULES);
+  return niveau >= 0 && niveau < 2 && ChargerGeo(txtFichierMap[niveau], cellules.data());
+}
+
 bool CMap::ChargerGrilles(int niveau) {
   if (!pGeo || !pCouche2) return false;
   ModelHost().ChargerAtlas(txtFichierAtlas[niveau]);
-  std::vector<uint8_t> octets(MAP_CELLULES * 2), couche(MAP_CELLULES);
-  if (!ChargerExact(txtFichierMap[niveau], octets.data(), MAP_CELLULES * 2)) return false;
+  std::vector<uint16_t> cellules;
+  std::vector<uint8_t> couche(MAP_CELLULES);
+  if (!LireGrille(niveau, cellules)) return false;
   if (!ChargerExact(txtFichierCouche2[niveau], couche.data(), MAP_CELLULES)) return false;
-  for (int32_t i = 0; i < MAP_CELLULES; ++i) pGeo[i] = compat::load_le16(&octets[2 * i]);
+  std::memcpy(pGeo, cellules.data(), MAP_CELLULES * 2);
   std::memcpy(pCouche2, couche.data(), MAP_CELLULES);
   NiveauEaux = niveau;
   return true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <compat/cp1252.h>
 #include <compat/winbase.h>
@@ -188,7 +189,17 @@ void CreerModele(bool avecCartes) {
   g_monde = new CMonde();
   pMonde = g_monde;
   const bool cartes = pMap->IsValid();
-  CreerEtatsExemple(cartes ? pMap->pGeo : nullptr);
+  // The flooded map keeps the land records off the land the sea takes; a
+  // disc without it places them anywhere on the state's land.
+  std::vector<uint16_t> inondee;
+  if (cartes) {
+    const char* erreur = _pLastError;
+    const char* fichier = _pLastFile;
+    if (!LireGrille(1, inondee)) inondee.clear();
+    _pLastError = erreur;
+    _pLastFile = fichier;
+  }
+  CreerEtatsExemple(cartes ? pMap->pGeo : nullptr, inondee.empty() ? nullptr : inondee.data());
   if (!cartes) PeindreCarte();
 }
 

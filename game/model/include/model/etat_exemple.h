@@ -26,10 +26,11 @@ double PopulationExemple(int etat);
 
 // Fills a freshly reset state with its sample figures.  grille: the map's
 // 259,200 cells to place the land records on the state's own land, or null
-// to place them on a block of cells of its own.
-void RemplirEtatExemple(CEtat& etat, const uint16_t* grille = nullptr);
+// to place them on a block of cells of its own; inondee: the flooded map's
+// cells (or null), to keep the records off the land the sea takes.
+void RemplirEtatExemple(CEtat& etat, const uint16_t* grille = nullptr, const uint16_t* inondee = nullptr);
 
 // Creates the 31 states into ptEtat (country by country) and fills them;
 // DetruireEtatsExemple frees them and empties ptEtat.
-void CreerEtatsExemple(const uint16_t* grille = nullptr);
+void CreerEtatsExemple(const uint16_t* grille = nullptr, const uint16_t* inondee = nullptr);
 void DetruireEtatsExemple();

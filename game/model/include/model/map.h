@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <compat/bytes.h>
 #include <compat/wintypes.h>
@@ -143,6 +144,10 @@ class CMap {
   int NappeCache = -1;
   int32_t ParcelleCache = -1;
 };
+
+// The cells of the map file of a sea level (0 "Cmap.dat", 1 the flooded
+// "Cmap2.dat"); false with the last error set when it cannot be read.
+bool LireGrille(int niveau, std::vector<uint16_t>& cellules);
 
 extern CMap* pMap;
 extern uint16_t wGeoParcCour;
