@@ -1,22 +1,40 @@
 #!/usr/bin/env bash
-# The long-run check by hand (too long for CI, which plays a century): the
-# sample world for 500 years with no player, then with an idle president
-# of each country in turn.  Each run must pass kvrun's check (the world
-# population in its band, no country figure fixed for 50 years, the state,
-# debt and trade bands, saves that load back); the report gives per
-# country population, treasury, debt, fertility, elections and wars.
+# The long-run check by hand (too long for CI, which plays a century): for
+# 500 years, the sample world with no player, then with an idle president
+# of each country in turn; then the world the game plays (the disc's start
+# state on the disc's map, written by mkdata into a temporary folder) with
+# no player, each idle president and each idle governor of the state a new
+# game of his country starts in.  Each run must pass kvrun's check (the
+# world population in its band, no country figure fixed for 50 years, the
+# state, debt and trade bands, saves that load back); the report gives per
+# country population, treasury, debt, fertility, elections and wars, and
+# the player's start states.
 #   scripts/longue-partie.sh [build folder, default build/dev] [years, default 500]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/dev}
 annees=${2:-500}
 kvrun="$build/tools/kvrun/kvrun"
-[ -x "$kvrun" ] || { echo "longue-partie: $kvrun is missing (cmake --build --preset dev --target kvrun)" >&2; exit 1; }
+mkdata="$build/tools/mkdata/mkdata"
+for prog in "$kvrun" "$mkdata"; do
+  [ -x "$prog" ] || { echo "longue-partie: $prog is missing (cmake --build --preset dev --target kvrun mkdata)" >&2; exit 1; }
+done
+dossier=$(mktemp -d)
+trap 'rm -rf "$dossier"' EXIT
+"$mkdata" --quiet --disc "$dossier/disc" --install "$dossier/inst" --only 20-world-map --only 60-start-state
 echec=0
-for president in -1 0 1 2 3 4; do
-  if [ "$president" = -1 ]; then echo "== sans joueur"; else echo "== président du pays $president"; fi
-  if ! "$kvrun" --sample --years "$annees" --check --report --quiet --president "$president"; then
-    echec=1
+jouer() {  # title, world's options, player's options
+  echo "== $1"
+  # shellcheck disable=SC2086
+  if ! "$kvrun" $2 --years "$annees" --check --report --quiet $3; then echec=1; fi
+}
+disque="--disc $dossier/disc --load $dossier/disc/init.dat"
+for monde in exemple disque; do
+  if [ $monde = exemple ]; then options=--sample; else options=$disque; fi
+  jouer "$monde, sans joueur" "$options" ""
+  for pays in 0 1 2 3 4; do jouer "$monde, président du pays $pays" "$options" "--president $pays"; done
+  if [ $monde = disque ]; then
+    for pays in 0 1 2 3 4; do jouer "$monde, gouverneur dans le pays $pays" "$options" "--governor $pays"; done
   fi
 done
 exit $echec

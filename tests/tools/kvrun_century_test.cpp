@@ -53,35 +53,72 @@ TEST(Kvrun, SampleWorldRunsACentury) {
 
 // The long-run check: the world stays in its band, no figure of a country
 // stays fixed for 50 years, no state holds more than 15 % of the world's
-// people or stays half unemployed for 20 years, none dies a monetary death,
-// the countries trade every year, no country's debt reaches 5 years of
-// its receipts and the world's money stays what it was (it only moves);
-// every 10 years the game saved loads back into the same
-// file (a player's state made it differ).  A century without a player;
-// with an idle president, 50 years (his own country's debt, which grows as
-// his states fall behind the computer's, is reported and fails nothing; a
-// computer country's debt may leave its band within a century).  The report gives
-// every country's figures; an idle president's country holds its
-// elections.
-class KvrunSiecle : public ::testing::TestWithParam<int> {};
+// people, stays half unemployed for 20 years or loses its money, the
+// countries trade every year, no country's debt reaches 5 years of its
+// receipts and the world's money stays what it was (it only moves); every
+// 10 years the game saved loads back into the same file (a player's state
+// made it differ).  Both worlds: the sample world on its own grid, and the
+// world the game plays, the disc's start state on the disc's map (where a
+// mining province once sank within 40 years while the sample grid held).
+// A century without a player; with an idle president or an idle governor
+// of the state a new game of his country starts in, 50 years (a president's
+// own country's debt, which grows as his states fall behind the
+// computer's, is reported and fails nothing).  The report gives every
+// country's figures, the player's country holding its elections, and the
+// player's start states still peopled and producing.
+struct SRole {
+  bool disque;
+  const char* role;  // kvrun's option, "" for no player
+  int pays;          // the player's country, -1 for none
+};
+
+void PrintTo(const SRole& r, std::ostream* os) {
+  *os << (r.disque ? "disc" : "sample") << " " << (*r.role ? r.role : "no player");
+}
+
+class KvrunSiecle : public ::testing::TestWithParam<SRole> {
+ protected:
+  static void SetUpTestSuite() {
+    dossier_ = new kvtest::TempDir;
+    const std::string mkdata = std::string(std::getenv("KV_BINARY_DIR")) + "/tools/mkdata/mkdata";
+    ASSERT_EQ(std::system((mkdata + " --quiet --disc '" + (*dossier_ / "disc") + "' --install '" + (*dossier_ / "inst") +
+                           "' --only 20-world-map --only 60-start-state > '" + (*dossier_ / "mkdata.txt") + "' 2>&1")
+                              .c_str()),
+              0)
+        << kvtest::read_text(*dossier_ / "mkdata.txt");
+  }
+  static void TearDownTestSuite() {
+    delete dossier_;
+    dossier_ = nullptr;
+  }
+  static kvtest::TempDir* dossier_;
+};
+kvtest::TempDir* KvrunSiecle::dossier_ = nullptr;
 
 TEST_P(KvrunSiecle, WorldStaysPlausible) {
-  const int president = GetParam();
-  const int annees = president < 0 ? 100 : 50;
+  const SRole r = GetParam();
+  const std::string disque = *dossier_ / "disc";
+  const std::string monde = r.disque ? "--disc '" + disque + "' --load '" + disque + "/init.dat'" : "--sample";
+  const int annees = r.pays < 0 ? 100 : 50;
   kvtest::TempDir dir;
   const std::string sortie = dir / "sortie.txt";
-  ASSERT_EQ(Lancer("--sample --years " + std::to_string(annees) + " --check --report --quiet --president " +
-                       std::to_string(president),
-                   sortie),
-            0)
+  ASSERT_EQ(Lancer(monde + " --years " + std::to_string(annees) + " --check --report --quiet " + r.role, sortie), 0)
       << kvtest::read_text(sortie);
   std::istringstream in(kvtest::read_text(sortie));
   std::string ligne;
-  int pays = 0;
+  int pays = 0, etatsJoueur = 0;
   while (std::getline(in, ligne)) {
-    if (ligne.rfind("pays", 0) != 0) continue;
     std::istringstream champs(ligne);
     std::string nom, mot;
+    if (ligne.rfind("joueur ", 0) == 0) {
+      double population = 0, production = 0;
+      champs >> nom >> mot >> mot >> mot >> population >> mot >> production;
+      ASSERT_FALSE(champs.fail()) << ligne;
+      EXPECT_GT(population, 1e7) << ligne;
+      EXPECT_GT(production, 1e6) << ligne;
+      ++etatsJoueur;
+    }
+    if (ligne.rfind("pays", 0) != 0) continue;
     double population = 0, tresor = 0, dette = 0, fecondite = 0;
     int elections = -1, guerres = -1;
     champs >> nom >> mot >> population >> mot >> tresor >> mot >> dette >> mot >> fecondite >> mot >> elections >> mot >>
@@ -91,14 +128,40 @@ TEST_P(KvrunSiecle, WorldStaysPlausible) {
     EXPECT_GT(population, 1e7) << ligne;
     EXPECT_GT(fecondite, 1.0) << ligne;
     EXPECT_LT(fecondite, 10.0) << ligne;
-    if (pays == president) EXPECT_GE(elections, 2) << ligne;
+    if (pays == r.pays) EXPECT_GE(elections, 2) << ligne;
     else EXPECT_EQ(elections, 0) << ligne;
     ++pays;
   }
   EXPECT_EQ(pays, 5);
+  if (r.pays < 0) EXPECT_EQ(etatsJoueur, 0);
+  else EXPECT_GE(etatsJoueur, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Joueurs, KvrunSiecle, ::testing::Values(-1, 0, 1, 2, 3, 4));
+// The sample world with no player and each idle president; the disc's
+// start state with no player, each idle president and each idle governor.
+std::vector<SRole> Roles() {
+  std::vector<SRole> v;
+  static const char* const presidents[] = {"--president 0", "--president 1", "--president 2", "--president 3",
+                                           "--president 4"};
+  static const char* const gouverneurs[] = {"--governor 0", "--governor 1", "--governor 2", "--governor 3",
+                                            "--governor 4"};
+  for (bool disque : {false, true}) {
+    v.push_back({disque, "", -1});
+    for (int p = 0; p < 5; ++p) v.push_back({disque, presidents[p], p});
+    if (disque)
+      for (int p = 0; p < 5; ++p) v.push_back({disque, gouverneurs[p], p});
+  }
+  return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Joueurs, KvrunSiecle, ::testing::ValuesIn(Roles()),
+                         [](const ::testing::TestParamInfo<SRole>& i) {
+                           std::string nom = i.param.disque ? "disque" : "exemple";
+                           const std::string role = i.param.role;
+                           if (role.empty()) return nom + "_sans_joueur";
+                           return nom + (role.find("president") != std::string::npos ? "_president" : "_gouverneur") +
+                                  std::to_string(i.param.pays);
+                         });
 
 // An idle president of a country with a mining province (its economy
 // unbalanced from the start): the strongest other country attacks it at
@@ -133,7 +196,7 @@ TEST(Kvrun, LongRunCheckFailsOutsideItsBand) {
   EXPECT_EQ(Lancer("--sample --years 3 --check --quiet --band 1e10:2e10", sortie), 2);
   EXPECT_NE(kvtest::read_text(sortie).find("hors de"), std::string::npos) << kvtest::read_text(sortie);
   for (const char* args : {"--sample --band 5:1", "--sample --band x", "--sample --freeze 0", "--sample --president 5",
-                           "--sample --coup"})
+                           "--sample --coup", "--sample --governor 5", "--sample --governor 1 --president 1"})
     EXPECT_EQ(Lancer(args, sortie), 1) << args;
 }
 

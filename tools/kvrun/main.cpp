@@ -3,7 +3,7 @@
 // by days or years, prints a line a year (date, world population, each
 // country's treasury) and can save the result.
 //
-//   kvrun [--sample | --load FILE] [--disc DIR] [--president N] [--coup]
+//   kvrun [--sample | --load FILE] [--disc DIR] [--president N | --governor N] [--coup]
 //         [--days N | --years N] [--save FILE] [--check] [--report]
 //         [--band MIN:MAX] [--freeze YEARS] [--quiet]
 //
@@ -11,6 +11,9 @@
 // election windows are answered with the programme as it stands and a
 // lost re-election is ignored (he keeps what he holds); after a game over
 // the world goes on without a player.
+// --governor N: the player is the idle governor of the state a new game
+// of country N starts in (the start page's choice of that country), and
+// votes at each of its elections as the idle president does.
 // --coup: the idle president answers a lost re-election with a coup
 // ("Tenter un coup d'état"); a failed one takes his country.
 // --check stops with exit code 2 at the first non-finite figure or
@@ -30,10 +33,11 @@
 // --report prints, at the end, per country: population, treasury, debt,
 // fertility (mean over its states, weighted by their persons), elections
 // held, wars fought, households' money and savings, and the world's
-// money; then each war (its years, attacker and target), the coups
-// tried and those that succeeded, and the elections the player lost (the
-// date of the eve of each: a save of that day is the eve of a lost
-// election).
+// money; then the population and the year's production value of each
+// state the player held at the start, each war (its years, attacker and
+// target), the coups tried and those that succeeded, and the elections the
+// player lost (the date of the eve of each: a save of that day is the eve
+// of a lost election).
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -131,13 +135,16 @@ struct HoteConsole : IModelHost {
 };
 
 const char kUsage[] =
-    "usage: kvrun [--sample | --load FILE] [--disc DIR] [--president N] [--coup] [--days N | --years N]\n"
-    "             [--save FILE] [--check] [--report] [--band MIN:MAX] [--freeze YEARS] [--quiet]\n"
+    "usage: kvrun [--sample | --load FILE] [--disc DIR] [--president N | --governor N] [--coup]\n"
+    "             [--days N | --years N] [--save FILE] [--check] [--report]\n"
+    "             [--band MIN:MAX] [--freeze YEARS] [--quiet]\n"
     "Runs the world model without a window and prints a line a year.\n"
     "  --sample        the sample world (built in memory, or from --disc)\n"
     "  --load FILE     a start state or saved game (with --disc for a game played on the disc's map)\n"
     "  --disc DIR      the data disc folder\n"
     "  --president N   the player is the idle president of country N (0-4)\n"
+    "  --governor N    the player is the idle governor of the state a new game of\n"
+    "                  country N (0-4) starts in\n"
     "  --coup          the idle president answers a lost re-election with a coup\n"
     "  --days N        advance N days;  --years N  advance N years (at most 4000)\n"
     "  --save FILE     save the game at the end\n"
@@ -148,8 +155,9 @@ const char kUsage[] =
     "                  debt reaches 5 years of receipts, the world's money changes,\n"
     "                  or a save does not load back\n"
     "  --report        print each country's figures (with its households' money and\n"
-    "                  savings), the world's money, the wars, the coups and the eve of\n"
-    "                  each election the player lost at the end\n"
+    "                  savings), the world's money, the player's start states, the\n"
+    "                  wars, the coups and the eve of each election the player lost\n"
+    "                  at the end\n"
     "  --band MIN:MAX  the world population's band (default 1e9:1e11)\n"
     "  --freeze YEARS  years a country figure may keep one value (default 50)\n"
     "  --quiet         print no yearly lines\n";
@@ -256,6 +264,7 @@ struct SSuivi {
   bool detteSignalee[NB_PAYS] = {};
   bool tenuParJoueur[NB_PAYS] = {};  // held by the player at some time of the run
   double monnaieDepart = 0;  // the world's money at the start
+  std::vector<int> etatsJoueur;  // the states the player held at the start
   bool monnaieSignalee = false;
 
   void Echec(const char* texte, int etat, double valeur) {
@@ -375,6 +384,10 @@ struct SSuivi {
     }
     std::printf("monde  population %.0f  monnaie %.0f  %s %.0f\n", monde, monnaie, U("au départ").c_str(),
                 monnaieDepart);
+    for (int e : etatsJoueur)
+      if (const CCompta* c = PaysEtats().Compta(e))
+        std::printf("%s%d  population %.0f  production %.0f\n", U("joueur état ").c_str(), e,
+                    PaysEtats().Personnes(e), c->ValeurProduction);
     for (const SGuerre& g : listeGuerres) {
       std::printf("guerre  %04d-", g.debut);
       if (g.fin) std::printf("%04d", g.fin);
@@ -432,7 +445,7 @@ int main(int argc, char** argv) {
   bool exemple = false, verifier = false, silence = false, bilan = false, coup = false;
   bool a_charger = false, a_sauver = false, a_disque = false;
   std::string charger, sauver, disque;
-  long jours = 0, annees = 0, president = -1;
+  long jours = 0, annees = 0, president = -1, gouverneur = -1;
   SSuivi suivi;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -470,6 +483,7 @@ int main(int argc, char** argv) {
     else if (a == "--days") jours = nombre();
     else if (a == "--years") annees = nombre();
     else if (a == "--president") president = nombre();
+    else if (a == "--governor") gouverneur = nombre();
     else if (a == "--coup") coup = true;
     else if (a == "--check") verifier = true;
     else if (a == "--report") bilan = true;
@@ -492,6 +506,8 @@ int main(int argc, char** argv) {
   else if (exemple == !charger.empty()) faute = "give either --sample or --load FILE";
   else if (jours < 0 || annees < 0 || annees > 4000) faute = "--days and --years take 0 or more (--years at most 4000)";
   else if (president < -1 || president >= NB_PAYS) faute = "--president takes a country from 0 to 4";
+  else if (gouverneur < -1 || gouverneur >= NB_PAYS) faute = "--governor takes a country from 0 to 4";
+  else if (president >= 0 && gouverneur >= 0) faute = "give --president or --governor, not both";
   else if (coup && president < 0) faute = "--coup needs --president N";
   else if (suivi.gel < 1) faute = "--freeze takes 1 or more";
   if (faute) {
@@ -536,6 +552,11 @@ int main(int argc, char** argv) {
     std::snprintf(PlayerName, sizeof PlayerName, "%s", "Joueur");
     pMonde->GagnePays(static_cast<int>(president));
   }
+  if (gouverneur >= 0) {
+    std::snprintf(PlayerName, sizeof PlayerName, "%s", "Joueur");
+    for (int choix = 1; choix <= 5; ++choix)
+      if (DepartJeu(choix).pays == gouverneur) CommencerCarriere(DepartJeu(choix));
+  }
   // A private folder for the check's saves.
   std::string dossierControle;
   if (verifier) {
@@ -548,6 +569,8 @@ int main(int argc, char** argv) {
     }
     dossierControle = modele;
   }
+  for (int e = 0; e < NB_ETATS; ++e)
+    if (tEtatJoueur[e]) suivi.etatsJoueur.push_back(e);
   bool sain = Ligne(!silence);
   suivi.Annee();
   auto jour = [&] {

@@ -84,6 +84,21 @@ int16_t tAnneeTraite[NB_PAYS][NB_TRAITES];
 uint8_t tPaysTraite[4] = {0xFF, 0xFF, 0xFF, 0xFF};
 uint8_t tPaysImpExp[NB_PAYS - 1];
 
+SDepartJeu DepartJeu(int choix) {
+  static constexpr SDepartJeu kDeparts[5] = {{0, 3}, {2, 19}, {3, 21}, {4, 30}, {1, 14}};
+  return kDeparts[std::clamp(choix, 1, 5) - 1];
+}
+
+void CommencerCarriere(const SDepartJeu& depart) {
+  std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
+  FirstPaysJoueur = depart.pays;
+  tEtatJoueur[depart.etat] = 1;
+  for (int p = 0; p < NB_PAYS; ++p)
+    for (int k = 0; k < 4; ++k) tEspions[p][k] = p == depart.pays ? 1 : 0;
+  InitEtatSuivant(depart.pays);
+  InitPaysTraite();
+}
+
 int InitPaysTraite() {
   int n = 0;
   std::memset(tPaysTraite, 0xFF, sizeof tPaysTraite);

@@ -283,14 +283,6 @@ int Annuler(int) {
 
 // --- starting a game ---
 
-namespace {
-struct Depart {
-  int pays, etat;
-};
-// By the start choice 1-5: the country and the state the career starts in.
-constexpr Depart kDeparts[6] = {{0, 3}, {0, 3}, {2, 19}, {3, 21}, {4, 30}, {1, 14}};
-}  // namespace
-
 int BoutonsDepartJeu(int a) {
   if (a == 101) {
     SaisieTexte(txtNomJoueur, hWndDialog, pHCDialog, kMaxNomJoueur);
@@ -310,19 +302,12 @@ int BoutonsDepartJeu(int a) {
   txtNomJoueur[0] = 0;
   ExitDialog(0);
   DepartJeuEnCours = 0;
-  std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
-  const Depart d = kDeparts[std::clamp<int>(SelectDepartJeu, 1, 5)];
-  FirstPaysJoueur = d.pays;
-  tEtatJoueur[d.etat] = 1;
+  const SDepartJeu d = DepartJeu(SelectDepartJeu);
+  CommencerCarriere(d);
   NumEtatSelect = d.etat;
-  NumEtatSuivant = 0;
   pEtatCour = ptEtat[d.etat];
   NumPaysSelect = d.pays;
   RetenirEtatJoueur();  // Lastetate, last_etat and the other levels' memory
-  for (int p = 0; p < NB_PAYS; ++p)
-    for (int k = 0; k < 4; ++k) tEspions[p][k] = p == d.pays ? 1 : 0;
-  InitEtatSuivant(d.pays);
-  InitPaysTraite();
   gotozoom2(3);
   gototheme3(1);
   Update_Dispo_info();

@@ -55,6 +55,17 @@ void RestaurerEtatSuivant();
 // Espionage placements: per country, 4 flags (one per theme).  80 bytes.
 extern int32_t tEspions[NB_PAYS][4];
 
+// The start choices 1-5 of a new game: the country and the state whose
+// governor the player becomes (a choice out of range is taken as the
+// nearest).
+struct SDepartJeu {
+  int pays, etat;
+};
+SDepartJeu DepartJeu(int choix);
+// A new career: the player governs that state alone, his country's career
+// sequence starts, his spies are on his own country.
+void CommencerCarriere(const SDepartJeu& depart);
+
 // Treaties: per country, 8 kinds (TestTraite kinds 0-7): a status byte
 // and the year signed (16 bits).  40 and 80 bytes.
 constexpr int NB_TRAITES = 8;
