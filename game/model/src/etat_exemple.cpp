@@ -90,8 +90,13 @@ const double kScientifiques[NB_PAYS] = {0.035, 0.028, 0.02, 0.014, 0.01};
 // and 4 with 0.1 everywhere); too thick, and dear goods leave people out of
 // work.  Chosen over 500-year runs, with no player and with an idle
 // president of each country (the world's course is sensitive to them: a
-// change of 0.01 moves the years of its failures by decades).
-const float kMargePays[NB_PAYS] = {0.107f, 0.17f, 0.165f, 0.273f, 0.339f};
+// change of 0.01 moves the years of its failures by decades), on the sample
+// grid and from the disc's start state.  Country 2's was 0.165 while ore
+// mines took as many hands as farms; with the mines' smaller staff its
+// mining province and its debt gave way first in most runs (state 15 from
+// 2083 with an idle governor of country 2, its debt from 2374 with no
+// player), and 0.24 holds them.
+const float kMargePays[NB_PAYS] = {0.107f, 0.17f, 0.24f, 0.273f, 0.339f};
 
 // The mining province of a country of four states or more: its least
 // peopled state besides the capital.  Its raw goods make more than twice
