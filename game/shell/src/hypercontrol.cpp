@@ -484,25 +484,68 @@ void CHyperControl::Parcourir(const RECT& clip) {
       rangs_[static_cast<size_t>(biseaux_[k].i)].biseau_cache = true;
 }
 
-void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc, const Rang& rang) {
-  ILiaison& l = Liaison();
-  CBitmap& s = *Surface;
-  const bool coche = hc->Flags2 & HC2_COCHE;
+// One record drawn in one pass: its place this pass, and what each kind of
+// zone draws there.
+struct CHyperControl::Trace {
+  CHyperControl& c;
+  Dessin& d;
+  HCONTROL* hc;
+  const Rang& rang;
+  ILiaison& l;
+  CBitmap& s;
+  const bool coche;
+  const int32_t top, x1, x2, bottom;
 
-  const int32_t top = rang.top;
-  const bool a_place = rang.a_place;
-  const int32_t x1 = std::min(hc->X1, hc->X2), x2 = std::max(hc->X1, hc->X2);
-  const int32_t bottom = hc->Y2 + top - hc->Y1;
+  Trace(CHyperControl& controle, Dessin& dessin, HCONTROL* zone, const Rang& r)
+      : c(controle),
+        d(dessin),
+        hc(zone),
+        rang(r),
+        l(Liaison()),
+        s(*controle.Surface),
+        coche(zone->Flags2 & HC2_COCHE),
+        top(r.top),
+        x1(std::min(zone->X1, zone->X2)),
+        x2(std::max(zone->X1, zone->X2)),
+        bottom(zone->Y2 + r.top - zone->Y1) {}
+
   // The drawing of a zone is bounded by what the pass can show: a zone
   // that lies wholly outside its clip makes no drawing call (a layout of
   // hundreds of zones off the panel cost as many pens, lines and texts on
   // every redraw).  Its place in a series or a list still counts.
-  auto visible = [&](int32_t l_, int32_t t_, int32_t r_, int32_t b_) {
-    return Rencontre(RECT{std::min(l_, r_), std::min(t_, b_), std::max(l_, r_) + 1, std::max(t_, b_) + 1}, d.clip);
-  };
-  const bool zone_visible = rang.visible;  // x1 - 2 .. x2 + 2, top - 2 .. bottom + 2
+  bool Visible(int32_t gauche, int32_t haut, int32_t droite, int32_t bas) const {
+    return Rencontre(RECT{std::min(gauche, droite), std::min(haut, bas), std::max(gauche, droite) + 1,
+                          std::max(haut, bas) + 1},
+                     d.clip);
+  }
+  // The zone and its bevel, x1 - 2 .. x2 + 2, top - 2 .. bottom + 2.
+  bool ZoneVisible() const { return rang.visible; }
 
-  if ((hc->Border & (HCB_BOSSE | HCB_CREUX)) && zone_visible && !rang.biseau_cache) {
+  void Cadre(int32_t gauche, int32_t haut, int32_t droite, int32_t bas, int32_t couleur) {
+    s.AffCadre(gauche, haut, droite - gauche, bas - haut, couleur, d.Boite());
+  }
+  void Sprite(int32_t x, int32_t y, int32_t index, float echelle, int32_t mode, const RECT* limite) {
+    RECT clip = d.ClipSprite();
+    if (limite) {
+      clip.left = std::max(clip.left, limite->left);
+      clip.top = std::max(clip.top, limite->top);
+      clip.right = std::min(clip.right, limite->right);
+      clip.bottom = std::min(clip.bottom, limite->bottom);
+      if (clip.left > clip.right || clip.top > clip.bottom) return;
+    }
+    if (echelle == 1.0f) s.AffSprite(x, y, &clip, index, 0, mode);
+    else s.AffSprite(x, y, &clip, index, echelle, echelle, mode);
+  }
+  // The text of an item id; null when the binding asks again twice.
+  const char* Texte(int32_t id) {
+    const char* t = l.GetTexte(id);
+    if (t == kTexteRedemande) t = l.GetTexte(id);
+    if (t == kTexteRedemande) return nullptr;
+    if (t == kTexteNonDefini) return kRefNonDefinie;
+    return t;
+  }
+
+  void Biseau() {
     const bool bosse = hc->Border & HCB_BOSSE;
     d.Plume(bosse ? kBordClair : kBordSombre, 1, R2_COPYPEN);
     d.Ligne(x1 - 1, bottom, x1 - 1, top - 1);
@@ -512,269 +555,283 @@ void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc, const Rang& rang) {
     d.Ligne(x1, bottom, x2, bottom);
   }
 
-  auto cadre = [&](int32_t l_, int32_t t_, int32_t r_, int32_t b_, int32_t couleur) {
-    s.AffCadre(l_, t_, r_ - l_, b_ - t_, couleur, d.Boite());
-  };
-  auto sprite = [&](int32_t x, int32_t y, int32_t index, float echelle, int32_t mode, const RECT* limite) {
-    RECT c = d.ClipSprite();
-    if (limite) {
-      c.left = std::max(c.left, limite->left);
-      c.top = std::max(c.top, limite->top);
-      c.right = std::min(c.right, limite->right);
-      c.bottom = std::min(c.bottom, limite->bottom);
-      if (c.left > c.right || c.top > c.bottom) return;
+  // A sprite at its scale and mode; a filling sprite shows its part below
+  // Y2 - Item5.
+  void SpriteZone() {
+    const int32_t index = l.Getspr(hc->Item2);
+    const float e = Echelle(l.GetValeur(hc->Item3));
+    const int32_t mode = static_cast<int32_t>(l.GetValeur(hc->Item4));
+    RECT limite{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
+    if (hc->Type == HT_REMPLI) limite.top = hc->Y2 - static_cast<int32_t>(l.GetValeur(hc->Item5));
+    Sprite(hc->X1, hc->Y1, index, e, mode, hc->Type == HT_REMPLI ? &limite : nullptr);
+    if (coche) {
+      RECT r;
+      s.CalcRectSprite(hc->X1, hc->Y1, index, e, &r);
+      Cadre(r.left, r.top, r.right, r.bottom, kCouleurCoche);
     }
-    if (echelle == 1.0f) s.AffSprite(x, y, &c, index, 0, mode);
-    else s.AffSprite(x, y, &c, index, echelle, echelle, mode);
-  };
-  auto texte = [&](int32_t id) -> const char* {
-    const char* t = l.GetTexte(id);
-    if (t == kTexteRedemande) t = l.GetTexte(id);
-    if (t == kTexteRedemande) return nullptr;
-    if (t == kTexteNonDefini) return kRefNonDefinie;
-    return t;
-  };
+  }
 
-  switch (hc->Type) {
-    case HT_RIEN:
-    case HT_SERIE:
-      break;
-    case HT_SPRITE:
-    case HT_REMPLI: {
-      const int32_t index = l.Getspr(hc->Item2);
-      const float e = Echelle(l.GetValeur(hc->Item3));
-      const int32_t mode = static_cast<int32_t>(l.GetValeur(hc->Item4));
-      RECT limite{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
-      if (hc->Type == HT_REMPLI) limite.top = hc->Y2 - static_cast<int32_t>(l.GetValeur(hc->Item5));
-      sprite(hc->X1, hc->Y1, index, e, mode, hc->Type == HT_REMPLI ? &limite : nullptr);
-      if (coche) {
-        RECT r;
-        s.CalcRectSprite(hc->X1, hc->Y1, index, e, &r);
-        cadre(r.left, r.top, r.right, r.bottom, kCouleurCoche);
+  // A box in colour Item2, or the surface lightened where Item2 is 0.
+  void Boite() {
+    if (!ZoneVisible()) return;
+    RECT r{x1, top, x2, bottom};
+    if (hc->Item2) s.AffBox(&r, hc->Item2, d.Boite());
+    else s.RopBox(&r, d.Boite(), 255, 0, 32);
+    if (coche) Cadre(x1, top, x2, bottom, kCouleurCoche);
+  }
+
+  void Cellule() {
+    if (!rang.a_place) return;
+    Sprite(rang.cell_x, hc->Y1, hc->Item2, Echelle(l.GetValeur(hc->Item3)), static_cast<int32_t>(l.GetValeur(hc->Item4)),
+           nullptr);
+  }
+
+  // A slider from 0 (HT_CURSEUR), a slider between two bounds with its
+  // bar from a reference (HT_CURSEUR2), or that bar alone (HT_BARRE).
+  void Curseur() {
+    if (!ZoneVisible()) return;
+    const bool compact = hc->Type == HT_CURSEUR2 && (hc->Flags2 & HC2_COMPACT);
+    Glissiere g;
+    if (hc->Type == HT_CURSEUR) {
+      g.bas = 0;
+      g.haut = std::max(1.0f, l.GetRange(hc->Item3));
+      g.valeur = std::min(std::fabs(l.GetValeur(hc->Item4)), g.haut);
+    } else {
+      g.bas = l.GetRange(hc->Item4);
+      g.haut = l.GetRange(hc->Item5);
+      g.valeur = std::clamp(l.GetValeur(hc->Item6), std::min(g.bas, g.haut), std::max(g.bas, g.haut));
+    }
+    const int32_t hauteur = bottom - top;
+    if (hc->Type == HT_BARRE) {
+      // The bar alone, over X1 + 1 .. X2 - 1.
+      g.a = 1;
+      g.t = 0;
+      g.track = x2 - x1 - 2;
+    } else {
+      g.a = compact ? c.SizeArrowCompact.w : c.SizeArrow.w;
+      g.t = compact ? c.SizeThumbCompact.w : c.SizeThumb.w;
+      g.track = x2 - x1 - 2 * g.a - g.t;
+    }
+    RECT piste{x1 + g.a, top, x2 - g.a, bottom};
+    if (hc->Type != HT_BARRE) s.RopBox(&piste, d.Boite(), 255, 0, 32);
+    const int32_t pos = g.PosPouce(x1, g.valeur);
+    RECT barre;
+    int32_t couleur;
+    if (hc->Type == HT_CURSEUR) {
+      barre = RECT{x1 + g.a, top + 1, pos, bottom - 1};
+      couleur = l.GetColor(hc->Item2);
+    } else {
+      const double ref = std::clamp(static_cast<double>(l.GetRange(hc->Item7)), std::min(g.bas, g.haut),
+                                    std::max(g.bas, g.haut));
+      const int32_t pr = g.PosPouce(x1, ref) + g.t / 2, pv = pos + g.t / 2;
+      barre = RECT{std::min(pr, pv), top + 1, std::max(pr, pv), bottom - 1};
+      couleur = ref > g.valeur ? l.GetColor(hc->Item2) : l.GetColor(hc->Item3);
+    }
+    s.AffBox(&barre, couleur, d.Boite());
+    if (hc->Type == HT_BARRE) {
+      if (coche) Cadre(x1, top, x2, bottom, kCouleurCoche);
+      return;
+    }
+    const TAILLESPR& fl = compact ? c.SizeArrowCompact : c.SizeArrow;
+    const float ey = fl.h > 0 ? static_cast<float>(hauteur) / static_cast<float>(fl.h) : 1.0f;
+    const int32_t moins = compact ? kSprFlecheMoinsCompact : kSprFlecheMoins;
+    const int32_t plus = compact ? kSprFlechePlusCompact : kSprFlechePlus;
+    const int32_t pouce = compact ? kSprPouceCompact : kSprPouce;
+    auto etire = [&](int32_t x, int32_t index) {
+      RECT cs = d.ClipSprite();
+      if (ey == 1.0f) s.AffSprite(x, top, &cs, index, 0, 0);
+      else s.AffSprite(x, top, &cs, index, 1.0f, ey, 0);
+    };
+    etire(x1, moins + ((hc->Flags & HC_ENFONCE) ? 1 : 0));
+    etire(x2 - g.a - 1, plus + ((hc->Flags & HC_PLUS) ? 1 : 0));
+    etire(pos, pouce);
+  }
+
+  // A text on one line, from X1, to X2 or centred between them.
+  void TexteZone() {
+    if (TexteHors(*hc, top, d.clip)) return;
+    const char* t = Texte(hc->Item2);
+    if (!t) return;
+    d.Police(hc->Item3);
+    const int n = static_cast<int>(std::strlen(t));
+    const int32_t couleur = l.GetColor(hc->Item4);
+    // Inside its box: a name longer than its label's box (a law's) is cut
+    // before the slider beside it.
+    if (hc->Type == HT_TEXTE) d.TexteDansBoite(hc->X1, hc->X2, hc->X1, top, t, n, couleur, TA_LEFT | TA_TOP);
+    else if (hc->Type == HT_TEXTE_DROITE)
+      d.TexteDansBoite(hc->X1, hc->X2, hc->X2, top, t, n, couleur, TA_RIGHT | TA_TOP);
+    else d.TexteDansBoite(hc->X1, hc->X2, (hc->X1 + hc->X2) / 2, top, t, n, couleur, TA_CENTER | TA_TOP);
+  }
+
+  void Jauge() {
+    if (!ZoneVisible()) return;
+    Glissiere g;
+    g.haut = std::max(1.0f, l.GetRange(hc->Item3));
+    g.valeur = std::min(std::fabs(l.GetValeur(hc->Item4)), g.haut);
+    RECT boite{x1, top, x2, bottom};
+    s.RopBox(&boite, d.Boite(), 255, 0, 32);
+    const int32_t largeur = static_cast<int32_t>((x2 - x1 - 2) * g.valeur / g.haut);
+    RECT barre{x1 + 1, top + 1, x1 + 1 + largeur, bottom - 1};
+    s.AffBox(&barre, l.GetColor(hc->Item2), d.Boite());
+    if (coche) Cadre(x1, top, x2, bottom, kCouleurCoche);
+  }
+
+  void BoutonSprite() {
+    const int32_t index = static_cast<int32_t>(l.GetValeur(hc->Item2)) + ((hc->Flags & HC_ENFONCE) ? 1 : 0);
+    Sprite(hc->X1, hc->Y1, index, Echelle(l.GetValeur(hc->Item3)), static_cast<int32_t>(l.GetValeur(hc->Item4)),
+           nullptr);
+  }
+
+  // A raised (or pressed) button with its text; a button of a series moves
+  // to its row first.
+  void BoutonTexte() {
+    if (hc->Flags & HC_SERIE) {
+      // The button moves to its row, in the layout and in its placed zone.
+      const int32_t h = hc->Y2 - hc->Y1;
+      hc->Y1 = static_cast<uint16_t>(std::clamp(top, 0, 0x7FFF));
+      hc->Y2 = static_cast<uint16_t>(std::clamp(top + h, 0, 0x7FFF));
+      for (int32_t i = 0; i < c.ZoneCount; ++i)
+        if (c.Zones[i].hc == hc) c.Zones[i].rc = RECT{x1, hc->Y1, x2, hc->Y2};
+    }
+    const int32_t b = hc->Y2 + top - hc->Y1;
+    if (!Visible(x1 - 2, top - 2, x2 + 2, b + 2)) return;
+    const bool enfonce = hc->Flags & HC_ENFONCE;
+    const int32_t clair = enfonce ? kCouleurBoutonSombre : kCouleurBoutonClair;
+    const int32_t sombre = enfonce ? kCouleurBoutonClair : kCouleurBoutonSombre;
+    // A raised bevel reads light on top and left: AffCreux puts its dark
+    // argument there.
+    s.AffCreux(x1, top, x2 - x1, b - top, sombre, clair, d.Boite());
+    s.AffCreux(x1 + 1, top + 1, x2 - x1 - 2, b - top - 2, sombre, clair, d.Boite());
+    const char* t = Texte(hc->Item2);
+    if (!t) return;
+    d.Police(hc->Item3);
+    const int n = static_cast<int>(std::strlen(t));
+    const SIZE m = d.Mesure(t, n);
+    const int32_t y = top + (b - top - m.cy) / 2 + (enfonce ? 1 : 0);
+    const int32_t couleur = enfonce ? kCouleurTexteEnfonce : kCouleurTexte;
+    if (hc->Flags2 & HC2_DROITE) d.Texte(x2 - 4, y, t, n, couleur, TA_RIGHT | TA_TOP);
+    else if (hc->Flags2 & HC2_CENTRE) d.Texte((x1 + x2) / 2, y, t, n, couleur, TA_CENTER | TA_TOP);
+    else d.Texte(x1 + 4, y, t, n, couleur, TA_LEFT | TA_TOP);
+  }
+
+  // Lines of text between top and bottom, right of X1.
+  void Paragraphe() {
+    if (!ZoneVisible() || x1 >= d.clip.right) return;
+    const char* t = Texte(hc->Item2);
+    if (!t || !*t) return;
+    d.Police(hc->Item3);
+    const int32_t couleur = l.GetColor(hc->Item4);
+    const int32_t largeur = x2 - x1;
+    int32_t y = top;
+    const char* p = t;
+    while (*p) {
+      // One line: as many whole words as fit; a word wider than the zone
+      // stands alone.  Leading blanks are skipped; a line feed ends a line.
+      while (*p == ' ' || *p == '\r') ++p;
+      if (*p == '\n') {
+        ++p;
+        y += d.Mesure("M", 1).cy;
+        continue;
       }
-      break;
+      if (!*p) break;
+      const char* fin = p;
+      const char* coupe = nullptr;
+      while (*fin && *fin != '\n') {
+        const char* mot = fin;
+        while (*mot == ' ' || *mot == '\r') ++mot;
+        const char* finmot = mot;
+        while (*finmot && *finmot != ' ' && *finmot != '\r' && *finmot != '\n') ++finmot;
+        if (finmot == mot) {
+          fin = mot;
+          break;
+        }
+        if (coupe && d.Mesure(p, static_cast<int>(finmot - p)).cx > largeur) break;
+        coupe = finmot;
+        fin = finmot;
+      }
+      const int n = static_cast<int>((coupe ? coupe : fin) - p);
+      const SIZE m = d.Mesure(p, n > 0 ? n : 1);
+      if (y + m.cy > bottom) break;
+      d.Texte(x1, y, p, n, couleur, TA_LEFT | TA_TOP);
+      y += m.cy;
+      p = coupe ? coupe : fin;
+      if (*p == '\n') ++p;
     }
+  }
+
+  void LigneZone() {
+    // At least 1 (a value that is no number too); a pen wider than any
+    // panel draws as one of 65,536 pixels.
+    const double v = l.GetValeur(hc->Item3);
+    const int32_t largeur = v >= 1 ? static_cast<int32_t>(std::min(v, 65536.0)) : 1;
+    // The pen's square reaches half its width around the line.
+    const int32_t demi = largeur / 2 + 1;
+    if (!Visible(std::min(hc->X1, hc->X2) - demi, std::min(hc->Y1, hc->Y2) - demi, std::max(hc->X1, hc->X2) + demi,
+                 std::max(hc->Y1, hc->Y2) + demi))
+      return;
+    d.Plume(d.Couleur(hc->Item2), largeur, tPenRop[hc->Item4 & 15]);
+    d.Ligne(hc->X1, hc->Y1, hc->X2, hc->Y2);
+    d.Plume(d.plume_couleur, largeur, R2_COPYPEN);
+  }
+};
+
+void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc, const Rang& rang) {
+  Trace z(*this, d, hc, rang);
+  if ((hc->Border & (HCB_BOSSE | HCB_CREUX)) && z.ZoneVisible() && !rang.biseau_cache) z.Biseau();
+  switch (hc->Type) {
+    case HT_SPRITE:
+    case HT_REMPLI:
+      z.SpriteZone();
+      break;
     case HT_FOND:
-      s.AffBox(&FullRect, hc->Item2, d.Boite());
+      Surface->AffBox(&FullRect, hc->Item2, d.Boite());
       break;
-    case HT_BOITE: {
-      if (!zone_visible) break;
-      RECT r{x1, top, x2, bottom};
-      if (hc->Item2) s.AffBox(&r, hc->Item2, d.Boite());
-      else s.RopBox(&r, d.Boite(), 255, 0, 32);
-      if (coche) cadre(x1, top, x2, bottom, kCouleurCoche);
+    case HT_BOITE:
+      z.Boite();
       break;
-    }
     case HT_CADRE:
-      if (zone_visible) cadre(x1, top, x2, bottom, hc->Item2 & 0xFF);
+      if (z.ZoneVisible()) z.Cadre(z.x1, z.top, z.x2, z.bottom, hc->Item2 & 0xFF);
       break;
     case HT_CARTE: {
-      CBitmap* carte = Niveau == 3 ? pbmIso : pbmMap;
       RECT c = d.ClipSprite();
-      s.ClsWithSprite(&c, hc->Item2, carte, OffsetTrans);
+      Surface->ClsWithSprite(&c, hc->Item2, Niveau == 3 ? pbmIso : pbmMap, OffsetTrans);
       break;
     }
     case HT_LISTE:
-    case HT_CELLULE: {
-      if (!a_place) break;
-      sprite(rang.cell_x, hc->Y1, hc->Item2, Echelle(l.GetValeur(hc->Item3)),
-             static_cast<int32_t>(l.GetValeur(hc->Item4)), nullptr);
+    case HT_CELLULE:
+      z.Cellule();
       break;
-    }
     case HT_CURSEUR:
     case HT_CURSEUR2:
-    case HT_BARRE: {
-      if (!zone_visible) break;
-      const bool compact = hc->Type == HT_CURSEUR2 && (hc->Flags2 & HC2_COMPACT);
-      Glissiere g;
-      if (hc->Type == HT_CURSEUR) {
-        g.bas = 0;
-        g.haut = std::max(1.0f, l.GetRange(hc->Item3));
-        g.valeur = std::min(std::fabs(l.GetValeur(hc->Item4)), g.haut);
-      } else {
-        g.bas = l.GetRange(hc->Item4);
-        g.haut = l.GetRange(hc->Item5);
-        g.valeur = std::clamp(l.GetValeur(hc->Item6), std::min(g.bas, g.haut), std::max(g.bas, g.haut));
-      }
-      const int32_t hauteur = bottom - top;
-      if (hc->Type == HT_BARRE) {
-        // The bar alone, over X1 + 1 .. X2 - 1.
-        g.a = 1;
-        g.t = 0;
-        g.track = x2 - x1 - 2;
-      } else {
-        g.a = compact ? SizeArrowCompact.w : SizeArrow.w;
-        g.t = compact ? SizeThumbCompact.w : SizeThumb.w;
-        g.track = x2 - x1 - 2 * g.a - g.t;
-      }
-      RECT piste{x1 + g.a, top, x2 - g.a, bottom};
-      if (hc->Type != HT_BARRE) s.RopBox(&piste, d.Boite(), 255, 0, 32);
-      const int32_t pos = g.PosPouce(x1, g.valeur);
-      RECT barre;
-      int32_t couleur;
-      if (hc->Type == HT_CURSEUR) {
-        barre = RECT{x1 + g.a, top + 1, pos, bottom - 1};
-        couleur = l.GetColor(hc->Item2);
-      } else {
-        const double ref = std::clamp(static_cast<double>(l.GetRange(hc->Item7)), std::min(g.bas, g.haut),
-                                      std::max(g.bas, g.haut));
-        const int32_t pr = g.PosPouce(x1, ref) + g.t / 2, pv = pos + g.t / 2;
-        barre = RECT{std::min(pr, pv), top + 1, std::max(pr, pv), bottom - 1};
-        couleur = ref > g.valeur ? l.GetColor(hc->Item2) : l.GetColor(hc->Item3);
-      }
-      s.AffBox(&barre, couleur, d.Boite());
-      if (hc->Type == HT_BARRE) {
-        if (coche) cadre(x1, top, x2, bottom, kCouleurCoche);
-        break;
-      }
-      const TAILLESPR& fl = compact ? SizeArrowCompact : SizeArrow;
-      const float ey = fl.h > 0 ? static_cast<float>(hauteur) / static_cast<float>(fl.h) : 1.0f;
-      const int32_t moins = compact ? kSprFlecheMoinsCompact : kSprFlecheMoins;
-      const int32_t plus = compact ? kSprFlechePlusCompact : kSprFlechePlus;
-      const int32_t pouce = compact ? kSprPouceCompact : kSprPouce;
-      auto etire = [&](int32_t x, int32_t index) {
-        RECT cs = d.ClipSprite();
-        if (ey == 1.0f) s.AffSprite(x, top, &cs, index, 0, 0);
-        else s.AffSprite(x, top, &cs, index, 1.0f, ey, 0);
-      };
-      etire(x1, moins + ((hc->Flags & HC_ENFONCE) ? 1 : 0));
-      etire(x2 - g.a - 1, plus + ((hc->Flags & HC_PLUS) ? 1 : 0));
-      etire(pos, pouce);
+    case HT_BARRE:
+      z.Curseur();
       break;
-    }
     case HT_TEXTE:
     case HT_TEXTE_DROITE:
-    case HT_TEXTE_CENTRE: {
-      if (TexteHors(*hc, top, d.clip)) break;
-      const char* t = texte(hc->Item2);
-      if (!t) break;
-      d.Police(hc->Item3);
-      const int n = static_cast<int>(std::strlen(t));
-      const int32_t couleur = l.GetColor(hc->Item4);
-      // Inside its box: a name longer than its label's box (a law's) is cut
-      // before the slider beside it.
-      if (hc->Type == HT_TEXTE) d.TexteDansBoite(hc->X1, hc->X2, hc->X1, top, t, n, couleur, TA_LEFT | TA_TOP);
-      else if (hc->Type == HT_TEXTE_DROITE)
-        d.TexteDansBoite(hc->X1, hc->X2, hc->X2, top, t, n, couleur, TA_RIGHT | TA_TOP);
-      else d.TexteDansBoite(hc->X1, hc->X2, (hc->X1 + hc->X2) / 2, top, t, n, couleur, TA_CENTER | TA_TOP);
+    case HT_TEXTE_CENTRE:
+      z.TexteZone();
       break;
-    }
-    case HT_JAUGE: {
-      if (!zone_visible) break;
-      Glissiere g;
-      g.haut = std::max(1.0f, l.GetRange(hc->Item3));
-      g.valeur = std::min(std::fabs(l.GetValeur(hc->Item4)), g.haut);
-      RECT boite{x1, top, x2, bottom};
-      s.RopBox(&boite, d.Boite(), 255, 0, 32);
-      const int32_t largeur = static_cast<int32_t>((x2 - x1 - 2) * g.valeur / g.haut);
-      RECT barre{x1 + 1, top + 1, x1 + 1 + largeur, bottom - 1};
-      s.AffBox(&barre, l.GetColor(hc->Item2), d.Boite());
-      if (coche) cadre(x1, top, x2, bottom, kCouleurCoche);
+    case HT_JAUGE:
+      z.Jauge();
       break;
-    }
-    case HT_BOUTON_SPRITE: {
-      const int32_t index =
-          static_cast<int32_t>(l.GetValeur(hc->Item2)) + ((hc->Flags & HC_ENFONCE) ? 1 : 0);
-      sprite(hc->X1, hc->Y1, index, Echelle(l.GetValeur(hc->Item3)), static_cast<int32_t>(l.GetValeur(hc->Item4)),
-             nullptr);
+    case HT_BOUTON_SPRITE:
+      z.BoutonSprite();
       break;
-    }
-    case HT_BOUTON_TEXTE: {
-      if (hc->Flags & HC_SERIE) {
-        // The button moves to its row, in the layout and in its placed zone.
-        const int32_t h = hc->Y2 - hc->Y1;
-        hc->Y1 = static_cast<uint16_t>(std::clamp(top, 0, 0x7FFF));
-        hc->Y2 = static_cast<uint16_t>(std::clamp(top + h, 0, 0x7FFF));
-        for (int32_t i = 0; i < ZoneCount; ++i)
-          if (Zones[i].hc == hc) Zones[i].rc = RECT{x1, hc->Y1, x2, hc->Y2};
-      }
-      const int32_t b = hc->Y2 + top - hc->Y1;
-      if (!visible(x1 - 2, top - 2, x2 + 2, b + 2)) break;
-      const bool enfonce = hc->Flags & HC_ENFONCE;
-      const int32_t clair = enfonce ? kCouleurBoutonSombre : kCouleurBoutonClair;
-      const int32_t sombre = enfonce ? kCouleurBoutonClair : kCouleurBoutonSombre;
-      // A raised bevel reads light on top and left: AffCreux puts its dark
-      // argument there.
-      s.AffCreux(x1, top, x2 - x1, b - top, sombre, clair, d.Boite());
-      s.AffCreux(x1 + 1, top + 1, x2 - x1 - 2, b - top - 2, sombre, clair, d.Boite());
-      const char* t = texte(hc->Item2);
-      if (!t) break;
-      d.Police(hc->Item3);
-      const int n = static_cast<int>(std::strlen(t));
-      const SIZE m = d.Mesure(t, n);
-      const int32_t y = top + (b - top - m.cy) / 2 + (enfonce ? 1 : 0);
-      const int32_t couleur = enfonce ? kCouleurTexteEnfonce : kCouleurTexte;
-      if (hc->Flags2 & HC2_DROITE) d.Texte(x2 - 4, y, t, n, couleur, TA_RIGHT | TA_TOP);
-      else if (hc->Flags2 & HC2_CENTRE) d.Texte((x1 + x2) / 2, y, t, n, couleur, TA_CENTER | TA_TOP);
-      else d.Texte(x1 + 4, y, t, n, couleur, TA_LEFT | TA_TOP);
+    case HT_BOUTON_TEXTE:
+      z.BoutonTexte();
       break;
-    }
-    case HT_PARAGRAPHE: {
-      // Lines of text between top and bottom, right of X1.
-      if (!zone_visible || x1 >= d.clip.right) break;
-      const char* t = texte(hc->Item2);
-      if (!t || !*t) break;
-      d.Police(hc->Item3);
-      const int32_t couleur = l.GetColor(hc->Item4);
-      const int32_t largeur = x2 - x1;
-      int32_t y = top;
-      const char* p = t;
-      while (*p) {
-        // One line: as many whole words as fit; a word wider than the zone
-        // stands alone.  Leading blanks are skipped; a line feed ends a line.
-        while (*p == ' ' || *p == '\r') ++p;
-        if (*p == '\n') {
-          ++p;
-          y += d.Mesure("M", 1).cy;
-          continue;
-        }
-        if (!*p) break;
-        const char* fin = p;
-        const char* coupe = nullptr;
-        while (*fin && *fin != '\n') {
-          const char* mot = fin;
-          while (*mot == ' ' || *mot == '\r') ++mot;
-          const char* finmot = mot;
-          while (*finmot && *finmot != ' ' && *finmot != '\r' && *finmot != '\n') ++finmot;
-          if (finmot == mot) {
-            fin = mot;
-            break;
-          }
-          if (coupe && d.Mesure(p, static_cast<int>(finmot - p)).cx > largeur) break;
-          coupe = finmot;
-          fin = finmot;
-        }
-        const int n = static_cast<int>((coupe ? coupe : fin) - p);
-        const SIZE m = d.Mesure(p, n > 0 ? n : 1);
-        if (y + m.cy > bottom) break;
-        d.Texte(x1, y, p, n, couleur, TA_LEFT | TA_TOP);
-        y += m.cy;
-        p = coupe ? coupe : fin;
-        if (*p == '\n') ++p;
-      }
+    case HT_PARAGRAPHE:
+      z.Paragraphe();
       break;
-    }
-    case HT_LIGNE: {
-      // At least 1 (a value that is no number too); a pen wider than any
-      // panel draws as one of 65,536 pixels.
-      const double v = l.GetValeur(hc->Item3);
-      const int32_t largeur = v >= 1 ? static_cast<int32_t>(std::min(v, 65536.0)) : 1;
-      // The pen's square reaches half its width around the line.
-      const int32_t demi = largeur / 2 + 1;
-      if (!visible(std::min(hc->X1, hc->X2) - demi, std::min(hc->Y1, hc->Y2) - demi,
-                   std::max(hc->X1, hc->X2) + demi, std::max(hc->Y1, hc->Y2) + demi))
-        break;
-      d.Plume(d.Couleur(hc->Item2), largeur, tPenRop[hc->Item4 & 15]);
-      d.Ligne(hc->X1, hc->Y1, hc->X2, hc->Y2);
-      d.Plume(d.plume_couleur, largeur, R2_COPYPEN);
+    case HT_LIGNE:
+      z.LigneZone();
       break;
-    }
     case HT_FOND_SPRITE: {
       RECT c = d.ClipSprite();
-      s.ClsWithSpritetrans(&c, hc->Item2);
+      Surface->ClsWithSpritetrans(&c, hc->Item2);
       break;
     }
-    default:
+    default:  // HT_RIEN, HT_SERIE
       break;
   }
 }

@@ -240,240 +240,297 @@ int32_t AttenuationMusique(int32_t volume) {
   return std::clamp((Max_Volume - volume) * -200, -10000, 0);
 }
 
+namespace {
+
+// A state's figure of its accounts in thousands: the k-th state of the
+// selected country.
+double MilliersCompteEtat(int k, double CCompta::*figure) {
+  CEtat* s = EtatK(k);
+  return s && s->Compta() ? Fini(0.001 * (s->Compta()->*figure)) : 0;
+}
+
+// The world total i as shown: the production values unsigned.
+double TotalJoueurAffiche(int i) {
+  const double v = TotalJoueur(i);
+  return (i <= 4 || i == 18) ? std::fabs(v) : v;
+}
+
+// The political (0) or religious (1) lean of the selection, 0 to 200.
+double Orientation(CEtat* e, int i) {
+  double o = 0;
+  if (bPresident) {
+    if (CPays* p = PaysSel()) o = i == 0 ? p->GetOrientationPolitique() : p->GetOrientationReligieuse();
+  } else if (e) {
+    o = i == 0 ? e->GetOrientationPolitique() : e->GetOrientationReligieuse();
+  }
+  return 100 + 100 * o;
+}
+
+// The selected state's rates in percent: taxes, the production factors of
+// the three services, the research domains' shares, the sectors'
+// productivity, the cursor city's rating, the factors at the year's start.
+double Taux(CEtat* e, int i) {
+  if (!e) return 0;
+  switch (i) {
+    case 0: return 100.0 * e->TauxImpot;
+    case 1: return 100.0 * e->TauxImpotAn;
+    case 2: return 100.0 * e->TVA;
+    case 3: case 4: case 5: return 100.0 * e->tFacteurProd[27 - (i - 3)];
+    case 6: case 7: case 8: case 9: return 100.0 * e->tCurseurRecherche[i - 6];
+    case 19: case 20: case 21: case 22: return Fini(100.0 * e->GetProductivite(i - 19));
+    case 23: {  // the cursor city's rating (its equipment, at most 70)
+      CVille v;
+      return VilleCour(&v) ? v.tChiffres[0] & 0xFF : 0;
+    }
+    default:
+      return i >= 24 && i - 24 < NB_FACTEURS_PROD ? 100.0 * e->tFacteurProdDebut[i - 24] : 0;
+  }
+}
+
+// The Commerce page's factor of good i toward the selected country.
+double FacteurPageCommerce(int i) {
+  const int p = NumPaysSelect;
+  return i < NB_PRODUITS && p >= 0 && p < NB_PAYS ? 100.0 * FacteurJoueurVers(i, p) : 0;
+}
+
+// The selected accounts' products of the year so far, then their items.
+double TableCompte(int i) {
+  CCompta* c = ComptaSel();
+  if (!c) return 0;
+  if (i < NB_PRODUITS) return Fini(c->tProduit[i]);  // this year so far
+  return i - NB_PRODUITS < NB_POSTES ? Fini(c->tDepense[i - NB_PRODUITS]) : 0;
+}
+
+// The parcel under the cursor: its city's or exploitation's record.
+double ParcelleCourante() {
+  if (!pEtatCour || !pEtatCour->Exploitations()) return 0;
+  const int32_t* r = pEtatCour->Exploitations()->GetItem(NumParcCour, 0);
+  return r && pEtatCour->Exploitations()->GetRecordLength() > 3 ? r[3] : 0;
+}
+
+// The selected state's pollution, what was taken off this year and what
+// was made; past 2, the cursor parcel's figure.
+double Pollution(CEtat* e, int i) {
+  if (!e) return 0;
+  if (i == 0) return Fini(e->Pollution);
+  if (i == 1) return Fini(e->PollutionOteeAn);
+  if (i == 2) return Fini(e->PollutionAn);
+  return ParcelleCourante();
+}
+
+// 0 the selection (a country at country level, else a state), 1 + p
+// country p.
+double NiveauRecherche(int i) {
+  if (i > 0) return Fini(CalcNivRecherche(i - 1));
+  return Fini(Niveau <= 1 ? CalcNivRecherche(NumPaysSelect) : CalcNivRechercheEtat(NumEtatSelect));
+}
+
+// 0 the people of the selected country's states, else the cursor city's.
+double SommePays(CEtat* e, int i) {
+  if (i == 0) {
+    double n = 0;
+    for (int k = 0; k < NbEtatsPays(); ++k)
+      if (CEtat* s = EtatK(k); s && s->Gens()) n += s->Gens()->NbPersTot;
+    return n;
+  }
+  CVille v;
+  return VilleCour(&v) && e ? Fini(1000.0 * e->HabitantsVille(v)) : 0;
+}
+
+// A budget area's effort in percent (ZoneBudget).
+double PartBudget(CEtat* e, int i) {
+  int n = 0;
+  const float* z = e ? ZoneBudget(*e, i, &n) : nullptr;
+  if (!z) return 0;
+  return 100.0 * (i == 7 ? z[1] : z[0]);  // kind 1 is not one of the services
+}
+
+double FlagCompte(int i) {
+  CCompta* c = ComptaSel();
+  return c && i < NB_PRODUITS ? c->tFlagProduit[i] : 0;
+}
+
+// The cursor city's network i in percent.
+double ReseauVille(int i) {
+  CVille v;
+  if (!VilleCour(&v) || i >= CVille::NB_RESEAUX) return 0;
+  return Fini(100.0 * v.tReseau[i]);
+}
+
+// The cursor city's figures: inhabitants and housing in persons (the model
+// keeps thousands); the urban parcels counted for the city are the low half
+// of its figure (the high half is its pollution level); then its four
+// figures.
+double ChiffreVille(CEtat* e, int i) {
+  CVille v;
+  if (!VilleCour(&v) || !e) return 0;
+  if (i == 0) return Fini(1000.0 * e->HabitantsVille(v));
+  if (i == 1) return 1000.0 * static_cast<uint16_t>(v.Capacite);
+  if (i == 2) return static_cast<uint16_t>(static_cast<uint32_t>(v.Chiffre));
+  return i - 3 < 4 ? v.tChiffres[i - 3] : 0;
+}
+
+// A law slider's position: the value above the law's minimum, as the
+// write-back stores minimum + position.
+double PositionLoi(int i) {
+  const int n = Loi(i);
+  if (n < 0) return 0;
+  const float v = LoisElec_On ? LoisElec[n]
+                  : (NumEtatSelect >= 0 && NumEtatSelect < NB_ETATS) ? sLois[n].Valeur[NumEtatSelect]
+                                                                     : 0.0f;
+  return v - sLois[n].Min;
+}
+
+// 0 the selection's morale in percent, 1 its country's research output,
+// else the selected accounts' receipts in thousands.
+double Moral(int i) {
+  if (i == 0) {
+    if (Niveau <= 1) {
+      CPays* p = PaysSel();
+      return p ? Fini(100.0 * p->GetMoral()) : 0;
+    }
+    return GensSel() ? Fini(100.0 * GensSel()->GetMoral()) : 0;
+  }
+  if (i == 1) return PaysSel() ? Fini(PaysSel()->GetProdRecherche()) : 0;
+  return ComptaSel() ? Fini(0.001 * ComptaSel()->Recettes) : 0;
+}
+
+double PollutionVillesEtat(int k) {
+  CEtat* s = EtatK(k);
+  return s ? s->PollutionVilles : 0;
+}
+
+double GensEtat(int k) {
+  CEtat* s = EtatK(k);
+  return s && s->Gens() ? Fini(s->Gens()->NbPersTot) : 0;
+}
+
+double ChomageEtat(int k) {
+  CEtat* s = EtatK(k);
+  return s ? Chomage(s->Gens(), -1) : 0;
+}
+
+// The representativity of the selection's party i (0-2) or religion (3,
+// 4) in percent.
+double Representativite(int i) {
+  static const int groupes[5] = {2, 1, 0, 4, 3};
+  if (!pMonde || i > 4) return 0;
+  const int acteur = bPresident ? ACTEUR_PAYS + std::clamp(NumPaysSelect, 0, NB_PAYS - 1)
+                                : std::clamp(NumEtatSelect, 0, NB_ETATS - 1);
+  return Fini(100.0 * pMonde->GetRepresentativite(static_cast<unsigned char>(acteur),
+                                                  static_cast<unsigned char>(groupes[i])));
+}
+
+// The market page's balance of good i: 100 even, down to 0 as the demand
+// grows, up to 200 as the offer does.
+double Marche(int i) {
+  const int p = PaysMarche();
+  if (p < 0 || i >= NB_PRODUITS || !(dMaxDemandeOffre > 0)) return 100;
+  const double d = tdDemande[p][i], o = tdOffre[p][i];
+  if (d > 0) return std::max(0.0, 100 - 100 * d / dMaxDemandeOffre);
+  return std::min(200.0, 100 + 100 * o / dMaxDemandeOffre);
+}
+
+double FacteurMarche(int i) {
+  const int p = PaysMarche();
+  return p >= 0 && i < NB_PRODUITS ? 100.0 * FacteurVente(i, p) : 0;
+}
+
+// The election programme's line i, 100 + its change; lines 0 and 10 (the
+// production and the cities) are their change since the term began, kept
+// as the line's change.
+double ProgrammeElectoral(CEtat* e, int i) {
+  if (i >= NB_PROGRAMME) return 100;
+  if (i == 0 || i == 10) {
+    double debut = 0, maintenant = 0;
+    if (bPresident) {
+      if (CPays* p = PaysSel()) {
+        debut = i == 0 ? p->GetElecProductionStart() : p->GetElecVillesStart();
+        maintenant = i == 0 ? p->GetElecProduction() : p->GetElecVilles();
+      }
+    } else if (e) {
+      debut = i == 0 ? e->GetElecProductionStart() : e->GetElecVillesStart();
+      maintenant = i == 0 ? e->GetElecProduction(0) : e->GetElecVilles(0);
+    }
+    if (debut == 0) return 100;
+    const double c = Fini(100.0 * (maintenant - debut) / std::fabs(debut));
+    BoutonsElectionsOnOff[i].Changement = std::clamp(c, -100.0, 100.0);
+    return 100 + BoutonsElectionsOnOff[i].Changement;
+  }
+  return 100 + BoutonsElectionsOnOff[i].Changement;
+}
+
+double SalaireVoulu(CEtat* e, int i) { return e && i < NB_CATEGORIES ? e->tSalaireVoulu[i].Pourcent : 0; }
+
+// The production factors from 24 on in percent; below, the spending lines
+// of the three services.
+double FacteurProd(CEtat* e, int i) {
+  if (!e) return 0;
+  if (i >= 24) return i - 24 < NB_FACTEURS_PROD ? 100.0 * e->tFacteurProd[i - 24] : 0;
+  return LigneDepense(4 + std::min(i, 2));
+}
+
+}  // namespace
+
+// One line per code: the code's own reading where it takes more than one.
 double GetValeur(int id) {
   if (!EstVariable(id)) return id;
   const int i = IndexDe(id);
   CEtat* e = EtatSel();
   switch (CodeDe(id)) {
-    case V_PAYS_TOTAL:
-      return i < NB_PAYS && ptPays[i] ? Fini(0.001 * ptPays[i]->TotalEco) : 0;
-    case V_ETAT_RECETTES: {
-      CEtat* k = EtatK(i);
-      return k && k->Compta() ? Fini(0.001 * k->Compta()->Recettes) : 0;
-    }
-    case V_ETAT_FLOTTANT:
-      return e ? e->Coef878 : 0;
-    case V_ETAT_DEPENSES: {
-      CEtat* k = EtatK(i);
-      return k && k->Compta() ? Fini(0.001 * k->Compta()->DepensesBilan) : 0;
-    }
-    case V_TOTAL_JOUEUR: {
-      const double v = TotalJoueur(i);
-      return (i <= 4 || i == 18) ? std::fabs(v) : v;
-    }
-    case V_SCORE_ELEC:
-      return Fini(ScoreElec(i));
-    case V_ORIENTATION: {
-      double o = 0;
-      if (bPresident) {
-        if (CPays* p = PaysSel()) o = i == 0 ? p->GetOrientationPolitique() : p->GetOrientationReligieuse();
-      } else if (e) {
-        o = i == 0 ? e->GetOrientationPolitique() : e->GetOrientationReligieuse();
-      }
-      return 100 + 100 * o;
-    }
-    case V_BUDGET:
-      return i <= 6 ? std::round(std::fabs(0.001 * LigneBudget(i))) : 0;
-    case V_25:
-      return 25;
-    case V_COMPTE:
-      return Fini(0.001 * LigneCompte(i));
-    case V_TAUX: {
-      if (!e) return 0;
-      switch (i) {
-        case 0: return 100.0 * e->TauxImpot;
-        case 1: return 100.0 * e->TauxImpotAn;
-        case 2: return 100.0 * e->TVA;
-        case 3: case 4: case 5: return 100.0 * e->tFacteurProd[27 - (i - 3)];
-        case 6: case 7: case 8: case 9: return 100.0 * e->tCurseurRecherche[i - 6];
-        case 19: case 20: case 21: case 22: return Fini(100.0 * e->GetProductivite(i - 19));
-        case 23: {  // the cursor city's rating (its equipment, at most 70)
-          CVille v;
-          return VilleCour(&v) ? v.tChiffres[0] & 0xFF : 0;
-        }
-        default:
-          return i >= 24 && i - 24 < NB_FACTEURS_PROD ? 100.0 * e->tFacteurProdDebut[i - 24] : 0;
-      }
-    }
-    case V_MARCHE_PAYS: {
-      const int p = NumPaysSelect;
-      return i < NB_PRODUITS && p >= 0 && p < NB_PAYS ? 100.0 * FacteurJoueurVers(i, p) : 0;
-    }
-    case V_DEPENSE:
-      return LigneDepense(i);
-    case V_TABLE_COMPTE: {
-      CCompta* c = ComptaSel();
-      if (!c) return 0;
-      if (i < NB_PRODUITS) return Fini(c->tProduit[i]);  // this year so far
-      return i - NB_PRODUITS < NB_POSTES ? Fini(c->tDepense[i - NB_PRODUITS]) : 0;
-    }
-    case V_PAYS_FLOTTANT:
-      return i < NB_PAYS && ptPays[i] ? ptPays[i]->PollutionVilles : 0;
-    case V_POLLU_ETATS: {
-      CEtat* k = EtatK(i);
-      return k ? k->PollutionVilles : 0;
-    }
-    case V_POLLU_VILLES:
-      return e ? e->PollutionVilles : 0;
-    case V_POLLUTION:
-      if (!e) return 0;
-      if (i == 0) return Fini(e->Pollution);
-      if (i == 1) return Fini(e->PollutionOteeAn);
-      if (i == 2) return Fini(e->PollutionAn);
-      [[fallthrough]];
-    case V_PARCELLE: {
-      // The parcel under the cursor: its city's or exploitation's record.
-      if (!pEtatCour || !pEtatCour->Exploitations()) return 0;
-      const int32_t* r = pEtatCour->Exploitations()->GetItem(NumParcCour, 0);
-      return r && pEtatCour->Exploitations()->GetRecordLength() > 3 ? r[3] : 0;
-    }
-    case V_CONSTRUCTION:
-      return i < NB_BATIMENTS_URBAINS ? ConstructionUrbaine[i] : 0;
-    case V_PAYS_DEMO:
-      return i < NB_PAYS && ptPays[i] ? Fini(ptPays[i]->Population) : 0;
-    case V_NIV_RECHERCHE:  // 0 the selection (a country at country level, else a state), 1 + p country p
-      if (i > 0) return Fini(CalcNivRecherche(i - 1));
-      return Fini(Niveau <= 1 ? CalcNivRecherche(NumPaysSelect) : CalcNivRechercheEtat(NumEtatSelect));
-    case V_SOMME_PAYS: {
-      if (i == 0) {
-        double n = 0;
-        for (int k = 0; k < NbEtatsPays(); ++k)
-          if (CEtat* s = EtatK(k); s && s->Gens()) n += s->Gens()->NbPersTot;
-        return n;
-      }
-      CVille v;
-      return VilleCour(&v) && e ? Fini(1000.0 * e->HabitantsVille(v)) : 0;
-    }
-    case V_AGES:
-      return Ages(i);
-    case V_CLASSEMENT:
-      return Classement(i);
-    case V_NB_GENS:
-      return e && e->Gens() ? Fini(e->Gens()->NbPersTot) : 0;
-    case V_CHOMAGE:
-      return i < NB_CATEGORIES ? Chomage(GensSel(), i) : 0;
-    case V_SALAIRE:
-      return e && i < NB_CATEGORIES ? std::max(0.01, 100.0 * e->tSalaire[i]) : 0;
-    case V_BUDGET_PART: {
-      int n = 0;
-      const float* z = e ? ZoneBudget(*e, i, &n) : nullptr;
-      if (!z) return 0;
-      return 100.0 * (i == 7 ? z[1] : z[0]);  // kind 1 is not one of the services
-    }
-    case V_FLAG_COMPTE: {
-      CCompta* c = ComptaSel();
-      return c && i < NB_PRODUITS ? c->tFlagProduit[i] : 0;
-    }
-    case V_VILLE: {
-      CVille v;
-      if (!VilleCour(&v) || i >= CVille::NB_RESEAUX) return 0;
-      return Fini(100.0 * v.tReseau[i]);
-    }
-    case V_VILLE_NB: {
-      CVille v;
-      if (!VilleCour(&v) || !e) return 0;
-      // Inhabitants and housing in persons (the model keeps thousands);
-      // the urban parcels counted for the city are the low half of its
-      // figure (the high half is its pollution level).
-      if (i == 0) return Fini(1000.0 * e->HabitantsVille(v));
-      if (i == 1) return 1000.0 * static_cast<uint16_t>(v.Capacite);
-      if (i == 2) return static_cast<uint16_t>(static_cast<uint32_t>(v.Chiffre));
-      return i - 3 < 4 ? v.tChiffres[i - 3] : 0;
-    }
-    case V_LOI: {
-      // The slider's position: the value above the law's minimum, as the
-      // write-back stores minimum + position.
-      const int n = Loi(i);
-      if (n < 0) return 0;
-      const float v = LoisElec_On ? LoisElec[n]
-                      : (NumEtatSelect >= 0 && NumEtatSelect < NB_ETATS) ? sLois[n].Valeur[NumEtatSelect]
-                                                                         : 0.0f;
-      return v - sLois[n].Min;
-    }
-    case V_MORAL:
-      if (i == 0) {
-        if (Niveau <= 1) {
-          CPays* p = PaysSel();
-          return p ? Fini(100.0 * p->GetMoral()) : 0;
-        }
-        return GensSel() ? Fini(100.0 * GensSel()->GetMoral()) : 0;
-      }
-      if (i == 1) return PaysSel() ? Fini(PaysSel()->GetProdRecherche()) : 0;
-      return ComptaSel() ? Fini(0.001 * ComptaSel()->Recettes) : 0;
-    case V_NB_REQUETES:
-      return pPresidence ? pPresidence->GetNbRequete() : 0;
-    case V_GENS_ETAT: {
-      CEtat* k = EtatK(i);
-      return k && k->Gens() ? Fini(k->Gens()->NbPersTot) : 0;
-    }
-    case V_PERF_RECH:
-      return Fini(CalcPerfSectRecherche(NumEtatSelect, i));
-    case V_ZERO:
-      return 0;
-    case V_CHOMAGE_ETAT: {
-      CEtat* k = EtatK(i);
-      return k ? Chomage(k->Gens(), -1) : 0;
-    }
-    case V_TUTORIEL:
-      return test_tut;
+    case V_PAYS_TOTAL: return i < NB_PAYS && ptPays[i] ? Fini(0.001 * ptPays[i]->TotalEco) : 0;
+    case V_ETAT_RECETTES: return MilliersCompteEtat(i, &CCompta::Recettes);
+    case V_ETAT_FLOTTANT: return e ? e->Coef878 : 0;
+    case V_ETAT_DEPENSES: return MilliersCompteEtat(i, &CCompta::DepensesBilan);
+    case V_TOTAL_JOUEUR: return TotalJoueurAffiche(i);
+    case V_SCORE_ELEC: return Fini(ScoreElec(i));
+    case V_ORIENTATION: return Orientation(e, i);
+    case V_BUDGET: return i <= 6 ? std::round(std::fabs(0.001 * LigneBudget(i))) : 0;
+    case V_25: return 25;
+    case V_COMPTE: return Fini(0.001 * LigneCompte(i));
+    case V_TAUX: return Taux(e, i);
+    case V_MARCHE_PAYS: return FacteurPageCommerce(i);
+    case V_DEPENSE: return LigneDepense(i);
+    case V_TABLE_COMPTE: return TableCompte(i);
+    case V_PAYS_FLOTTANT: return i < NB_PAYS && ptPays[i] ? ptPays[i]->PollutionVilles : 0;
+    case V_POLLU_ETATS: return PollutionVillesEtat(i);
+    case V_POLLU_VILLES: return e ? e->PollutionVilles : 0;
+    case V_POLLUTION: return Pollution(e, i);
+    case V_PARCELLE: return ParcelleCourante();
+    case V_CONSTRUCTION: return i < NB_BATIMENTS_URBAINS ? ConstructionUrbaine[i] : 0;
+    case V_PAYS_DEMO: return i < NB_PAYS && ptPays[i] ? Fini(ptPays[i]->Population) : 0;
+    case V_NIV_RECHERCHE: return NiveauRecherche(i);
+    case V_SOMME_PAYS: return SommePays(e, i);
+    case V_AGES: return Ages(i);
+    case V_CLASSEMENT: return Classement(i);
+    case V_NB_GENS: return e && e->Gens() ? Fini(e->Gens()->NbPersTot) : 0;
+    case V_CHOMAGE: return i < NB_CATEGORIES ? Chomage(GensSel(), i) : 0;
+    case V_SALAIRE: return e && i < NB_CATEGORIES ? std::max(0.01, 100.0 * e->tSalaire[i]) : 0;
+    case V_BUDGET_PART: return PartBudget(e, i);
+    case V_FLAG_COMPTE: return FlagCompte(i);
+    case V_VILLE: return ReseauVille(i);
+    case V_VILLE_NB: return ChiffreVille(e, i);
+    case V_LOI: return PositionLoi(i);
+    case V_MORAL: return Moral(i);
+    case V_NB_REQUETES: return pPresidence ? pPresidence->GetNbRequete() : 0;
+    case V_GENS_ETAT: return GensEtat(i);
+    case V_PERF_RECH: return Fini(CalcPerfSectRecherche(NumEtatSelect, i));
+    case V_ZERO: return 0;
+    case V_CHOMAGE_ETAT: return ChomageEtat(i);
+    case V_TUTORIEL: return test_tut;
     case V_HAUTEUR_REQUETES:
       return pPresidence ? static_cast<double>(pPresidence->GetNbRequete()) * VRes * 53 / 24000 : 0;
-    case V_REPRESENTATIVITE: {
-      static const int groupes[5] = {2, 1, 0, 4, 3};
-      if (!pMonde || i > 4) return 0;
-      const int acteur = bPresident ? ACTEUR_PAYS + std::clamp(NumPaysSelect, 0, NB_PAYS - 1)
-                                    : std::clamp(NumEtatSelect, 0, NB_ETATS - 1);
-      return Fini(100.0 * pMonde->GetRepresentativite(static_cast<unsigned char>(acteur),
-                                                      static_cast<unsigned char>(groupes[i])));
-    }
-    case V_MARCHE: {
-      const int p = PaysMarche();
-      if (p < 0 || i >= NB_PRODUITS || !(dMaxDemandeOffre > 0)) return 100;
-      const double d = tdDemande[p][i], o = tdOffre[p][i];
-      if (d > 0) return std::max(0.0, 100 - 100 * d / dMaxDemandeOffre);
-      return std::min(200.0, 100 + 100 * o / dMaxDemandeOffre);
-    }
-    case V_MARCHE_TAUX: {
-      const int p = PaysMarche();
-      return p >= 0 && i < NB_PRODUITS ? 100.0 * FacteurVente(i, p) : 0;
-    }
-    case V_ELEC_PROG: {
-      if (i >= NB_PROGRAMME) return 100;
-      if (i == 0 || i == 10) {
-        double debut = 0, maintenant = 0;
-        if (bPresident) {
-          if (CPays* p = PaysSel()) {
-            debut = i == 0 ? p->GetElecProductionStart() : p->GetElecVillesStart();
-            maintenant = i == 0 ? p->GetElecProduction() : p->GetElecVilles();
-          }
-        } else if (e) {
-          debut = i == 0 ? e->GetElecProductionStart() : e->GetElecVillesStart();
-          maintenant = i == 0 ? e->GetElecProduction(0) : e->GetElecVilles(0);
-        }
-        if (debut == 0) return 100;
-        const double c = Fini(100.0 * (maintenant - debut) / std::fabs(debut));
-        BoutonsElectionsOnOff[i].Changement = std::clamp(c, -100.0, 100.0);
-        return 100 + BoutonsElectionsOnOff[i].Changement;
-      }
-      return 100 + BoutonsElectionsOnOff[i].Changement;
-    }
-    case V_VOLUME:
-      if (i == 0) return Volume_Courant;
-      [[fallthrough]];
-    case V_SALAIRE_VOULU:
-      return e && i < NB_CATEGORIES ? e->tSalaireVoulu[i].Pourcent : 0;
-    case V_FACTEUR_PROD:
-      if (!e) return 0;
-      if (i >= 24) return i - 24 < NB_FACTEURS_PROD ? 100.0 * e->tFacteurProd[i - 24] : 0;
-      return LigneDepense(4 + std::min(i, 2));
-    case V_ETAT_POURCENT:
-      return e && i < 3 ? 100.0 * e->tChiffresRegion[i] : 0;
-    case V_VRES:
-      return VRes;
-    case V_HRES:
-      return HRes;
-    default:
-      return i;
+    case V_REPRESENTATIVITE: return Representativite(i);
+    case V_MARCHE: return Marche(i);
+    case V_MARCHE_TAUX: return FacteurMarche(i);
+    case V_ELEC_PROG: return ProgrammeElectoral(e, i);
+    case V_VOLUME: return i == 0 ? Volume_Courant : SalaireVoulu(e, i);
+    case V_SALAIRE_VOULU: return SalaireVoulu(e, i);
+    case V_FACTEUR_PROD: return FacteurProd(e, i);
+    case V_ETAT_POURCENT: return e && i < 3 ? 100.0 * e->tChiffresRegion[i] : 0;
+    case V_VRES: return VRes;
+    case V_HRES: return HRes;
+    default: return i;
   }
 }
 

@@ -256,6 +256,7 @@ class CHyperControl {
   inline void Haut(HCONTROL* hc, Rang* r);
   // One walk of the page's records for a redraw, into rangs_.
   void Parcourir(const RECT& clip);
+  struct Trace;
   void DessinerZone(Dessin& d, HCONTROL* hc, const Rang& rang);
   // Kept from one redraw to the next: a redraw allocates nothing.
   std::vector<Rang> rangs_;
