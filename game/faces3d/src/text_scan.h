@@ -15,9 +15,6 @@ class TextScan {
   TextScan(const uint8_t* text, size_t size) : p_(text), end_(text + size), stop_(end_) {}
   TextScan(const char* text, size_t size) : TextScan(reinterpret_cast<const uint8_t*>(text), size) {}
 
-  bool AtEnd() const { return p_ >= end_; }
-  size_t Offset(const uint8_t* base) const { return static_cast<size_t>(p_ - base); }
-
   // Line mode: reads end at the end of the current line.
   void BeginLine() {
     stop_ = p_;
@@ -29,7 +26,6 @@ class TextScan {
     if (p_ < end_) ++p_;
     stop_ = end_;
   }
-  void TokenMode() { stop_ = end_; }
 
   bool Int(int32_t* out) {
     SkipSpace();
@@ -86,7 +82,6 @@ class TextScan {
     p_ = q;
     return s;
   }
-  int Peek() const { return p_ < end_ ? *p_ : -1; }
 
  private:
   static int HexDigit(uint8_t c) {

@@ -11,16 +11,6 @@
 
 namespace images {
 
-const char* ErrorText(Error e) {
-  switch (e) {
-    case Error::kNone: return "ok";
-    case Error::kShort: return "file cut short";
-    case Error::kFormat: return "not a supported picture";
-    case Error::kSize: return "unexpected dimensions";
-  }
-  return "?";
-}
-
 // ---- BMP ----------------------------------------------------------------------
 
 Error CheckBMPHeader(const uint8_t* d, size_t have, size_t size, BMPLayout* layout, std::vector<uint8_t>* palette) {

@@ -55,8 +55,6 @@ bool CheckIsoSprite(SpriteRef spr) {
   return true;
 }
 
-bool CheckSprite(SpriteRef spr) { return CheckRunSprite(spr) || CheckIsoSprite(spr); }
-
 int64_t RunSpriteRows(SpriteRef spr) {
   Header h;
   if (!ReadHeader(spr, &h) || h.width == 0) return 0;

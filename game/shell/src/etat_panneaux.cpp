@@ -78,13 +78,7 @@ class FenetresDuJeu final : public IFenetresPanneaux {
   int SelectionDialogue() override { return pHCDialog ? pHCDialog->GetSelect() : 255; }
   CBitmap* SurfaceGrandsTravaux() override { return pbmGC; }
 };
-FenetresDuJeu g_defaut;
-IFenetresPanneaux* g_fenetres = &g_defaut;
+FenetresDuJeu g_fenetres;
 }  // namespace
 
-IFenetresPanneaux& FenetresPanneaux() { return *g_fenetres; }
-IFenetresPanneaux* SetFenetresPanneaux(IFenetresPanneaux* f) {
-  IFenetresPanneaux* avant = g_fenetres == &g_defaut ? nullptr : g_fenetres;
-  g_fenetres = f ? f : &g_defaut;
-  return avant;
-}
+IFenetresPanneaux& FenetresPanneaux() { return g_fenetres; }

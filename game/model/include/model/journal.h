@@ -51,7 +51,6 @@ class CJournal {
   // Read access for tests and the shell.
   const STelex& Telex(int etat, int slot) const { return tTelex[etat][slot]; }
   int Nouveau(int etat) const { return tNouveau[etat]; }
-  int Ancien(int etat) const { return tAncien[etat]; }
 
  private:
   void Ajouter(int type, int etat, const char* t0, const char* t1, const char* t2, const char* t3, int flag);

@@ -32,7 +32,6 @@ enum class Error {
   kFormat,    // not this format, or a variant the reader does not take
   kSize,      // dimensions out of range or not the expected ones
 };
-const char* ErrorText(Error e);
 
 struct Picture8 {
   int32_t width = 0, height = 0;

@@ -71,8 +71,6 @@ inline int64_t WalkRuns(const uint8_t* p, const uint8_t* end, int64_t total, int
 bool CheckRunSprite(SpriteRef spr);
 // An isometric sprite whose row table and segments lie inside the span.
 bool CheckIsoSprite(SpriteRef spr);
-// Either encoding (a bank may mix them; the drawing mode chooses).
-bool CheckSprite(SpriteRef spr);
 
 // Decodes a run-encoded sprite into width x height bytes (top row first);
 // pixels the stream does not reach stay 0.  With `max_rows` given, only the

@@ -49,10 +49,9 @@ extern int8_t tSprGrandChantier[NB_TYPES_EXPLO][2];
 // 27-30: entry k of tPaysTraite); -1 for another page or an empty entry.
 int PartenairePage(int page);
 
-// What the panels read of the window procedures and the game builder: by
-// default their globals (thermplus, thermmoins, tourne_globe, the parcel
-// window while a parcel is selected, the dialogue control's selection,
-// pbmGC); tests install their own.
+// What the panels read of the window procedures and the game builder: their
+// globals (thermplus, thermmoins, tourne_globe, the parcel window while a
+// parcel is selected, the dialogue control's selection, pbmGC).
 struct IFenetresPanneaux {
   virtual ~IFenetresPanneaux() = default;
   virtual bool ThermoPlus() { return false; }   // thermplus
@@ -63,4 +62,3 @@ struct IFenetresPanneaux {
   virtual CBitmap* SurfaceGrandsTravaux() { return nullptr; }  // pbmGC
 };
 IFenetresPanneaux& FenetresPanneaux();
-IFenetresPanneaux* SetFenetresPanneaux(IFenetresPanneaux* f);  // null: the default

@@ -200,7 +200,6 @@ class CHyperControl {
 
   int32_t PageCourante() const { return Page; }
   int32_t NbPages() const { return PageCount; }
-  CBitmap* GetSurface() const { return Surface; }
 
   // In the order of the original's fields.
   HWIN* Layout = nullptr;
