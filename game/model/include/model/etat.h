@@ -167,14 +167,16 @@ class CEtat {
   // --- land (etat_terres.cpp) ---
   int32_t GetNbHabitParc(int32_t parcelle);
   uint16_t IsChantier(int32_t parcelle);
-  int IsAmenage(int32_t parcelle);
+  int IsAmenage(int32_t parcelle);  // not called by the game: for a land planner asking if a cell is built on
   int GetNbChantierExplo(int k);
   // Copies of records; false when none.
   bool GetChantierBat(int code, CChantier& out);
-  bool GetConstProx(int32_t parcelle, CConst& out, uint32_t* distance = nullptr);
+  bool GetConstProx(int32_t parcelle, CConst& out, uint32_t* distance = nullptr);  // the game asks only for cities (GetVilleProx)
   bool GetVilleProx(int32_t parcelle, CVille& out, uint32_t* distance = nullptr);
-  bool GetExploRegion(int groupe, int32_t parcVille, CConst& out);
+  bool GetExploRegion(int groupe, int32_t parcVille, CConst& out);  // not called by the game: a city's exploitation of a group
   bool GetExploHasard(int bas, int haut, CConst& out);
+  // Not called by the game (its sites add their records themselves): for a
+  // map editor or a scenario that places records on a free cell.
   CParcel NewParcel(int32_t parcelle);
   CConst NewExplo(int32_t parcelle);
   CVille NewVille(int32_t parcelle);
@@ -187,13 +189,15 @@ class CEtat {
   int32_t GetNbUCUrban(int32_t parcelle);
   int GrandChantier(const CVille* ville, int32_t parcelle, const uint16_t* types, int reutiliser);
   void ActionsSousTraitance(const CVille& ville, CEtat& modele);
+  // Not called by the game: the moves of population shares a state's year
+  // could make between its cities and between its parcels.
   void MigrerVilles();
   void MigrerParcelles();
   int IsExploitPossible(int type, int32_t parcelle, uint32_t masque);
   int GetListeConst();
   STache* GetListeTache(STache* out, int type);
   void GetInfoParc(SFenetreParc& fenetre);
-  int GetImgWinParc();
+  int GetImgWinParc();  // not called by the game: the parcel window draws its own picture
   const char* GetTitreParc();
 
   // --- unrest and computer management (etat_troubles.cpp, etat_ordinateur.cpp) ---

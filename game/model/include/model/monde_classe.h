@@ -29,7 +29,10 @@ class CMonde {
   // Moves age by age; returns the number that could not be moved.
   uint32_t MigrerCatPopAge(int de, int vers, int categorie, uint32_t n);
 
-  int GagneNextEtat();  // the code's state or country, 0xFF at the end
+  // The career's next step and its undoing: the code's state or country,
+  // 0xFF at the end.  Not called by the game, whose career advances through
+  // GagneEtat and the elections, and never moves NumEtatSuivant.
+  int GagneNextEtat();
   void PerdreLastEtat();
   void GagneEtat(int etat);
   void PerdreEtat(int etat);

@@ -88,7 +88,7 @@ class CPays {
   void DelConflit(int pays);
   void DeclarerGuerre(int attaquant, int etat);
   void CessezLeFeu(int attaquant, int etat);
-  void SetEmbaucheMilitaire(int etat);
+  void SetEmbaucheMilitaire(int etat);  // not called by the game: the bases' first hiring under law 54
   float GetValeurSujet(UIdSujet sujet);
 
   uint32_t GetMustPopulation() const;

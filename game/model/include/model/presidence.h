@@ -47,7 +47,7 @@ class CPresidence {
   int SendReponse(SRequete* requete);
   void RecevoirReponse();
   int StartDialogue();
-  int RefuserDialogue();
+  int RefuserDialogue();  // not called by the game: a refusal of the current request without its dialogue
   int DelRequete(uint16_t numero, uint8_t type);
   int DelRequete(const SRequete& requete) { return DelRequete(requete.Numero, requete.Type); }
   // The first queued request of that subject and state (and, unless -1,

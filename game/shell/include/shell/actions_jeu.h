@@ -115,6 +115,9 @@ void Update_Dispo_info();
 const char* RaisonIndisponible(int b);
 // A click on a greyed button: its reason in the status popup over it.
 void MontrerIndisponible(int b);
+// Short forms of the navigation, for a key or menu that would jump to a
+// level or a theme; not called by the game (its buttons go through the
+// actions' table).
 void SelectMonde();
 void SelectPays();
 void SelectEtat();
@@ -123,4 +126,4 @@ void GotoThemeEco();
 void GotoThemeEnv();
 void GotoThemeSoc();
 void GotoThemeSci();
-void UpdateStatisRb();
+void UpdateStatisRb();  // not called by the game: the right button's city selection on the map

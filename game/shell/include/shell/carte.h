@@ -97,7 +97,8 @@ bool ScrollAuto(uint32_t maintenant);
 // Whether ScrollAuto may act at the next tick (the cursor is an edge one).
 bool ScrollAutoArme();
 
-// Zoom in and out around the hovered parcel; 0 when nothing changed.
+// Zoom in and out around the hovered parcel; 0 when nothing changed.  Not
+// called by the game, whose zoom goes through the zoom panel's buttons.
 int KeyPlus();
 int KeyMoins();
 // The parcel under the mouse is remembered.
@@ -105,7 +106,7 @@ void MouseMove(int x, int y);
 // Centres on the remembered position of selection n (a state's capital,
 // a country's first state, the world's middle).
 void InitSelect(int n);
-// Centres on the selected city; 0 when none.
+// Centres on the selected city; 0 when none (SelectRegion's).
 int CentrerVille();
 // Centres on the clicked parcel; it becomes the current parcel, its state
 // and nearest city current.
@@ -116,11 +117,14 @@ void LeftButtonDown(int x, int y);
 void ShowWinParc();
 void UpdateParcCour(int32_t parcelle);
 void DestroyWinParc();
+// Not called by the game: after a scroll, the parcel window closed and the
+// panels refreshed.
 void Scroll_Deselect();
 // The text shown over the isometric view for a point of the selected state.
 const char* InfoIso(int x, int y);
 // The overlay: a display mode (0-3 marker colours; above 3 a ground-kind
-// row) and a check type (the exploitation groups it shows).
+// row) and a check type (the exploitation groups it shows).  InitMode is
+// not called by the game, which keeps the mode of the view it opens.
 void InitMode(int mode);
 void InitCheck(int type);
 

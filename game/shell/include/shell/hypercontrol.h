@@ -187,9 +187,12 @@ class CHyperControl {
   int32_t GetCursor();
   int32_t GetCheck();   // argument of the first checked zone, 255 when none
   int32_t GetSelect();  // argument of the first selected zone, 255 when none
+  // Not called by the game (a click selects through the zones' own
+  // handling): for a page that would set its selection by program.
   int32_t Select();     // selects the first radio zone; 0 when none
   int32_t Select(int32_t x, int32_t y);
   int32_t DeselectAll();
+  // Not called by the game: for a page that would show its selection apart.
   void Deselect();
   int32_t IsSelect();
   void AffSelect(int32_t colour);

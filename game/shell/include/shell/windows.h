@@ -41,7 +41,7 @@ class CHyperControl;
 // and the major-project window share one frame, open on the right and on
 // the left.
 void CadreBosse(HDC dc, RECT r, CBitmap* surface, COLORREF light, COLORREF dark);
-void CadreCreux(HDC dc, RECT r, CBitmap* surface, COLORREF light, COLORREF dark);
+void CadreCreux(HDC dc, RECT r, CBitmap* surface, COLORREF light, COLORREF dark);  // no frame of the game is sunken
 void CadreBosseGC1(HDC dc, RECT r, CBitmap* surface, COLORREF light, COLORREF dark);
 void CadreBosseGC2(HDC dc, RECT r, CBitmap* surface, COLORREF light, COLORREF dark);
 
@@ -68,9 +68,11 @@ void TimersPanneaux();
 // The map window: CMap's view redrawn, the window invalidated, moved and
 // shown over the map area.
 int UpdateMap();
-// The cursor of the map window for a type (0 zoom, 1 point).
+// The cursor of the map window for a type (0 zoom, 1 point).  Not called by
+// the game: for a map tool that would switch between zooming and pointing.
 HCURSOR SetCursTop(int type);
-// 1 when left <= x < right and top <= y < bottom.
+// 1 when left <= x < right and top <= y < bottom.  Not called by the game:
+// for a hit test of the frame's button rectangles.
 int IsInRect(const RECT* r, int x, int y);
 
 // The status popup over the map: opened at a point of the map (only when
