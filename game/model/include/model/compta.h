@@ -52,7 +52,7 @@ class CCompta {
   double Remunerer(IEpargne* gens, int poste, double montant, float taux);
   double PayerTaxe(int poste, double montant);
   double GetDeficit() const;
-  float GetRapportSecteur(int secteur) const;
+  float GetRapportSecteur(int secteur) const;  // not called by the game, which reads the products' ratios
   float GetRapportProduit(int produit) const;
   void Bilan();
   void RunAn();

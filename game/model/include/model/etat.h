@@ -88,7 +88,7 @@ class CEtat {
   // The damage of a strike (kind 0-2) of a force on a branch (0 land,
   // 1 sea, 2 air); returns the part of the force the defence absorbed.
   float Attaque(int frappe, float force, int arme);
-  void GagneEtat() {}
+  void GagneEtat() {}  // does nothing: the world's gains reach IPaysEtats::EtatGagneEtat instead, which does nothing either
   // The open election's result, and the two answers to a lost
   // re-election: they act on the election globals, not on this state.
   void Election();
@@ -100,7 +100,7 @@ class CEtat {
   // The yearly drift of the party and religion shares (a held state).
   // The exports are compared with last year's (by default the accounts'
   // copy; the year end passes the value it had before its reset).
-  void EvolutionGroupe();
+  void EvolutionGroupe();  // not called by the game: the year end passes last year's exports (below)
   void EvolutionGroupe(double exportAnneeAn);
 
   // Election-programme lines (tElec, in this order).

@@ -29,10 +29,12 @@ class CGroupe {
   // A state's share (actor 0-30) or the plain mean over a country's states
   // (actor 31-35); 0 for any other actor or group.
   float GetRepresentativite(unsigned char acteur, unsigned char groupe) const;
+  // Not called by the game: a country's leading and smallest group, for a
+  // page or an adviser that would name them.
   int GetMajorite(int pays) const;  // largest sum over the country's states
   int GetMinorite(int pays) const;  // smallest sum
   void CalcMonde();
-  void RunAn() { CalcMonde(); }
+  void RunAn() { CalcMonde(); }  // not called by the game: EvolutionGroupe and a load recompute the world row
 
   float tPart[NB_LIGNES_GROUPE][N] = {};
 };

@@ -39,7 +39,7 @@ class CHorloge {
   uint32_t GetLongDate() const;
   const char* GetTxtDate(uint32_t date);
   const char* GetLTxtDate(uint32_t date);
-  const char* GetPeriode(uint32_t date);
+  const char* GetPeriode(uint32_t date);  // not called by the game: "how long ago" in words, for a dated text
 
   // The two text lines of the saved game on an open file.
   int Save(HANDLE hFile);

@@ -28,5 +28,6 @@ float ValeurLoiEtat(int loi, int etat);
 // Copies LoisElec into the state's column, unless a presidency is held.
 void AppliquerLois(int etat);
 // Overwrites the character just before the first '.' of the text with the
-// digit (the text must hold a '.' after its first character).
+// digit (the text must hold a '.' after its first character).  Not called
+// by the game: for a law text whose figure changes.
 void InsertChiffre(char* texte, char chiffre);

@@ -67,7 +67,7 @@ class CPays {
  public:
   CPays(int numero, NUMETAT etats);
 
-  void Reset();
+  void Reset();  // not called by the game: its whole-game reset resets the states one by one
   int Save(HANDLE hFile) const;
   int Load(HANDLE hFile);
   void Ecrire(compat::ByteWriter& w) const;
@@ -92,7 +92,7 @@ class CPays {
   float GetValeurSujet(UIdSujet sujet);
 
   uint32_t GetMustPopulation() const;
-  uint32_t GetMustNbGens(int categorie) const;
+  uint32_t GetMustNbGens(int categorie) const;  // not called by the game: for a country-wide hiring target
   float GetMoral() const;
   double GetProdRecherche() const;
   static double GetMustProdRech();

@@ -74,7 +74,6 @@ class CPresidence {
   // is not yet being applied: its adviser must not withdraw it.
   bool Epargnee(uint16_t numero, uint8_t type) const { return EstDialogue(numero, type) && !EnReponse; }
 
-  const std::list<SNoeudRequete>& Queue() const { return File; }
 
   SRequete RequeteCourante;
   int32_t Traite = 0;

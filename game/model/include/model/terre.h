@@ -115,7 +115,7 @@ struct CVille {  // 104 bytes
   bool Lire(compat::ByteReader& r);
   void ToLongs(int32_t* l) const;
   static CVille FromLongs(const int32_t* l);
-  float GetNombreUniv() const;
+  float GetNombreUniv() const;  // not called by the game: the city's universities, for a statistics page
   float GetFCReseau(int i) const;
   void Degrader(int i, float x);
 };
