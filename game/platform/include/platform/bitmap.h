@@ -96,6 +96,8 @@ class CBitmap {
   // ---- banks ----
   int32_t LoadBankSpr(const char* path, int32_t slot, const char* p16_path);
   BOOL SelectBankSpr(int32_t slot);
+  // Not called by the game, whose surfaces each load their own banks: a
+  // slot shared with another surface, the colours of an 8-bit surface.
   void SetBankSpr(CBitmap* source, int32_t source_slot, int32_t slot);
   void SetColor(const RGBQUAD* colours, int32_t first, int32_t count);
   void SetColor(int32_t index, uint8_t red, uint8_t green, uint8_t blue);
@@ -113,14 +115,14 @@ class CBitmap {
                  int32_t mode);
   void ConvWithSprite(int32_t x, int32_t y, RECT* clip, int32_t index, float scale,
                       const uint16_t* table);
-  void FillWithSprite(RECT* clip, int32_t index);
+  void FillWithSprite(RECT* clip, int32_t index);  // not called by the game: a surface tiled with a sprite
   void ClsWithSprite(RECT* clip, int32_t index, CBitmap* other, int32_t offset);
   void ClsWithSpritetrans(RECT* clip, int32_t index);
   void CalcRectSprite(int32_t x, int32_t y, int32_t index, float scale, RECT* out);
   void GetTailleSprite(int32_t index);
 
   // ---- pixels ----
-  uint8_t* GetAdrBitmap(int32_t x, int32_t y);
+  uint8_t* GetAdrBitmap(int32_t x, int32_t y);  // not called by the game, which draws through the methods
   void CopyBloc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t w, int32_t h);
   void AffAtlas(int32_t x, int32_t y, int32_t w, int32_t h, const AtlasSource<uint16_t>& source,
                 uint32_t zoom, uint32_t step);
@@ -128,6 +130,7 @@ class CBitmap {
   // ---- to a device context ----
   void Draw(HDC dc, const RECT* clip, int32_t x, int32_t y);
   void DrawInDC(HDC destination, HDC source, const RECT* clip, int32_t x, int32_t y, DWORD rop);
+  // Not called by the game, whose surfaces are shown at their size.
   void DrawStretch(HDC dc, int32_t x, int32_t y, int32_t source_w, int32_t source_h, int32_t w,
                    int32_t h);
   void FillInDC(HDC dc, const RECT* rect, int32_t w, int32_t h);
@@ -143,7 +146,7 @@ class CBitmap {
 
   // ---- picture files (full paths; 1 done, 0 failed) ----
   int32_t LoadDIB(const char* path);
-  int32_t SaveDIB(const char* path);
+  int32_t SaveDIB(const char* path);  // not called by the game: a surface written out as a picture
   int32_t LoadPCX(const char* path);
   int32_t LoadTGA(const char* path);
 
@@ -184,6 +187,8 @@ class CBitmap {
              RECT* clip);
 };
 
+// The palette of an 8-bit display; the game makes none (its display is
+// 16-bit).
 class CPalette {
  public:
   explicit CPalette(int32_t mode);

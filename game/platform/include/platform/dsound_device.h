@@ -85,7 +85,8 @@ class CDirectSound {
   mutable std::recursive_mutex mutex_;
 };
 
-// Flat interface on one global instance (nothing in the game calls it).
+// Flat interface on one global instance, for a caller written in C; the game
+// calls only C_DSB_SetSoundVolume (the volume slider, on the music's buffer).
 int32_t C_CreateDirectSoundObject();
 int32_t C_DeleteDirectSoundObject();
 int32_t C_DS_InitDirectSound(HWND window);

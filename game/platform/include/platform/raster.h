@@ -43,6 +43,8 @@ inline uint16_t Quarter555(uint16_t c) { return static_cast<uint16_t>((c >> 2) &
 void Fill16(uint16_t* p, size_t n, uint16_t value);
 
 // --- memory and arithmetic -------------------------------------------------
+// _CopyMem and the two fractions are not called by the game (it moves with
+// the standard library and scales in floating point).
 // Overlap-safe move of `bytes` bytes.
 void _CopyMem(const void* source, void* destination, uint32_t bytes);
 // value x fraction / 65536; the value unchanged when the fraction is 0xFFFF.
@@ -58,7 +60,8 @@ void _VertiLine(uint8_t* p, int32_t pitch, int32_t n, uint8_t colour);
 void _V_Line16(uint16_t* p, int32_t pitch, int32_t n, uint8_t index, const uint16_t* table);
 void _HorizLine(uint8_t* p, int32_t n, uint8_t colour);
 void _H_Line16(uint16_t* p, int32_t n, uint8_t index, const uint16_t* table);
-// Complete one-pixel outline of a w x h rectangle whose top-left pixel is p.
+// Complete one-pixel outline of a w x h rectangle whose top-left pixel is p
+// (not called by the game, whose frames are drawn by CBitmap::AffCadre).
 void _Cadre(uint8_t* p, int32_t pitch, int32_t w, int32_t h, uint8_t colour);
 void _Box(uint8_t* p, int32_t pitch, int32_t w, int32_t h, uint8_t colour);
 void _Box16(uint16_t* p, int32_t pitch, int32_t w, int32_t h, uint8_t index, const uint16_t* table);
@@ -83,6 +86,7 @@ void _CopyGH16(const uint16_t* src, uint16_t* dst, int32_t pitch, int32_t w, int
 void _CopyDH16(const uint16_t* src, uint16_t* dst, int32_t pitch, int32_t w, int32_t h);
 
 // --- translation and scaled copy ------------------------------------------
+// Not called by the game, which shades and scales through CBitmap.
 // w x h pixels from an 8-bit source through table[] at half intensity.
 void _Trans(uint16_t* dst, int32_t dst_pitch, const uint8_t* src, int32_t src_pitch, int32_t w,
             int32_t h, const uint16_t* table);
@@ -156,6 +160,8 @@ void _AffMap4_16(const AtlasSource<uint16_t>& src, uint16_t* dst, int32_t dst_pi
                  int32_t h);
 void _AffMap1_16(const AtlasSource<uint16_t>& src, uint16_t* dst, int32_t dst_pitch, int32_t w,
                  int32_t h, uint32_t step_x, uint32_t step_y);
+// The 8-bit atlas routines and their darkening table: not called by the
+// game, whose map is 16-bit.
 void _AffMap2(const AtlasSource<uint8_t>& src, uint8_t* dst, int32_t dst_pitch, int32_t w,
               int32_t h);
 void _AffMap4(const AtlasSource<uint8_t>& src, uint8_t* dst, int32_t dst_pitch, int32_t w,

@@ -17,6 +17,8 @@
 
 #include "compat/win32.h"
 
+// Nothing in the game makes a CWindow (its waits are the library's): it
+// serves the flat interface below.
 class CWindow {
  public:
   // 1 when hwnd is the foreground window, else 0.
@@ -37,6 +39,8 @@ class CErrors {
   void Error(const char* caption, const char* text);
 };
 
+// The music streamer uses FileOpen and FileRead; the other methods serve the
+// flat interface below.
 class CFiles {
  public:
   static constexpr int32_t kErrOpen = 1024;
@@ -90,7 +94,9 @@ class CFiles {
 // ---- flat interface ---------------------------------------------------------
 // Each create function makes the global object; each delete function
 // destroys it and clears the pointer.  Without the object, the forwarding
-// functions do nothing and return -1.
+// functions do nothing and return -1.  Nothing in the game calls them (the
+// music streamer uses a CFiles of its own, and no CWindow): they are the
+// helpers' interface for a caller written in C.
 extern CWindow* _pCWindow;
 extern CFiles* _pCFiles;
 extern CErrors* _pCErrors;
