@@ -70,7 +70,7 @@ enum : int32_t {
   kFichierIncorrect = -11,  // a file whose values are missing or out of range
 };
 const char* _texteerreur(int32_t code);
-void _echoerreur(int32_t code);  // prints the text on standard output
+void _echoerreur(int32_t code);  // prints the text on standard output; for a console tool, not the game
 
 // The caller's limits record, twelve 32-bit integers in this order.
 struct Limits {
@@ -248,16 +248,17 @@ int32_t _GCscene();
 
 // ---- loading -------------------------------------------------------------------------------
 int32_t _readfiles2(const char* base, int32_t group, const char* text);
-int32_t _readfiles(const char* base, int32_t group);
+int32_t _readfiles(const char* base, int32_t group);  // not called by the game, which loads its meshes one by one
 int32_t _loadmob2(const char* path, const char* wanted, int32_t scale, const char* text);
 int32_t _loadmob(const char* path, const char* wanted, int32_t scale);
 // `_loadmob` on the bytes of a ".mob" file.
 int32_t ParseMobFile(const uint8_t* text, size_t size, const char* wanted, int32_t scale);
 int32_t _loadscn(const char* path, int32_t group);
 int32_t ParseScn(const uint8_t* text, size_t size, int32_t group);
+// Not called by the game, whose objects come from the scene files.
 int32_t _addobjet(const char* name, int32_t group, int32_t x, int32_t y, int32_t z, int32_t a1, int32_t a2,
                   int32_t a3);
-int32_t _copymob(const char* source, const char* newname);
+int32_t _copymob(const char* source, const char* newname);  // not called by the game: a mesh duplicated under a new name
 int32_t _cutpath(char* path);
 void _vnorm(const Vertex& a, const Vertex& b, const Vertex& c, int16_t out[3]);
 void _vnorm16(const int16_t a[3], const int16_t b[3], const int16_t c[3], int16_t out[3]);
@@ -275,9 +276,9 @@ void _inimemmap();
 void _videmap();
 int32_t _mapbyname(const char* name);
 int32_t _checkmap(const char* folder);
-int32_t _checkmapall(const char* folder);
+int32_t _checkmapall(const char* folder);  // not called by the game, which loads the maps of active groups
 int32_t _checkmapbis(const char* folder, int32_t activeOnly);
-void _filtremap();
+void _filtremap();  // not called by the game: the release half of _checkmapbis alone
 int32_t _readonemap(const char* path, uint8_t* buffer, const char* name, int32_t size);
 // The decoding half of `_readonemap`: 0, or -1 for a file of the wrong size or shape.
 int32_t DecodeMap(const uint8_t* file, size_t size, uint8_t* buffer, const char* name, int32_t mapsize);
@@ -328,6 +329,8 @@ void _iniobs(Observer* obs, uint16_t flags, int32_t centreX, int32_t centreY, ui
              int32_t offset);
 void _calc3d(Observer* obs);
 void _image3d(Observer* obs);
+// The scans by steps are not called by the game, which draws a face's
+// frame whole (_image3d).
 int32_t _firstscan(Observer* obs, int32_t n);
 int32_t _nextscan(Observer* obs, int32_t n);
 void _image3dplot(Observer* obs, int32_t x, int32_t y, int32_t* result);
@@ -337,6 +340,8 @@ void _calcmatobs(const Observer* obs, Placement* camera);
 void _calcmattampon(const Object& object, const Placement& base);
 
 // ---- motion ------------------------------------------------------------------------------------
+// The talking heads use none of these (their interface writes the observer
+// and the placements itself): for a scene whose objects and observer move.
 // An argument of this value leaves its field as it is.
 constexpr int32_t kKeepMarker = INT32_MIN;
 int32_t _move_in_notest(Placement* p, int32_t x, int32_t y, int32_t z, int32_t a, int32_t b, int32_t c);
