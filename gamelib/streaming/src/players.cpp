@@ -169,7 +169,7 @@ void play_once(const char* name, int32_t pixel_format, Run& run) {
         pump();
         if (!key_or_button()) run.armed = 1;
         if (GL_KbHit() == 1 || (GL_MouseK() != 0 && run.armed)) {
-          while (key_or_button()) {
+          while (key_or_button() && !vorn::frame::waits_over()) {
             pump();
             vorn::rvf::wait_step();
           }

@@ -20,6 +20,16 @@ void release_later() {
   if (g_release_after > 0 && --g_release_after == 0) GL_ClrKeybTable('A', 0);
 }
 
+// A key held for ever: the program quits after a few waiting steps; a
+// rescue releases the key long after, so that a wait that missed the quit
+// fails the test instead of hanging it.
+int g_steps = 0;
+void quit_while_held() {
+  compat::testing::advance_clock_with_timers_ns(1000000);
+  if (++g_steps == 5) PostQuitMessage(3);
+  if (g_steps == 10000) GL_ClrKeybTable('A', 0);
+}
+
 TEST_F(StreamingPlayer, GdiPlaysEveryFrameOnceAndShowsItsStatistics) {
   on_paint() = [] { compat::testing::advance_clock_ns(5000000); };  // each frame takes 5 ms
   GL_PlayRvfGDI(clip(streamtest::ubb2_clip(6)).c_str(), 1, 16);
@@ -82,6 +92,19 @@ TEST_F(StreamingPlayer, DirectDrawStopsOnAKeyOnlyWhileBreakingIsEnabled) {
   EXPECT_EQ(GL_PlayRvfDDRAW(clip(streamtest::ubb2_clip(5)).c_str(), 3, 16, "Kalvenor", 0), 1);
   EXPECT_EQ(painted(), (std::vector<int>{1}));
   EXPECT_EQ(GL_KbHit(), 0);
+  // A key still held when the program quits: the wait for its release
+  // ends, and the quit message stays for the host's own loop.
+  paints().clear();
+  GL_SetKeybTable('A', 0);
+  g_steps = 0;
+  vorn::rvf::set_wait_step(quit_while_held);
+  EXPECT_EQ(GL_PlayRvfDDRAW(clip(streamtest::ubb2_clip(5)).c_str(), 3, 16, "Kalvenor", 0), 1);
+  EXPECT_LT(g_steps, 10000);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3u);
+  GL_ClrKeybTable('A', 0);
+  GL_EnableBreakRvf(0);
 }
 
 TEST_F(StreamingPlayer, ABrokenFileStopsWithItsMessage) {

@@ -479,11 +479,13 @@ TEST(Dpcm, StepsWrapAndStereoTakesPairs) {
 struct Hold {
   bool key = false;
   DWORD from = 0, to = 0;
+  DWORD quit = 0;  // when the program quits, if ever
 };
 Hold g_hold;
 void one_ms_holding() {
   one_ms();
   const DWORD now = timeGetTime();
+  if (g_hold.quit && now == g_hold.quit) PostQuitMessage(3);
   const bool down = now >= g_hold.from && now < g_hold.to;
   if (g_hold.key) down ? (void)GL_SetKeybTable('A', 0) : (void)GL_ClrKeybTable('A', 0);
   else GL_WindowProc(nullptr, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, 0);
@@ -515,6 +517,16 @@ TEST_F(Player, DirectDrawLoopPacesFramesAndStopsOnAKeyOrAFreshClick) {
   start = timeGetTime();
   EXPECT_EQ(GL_PlayRvfDDRAW(path.c_str(), 3, 15, "", 12.5), 0);
   EXPECT_LT(timeGetTime() - start, 300u);
+  // A key held until long after the program quit: the wait for its
+  // release ends with the quit, whose message stays for the host's loop.
+  g_hold = {true, timeGetTime() + 150, timeGetTime() + 100000, timeGetTime() + 250};
+  start = timeGetTime();
+  EXPECT_EQ(GL_PlayRvfDDRAW(path.c_str(), 3, 15, "", 12.5), 0);
+  EXPECT_LT(timeGetTime() - start, 300u);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3u);
+  GL_ClrKeybTable('A', 0);
   // A button held when the video starts does not stop it.
   g_hold = {false, 0, timeGetTime() + 10000};
   GL_WindowProc(nullptr, WM_LBUTTONDOWN, 0, 0);
