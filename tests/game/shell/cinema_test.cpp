@@ -30,6 +30,7 @@
 #include "platform/files.h"
 #include "platform/tablelong.h"
 #include "shell/fin_partie.h"
+#include "shell/windows.h"
 #include "testutil.h"
 #include "vorn/gl.h"
 
@@ -385,11 +386,16 @@ std::string Construction() {
   return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
 }
 
-TEST_F(Clips, TheLibrarysPlayerPlaysASampleClipToItsEnd) {
+// The sample disc's clips, written by mkdata.
+void ClipsExemple(const kvtest::TempDir& disque) {
   const std::string mkdata = Construction() + "/tools/mkdata/mkdata --quiet --only 70-clips --disc '" + disque.path() +
                              "' --install '" + (disque / "installation") + "' > /dev/null";
   ASSERT_EQ(std::system(mkdata.c_str()), 0);
   ASSERT_TRUE(kvtest::file_exists(disque / "rvf/EFS01fr.rvf"));
+}
+
+TEST_F(Clips, TheLibrarysPlayerPlaysASampleClipToItsEnd) {
+  ASSERT_NO_FATAL_FAILURE(ClipsExemple(disque));
   SetLecteurRvf(nullptr);
   GL_SetHwnd(hWndApp);
   // On the virtual clock, the clip's sound paces it: it lasts its length.
@@ -407,6 +413,58 @@ TEST_F(Clips, TheLibrarysPlayerPlaysASampleClipToItsEnd) {
   EXPECT_EQ(vorn::frame::host_window(), hWndApp);
   EXPECT_TRUE(compat::testing::message_boxes().empty());
   GL_CloseDirectSound();
+}
+
+// The game closed while a clip plays (its frame's close, 300 ms into a
+// one-second clip): the clip ends there, with its window, and the program
+// goes on to its end (the quit message waits for the main loop).
+DWORD g_fermeture = 0;
+void FermerPendantLeClip() {
+  if (hWndApp && GetTickCount() >= g_fermeture) {
+    PostMessageA(hWndApp, WM_CLOSE, 0, 0);
+    g_fermeture = ~0u;
+  }
+}
+
+TEST_F(Clips, ClosingTheGameDuringAClipEndsIt) {
+  ASSERT_NO_FATAL_FAILURE(ClipsExemple(disque));
+  SetLecteurRvf(nullptr);
+  // The game's own frame.
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = AppMessage;
+  wc.hInstance = hInst;
+  wc.lpszClassName = "KvTestCadreJeu";
+  RegisterClassA(&wc);
+  const HWND fixture = hWndApp;
+  const HWND cadre = CreateWindowExA(0, "KvTestCadreJeu", nullptr, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                                     800, 600, nullptr, nullptr, hInst, nullptr);
+  ASSERT_NE(cadre, nullptr);
+  hWndApp = cadre;
+  bRun = 1;
+  GL_SetHwnd(hWndApp);
+  compat::testing::use_virtual_clock(true);
+  ASSERT_TRUE(GL_InitDirectSound());
+  Musique_On = 0;
+  const DWORD debut = GetTickCount();
+  g_fermeture = debut + 300;
+  compat::testing::on_sleep(FermerPendantLeClip);
+  GoRvfPlayer("EFS01");
+  const DWORD duree = GetTickCount() - debut;
+  compat::testing::on_sleep(nullptr);
+  compat::testing::use_virtual_clock(false);
+  EXPECT_GE(duree, 300u);
+  EXPECT_LT(duree, 500u);
+  EXPECT_FALSE(IsWindow(cadre));
+  EXPECT_EQ(hWndApp, nullptr);
+  EXPECT_EQ(bRun, 0);
+  EXPECT_EQ(FlagOnRvf, 0);
+  EXPECT_EQ(hWndRvf, nullptr);
+  for (const auto& b : compat::testing::message_boxes()) ADD_FAILURE() << b.caption << ": " << b.text;
+  MSG quitter;
+  EXPECT_TRUE(PeekMessageA(&quitter, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  GL_CloseDirectSound();
+  hWndApp = fixture;
+  UnregisterClassA("KvTestCadreJeu", hInst);
 }
 
 }  // namespace
