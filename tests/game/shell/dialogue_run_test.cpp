@@ -45,26 +45,8 @@
 
 namespace {
 
-// Distinct colours of a desktop rectangle, and a checksum of its pixels.
-void Pixels(const RECT& r, int* couleurs, uint64_t* somme) {
-  std::lock_guard<std::recursive_mutex> verrou(compat::desktop::mutex());
-  const compat::desktop::Framebuffer fb = compat::desktop::framebuffer();
-  std::set<uint16_t> vues;
-  *somme = 0;
-  for (int y = r.top; y < r.bottom && y < fb.height; ++y)
-    for (int x = r.left; x < r.right && x < fb.width; ++x) {
-      const uint16_t p = reinterpret_cast<const uint16_t*>(fb.bits + static_cast<size_t>(y) * fb.pitch)[x] & 0x7FFF;
-      vues.insert(p);
-      *somme = *somme * 1099511628211ull + p;
-    }
-  *couleurs = static_cast<int>(vues.size());
-}
-
-RECT Ecran(HWND h) {
-  RECT r{};
-  GetWindowRect(h, &r);
-  return r;
-}
+using jeurun::Ecran;
+using jeurun::Pixels;
 
 // A click in the middle of the overlay's zone of that action word, in
 // desktop coordinates; false when the page shows no such zone.

@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "shell/kvapp.h"
@@ -32,6 +34,27 @@ inline bool PreparerDisque(const kvtest::TempDir& dir) {
 inline std::string DossierImages(const kvtest::TempDir& dir) {
   const char* garder = std::getenv("KV_SCREENSHOTS");
   return garder && *garder ? garder : dir.path();
+}
+
+// Distinct colours of a desktop rectangle, and a checksum of its pixels.
+inline void Pixels(const RECT& r, int* couleurs, uint64_t* somme) {
+  std::lock_guard<std::recursive_mutex> verrou(compat::desktop::mutex());
+  const compat::desktop::Framebuffer fb = compat::desktop::framebuffer();
+  std::set<uint16_t> vues;
+  *somme = 0;
+  for (int y = r.top; y < r.bottom && y < fb.height; ++y)
+    for (int x = r.left; x < r.right && x < fb.width; ++x) {
+      const uint16_t p = reinterpret_cast<const uint16_t*>(fb.bits + static_cast<size_t>(y) * fb.pitch)[x] & 0x7FFF;
+      vues.insert(p);
+      *somme = *somme * 1099511628211ull + p;
+    }
+  *couleurs = static_cast<int>(vues.size());
+}
+
+inline RECT Ecran(HWND h) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  return r;
 }
 
 inline void Cliquer(int x, int y) {

@@ -634,9 +634,13 @@ TEST(PartieRun, APresidentsTermFromAWarThroughATreatyToHisElection) {
                      EXPECT_TRUE(pDialogue->Occupe);
                      EXPECT_EQ(NumHWinTrans, 31);
                      EXPECT_TRUE(IsWindowVisible(hWndVisio)) << "no face";
-                     return pDialogue->NbReponses > 0;
+                     // He speaks with his face drawn in its frame.
+                     int couleurs = 0;
+                     uint64_t somme = 0;
+                     jeurun::Pixels(jeurun::Ecran(hWndVisio), &couleurs, &somme);
+                     return pDialogue->NbReponses > 0 && couleurs > 20;
                    },
-                   5});
+                   20});
   p.pas.push_back({"reponse",
                    [] {
                      if (!pDialogue->Occupe) return true;
