@@ -86,6 +86,4 @@ TEST_F(TerresTest, SubjectFiguresByGroupAndNumber) {
                        Cas{3, 10, 0.8f}, Cas{3, 17, 0.7f}, Cas{1, 3, 0}, Cas{5, 3, 0}}) {
     EXPECT_FLOAT_EQ(etat->GetValeurSujet(Sujet(k.groupe, k.n)), k.v) << k.groupe << "/" << k.n;
   }
-  EXPECT_STREQ(NomSujet(Sujet(2, 30)), "Chantiers d'exploitation");
-  EXPECT_EQ(NomSujet(Sujet(1, 3)), nullptr);
 }

@@ -294,7 +294,6 @@ class CEtat {
 
   void CreerTables();
   void DetruireTables();
-  void PayerServices(double u);
   void BookImpot(double paye);
   bool TypeExplo(int type, SModeleExplo& m) const;
   bool TypeBat(int genre, SModeleBat& m) const;

@@ -71,7 +71,6 @@ int AnneauxAutour(int32_t centre, int32_t* out, int taille);
 uint32_t CalcMasquePoseExploit(int type, int passe);
 
 // Adviser subjects: the subject id's group (bits 10-12) and number (low
-// byte), and the label of each mapped subject (null when unmapped).
+// byte).
 inline int GroupeSujet(int sujet) { return (sujet >> 10) & 7; }
 inline int NumeroSujet(int sujet) { return sujet & 0xFF; }
-const char* NomSujet(int sujet);
