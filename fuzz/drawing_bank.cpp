@@ -4,16 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
+#include "fuzz_commun.h"
 #include "platform/bitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/fuzz_drawing_bank_" + std::to_string(getpid()) + ".hif";
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  const std::string path = fuzz::Ecrire("banque.hif", data, size);
+  if (path.empty()) return 0;
   static CBitmap* s8 = new CBitmap(24, 16, 0, FALSE, 8);
   static CBitmap* s16 = new CBitmap(24, 16, 0, FALSE, 16);
   for (CBitmap* b : {s8, s16}) {
@@ -34,6 +31,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       b->GetTailleSprite(i);
     }
   }
-  std::remove(path.c_str());
   return 0;
 }

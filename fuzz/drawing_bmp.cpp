@@ -2,13 +2,13 @@
 // splash loads it, at the picture's own size (read straight into the
 // surface when its rows are the surface's) and at another (decoded and
 // stretched).
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include <compat/bytes.h>
+#include <compat/testing.h>
 
+#include "fuzz_commun.h"
 #include "platform/bitmap.h"
 #include "platform/images.h"
 
@@ -34,11 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   images::Picture8 p;
   if (images::DecodeBMP(data, size, &p) == images::Error::kNone && p.pixels.size() != size_t(p.width) * p.height)
     __builtin_trap();
-  static const std::string path = "/tmp/fuzz_drawing_bmp_" + std::to_string(getpid()) + ".bmp";
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  const std::string path = fuzz::Ecrire("image.bmp", data, size);
+  if (path.empty()) return 0;
   // The picture's own size when the header gives a small one.
   int32_t width = 8, height = 8;
   if (size >= 26) {
@@ -47,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Splash(path, width, height);
   Splash(path, 5, 3);
-  std::remove(path.c_str());
+  // The log keeps every box for tests: boxes left there would look like a
+  // leak to libFuzzer, which then scans the whole heap after each run.
+  compat::testing::clear_message_boxes();
   return 0;
 }

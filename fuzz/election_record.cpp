@@ -1,12 +1,36 @@
 // An election record on broken bytes: read, then run through its year,
 // month, evaluations and the outside-election test with the 36 records in
-// place, and written again.
+// place, and written again.  Seeded with the sample world's records.
 #include <compat/bytes.h>
 
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_commun.h"
 #include "model/election.h"
+#include "model/partie.h"
+
+namespace {
+
+// The sample world's records: a state's and a country's election, each
+// run as inside and as outside election, for a held state and for a
+// president.
+void Graines(const fuzz::Graine& graine) {
+  CreerPartieExemple();
+  for (uint8_t choix : {0x03, 0x40 | 0x03, 0x20 | 0x13, 0x80 | 0x20 | 0x1F, 0x22, 0x40 | 0x23}) {
+    compat::ByteWriter w;
+    ptElection[choix % NB_ELECTIONS]->Ecrire(w);
+    graine(fuzz::Avec({choix}, w.data()));
+  }
+  DetruireModele();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::Graines(Graines);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

@@ -1,7 +1,7 @@
 // A state's saved block and its population's on broken bytes: a sample
 // state's block with the input written over it at a chosen place (and cut
 // short when asked), or the input alone; what is read is then run (a month
-// and a year) and saved again.
+// and a year) and saved again.  Seeded with the sample state's blocks.
 #include <compat/bytes.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz_commun.h"
 #include "model/etat.h"
 #include "model/etat_exemple.h"
 #include "platform/files.h"
@@ -24,7 +25,26 @@ const std::vector<uint8_t>& BlocExemple() {
   }();
   return b;
 }
+// The sample state's block and its population's whole, then a few bytes
+// written over the block at its start, inside and cut there.
+void Graines(const fuzz::Graine& graine) {
+  graine(fuzz::Avec({0x40, 0, 0}, BlocExemple()));
+  CEtat e(7, 1, nullptr);
+  RemplirEtatExemple(e);
+  compat::ByteWriter w;
+  e.Gens()->Ecrire(w);
+  graine(fuzz::Avec({0xC0, 0, 0}, w.data()));
+  graine({0x00, 0x00, 0x00, 1, 2, 3, 4});
+  graine({0x00, 0x40, 0x00, 0xFF, 0xFF, 0xFF, 0xFF});
+  graine({0x20, 0x80, 0x00, 0, 0, 0, 0});
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::Graines(Graines);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;

@@ -1,27 +1,55 @@
 // The big-file archive reader on arbitrary archives: the directory check,
 // then every member the directory names opened, read in pieces, sought
-// and read again (packed members unpacked), in error mode 3.
+// and read again (packed members unpacked), in error mode 3.  Seeded with
+// archives the library writes.
 #include <compat/bytes.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "fuzz_commun.h"
 #include "vorn/gl.h"
 
+namespace {
+
+void Ecrire(const char* nom, const std::string& octets) { std::ofstream(nom, std::ios::binary) << octets; }
+
+// Archives the library writes: members of text, of binary and empty, each
+// stored and packed.
+void Graines(const fuzz::Graine& graine) {
+  if (::chdir(fuzz::DossierDeTravail().c_str()) != 0) return;
+  std::string texte;
+  for (int i = 0; i < 60; ++i) texte += "Ligne " + std::to_string(i) + " du fichier de texte.\r\n";
+  std::string binaire;
+  for (int i = 0; i < 3000; ++i) binaire += static_cast<char>((i * 7) ^ (i >> 3));
+  const std::pair<const char*, std::string> membres[] = {{"TEXTE.TXT", texte}, {"DONNEES.BIN", binaire}, {"VIDE", ""}};
+  for (const auto& [nom, octets] : membres) Ecrire(nom, octets);
+  for (const char* liste : {"TEXTE.TXT\r\nDONNEES.BIN\r\nVIDE\r\n", "TEXTE.TXT COMPRESS\nDONNEES.BIN\tCOMPRESS\nVIDE\n",
+                            "DONNEES.BIN COMPRESS\n"}) {
+    Ecrire("liste.txt", liste);
+    std::remove("seed.big");
+    if (GL_CreateBigFile("seed.big", "liste.txt")) graine(fuzz::Lire("seed.big"));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  GL_SetErrorMode(3);
+  if (!std::freopen("/dev/null", "w", stdout)) std::abort();  // the archive prints its directory
+  fuzz::Graines(Graines);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = [] {
-    GL_SetErrorMode(3);
-    if (!std::freopen("/dev/null", "w", stdout)) std::abort();  // the archive prints its directory
-    return "/tmp/fuzz_bigfile_" + std::to_string(getpid()) + ".big";
-  }();
   if (size > (1u << 20)) return 0;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  const std::string path = fuzz::Ecrire("archive.big", data, size);
+  if (path.empty()) return 0;
   HANDLE a = GL_OpenBigFile(path.c_str());
   if (a != INVALID_HANDLE_VALUE && a != nullptr) {
     // Names as the directory gives them (read loosely; a wrong name only misses).

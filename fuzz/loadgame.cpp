@@ -2,19 +2,22 @@
 // a reference image; an input whose first byte is odd patches that image
 // (4-byte offset, 1-byte value pairs, after a 4-byte cut length) so that
 // the deep blocks are reached; an even first byte gives a file of the
-// input's bytes.
+// input's bytes.  Seeded with the image whole, cut at points through every
+// block, patched, and its header alone: small inputs, where a whole saved
+// game (450 KB) made each run copy, hash and write the whole file.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <compat/bytes.h>
-#include <compat/winbase.h>
+#include <compat/testing.h>
 
+#include "fuzz_commun.h"
 #include "model/host.h"
 #include "model/partie.h"
 #include "model/sauvegarde.h"
@@ -31,6 +34,24 @@ void Ecrire(const uint8_t* p, size_t n) {
   out.write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(n));
 }
 
+std::vector<uint8_t> Mot(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+
+void Graines(const fuzz::Graine& graine) {
+  const uint32_t taille = static_cast<uint32_t>(g_image.size());
+  graine(fuzz::Avec({0x01}, Mot(0xFFFFFFFF)));  // the image whole
+  for (uint32_t i = 1; i < 16; ++i) graine(fuzz::Avec({0x01}, Mot(taille / 16 * i)));
+  for (uint32_t i = 0; i < 8; ++i) {
+    std::vector<uint8_t> e = fuzz::Avec({0x01}, Mot(0xFFFFFFFF));
+    for (uint32_t j = 0; j < 4; ++j) {
+      const std::vector<uint8_t> o = Mot(taille / 8 * i + 97 * j + 40);
+      e.insert(e.end(), o.begin(), o.end());
+      e.push_back(j % 2 ? 0xFF : 0x80);
+    }
+    graine(e);
+  }
+  graine(fuzz::Avec({0x00}, std::vector<uint8_t>(g_image.begin(), g_image.begin() + std::min<size_t>(g_image.size(), 512))));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -38,10 +59,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("COMPAT_MSGBOX", "log", 0);
   SetModelHost(&g_hote);
   CreerPartieExemple();
-  g_fichier = (std::filesystem::temp_directory_path() / ("kv-fuzz-loadgame-" + std::to_string(GetCurrentProcessId()))).string();
+  g_fichier = fuzz::FichierDeTravail("partie.sav");
   if (!SaveGame(g_fichier.c_str())) std::abort();
-  std::ifstream in(g_fichier, std::ios::binary);
-  g_image.assign(std::istreambuf_iterator<char>(in), {});
+  g_image = fuzz::Lire(g_fichier);
+  fuzz::Graines(Graines);
   return 0;
 }
 
@@ -62,5 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Ecrire(b.data(), b.size());
   }
   LoadGame(g_fichier.c_str());
+  // The log keeps every box for tests: a run that left its boxes there
+  // would hold memory, which libFuzzer takes for a leak and checks by
+  // scanning the whole heap (some 40 ms a run).
+  compat::testing::clear_message_boxes();
   return 0;
 }

@@ -1,13 +1,38 @@
 // The persons' saved form on arbitrary bytes: each 11 bytes either load a
 // person whose names come from the tables or are refused; loaded persons
-// then age and die.
+// then age and die.  Seeded with the sample world's persons.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include <compat/bytes.h>
 
+#include "fuzz_commun.h"
+#include "model/gouvernement.h"
+#include "model/partie.h"
 #include "model/perso.h"
+#include "model/presidence.h"
+
+namespace {
+
+// The sample world's presidents and ministers, eleven bytes each.
+void Graines(const fuzz::Graine& graine) {
+  CreerPartieExemple();
+  for (int i = 0; i < 5; ++i) {
+    compat::ByteWriter w;
+    pPresidence->Presidents[i].Ecrire(w);
+    for (int j = 0; j < 3; ++j) pGouvernement->Ministres[j % 2][i * 6 + j].Ecrire(w);
+    graine(w.data());
+  }
+  DetruireModele();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::Graines(Graines);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   compat::ByteReader r(data, size);

@@ -1,16 +1,49 @@
 // The world's saved blocks on arbitrary bytes: a country record, the
 // market, the groups; what is read is then used (subjects, battles, the
-// exchange, share moves).  The first byte picks the block.
+// exchange, share moves).  The first byte picks the block.  Seeded with
+// the sample world's blocks.
 #include <cstddef>
 #include <cstdint>
 
 #include <compat/bytes.h>
 
+#include "fuzz_commun.h"
 #include "model/banque.h"
 #include "model/ethnie.h"
 #include "model/parti.h"
+#include "model/partie.h"
 #include "model/pays.h"
 #include "model/religion.h"
+
+namespace {
+
+// The sample world's blocks: each country's record, the market, the three
+// kinds of groups.
+void Graines(const fuzz::Graine& graine) {
+  CreerPartieExemple();
+  for (int n = 0; n < NB_PAYS; ++n) {
+    compat::ByteWriter w;
+    ptPays[n]->Ecrire(w);
+    graine(fuzz::Avec({static_cast<uint8_t>(5 * n)}, w.data()));
+  }
+  compat::ByteWriter banque, ethnie, religion, parti;
+  cBanque.Ecrire(banque);
+  pEthnie->Ecrire(ethnie);
+  pReligion->Ecrire(religion);
+  pParti->Ecrire(parti);
+  graine(fuzz::Avec({1}, banque.data()));
+  graine(fuzz::Avec({2}, ethnie.data()));
+  graine(fuzz::Avec({3}, religion.data()));
+  graine(fuzz::Avec({4}, parti.data()));
+  DetruireModele();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::Graines(Graines);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

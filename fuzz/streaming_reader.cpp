@@ -16,6 +16,7 @@
 
 #include <compat/testing.h>
 
+#include "fuzz_commun.h"
 #include "vorn/gl.h"
 #include "vorn/gl_streaming.h"
 #include "vorn/gl_video.h"
@@ -43,9 +44,7 @@ std::string set_up() {
     if (e.path().extension() == ".so") dlopen(e.path().c_str(), RTLD_NOW | RTLD_NODELETE);
   GL_InitDirectSound();
   vorn::frame::app_active() = 1;
-  std::string p = "/tmp/fuzz_streaming_reader_" + std::to_string(getpid()) + ".rvf";
-  std::atexit([] { std::remove(("/tmp/fuzz_streaming_reader_" + std::to_string(getpid()) + ".rvf").c_str()); });
-  return p;
+  return fuzz::FichierDeTravail("clip.rvf");
 }
 
 }  // namespace
@@ -57,10 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file[16] = 64;
     file[17] = file[18] = file[19] = 0;
   }
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(file.data(), 1, file.size(), f);
-  std::fclose(f);
+  if (fuzz::Ecrire("clip.rvf", file.data(), file.size()).empty()) return 0;
   if (size % 2) GL_PlayRvfGDI(path.c_str(), 1, 15);
   else GL_PlayRvfDDRAW(path.c_str(), 1, 16, "Kalvenor", 0);
   return 0;

@@ -9,20 +9,18 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_commun.h"
 #include "vorn/gl.h"
 #include "vorn/gl_video.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  GL_SetErrorMode(3);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = [] {
-    GL_SetErrorMode(3);
-    std::string p = "/tmp/fuzz_video_container_" + std::to_string(getpid()) + ".rvf";
-    std::atexit([] { std::remove(("/tmp/fuzz_video_container_" + std::to_string(getpid()) + ".rvf").c_str()); });
-    return p;
-  }();
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  const std::string path = fuzz::Ecrire("clip.rvf", data, size);
+  if (path.empty()) return 0;
   uint8_t header[RVF_HEADER_SIZE];
   if (!GL_OpenRvf(header, path.c_str(), size % 2 ? 15 : 16)) return 0;
   GL_InitRvfScreen();
