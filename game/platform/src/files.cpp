@@ -250,14 +250,6 @@ HANDLE CreateFileErr(const char* path) {
   return h;
 }
 
-HANDLE CreateNewFileErr(const char* path) {
-  SetLastFile(path);
-  HANDLE h = Opened(CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
-  if (!h) MessageError(kCannotCreate);
-  return h;
-}
-
 HANDLE OpenFileUpdate(const char* path) {
   SetLastFile(path);
   HANDLE h = Opened(CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
@@ -298,14 +290,6 @@ int32_t SaveInFile(HANDLE h, const void* buffer, uint32_t count) {
     return 0;
   }
   return 1;
-}
-
-int32_t CloseFileErr(HANDLE h) {
-  const bool flushed = FlushFileBuffers(h) != 0;
-  const bool closed = CloseHandle(h) != 0;
-  if (flushed && closed) return 1;
-  MessageError(kWriteProblem);
-  return 0;
 }
 
 int32_t LoadLineInFile(HANDLE h, char* line, uint32_t size, uint32_t maxSkipped) {

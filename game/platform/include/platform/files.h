@@ -30,11 +30,10 @@
 //   into the message before it is shown) instead of reading empty lines for
 //   ever, and after a number of skipped lines that the caller may bound.
 //
-// The handles that OpenFileErr, CreateFileErr, CreateNewFileErr and
-// OpenFileUpdate give are buffered (compat::SetFileBuffered): a line read
-// byte by byte or a record written field by field costs no system call.  A
-// write that fails when the buffer goes to the disk is reported by the
-// helper that wrote last, or by CloseFileErr.
+// The handles that OpenFileErr, CreateFileErr and OpenFileUpdate give are
+// buffered (compat::SetFileBuffered): a line read byte by byte or a record
+// written field by field costs no system call.  A write that fails when the
+// buffer goes to the disk is reported by the function that wrote last.
 #pragma once
 
 #include <cstddef>
@@ -75,19 +74,12 @@ void* LoadFileMem(const char* name, uint32_t* size = nullptr);
 int32_t SaveFile(const char* path, const void* bytes, uint32_t count);
 HANDLE OpenFileErr(const char* path);     // existing file, reading; null on failure
 HANDLE CreateFileErr(const char* path);   // created or truncated, read/write
-// A new file, read/write; refused when the name exists, be it a link
-// (nothing is written through a link planted under the name).
-HANDLE CreateNewFileErr(const char* path);
 HANDLE OpenFileUpdate(const char* path);  // read/write, created when missing, at its end
 
 // ---- open handles -----------------------------------------------------------
 int32_t ReadInFile(HANDLE h, void* buffer, uint32_t count);  // a short read is success
 int32_t LoadInFile(HANDLE h, void* buffer, uint32_t count);  // a short read fails
 int32_t SaveInFile(HANDLE h, const void* buffer, uint32_t count);
-// Puts what was written on the disk (FlushFileBuffers) and closes the
-// handle; a failed write shows "Problème d'écriture dans %s".  1/0; the
-// handle is closed either way.
-int32_t CloseFileErr(HANDLE h);
 
 // Line readers, lines ended by CR LF (the byte after a CR is consumed whatever
 // it is; a last line without CR LF is returned whole).  The line goes into
