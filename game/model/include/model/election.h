@@ -41,9 +41,6 @@ constexpr int TELEX_COMPTE_A_REBOURS = 119;
 // 9 defence, 10 wages, 11 services at the start, 12 services, 13-17 health,
 // culture, education, administration, infrastructure, 18 population,
 // 19 trade balance, 20 state budget, 21 debt.
-// Programme item i of the panel stands for line LigneItem(i): items 0-9 are
-// lines 1-10, items 10-19 lines 12-21 (the two start lines have no item).
-inline int LigneItem(int item) { return item < 10 ? item + 1 : item + 2; }
 
 // An entry of the election panel's programme (14 bytes in the original).
 struct SBoutonElection {
