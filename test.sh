@@ -30,6 +30,11 @@ stage() {  # stage NAME COMMAND...: runs the command and prints its time
 long_tests=(
   test_game_shell.WholeInOneProcess
   PartieRun.FromTheNextTermToTheEndIn2500
+  SampleDialogues.EverySpokenPhraseHasAVoiceOfItsOwnMadeFromItsText
+  PanneauxRun.EveryPageOfEveryPanelOpensWithItsTitle
+  PartieRun.APresidentsTermFromAWarThroughATreatyToHisElection
+  Clips.ClosingTheGameDuringAClipEndsIt
+  KvSession.TheYear2500EndsTheGameWithTheCreditsThenOffersANewOne
   KvSession.StartSaveReplayLoadAndSaveAgain
   SetupRun.InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame
   SetupRun.AnInterruptedCopyLeavesNothingAndTheUsersFilesIntact
