@@ -319,3 +319,21 @@ TEST(Layers, TheModelIncludesNoWindowHeader) {
   }
   EXPECT_TRUE(found.empty()) << "window headers in the model:" << List(found);
 }
+
+// The shell's sources stand in rooms (src/<room>/), each with its line in
+// the shell's README; no source sits loose in src/.
+TEST(Layers, TheShellsSourcesStandInRoomsItsReadmeNames) {
+  const fs::path src = source_dir() / "game/shell/src";
+  const std::string readme = Read(source_dir() / "game/shell/README.md");
+  std::vector<std::string> loose, unnamed;
+  std::set<std::string> rooms;
+  for (const auto& e : fs::directory_iterator(src)) {
+    if (e.is_directory()) rooms.insert(e.path().filename().string());
+    else loose.push_back(Rel(e.path()));
+  }
+  for (const std::string& r : rooms)
+    if (readme.find("- `src/" + r + "/`:") == std::string::npos) unnamed.push_back(r);
+  EXPECT_TRUE(loose.empty()) << "shell sources outside a room:" << List(loose);
+  EXPECT_TRUE(unnamed.empty()) << "rooms without their line in game/shell/README.md:" << List(unnamed);
+  EXPECT_GE(rooms.size(), 5u);
+}

@@ -298,7 +298,7 @@ TEST(NosTextes, AreFrenchWordsOrTheGamesOwnNames) {
     for (const Texte& t : LitterauxCpp(src / f, f))
       for (const std::string& m : Mots(t.texte)) noms.insert(m);
   std::vector<Texte> textes;
-  for (const Texte& t : LitterauxCpp(src / "game/shell/src/credits_lignes.cpp", "game/shell/src/credits_lignes.cpp")) {
+  for (const Texte& t : LitterauxCpp(src / "game/shell/src/ecrans/credits_lignes.cpp", "game/shell/src/ecrans/credits_lignes.cpp")) {
     if (t.texte.rfind("- ", 0) == 0) textes.push_back(t);
     else for (const std::string& m : Mots(t.texte)) noms.insert(m);
   }
@@ -309,9 +309,9 @@ TEST(NosTextes, AreFrenchWordsOrTheGamesOwnNames) {
   const std::set<std::string> hors = {"perso_noms.cpp", "noms_villes.cpp", "credits_lignes.cpp", "resources.cpp",
                                       "sauvegarde.cpp"};
   for (const char* dossier : {"game/shell/src", "game/model/src", "game/dialogue/src"})
-    for (const auto& e : fs::directory_iterator(src / dossier))
+    for (const auto& e : fs::recursive_directory_iterator(src / dossier))
       if (e.path().extension() == ".cpp" && !hors.count(e.path().filename().string()))
-        for (Texte& t : LitterauxCpp(e.path(), std::string(dossier) + "/" + e.path().filename().string()))
+        for (Texte& t : LitterauxCpp(e.path(), fs::relative(e.path(), src).generic_string()))
           textes.push_back(std::move(t));
   for (const auto& [dossier, ext] : {std::pair{"data/panneaux", ".txt"}, std::pair{"data/dialogues", ".dlg"}})
     for (const auto& e : fs::directory_iterator(src / dossier))
