@@ -2,7 +2,9 @@
 // Arial text in the drawing colour, on the drawing screen (a DirectDraw
 // logical screen while DirectDraw is open, else the host window).
 //
-// Mended: setting a colour deletes the previous pen and brush.
+// Setting a colour makes a new pen and brush and leaves the previous pair
+// to the caller (a brush handed out stays usable); GL_ReleaseGraphColor
+// deletes the current pair.
 #include <cstring>
 
 #include "frame_internal.h"
@@ -62,8 +64,6 @@ int text(int x, int y, const char* s, int height, int mode, const char* ddraw_er
 }  // namespace
 
 GL_EXPORT HBRUSH GL_SetGraphColor(int red, int green, int blue) {
-  if (g_pen) DeleteObject(g_pen);
-  if (g_brush) DeleteObject(g_brush);
   g_colour = RGB(red & 0xFF, green & 0xFF, blue & 0xFF);
   g_pen = CreatePen(PS_SOLID, 0, g_colour);
   g_brush = CreateSolidBrush(g_colour);

@@ -1,8 +1,9 @@
 // GDI screens: 32 numbered DIB sections whose pixels the host fills, and
 // their blits to a window or to the current DirectDraw logical screen.
 //
-// Mended: slot numbers are checked (0..31); creating a slot that is in use
-// frees it first; sizes come from the bit count (a 15-bit slot has 16-bit
+// Slot numbers are checked (0..31).  Creating a slot that is in use does
+// not free it: the caller frees it first (its old pixels stay the caller's
+// until then).  Sizes come from the bit count (a 15-bit slot has 16-bit
 // pixels), never from the header's image-size field.
 #include <cstring>
 #include <vector>
@@ -112,8 +113,8 @@ GL_EXPORT void* GL_GetScreen(int slot, int width, int height, int depth, const u
     error("hBitmap return error !");
     return nullptr;
   }
-  if (g_slots[slot].bits) free_slot(slot);
   Slot& s = g_slots[slot];
+  s = Slot{};
   fill_header(s.header, width, height, depth);
   if (depth == 8) {
     for (int i = 0; i < 256; ++i)
@@ -157,11 +158,10 @@ GL_EXPORT int GL_FreeScreen(int slot) {
 
 namespace {
 
-// Stretches the whole slot onto (x, y, width, height) of dc.
-BOOL stretch(HDC dc, int slot, int x, int y, int width, int height) {
+// Stretches the whole slot onto (x, y, width, height) of dc through the
+// memory context mem.
+void stretch(HDC dc, HDC mem, int slot, int x, int y, int width, int height) {
   const Slot& s = g_slots[slot];
-  HDC mem = CreateCompatibleDC(dc);
-  if (!mem) return FALSE;
   HPALETTE old_dc = nullptr, old_mem = nullptr;
   if (s.palette) {
     old_dc = SelectPalette(dc, s.palette, FALSE);
@@ -173,15 +173,12 @@ BOOL stretch(HDC dc, int slot, int x, int y, int width, int height) {
     SetStretchBltMode(dc, COLORONCOLOR);
     SetDIBColorTable(mem, 0, 256, g_colours);
   }
-  const BOOL ok =
-      StretchBlt(dc, x, y, width, height, mem, 0, 0, s.header.biWidth, -s.header.biHeight, SRCCOPY);
+  StretchBlt(dc, x, y, width, height, mem, 0, 0, s.header.biWidth, -s.header.biHeight, SRCCOPY);
   SelectObject(mem, old_bitmap);
   if (s.palette) {
     SelectPalette(mem, old_mem, FALSE);
     SelectPalette(dc, old_dc, FALSE);
   }
-  DeleteDC(mem);
-  return ok;
 }
 
 }  // namespace
@@ -190,18 +187,25 @@ GL_EXPORT BOOL GL_BlitScreen(int slot, HWND hwnd, int x, int y, int width, int h
   if (!used(slot)) return FALSE;
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
-  if (dc) stretch(dc, slot, x, y, width, height);
+  if (dc) {
+    HDC mem = CreateCompatibleDC(dc);
+    if (mem) {
+      stretch(dc, mem, slot, x, y, width, height);
+      DeleteDC(mem);
+    }
+  }
   return EndPaint(hwnd, &ps);
 }
 
+// The result is the memory context's DeleteDC.
 GL_EXPORT BOOL GL_BlitDdrawScreen(int slot, int x, int y, int width, int height) {
-  if (!used(slot) || !vorn::frame::ddraw_open()) return FALSE;
+  if (!valid(slot) || !vorn::frame::ddraw_open()) return FALSE;
   const int screen = GL_GetNumLogicalScreen();
   HDC dc = GL_GetScreenHdc(screen);
-  if (!dc) return FALSE;
-  stretch(dc, slot, x, y, width, height);
+  HDC mem = CreateCompatibleDC(dc);
+  if (mem) stretch(dc, mem, slot, x, y, width, height);
   GL_ReleaseScreenHdc(dc, screen);
-  return TRUE;
+  return DeleteDC(mem);
 }
 
 GL_EXPORT HGDIOBJ GL_SelectScreen(HDC dc, int slot) {

@@ -159,4 +159,49 @@ TEST_F(ScreensDraw, SlotBookkeeping) {
   EXPECT_EQ(vorn::screens::slot_bitmap(10), nullptr);
 }
 
+// Creating a used slot again leaves its old picture to the caller, who
+// frees a slot before making it anew: the old pixels stay writable and the
+// old bitmap alive.  Setting a colour likewise leaves the brush handed out
+// before usable.
+TEST_F(ScreensDraw, RecreatingASlotOrAColourLeavesTheOldOnesToTheCaller) {
+  auto* old_pixels = static_cast<uint16_t*>(GL_GetScreen(5, 4, 4, 16, nullptr));
+  ASSERT_NE(old_pixels, nullptr);
+  HBITMAP old_bitmap = vorn::screens::slot_bitmap(5);
+  ASSERT_NE(GL_GetScreen(5, 2, 2, 16, nullptr), nullptr);
+  EXPECT_NE(vorn::screens::slot_bitmap(5), old_bitmap);
+  BITMAP bm{};
+  EXPECT_EQ(GetObjectA(old_bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));
+  EXPECT_EQ(bm.bmWidth, 4);
+  old_pixels[15] = kRed;  // still the caller's
+  DeleteObject(old_bitmap);
+
+  HBRUSH red = GL_SetGraphColor(255, 0, 0);
+  GL_SetGraphColor(0, 0, 255);
+  auto* px = static_cast<uint16_t*>(GL_GetScreen(6, 2, 2, 16, nullptr));
+  ASSERT_NE(px, nullptr);
+  HDC mem = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = GL_SelectScreen(mem, 6);
+  RECT all{0, 0, 2, 2};
+  EXPECT_NE(FillRect(mem, &all, red), 0);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  EXPECT_EQ(px[3], kRed);
+  DeleteObject(red);
+}
+
+// A blit onto the logical screen answers with its memory context's
+// DeleteDC, whatever the slot held; a slot outside the 32 or a closed
+// DirectDraw is refused.
+TEST_F(ScreensDraw, BlitOntoTheLogicalScreenAnswersDeleteDC) {
+  ASSERT_NE(GL_GetScreen(3, 2, 2, 16, nullptr), nullptr);
+  struct Case {
+    const char* what;
+    int slot;
+    BOOL expected;
+  } cases[] = {{"a used slot", 3, TRUE}, {"a free slot", 4, TRUE}, {"no slot", 32, FALSE}, {"no slot", -1, FALSE}};
+  for (const auto& c : cases) EXPECT_EQ(GL_BlitDdrawScreen(c.slot, 0, 0, 4, 4), c.expected) << c.what;
+  GL_CloseDdraw();
+  EXPECT_EQ(GL_BlitDdrawScreen(3, 0, 0, 4, 4), FALSE);
+}
+
 }  // namespace
