@@ -25,8 +25,9 @@ State& state();
 bool open();
 bool valid_screen(int screen);
 // Restores lost surfaces before a lock or unlock (full screen: the primary;
-// window: every screen); false after a fatal report in error mode 3.
-bool recover();
+// window: every screen); one that cannot be restored ends the program with
+// the result's name, whatever the error mode.
+void recover();
 // Reports caption "DDRAW ERROR" with text; returns GL_QuitWithError's 0.
 int fail(const char* text);
 

@@ -18,9 +18,11 @@ bool retry_result(HRESULT r) {
   return r == DDERR_SURFACEBUSY || r == DDERR_SURFACELOST || r == DDERR_WASSTILLDRAWING;
 }
 
-// Restores one lost surface; false after a failure report.
-bool restore(LPDIRECTDRAWSURFACE surface, const char* text) {
-  if (surface->IsLost() != DDERR_SURFACELOST) return true;
+// Restores one lost surface.  A display mode changed under a full-screen
+// chain is set again first; a window's surfaces do not take the display
+// over.  The failed restore's result, or DD_OK.
+HRESULT restore(LPDIRECTDRAWSURFACE surface) {
+  if (surface->IsLost() != DDERR_SURFACELOST) return DD_OK;
   HRESULT r = surface->Restore();
   if (r == DDERR_WRONGMODE && state().full_screen) {
     State& s = state();
@@ -28,27 +30,33 @@ bool restore(LPDIRECTDRAWSURFACE surface, const char* text) {
     s.dd2->SetDisplayMode(s.width, s.height, s.depth, 0, 0);
     r = surface->Restore();
   }
-  if (r != DD_OK) {
-    fail(text);
-    return false;
-  }
-  return true;
+  return r;
+}
+
+// The restore of a surface found lost by a lock or unlock; false after
+// the failure's report.
+bool restore_lost(LPDIRECTDRAWSURFACE surface, const char* text) {
+  if (restore(surface) == DD_OK) return true;
+  fail(text);
+  return false;
 }
 
 }  // namespace
 
-bool recover() {
+void recover() {
   State& s = state();
-  if (s.full_screen) return restore(s.surface[0], "erreur restore Lock Full Screen");
-  for (auto* surface : s.surface)
-    if (surface && !restore(surface, "erreur restore Lock Full Screen")) return false;
-  return true;
+  for (int i = 0; i < (s.full_screen ? 1 : kScreens); ++i) {
+    if (!s.surface[i]) continue;
+    if (const HRESULT r = restore(s.surface[i]); r != DD_OK)
+      GL_QuitWithErrorCode("DDRAW ERROR", "erreur restore Lock Full Screen", r);
+  }
 }
 
 namespace {
 
 void* lock(int screen) {
-  if (!valid_screen(screen) || !recover()) return nullptr;
+  if (!valid_screen(screen)) return nullptr;
+  recover();
   State& s = state();
   for (int i = 0; i < kRetries; ++i) {
     DDSURFACEDESC d{};
@@ -58,7 +66,7 @@ void* lock(int screen) {
       s.desc[screen] = d;
       return d.lpSurface;
     }
-    if (r == DDERR_SURFACELOST && !restore(s.surface[screen], "erreur restore Lock")) return nullptr;
+    if (r == DDERR_SURFACELOST && !restore_lost(s.surface[screen], "erreur restore Lock")) return nullptr;
     if (!retry_result(r)) break;
   }
   fail("erreur lock Ecran");
@@ -66,12 +74,13 @@ void* lock(int screen) {
 }
 
 int unlock(int screen) {
-  if (!valid_screen(screen) || !recover()) return 0;
+  if (!valid_screen(screen)) return 0;
+  recover();
   State& s = state();
   for (int i = 0; i < kRetries; ++i) {
     const HRESULT r = s.surface[screen]->Unlock(nullptr);
     if (r == DD_OK) return 1;
-    if (r == DDERR_SURFACELOST && !restore(s.surface[screen], "erreur restore Unlock")) return 0;
+    if (r == DDERR_SURFACELOST && !restore_lost(s.surface[screen], "erreur restore Unlock")) return 0;
     if (!retry_result(r)) break;
   }
   fail("erreur Unlock ScreenSurf");
