@@ -86,6 +86,34 @@ TEST_F(Lha, HeaderIsALevelOneHeaderWithItsChecksum) {
   EXPECT_EQ(f.size(), 32 + compat::load_le32(&f[7]) + 1);
 }
 
+// The command is taken upper-cased ("a" adds, "x" extracts); the caller's
+// text itself is left as it is (it may be constant).  Any other command
+// does nothing.
+TEST_F(Lha, CommandsAnyCaseOthersDoNothing) {
+  kvtest::write_file(dir / "a.txt", "bonjour bonjour bonjour bonjour bonjour");
+  struct Case {
+    const char* command;
+    bool adds;
+  } cases[] = {{"a", true}, {"A", true}, {"b", false}, {"", false}, {"AX", false}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir / "FILE.TMP");
+    char command[8];
+    std::snprintf(command, sizeof command, "%s", c.command);
+    CaptureStdout();
+    GL_ZipFile(command, "a.txt", nullptr);
+    GetCapturedStdout();
+    EXPECT_EQ(kvtest::file_exists(dir / "FILE.TMP"), c.adds) << '"' << c.command << '"';
+    EXPECT_STREQ(command, c.command);
+  }
+  GL_ZipFile("A", "a.txt", nullptr);
+  CaptureStdout();
+  GL_ZipFile("x", "back.txt", "FILE.TMP");
+  GL_ZipFile("xx", "none.txt", "FILE.TMP");
+  GetCapturedStdout();
+  EXPECT_EQ(kvtest::read_text(dir / "back.txt"), "bonjour bonjour bonjour bonjour bonjour");
+  EXPECT_FALSE(kvtest::file_exists(dir / "none.txt"));
+}
+
 TEST_F(Lha, CorruptedDataIsACrcErrorAndBadHeadersStop) {
   auto data = libsvc::noise(3000);
   round_trip(data);
