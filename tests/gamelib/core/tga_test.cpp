@@ -119,6 +119,53 @@ TEST_F(Tga, SaveWithoutAReadWritesATrueColourImage) {
   EXPECT_EQ(f[1], 0);
 }
 
+// What the last read left in the kept header never spoils a save: an ID
+// field, a short map of 16-bit entries, a bottom-up row order.  The file
+// written reads back as the buffer and palette that were saved.
+TEST_F(Tga, SavesReadBackWhateverHeaderWasReadBefore) {
+  std::vector<uint8_t> map16;  // four entries, 5-5-5: red, green, blue, white
+  for (uint16_t c : {0x7C00, 0x03E0, 0x001F, 0x7FFF}) map16.insert(map16.end(), {uint8_t(c), uint8_t(c >> 8)});
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    DWORD bytes;
+    bool set_info;  // GL_SetTgaInfo before the save
+  } cases[] = {
+      {"an ID field", tga_file(2, 24, 3, 2, 0x20, libsvc::noise(18, 1), "identifiant"), 18, true},
+      {"a short map of 16-bit entries", tga_file(1, 8, 3, 2, 0x20, {0, 1, 2, 3, 2, 1}, "id", map16, 16), 6, true},
+      {"bottom-up rows", tga_file(2, 16, 3, 2, 0x00, libsvc::noise(12, 2)), 12, false},
+      {"a grey image", tga_file(3, 8, 3, 2, 0x20, {0, 40, 80, 120, 160, 255}), 6, true},
+  };
+  for (const auto& c : cases) {
+    kvtest::write_file(dir / "in.tga", c.file);
+    int32_t x, y, w, h, d;
+    std::vector<uint8_t> pal(768), buf(c.bytes);
+    ASSERT_EQ(GL_LoadTgaInfo("in.tga", &x, &y, &w, &h, &d, pal.data()), 1) << c.what;
+    ASSERT_EQ(GL_LoadTga("in.tga", buf.data(), c.bytes), 0) << c.what;
+    if (c.set_info) GL_SetTgaInfo(x, y, w, h, d, pal.data());
+    ASSERT_EQ(GL_SaveTga("out.tga", buf.data()), 0) << c.what;
+    auto out = kvtest::read_file(dir / "out.tga");
+    EXPECT_EQ(out[0], 0) << c.what;  // no ID field claimed
+    std::vector<uint8_t> back(c.bytes), pal2(768);
+    ASSERT_EQ(GL_LoadTga("out.tga", back.data(), c.bytes), 0) << c.what;
+    EXPECT_EQ(back, buf) << c.what;
+    GL_GetTgaInfo(nullptr, nullptr, nullptr, nullptr, nullptr, pal2.data());
+    if (d == 8) {
+      EXPECT_EQ(pal2, pal) << c.what;
+    }
+  }
+  // The 16-bit entries are spread to 8 bits a component (B, G, R), a grey
+  // image gets the grey ramp.
+  kvtest::write_file(dir / "in.tga", cases[1].file);
+  std::vector<uint8_t> pal(768);
+  GL_LoadTgaInfo("in.tga", nullptr, nullptr, nullptr, nullptr, nullptr, pal.data());
+  EXPECT_EQ(std::vector<uint8_t>(pal.begin(), pal.begin() + 12),
+            (std::vector<uint8_t>{0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255}));
+  kvtest::write_file(dir / "in.tga", cases[3].file);
+  GL_LoadTgaInfo("in.tga", nullptr, nullptr, nullptr, nullptr, nullptr, pal.data());
+  EXPECT_EQ(std::vector<uint8_t>(pal.begin() + 3 * 200, pal.begin() + 3 * 201), (std::vector<uint8_t>{200, 200, 200}));
+}
+
 // The original library writes type 0 when nothing was read before, with a
 // bare palette at 8 bits: such files load.
 TEST_F(Tga, FilesOfTheOriginalWriterWithTypeZeroLoad) {
