@@ -99,34 +99,14 @@ void read_menu_keys() {
              "[HELP]"});
 }
 
-// What the installer cannot go without: the program's name, its program
-// and default folder, and the list the installed test reads.
-constexpr const char* kNeededKeys[] = {"[AppName]", "[AppExe]", "[GET DIR]"};
-constexpr const char* kNeededList = "[FILES TO COPY INSTALL MINI]";
-
-// Ends the installer, naming what the disc's Setup.ini lacks, or the line
-// of a path it names outside the disc or the install folder.
-void refuse_incomplete_setup_ini() {
-  auto refuse = [](const std::string& text) {
-    Box(nullptr, "ERROR: " + text, kIniName, MB_OK);
+// Ends the installer, naming the line of a path that Setup.ini names
+// outside the disc or the install folder.
+void refuse_paths_leaving() {
+  if (const std::string leaving = FindPathLeaving(); !leaving.empty()) {
+    Box(nullptr, "ERROR: " + std::string(kIniName) + " " + leaving + " leads outside the disc or the install folder",
+        kIniName, MB_OK);
     Leave(1);
-  };
-  if (std::FILE* f = OpenDataFile(kIniName)) {
-    std::fclose(f);
-  } else {
-    char cwd[1024] = {};
-    GetCurrentDirectoryA(sizeof cwd, cwd);
-    refuse(std::string("no ") + kIniName + " in " + cwd);
   }
-  for (const char* k : kNeededKeys)
-    if (key(k).empty()) refuse(std::string(kIniName) + " has no " + k);
-  bool found = false;
-  ReadIniList(kNeededList, &found);
-  if (!found) refuse(std::string(kIniName) + " has no " + kNeededList);
-  // A list may neither read outside the disc nor write outside the
-  // install folder.
-  if (const std::string leaving = FindPathLeaving(); !leaving.empty())
-    refuse(std::string(kIniName) + " " + leaving + " leads outside the disc or the install folder");
 }
 
 // The game counts as installed when its registry key names an existing
@@ -160,7 +140,7 @@ int SetupMain(HINSTANCE instance) {
   RegisterDialogs();
   RecoverInterruptedInstallation();
   read_startup_keys();
-  refuse_incomplete_setup_ini();
+  refuse_paths_leaving();
   if (!installed()) {
     if (InstallLoop()) hand_over();
     Leave();

@@ -1,7 +1,10 @@
-// Start-up refusals a user can act on: a Setup.ini without a key the
-// installer needs is named at once, and the prompt for a missing menu
-// background can be cancelled.
+// Start-up: a Setup.ini missing or without keys reads as empty texts, one
+// naming a path outside the disc is refused with its line, and the prompt
+// for a missing menu background can be cancelled.
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <compat/testing.h>
@@ -20,22 +23,40 @@ class Startup : public SetupTest {
   }
 };
 
-TEST_F(Startup, ASetupIniWithoutANeededKeyIsRefusedWithItsName) {
-  const std::string keys[][2] = {{"[AppName]", "Kalvenor"},
-                                 {"[AppExe]", "KV.EXE"},
-                                 {"[GET DIR]", "C:\\KALVENOR"},
-                                 {"[FILES TO COPY INSTALL MINI]", "kv"}};
-  for (const auto& missing : keys) {
-    SCOPED_TRACE(missing[0]);
-    std::string ini;
-    for (const auto& k : keys)
-      if (k[0] != missing[0]) ini += k[0] + "\r\n" + k[1] + "\r\n";
-    write("Setup.ini", ini + "\r\n");
-    const std::string expected = "Setup.ini: ERROR: Setup.ini has no \\" + missing[0].substr(0, missing[0].size() - 1) + "\\]";
-    EXPECT_EXIT(setup::SetupMain(nullptr), ::testing::ExitedWithCode(1), expected);
+// A Setup.ini that is missing, or lacks keys, gives empty texts: the
+// options dialog comes with an empty folder, which it does not accept, and
+// the installer ends when the player quits it, having written nothing.
+TEST_F(Startup, AMissingSetupIniOrKeyReadsAsEmpty) {
+  struct Case {
+    const char* what;
+    const char* ini;  // nullptr: no Setup.ini
+  } cases[] = {
+      {"no Setup.ini", nullptr},
+      {"no [GET DIR]", "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[FILES TO COPY INSTALL MINI]\r\nkv\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::unlink(disc_file("Setup.ini").c_str());
+    if (c.ini) write("Setup.ini", c.ini);
+    answers = {{112, IDOK}, {112, IDCANCEL}};  // OK on the empty folder, then quit
+    EXPECT_EXIT(
+        {
+          static std::vector<int>* dialogs;
+          static std::vector<std::string>* folders;
+          dialogs = &seen;
+          folders = &texts;
+          std::atexit([] {
+            std::string shown;
+            for (size_t i = 0; i < dialogs->size(); ++i)
+              shown += std::to_string((*dialogs)[i]) + "[" + (*folders)[i] + "] ";
+            if (compat::testing::message_boxes().empty()) shown += "no box";
+            std::fputs(shown.c_str(), stderr);
+          });
+          setup::SetupMain(nullptr);
+        },
+        ::testing::ExitedWithCode(0), "^112\\[\\] 112\\[\\] no box$");
+    EXPECT_TRUE(std::filesystem::is_empty(cdrive.path()));
   }
-  ::unlink(disc_file("Setup.ini").c_str());
-  EXPECT_EXIT(setup::SetupMain(nullptr), ::testing::ExitedWithCode(1), "ERROR: no Setup.ini in ");
 }
 
 // A list that would copy from outside the disc, or write outside the
