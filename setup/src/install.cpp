@@ -16,9 +16,8 @@
 
 #include "setup/setup.h"
 
-#define PBM_SETRANGE (WM_USER + 1)
-#define PBM_DELTAPOS (WM_USER + 3)
-#define PBM_SETRANGE32 (WM_USER + 6)
+#define PBM_SETSTEP (WM_USER + 4)
+#define PBM_STEPIT (WM_USER + 5)
 
 namespace setup {
 namespace {
@@ -26,9 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr DWORD kPiece = 2048;
-// The copy reads and writes this many pieces at once; the bar still moves
-// by the pieces they hold.
-constexpr DWORD kBlock = 128 * kPiece;
 constexpr int kProgressBar = 1003;
 
 struct Armed {
@@ -172,15 +168,14 @@ bool stop_asked() {
   return g_stop_signal != 0;
 }
 
-// Handles what waits in the queue without ever sleeping: the progress
-// window's keys, its closing, and the rest of the program's windows.
-void pump_messages(HWND progress) {
+// Handles one waiting message, if any: the progress window's keys, its
+// closing, or the rest of the program's windows.
+void pump_one_message(HWND progress) {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
-    if (progress && IsDialogMessageA(progress, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
+  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+  if (progress && IsDialogMessageA(progress, &msg)) return;
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
 }
 
 }  // namespace
@@ -328,14 +323,10 @@ CopyResult CopyInstallFiles(Journal& journal) {
   auto bar = [&](UINT msg, WPARAM wp, LPARAM lp) {
     return progress ? SendDlgItemMessageA(progress, kProgressBar, msg, wp, lp) : 0;
   };
-  // 65536 / pieces a piece on the 0..65535 bar, or one unit a piece on a
-  // bar as long as the pieces when there are more.
-  const uint64_t pieces = GetInstallSize() / kPiece;
-  uint64_t step = 1;
-  if (pieces > 65536)
-    bar(PBM_SETRANGE32, 0, static_cast<LPARAM>(std::min<uint64_t>(pieces, 0x7FFFFFFF)));
-  else if (pieces)
-    step = 65536 / pieces;
+  // The 0..65535 bar steps 65536 / pieces a piece: with more than 65536
+  // pieces the step is 0 and the bar stands.
+  if (const uint64_t pieces = GetInstallSize() / kPiece)
+    bar(PBM_SETSTEP, static_cast<WPARAM>(65536 / pieces), 0);
   auto finish = [&](CopyResult result) {
     if (progress) DestroyWindow(progress);
     return result;
@@ -355,7 +346,7 @@ CopyResult CopyInstallFiles(Journal& journal) {
       !std::all_of(files.begin(), files.end(), StaysInside))
     return finish(CopyResult::Failed);
   for (const std::string& d : folders) CreateDirectoryChain((st.target + "\\" + d).c_str(), &journal);
-  std::vector<char> buffer(kBlock);
+  std::vector<char> buffer(kPiece);
   for (const std::string& f : files) {
     if (auto s = stopped()) return finish(*s);
     HANDLE src = fault_fires(Fault::OpenSource)
@@ -374,7 +365,7 @@ CopyResult CopyInstallFiles(Journal& journal) {
     std::optional<CopyResult> result;
     for (;;) {
       DWORD got = 0, put = 0;
-      if (fault_fires(Fault::Read) || !ReadFile(src, buffer.data(), kBlock, &got, nullptr)) {
+      if (fault_fires(Fault::Read) || !ReadFile(src, buffer.data(), kPiece, &got, nullptr)) {
         result = CopyResult::Failed;
         break;
       }
@@ -384,13 +375,12 @@ CopyResult CopyInstallFiles(Journal& journal) {
         result = CopyResult::Failed;  // a short write is a failed copy
         break;
       }
-      bar(PBM_DELTAPOS, static_cast<WPARAM>(step * ((got + kPiece - 1) / kPiece)), 0);
-      // The bar repaints only when it grew by a pixel.
+      bar(PBM_STEPIT, 0, 0);
       if (progress) {
-        UpdateWindow(progress);
         UpdateWindow(GetDlgItem(progress, kProgressBar));
+        ShowWindow(progress, SW_SHOW);
       }
-      pump_messages(progress);
+      pump_one_message(progress);
       if ((result = stopped())) break;
     }
     CloseHandle(src);

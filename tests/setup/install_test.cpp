@@ -322,6 +322,51 @@ TEST_F(Install, AFailedDesktopEntryIsReportedAndTheGameStaysInstalled) {
   fs::remove(applications());
 }
 
+// The progress bar, watched through its window procedure: where each
+// PBM_STEPIT leaves it.
+std::vector<int> g_steps;
+WNDPROC g_bar_proc = nullptr;
+
+LRESULT CALLBACK watch_bar(HWND bar, UINT msg, WPARAM wp, LPARAM lp) {
+  LRESULT r = CallWindowProcA(g_bar_proc, bar, msg, wp, lp);
+  if (msg == WM_USER + 5) g_steps.push_back(static_cast<int>(CallWindowProcA(g_bar_proc, bar, WM_USER + 3, 0, 0)));
+  return r;
+}
+
+// The copy goes 2048 bytes at a time; each piece steps the 0..65535 bar by
+// 65536 / pieces (a file of 2049 bytes two steps, an empty one none).  Over
+// 65536 pieces the step is 0: the bar stands.
+TEST_F(Install, TheBarStepsOnceAPieceAndStandsOverSixtyFiveThousandPieces) {
+  setup::set_dialog_hook([this](HWND dlg, int resource) {
+    if (resource == 102) {
+      g_bar_proc = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrA(GetDlgItem(dlg, 1003), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(watch_bar)));
+    }
+    answer(dlg, resource);
+  });
+  g_steps.clear();
+  answers = {{112, IDOK}};
+  ASSERT_EQ(setup::InstallLoop(), 1);
+  const int pieces = static_cast<int>(setup::GetInstallSize() / 2048);
+  ASSERT_EQ(static_cast<int>(g_steps.size()), pieces);
+  for (int i = 0; i + 1 < pieces; ++i) EXPECT_EQ(g_steps[i], (i + 1) * (65536 / pieces)) << i;
+
+  // One file of 65,537 pieces (sparse on the disc): the third piece's
+  // write fails, after two steps that left the bar at 0.
+  write("Setup.ini",
+        "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nD:\\GRAND\r\n"
+        "[FILES TO COPY INSTALL MINI]\r\nGRAND.DAT\r\n\r\n");
+  write("GRAND.DAT", "");
+  fs::resize_file(disc_file("GRAND.DAT"), 65537u * 2048u);
+  setup::read_keys({"[AppName]", "[AppExe]", "[GET DIR]"});
+  setup::inject_fault(Fault::Write, 3);
+  g_steps.clear();
+  answers = {{112, IDOK}, {118, IDOK}, {112, IDCANCEL}};
+  EXPECT_EQ(setup::InstallLoop(), 0);
+  EXPECT_EQ(g_steps, (std::vector<int>{0, 0}));
+  EXPECT_FALSE(fs::exists(cdrive / "GRAND"));
+}
+
 TEST_F(Install, NoWritableDriveIsSaid) {
   setenv("COMPAT_CDROM", "C", 1);
   EXPECT_EQ(setup::InstallLoop(), 0);
