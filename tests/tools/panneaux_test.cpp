@@ -21,15 +21,19 @@
 #include "mkdata/panneaux.h"
 #include "model/election.h"
 #include "model/etat_terres.h"
+#include "model/horloge.h"
+#include "model/lois.h"
 #include "model/monde_tables.h"
 #include "model/partie.h"
 #include "platform/bitmap.h"
 #include "platform/sprites.h"
 #include "shell/actions.h"
 #include "shell/codes_liaison.h"
+#include "shell/etat_panneaux.h"
 #include "shell/jeu.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
+#include "shell/noms.h"
 #include "shell/liaison.h"
 #include "shell/textes.h"
 #include "testutil.h"
@@ -99,6 +103,30 @@ TEST(Panneaux, UnavailableInformationButtonsAreFlatAndDim) {
     EXPECT_LE(ecart(info->sprites[10 + 3 * k]), 24);
     EXPECT_GE(ecart(info->sprites[8 + 3 * k]), 100);
   }
+}
+
+// Each law with a name has its row on its page of the laws (22 laws a
+// page from overlay page 7): its name, its slider and its value.
+TEST(Panneaux, EveryNamedLawHasItsRow) {
+  std::vector<Panneau> l;
+  std::string e;
+  ASSERT_TRUE(mkdata::panneaux::ToutCompiler(&l, &e)) << e;
+  const Panneau* p = Trouver(l, "transparence1");
+  ASSERT_NE(p, nullptr);
+  int lois = 0;
+  for (int n = 0; n < NB_LOIS_TABLE; ++n) {
+    if (!sLois[n].Nom) continue;
+    ++lois;
+    const size_t page = 7 + n / 22;
+    ASSERT_LT(page, p->pages.size());
+    const uint8_t i = static_cast<uint8_t>(n % 22);
+    for (uint16_t id : {ItemId(T_LOI, i), ItemId(V_LOI, i), ItemId(T_LOI_TEXTE, i)}) {
+      const bool la = std::any_of(p->pages[page].begin(), p->pages[page].end(),
+                                  [&](const HCONTROL& z) { return z.Item2 == id || z.Item6 == id; });
+      EXPECT_TRUE(la) << sLois[n].Nom << ": no zone " << std::hex << id << " on page " << std::dec << page;
+    }
+  }
+  EXPECT_GE(lois, 40);
 }
 
 TEST(Panneaux, CompilerRefusesWhatItCannotPlace) {
@@ -467,6 +495,122 @@ TEST_F(Apercu, EveryActiveRecordIsPlacedAndClickable) {
   SetLiaison(nullptr);
 }
 
+namespace {
+
+// Every text the game can put in a zone of one line: the binding's own
+// answer, asked for each state of the world and selection the text depends
+// on (the sample world's names, laws, dates, statuses and figures).
+std::set<std::string> TextesPossibles(uint16_t id, int page) {
+  std::set<std::string> out;
+  auto prendre = [&] {
+    if (const char* t = GetTexte(id)) out.insert(t);
+  };
+  auto chaque_etat = [&](int niveau) {
+    Niveau = niveau;
+    for (int e = 0; e < NB_ETATS; ++e) {
+      NumEtatSelect = e;
+      NumPaysSelect = tPaysEtat[e];
+      prendre();
+    }
+  };
+  NumHWinTrans = page;
+  const int i = IndexDe(id);
+  switch (CodeDe(id)) {
+    case T_ETAT_SELECT:
+    case T_INFO_ETAT:
+    case T_VALEUR_ETAT:
+      for (int n = 0; n < 4; ++n) chaque_etat(n);
+      break;
+    case T_PAYS_SELECT:
+    case T_NOM_ETAT:
+      for (int n = 0; n < 4; ++n)
+        for (int p = 0; p < NB_PAYS; ++p) {
+          Niveau = n;
+          NumPaysSelect = p;
+          NumEtatSelect = tNumEtat[p][2];
+          prendre();
+        }
+      break;
+    case T_SELECTION:
+      for (int32_t president : {0, 1}) {
+        bPresident = president;
+        chaque_etat(2);
+      }
+      bPresident = 0;
+      break;
+    case T_PARTENAIRE:
+      for (int p = 0; p < NB_PAYS && i < 4; ++p) {
+        tPaysTraite[i] = static_cast<uint8_t>(p);
+        prendre();
+      }
+      break;
+    case T_STATUT_TRAITE:
+      for (int p = 0; p < NB_PAYS; ++p)
+        for (int k = 0; k < 4; ++k) tPaysTraite[k] = static_cast<uint8_t>(p);
+      for (int p = 0; p < NB_PAYS && i < NB_TRAITES; ++p)
+        for (int st = 0; st < NB_STATUTS_TRAITE; ++st) {
+          for (int k = 0; k < 4; ++k) tPaysTraite[k] = static_cast<uint8_t>(p);
+          tTraiteStatus[p][i] = static_cast<uint8_t>(st);
+          prendre();
+        }
+      break;
+    case T_LOI_TEXTE: {
+      const int n = (page - 7) * 22 + i;
+      if (n < 0 || n >= NB_LOIS_TABLE) break;
+      LoisElec_On = 1;
+      for (float v : {sLois[n].Min, sLois[n].Max, (sLois[n].Min + sLois[n].Max) / 2}) {
+        LoisElec[n] = v;
+        prendre();
+      }
+      LoisElec_On = 0;
+      break;
+    }
+    case T_DATE:
+      for (int m = 0; m < 12; ++m)
+        for (int j = 0; j < 7; ++j)
+          for (int jour : {1, 28, 31})
+            for (int32_t an : {2000, 2250, 2500}) {
+              cHorloge.Mois = m, cHorloge.JourSemaine = j, cHorloge.Jour = jour, cHorloge.Annee = an;
+              prendre();
+            }
+      break;
+    case T_TITRE_AN:
+    case T_RECETTES_AN:
+    case T_DEPENSES_AN:
+    case T_OBJECTIF:
+      for (int32_t an : {2000, 2250, 2500}) {
+        cHorloge.Annee = an;
+        prendre();
+      }
+      break;
+    case T_ELEC_CHANGE:
+      for (double c : {-100.0, 0.0, 100.0})
+        if (i < NB_PROGRAMME) {
+          BoutonsElectionsOnOff[i].Changement = c;
+          prendre();
+        }
+      break;
+    case T_DISPO:
+      for (int32_t d = 1; d <= 10; ++d) {
+        DispoJoueur = d;
+        prendre();
+      }
+      break;
+    default:
+      // Figures: as every state of the sample world shows them.
+      chaque_etat(2);
+      break;
+  }
+  return out;
+}
+
+}  // namespace
+
+// Every line of text of every page, its rows placed as the control draws
+// them with the fullest series, lies on its panel, and every text the game
+// can show there (names, laws, dates and the sample world's figures) fits
+// its box with the game's font at both window sizes: a line is drawn whole,
+// so a longer one would run over what stands beside it.
 TEST_F(Apercu, EveryTextFitsItsPanel) {
   std::vector<Panneau> l;
   std::string e;
@@ -474,7 +618,11 @@ TEST_F(Apercu, EveryTextFitsItsPanel) {
   Pleine f;
   SetLiaison(&f);
   ASSERT_EQ(f.GetNbItem(ItemId(N_ETATS, 0)), 9);
-  int textes = 0;
+  CreerPartieExemple();
+  bFontLoaded = 1;  // the game's own face
+  int textes = 0, mesures = 0;
+  // What each zone can show, asked once (the same at both sizes).
+  std::map<std::pair<int, uint16_t>, std::set<std::string>> possibles;
   for (const auto& taille : {std::pair{800, 600}, std::pair{1024, 768}}) {
     const int hres = taille.first, vres = taille.second;  // named: clang 14 captures no structured binding
     HRes = hres;
@@ -486,29 +634,37 @@ TEST_F(Apercu, EveryTextFitsItsPanel) {
         for (const ZONE& z : c.Emplacements()) {
           if (!EstTexte(z.hc->Type)) continue;
           ++textes;
-          // Our own words inside their box: a line no wider than it (a
-          // button's with its 4-pixel margins), a paragraph's lines all
-          // above its bottom.  (Values and names are cut at the box.)
-          const uint8_t code = CodeDe(z.hc->Item2);
-          if (code == T_INTERFACE || code == T_INTERFACE2) {
-            const char* mot = ttInterface[IndexDe(z.hc->Item2) + (code == T_INTERFACE2 ? 256 : 0)];
-            HDC mesure = CreateCompatibleDC(nullptr);
-            SelectObject(mesure, hFont[z.hc->Item3]);
-            const int large = z.rc.right - z.rc.left - (z.hc->Type == HT_BOUTON_TEXTE ? 8 : 0);
-            if (z.hc->Type == HT_PARAGRAPHE) {
-              RECT t = {0, 0, z.rc.right - z.rc.left, 0};
-              DrawTextA(mesure, mot, -1, &t, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-              EXPECT_LE(t.bottom, z.hc->Y2 - z.rc.top) << s.nom << " page " << page << " at " << hres << ": " << mot;
-            } else {
-              EXPECT_LE(Largeur(mesure, mot), large) << s.nom << " page " << page << " at " << hres << ": " << mot;
-            }
-            DeleteDC(mesure);
-          }
           const RECT& r = c.FullRect;
           EXPECT_TRUE(z.rc.left >= 0 && z.rc.top >= 0 && z.rc.right <= r.right && z.rc.bottom <= r.bottom)
               << s.nom << " page " << page << " at " << hres << ": text " << std::hex << z.hc->Item2 << std::dec
               << " in " << z.rc.left << "," << z.rc.top << " - " << z.rc.right << "," << z.rc.bottom << " of "
               << r.right << " x " << r.bottom;
+          const uint16_t id = z.hc->Item2;
+          const bool literal = CodeDe(id) == T_INTERFACE || CodeDe(id) == T_INTERFACE2;
+          HDC mesure = CreateCompatibleDC(nullptr);
+          SelectObject(mesure, hFont[z.hc->Item3]);
+          if (z.hc->Type == HT_PARAGRAPHE) {
+            // Our own words wrap above the paragraph's bottom.
+            if (literal) {
+              const char* mot = GetTexte(id);
+              RECT t = {0, 0, z.rc.right - z.rc.left, 0};
+              DrawTextA(mesure, mot, -1, &t, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+              EXPECT_LE(t.bottom, z.hc->Y2 - z.rc.top) << s.nom << " page " << page << " at " << hres << ": " << mot;
+            }
+          } else if (CodeDe(id) != T_NOM_SAUVEGARDE && CodeDe(id) != T_JOUEUR) {  // the player's own words
+            const int large = z.rc.right - z.rc.left - (z.hc->Type == HT_BOUTON_TEXTE ? 8 : 0);
+            const int pg = s.nom == std::string("transparence1") ? page : -1;
+            auto cle = std::pair{pg, id};
+            if (!possibles.count(cle)) possibles[cle] = TextesPossibles(id, pg);
+            for (const std::string& t : possibles[cle]) {
+              ++mesures;
+              EXPECT_LE(Largeur(mesure, t.c_str()), large)
+                  << s.nom << " page " << page << " at " << hres << ": \"" << compat::cp1252_to_utf8(t)
+                  << "\" (" << NomDeCode(FamilleCode::Texte, CodeDe(id)) << ":" << int(IndexDe(id)) << ") in "
+                  << large << " pixels";
+            }
+          }
+          DeleteDC(mesure);
         }
       }
     });
@@ -548,5 +704,7 @@ TEST_F(Apercu, EveryTextFitsItsPanel) {
     }
   }
   EXPECT_GT(textes, 500);
+  EXPECT_GT(mesures, 2000);
   SetLiaison(nullptr);
+  DetruireModele();
 }

@@ -557,6 +557,41 @@ TEST_F(Controle, TextIsDrawnInItsColourAndAlignment) {
   EXPECT_EQ(compte(0, 80, 200, 100, a, b), 0);
 }
 
+// One line of text is drawn whole: a text wider than its box runs out of it
+// on the side its alignment leaves free (both sides when centred).
+TEST_F(Controle, ALineOfTextWiderThanItsBoxIsDrawnWhole) {
+  struct Cas {
+    uint16_t type;
+    bool gauche, droite;  // pixels left of X1, right of X2
+  } const cas[] = {{HT_TEXTE, false, true}, {HT_TEXTE_DROITE, true, false}, {HT_TEXTE_CENTRE, true, true}};
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.type);
+    HCONTROL fond = Zone(HT_FOND, 0, 0, 0, 0, 0);
+    fond.Item2 = 3;
+    HCONTROL t = Zone(k.type, 90, 10, 110, 30, 0);
+    t.Item2 = 0x8001;
+    t.Item4 = 0x8002;
+    l.couleur[0x8002] = 200;
+    l.texte[0x8001] = "MMMM MMMM MMMM";
+    auto& c = Creer({{fond, t}});
+    c.NewHWin(0);
+    int gauche = 1000, droite = -1;
+    for (int y = 10; y < 30; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (Px(x, y) == 200) gauche = std::min(gauche, x), droite = std::max(droite, x);
+    ASSERT_GE(droite, 0);
+    EXPECT_EQ(gauche < 88, k.gauche) << gauche;
+    EXPECT_EQ(droite > 111, k.droite) << droite;
+    // As wide as the text is.
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, hFont[0] ? hFont[0] : GetStockObject(DEFAULT_GUI_FONT));
+    SIZE taille{};
+    GetTextExtentPoint32A(dc, "MMMM MMMM MMMM", 14, &taille);
+    DeleteDC(dc);
+    EXPECT_GE(droite - gauche + 4, taille.cx);
+  }
+}
+
 // ---- sliders -------------------------------------------------------------------------
 
 class Curseur : public Controle {

@@ -220,16 +220,6 @@ struct CHyperControl::Dessin {
     SetTextAlign(dc, alignement);
     TextOutA(dc, x, y, texte, n);
   }
-  // A line of text cut at the left and right of its box (x1 to x2).
-  void TexteDansBoite(int x1, int x2, int x, int y, const char* texte, int n, int32_t couleur, UINT alignement) {
-    if (!dc || n <= 0) return;
-    IntersectClipRect(dc, std::min(x1, x2), clip.top, std::max(x1, x2), clip.bottom);
-    Texte(x, y, texte, n, couleur, alignement);
-    // Back to the pass's clip.
-    HRGN passe = CreateRectRgnIndirect(&clip);
-    SelectClipRgn(dc, passe);
-    DeleteObject(passe);
-  }
 };
 
 // ---- construction, pages ----------------------------------------------------------------
@@ -655,12 +645,10 @@ struct CHyperControl::Trace {
     d.Police(hc->Item3);
     const int n = static_cast<int>(std::strlen(t));
     const int32_t couleur = l.GetColor(hc->Item4);
-    // Inside its box: a name longer than its label's box (a law's) is cut
-    // before the slider beside it.
-    if (hc->Type == HT_TEXTE) d.TexteDansBoite(hc->X1, hc->X2, hc->X1, top, t, n, couleur, TA_LEFT | TA_TOP);
-    else if (hc->Type == HT_TEXTE_DROITE)
-      d.TexteDansBoite(hc->X1, hc->X2, hc->X2, top, t, n, couleur, TA_RIGHT | TA_TOP);
-    else d.TexteDansBoite(hc->X1, hc->X2, (hc->X1 + hc->X2) / 2, top, t, n, couleur, TA_CENTER | TA_TOP);
+    // The layouts give each text room for all it can show: nothing is cut.
+    if (hc->Type == HT_TEXTE) d.Texte(hc->X1, top, t, n, couleur, TA_LEFT | TA_TOP);
+    else if (hc->Type == HT_TEXTE_DROITE) d.Texte(hc->X2, top, t, n, couleur, TA_RIGHT | TA_TOP);
+    else d.Texte((hc->X1 + hc->X2) / 2, top, t, n, couleur, TA_CENTER | TA_TOP);
   }
 
   void Jauge() {
