@@ -48,6 +48,11 @@ const Panneau* Trouver(const std::vector<Panneau>& l, const std::string& nom) {
   return nullptr;
 }
 
+bool EstTexte(uint16_t type) {
+  return type == HT_TEXTE || type == HT_TEXTE_DROITE || type == HT_TEXTE_CENTRE || type == HT_PARAGRAPHE ||
+         type == HT_BOUTON_TEXTE;
+}
+
 std::string Erreur(const std::string& source) {
   Panneau p;
   std::string e;
@@ -436,6 +441,31 @@ TEST(PanneauxLiaison, EveryItemOfEveryPageAnswersOnTheSampleWorld) {
   DetruireModele();
 }
 
+// The state's management pages show one state's figures, at a country's
+// level those of its default state: each names that state.
+TEST(PanneauxLiaison, TheStatesPagesNameTheirState) {
+  std::vector<Panneau> l;
+  std::string e;
+  ASSERT_TRUE(mkdata::panneaux::ToutCompiler(&l, &e)) << e;
+  const Panneau* p = Trouver(l, "transparence1");
+  ASSERT_NE(p, nullptr);
+  CreerPartieExemple();
+  for (int niveau : {1, 2})
+    for (int pays = 0; pays < NB_PAYS; ++pays)
+      for (size_t page : {0, 1, 2, 3, 4, 5, 38}) {
+        ASSERT_LT(page, p->pages.size());
+        Niveau = niveau;
+        NumPaysSelect = pays;
+        NumEtatSelect = tNumEtat[pays][2];
+        NumHWinTrans = static_cast<int32_t>(page);
+        const bool nomme = std::any_of(p->pages[page].begin(), p->pages[page].end(), [](const HCONTROL& z) {
+          return EstTexte(z.Type) && std::string(GetTexte(z.Item2)) == ttEtat[NumEtatSelect];
+        });
+        EXPECT_TRUE(nomme) << "page " << page << " at level " << niveau << " of country " << pays;
+      }
+  DetruireModele();
+}
+
 namespace {
 // Every series as full as the world can make it: the most states of a
 // country, every conditional zone shown.
@@ -454,10 +484,6 @@ int Largeur(HDC dc, const char* t) {
   return s.cx;
 }
 
-bool EstTexte(uint16_t type) {
-  return type == HT_TEXTE || type == HT_TEXTE_DROITE || type == HT_TEXTE_CENTRE || type == HT_PARAGRAPHE ||
-         type == HT_BOUTON_TEXTE;
-}
 }  // namespace
 
 // Every text of every page, its rows placed as the control draws them with

@@ -200,6 +200,12 @@ TEST_F(Liaisons, TextsOfTheSampleWorld) {
   EXPECT_EQ(T(T_ETAT, 3), ttEtat[3]);
   EXPECT_EQ(T(T_INTERFACE, 0), ttInterface[0]);
   EXPECT_EQ(T(T_ETAT_SELECT, 0), ttEtat[3]);
+  // A country's level names its state, the world none.
+  Niveau = 1;
+  EXPECT_EQ(T(T_ETAT_SELECT, 0), ttEtat[3]);
+  Niveau = 0;
+  EXPECT_EQ(T(T_ETAT_SELECT, 0), "");
+  Niveau = 2;
   EXPECT_EQ(T(T_SELECTION, 0), std::string("Etat : ") + ttEtat[3]);
   bPresident = 1;
   EXPECT_EQ(T(T_SELECTION, 0), std::string("Pays : ") + ttPays[0]);

@@ -356,7 +356,9 @@ const char* GetTexte(int id) {
     case T_DIALOGUE_LISTE: return InventionDialogue();
     case T_CHOMAGE_ETAT: return Ligne("%s %%", Nombre(V_CHOMAGE_ETAT, i, 1));
     case T_PAYS_SELECT: return Niveau >= 1 ? Nom(ttPays, NumPaysSelect) : "Monde";
-    case T_ETAT_SELECT: return Niveau >= 2 ? Nom(ttEtat, NumEtatSelect) : "";
+    // A country's level has its state too (its default one, whose figures
+    // the state's pages show); the world has none.
+    case T_ETAT_SELECT: return Niveau >= 1 ? Nom(ttEtat, NumEtatSelect) : "";
     case T_DISPO: return Ligne("%d / 10", DispoJoueur);
     case T_JOUEUR: return Ligne("%.*s", 64, PlayerName);
     case T_REQUETES:
