@@ -24,10 +24,12 @@
 #include "model/presidence.h"
 #include "model/recherche.h"
 #include "model/terre.h"
+#include "platform/bitmap.h"
 #include "platform/tablelong.h"
 #include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
 #include "shell/globals.h"
+#include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
 #include "shell/liaison.h"
 #include "shell/noms.h"
@@ -212,7 +214,10 @@ TEST_F(Liaisons, TextsOfTheSampleWorld) {
   // Last year's spending and income, next year's objective.
   EXPECT_EQ(T(T_DEPENSES_AN, 0), "Dépenses en 1999");
   EXPECT_EQ(T(T_RECETTES_AN, 0), "Recettes en 1999");
-  EXPECT_EQ(T(T_OBJECTIF, 0), "Obj: 2001 — 0 % du plan");  // nothing made yet on 1 January
+  // Next year's objective; a rate in percent; an account line in thousands.
+  EXPECT_EQ(T(T_OBJECTIF, 0), "Obj: 2001");
+  EXPECT_EQ(T(T_OBJECTIF, 1), std::string(Mille(V(V_TAUX, 0), 0, 0)) + " %");
+  EXPECT_EQ(T(T_OBJECTIF, 128 + 2), std::string(Mille(V(V_COMPTE, 2), 0, 0)) + " M#");
   EXPECT_EQ(T(T_TITRE_AN, 0), "Budget de 1999");
   EXPECT_EQ(T(T_TITRE_AN, 4), "À la fin de 1999");
   EXPECT_EQ(T(T_TITRE_AN, 5), "Richesse en 1999");
@@ -386,6 +391,181 @@ TEST_F(Liaisons, TabsAndButtonsFollowTheShellsState) {
   EXPECT_EQ(T(T_LOI, 0), sLois[66].Nom);
 }
 
+// The level, theme and information buttons are framed in their panel's
+// bitmap as their sprite is asked for: the chosen or open one sunken (dark
+// on the top and left), the others raised; the first button of a panel
+// frames the whole panel, the information panel's also its time buttons.
+TEST_F(Liaisons, TabsAndButtonsAreFramedInTheirPanel) {
+  CBitmap zoom(120, 40, DIB_RGB_COLORS, TRUE, 16), theme(120, 40, DIB_RGB_COLORS, TRUE, 16),
+      infos(200, 60, DIB_RGB_COLORS, TRUE, 16);
+  pbmzoom2 = &zoom, pbmtheme3 = &theme, pbminfo6 = &infos;
+  const uint16_t fond = 0x1234, clair = ((0x8C >> 3) << 10) | ((0x84 >> 3) << 5) | (0x8C >> 3), noir = 0;
+  auto px = [](CBitmap& b, int x, int y) { return static_cast<uint16_t>(*b.Pixel16(x, y) & 0x7FFF); };
+  const RECT avant[4] = {btZ[0], btZ[1], btZ[2], btZ[3]};
+  for (int n = 0; n < 4; ++n) btZ[n] = RECT{10 + 25 * n, 10, 30 + 25 * n, 30};
+  Niveau = 1;  // the country's tab (sprite 10, entry 1) sunken
+  zoom.Cls(fond);
+  EXPECT_EQ(Getspr(ItemId(S_NIVEAU, 1)), 1);
+  EXPECT_EQ(Getspr(ItemId(S_NIVEAU, 10)), 11);
+  EXPECT_EQ(px(zoom, 0, 20), clair);    // the bar's raised frame: light on the left
+  EXPECT_EQ(px(zoom, 119, 20), noir);   // dark on the right
+  EXPECT_EQ(px(zoom, 10, 20), clair);   // the world's tab raised
+  EXPECT_EQ(px(zoom, 30, 20), noir);
+  EXPECT_EQ(px(zoom, 35, 20), noir);    // the country's sunken
+  EXPECT_EQ(px(zoom, 55, 20), clair);
+  EXPECT_EQ(px(zoom, 60, 20), fond);    // the state's tab not asked for yet
+  Theme = 3;
+  theme.Cls(fond);
+  const RECT btt = btT[3];
+  btT[3] = RECT{85, 10, 105, 30};
+  EXPECT_EQ(Getspr(ItemId(S_THEME, 10)), 11);
+  EXPECT_EQ(px(theme, 85, 20), noir);   // the science tab sunken: dark on the left
+  btT[3] = btt;
+  for (int n = 0; n < 4; ++n) btZ[n] = avant[n];
+  infos.Cls(fond);
+  const RECT bti = btI[0];
+  btI[0] = RECT{40, 30, 80, 55};
+  info[0] = 1;
+  EXPECT_EQ(Getspr(ItemId(S_INFO, 8)), 9);
+  EXPECT_EQ(px(infos, 0, 10), clair);   // the panel
+  EXPECT_EQ(px(infos, 40, 40), noir);   // the open button sunken
+  EXPECT_EQ(px(infos, 80, 40), clair);
+  info[0] = 0;
+  infos.Cls(fond);
+  EXPECT_EQ(Getspr(ItemId(S_INFO, 8)), 8);
+  EXPECT_EQ(px(infos, 40, 40), clair);  // raised
+  btI[0] = bti;
+  pbmzoom2 = pbmtheme3 = pbminfo6 = nullptr;
+}
+
+// The visibility, colour, sprite and range codes as their tables give
+// them: the answers of a dialogue from 0 on, the colours of the account
+// lines past 90, the subjects' state sprite, and the ranges of the state's
+// spending, people, parcel and city.
+TEST_F(Liaisons, CodesAsTheirTablesGiveThem) {
+  CEtat& e = *ptEtat[NumEtatSelect];
+  CCompta& c = *e.Compta();
+  // Answers 0 to the count offered; codes that no table has: 1 and the index.
+  CDialogue dialogue(CDialogue::Interpretes{}, 8);
+  CDialogue* ancien = pDialogue;
+  pDialogue = &dialogue;
+  dialogue.NbReponses = 2;
+  for (const auto& [i, montre] : {std::pair{0, 1}, {1, 1}, {2, 1}, {3, 0}})
+    EXPECT_EQ(GetOnOff(ItemId(O_REPONSE, static_cast<uint8_t>(i))), montre) << i;
+  pDialogue = ancien;
+  for (int i : {0, 1}) EXPECT_EQ(GetOnOff(0xD500 | i), 1) << i;
+  EXPECT_EQ(GetRange(0x9F07), 7.0f);
+  // Account colours: positive shares to 90, the sign of 0x8F9C + i past it
+  // (account line i - 100 from 100 on; an unknown code's index, positive,
+  // for 91 to 99).
+  for (int i = 91; i <= 99; ++i) EXPECT_EQ(GetColor(ItemId(C_SIGNE_TABLE, static_cast<uint8_t>(i))), 13) << i;
+  const double tresor = c.Tresor;
+  c.Tresor = -5e6;
+  EXPECT_EQ(GetColor(ItemId(C_SIGNE_TABLE, 100)), 11);
+  c.Tresor = tresor;
+  // A subject's state sprite: 41 + its state, whatever it is.
+  const uint16_t poids = BoutonsElectionsOnOff[4].Poids;
+  for (uint16_t p : {0, 1, 2, 3}) {
+    BoutonsElectionsOnOff[4].Poids = p;
+    EXPECT_EQ(Getspr(ItemId(S_SUJET, 4)), 41 + p) << p;
+  }
+  BoutonsElectionsOnOff[4].Poids = poids;
+  // Ranges.  The country's largest state income or spending, in thousands.
+  CPays& pays = *ptPays[NumPaysSelect];
+  const double recettes = pays.MaxRecettes, depenses = pays.MaxDepenses;
+  pays.MaxRecettes = 2e6, pays.MaxDepenses = 3e6;
+  EXPECT_FLOAT_EQ(GetRange(ItemId(R_ETATS_PAYS, 0)), static_cast<float>(1.05 * 0.001 * 3e6));
+  pays.MaxRecettes = recettes, pays.MaxDepenses = depenses;
+  // Defence: its three lines, even under a larger service.
+  const double services = c.tDepenseServices[0];
+  c.tDepenseServices[0] = 1e9;
+  EXPECT_FLOAT_EQ(GetRange(ItemId(R_DEFENSE, 0)),
+                  static_cast<float>(V(V_DEPENSE, 4) + V(V_DEPENSE, 5) + V(V_DEPENSE, 6)));
+  // The cities: their spending, unscaled.
+  EXPECT_FLOAT_EQ(GetRange(ItemId(R_VILLES, 0)), static_cast<float>(e.GetDepenseVilles()));
+  c.tDepenseServices[0] = services;
+  // The age bands: 1.1 x the people of the state's categories.
+  double gens = 0;
+  for (int k : {0, 2, 3, 4, 5, 6}) gens = std::max(gens, V(V_NB_GENS, k));
+  EXPECT_FLOAT_EQ(GetRange(ItemId(R_AGES, 0)), static_cast<float>(1.1 * gens));
+  // The budget: 1.1 x 0.001 x its largest line, the balance's whole part.
+  const double impots = c.ImpotsAn, solde = c.Solde, r = c.Recettes, d = c.DepensesBilan;
+  const double dep[5] = {c.tDepenseServices[0], c.tDepenseServices[1], c.tDepenseServices[2],
+                         c.tDepenseServices[3], c.tDepenseServices[4]};
+  for (double& v : c.tDepenseServices) v = 0;
+  c.ImpotsAn = 0, c.Solde = 0, c.Recettes = 0, c.DepensesBilan = 1000.75;
+  const double budget = c.BudgetRecherche, a0 = c.tBudgetAn[0], a1 = c.tBudgetAn[1], a2 = c.tBudgetAn[2];
+  c.BudgetRecherche = c.tBudgetAn[0] = c.tBudgetAn[1] = c.tBudgetAn[2] = 0;
+  EXPECT_FLOAT_EQ(GetRange(ItemId(R_BUDGET, 0)), static_cast<float>(1.1 * 0.001 * 1000));
+  c.BudgetRecherche = budget, c.tBudgetAn[0] = a0, c.tBudgetAn[1] = a1, c.tBudgetAn[2] = a2;
+  for (int k = 0; k < 5; ++k) c.tDepenseServices[k] = dep[k];
+  c.ImpotsAn = impots, c.Solde = solde, c.Recettes = r, c.DepensesBilan = d;
+  // The cursor parcel: the third value of its record, else 100.
+  CEtat* cour = pEtatCour;
+  const int32_t parc = NumParcCour;
+  pEtatCour = nullptr;
+  EXPECT_EQ(GetRange(ItemId(R_PARCELLE, 0)), 100.0f);
+  pEtatCour = &e;
+  ASSERT_GT(e.Exploitations()->GetCount(), 0);
+  const int32_t* rec = e.Exploitations()->GetRecord(0);
+  NumParcCour = rec[0];
+  EXPECT_EQ(GetRange(ItemId(R_PARCELLE, 0)), static_cast<float>(rec[2]));
+  pEtatCour = cour, NumParcCour = parc;
+  // The cursor city's needs: twice what its people need of each kind (of
+  // kinds 6 + 7 for 16, 8 + 9 for 17, 0-5 for 18, 10-12 for 19), four times
+  // a count for 13-15, 100 without a city.
+  const int32_t ville = ParcVilleCour;
+  ParcVilleCour = -1;
+  EXPECT_EQ(GetRange(ItemId(R_BESOIN_VILLE, 0)), 100.0f);
+  ASSERT_GT(e.Villes()->GetCount(), 0);
+  const CVille v = CVille::FromLongs(e.Villes()->GetRecord(0));
+  ParcVilleCour = v.Parcelle;
+  const CGens& g = *e.Gens();
+  const double pop = e.HabitantsVille(v);
+  struct Besoin {
+    int i;
+    std::vector<int> genres;
+  } const besoins[] = {{0, {0}}, {12, {12}}, {16, {6, 7}}, {17, {8, 9}}, {18, {0, 1, 2, 3, 4, 5}}, {19, {10, 11, 12}}};
+  for (const Besoin& b : besoins) {
+    double n = 0;
+    for (int k : b.genres) n += g.GetBesoinBat(k);
+    EXPECT_NEAR(GetRange(ItemId(R_BESOIN_VILLE, static_cast<uint8_t>(b.i))), 2 * pop * n, 1e-3 * (1 + 2 * pop * n))
+        << b.i;
+  }
+  EXPECT_EQ(GetRange(ItemId(R_BESOIN_VILLE, 14)), 4.0f * v.tChiffres[1]);
+  // Its network in the same unit: the sample city's, built for its people's
+  // needs, within its gauge.
+  const double part = V(V_VILLE, 0) / GetRange(ItemId(R_BESOIN_VILLE, 0));
+  EXPECT_GT(part, 0.2);
+  EXPECT_LT(part, 1.0);
+  ParcVilleCour = ville;
+}
+
+// The market bars (0 to 200 about 100) show a product's demand or offer as
+// a percentage of the largest demand or offer the market saw: half of it
+// 50 units off balance, all of it at the bar's end.  A fraction of it
+// (0 to 1) alone would leave every bar within one unit (under a pixel) of
+// balance, whatever the market did, since nothing exceeds the largest.
+TEST_F(Liaisons, MarketBarsAreAPercentageOfTheLargestFigure) {
+  NumHWinTrans = 33;  // the selected country's market page
+  const int p = NumPaysSelect;
+  double demande[NB_PRODUITS], offre[NB_PRODUITS];
+  std::copy(std::begin(tdDemande[p]), std::end(tdDemande[p]), demande);
+  std::copy(std::begin(tdOffre[p]), std::end(tdOffre[p]), offre);
+  const double max = dMaxDemandeOffre;
+  dMaxDemandeOffre = 4e8;
+  struct Cas {
+    double demande, offre, barre;
+  } const cas[] = {{2e8, 0, 50}, {4e8, 0, 0}, {1e8, 3e8, 75}, {0, 4e8, 200}, {0, 1e8, 125}, {0, 0, 100}};
+  for (const Cas& k : cas) {
+    tdDemande[p][0] = k.demande, tdOffre[p][0] = k.offre;
+    EXPECT_DOUBLE_EQ(V(V_MARCHE, 0), k.barre) << k.demande << " " << k.offre;
+  }
+  std::copy(demande, demande + NB_PRODUITS, tdDemande[p]);
+  std::copy(offre, offre + NB_PRODUITS, tdOffre[p]);
+  dMaxDemandeOffre = max;
+}
+
 // The same money in the same unit on every page: the budget's defence and
 // research lines and their detail on the spending and research pages, all
 // in thousands ("M#"), the detail adding up to the budget's line.
@@ -455,7 +635,8 @@ TEST_F(Liaisons, ResearchFiguresOfTheCountriesAndTheStates) {
 // The card of the adviser whose head is pressed holds its person's figures
 // and the request's priority, also while the overlay holds the last
 // conversation's request; a conversation running shows its own; a request
-// whose person is gone keeps its number and priority only.
+// whose person is gone keeps its priority only.  The adviser's head shows
+// the person's face.
 TEST_F(Liaisons, AdviserCardHoldsThePersonsFigures) {
   const int etat = tNumEtat[0][0];
   CPerso perso;
@@ -482,9 +663,18 @@ TEST_F(Liaisons, AdviserCardHoldsThePersonsFigures) {
   for (const std::string& champ :
        {std::string(ttFonction[PERSO_RECHERCHE]) + ", 47 ans", std::string("De : ") + ttEtat[etat],
         std::string("Ethnie : ") + ttEthnie[2], std::string("Religion : ") + ttReligion[1],
-        std::string("Parti : ") + ttParti[1], "Représentativité : " + parti + " %",
-        std::string("Requête n° 7, priorité Importante")})
+        std::string("Parti : ") + ttParti[1], "Représentativité : " + parti + "\n",
+        std::string("Priorité Importante")})
     EXPECT_NE(fiche.find(champ), std::string::npos) << champ << " in " << fiche;
+  EXPECT_EQ(fiche.find("Requête"), std::string::npos) << fiche;
+  // The head shows the person's face (its ethnic group), pressed 7 further.
+  EXPECT_EQ(Getspr(ItemId(S_TETE, 1)), 26 + 2 + 7);
+  Tete_Enfonce[1] = 0;
+  EXPECT_EQ(Getspr(ItemId(S_TETE, 1)), 26 + 2);
+  perso.Ethnie = 5;
+  EXPECT_EQ(Getspr(ItemId(S_TETE, 1)), 26 + 5);
+  perso.Ethnie = 2;
+  Tete_Enfonce[1] = 1;
   // The overlay open, the last conversation's request still in the
   // dialogue: the pressed head's card until a conversation runs.
   CDialogue dialogue(CDialogue::Interpretes{}, 8);
@@ -496,12 +686,12 @@ TEST_F(Liaisons, AdviserCardHoldsThePersonsFigures) {
   dial_ouvert = 1;
   EXPECT_EQ(T(T_FICHE_PERSO, 0), fiche);
   dialogue.Occupe = 1;
-  EXPECT_NE(T(T_FICHE_PERSO, 0).find("Requête n° 17, priorité Faible"), std::string::npos);
+  EXPECT_NE(T(T_FICHE_PERSO, 0).find("Priorité Faible"), std::string::npos);
   dialogue.Occupe = 0;
   dial_ouvert = 0;
   pDialogue = ancien;
   pPresidence->GetRequete(1)->SetPerso(0);
-  EXPECT_EQ(T(T_FICHE_PERSO, 0), "Requête n° 7\nPriorité Importante");
+  EXPECT_EQ(T(T_FICHE_PERSO, 0), "Priorité Importante");
   Tete_Enfonce[1] = 0;
   tEtatJoueur[etat] = tenu;
   pPresidence->Vider();

@@ -283,7 +283,8 @@ void Traite(Canvas& c, double x, double y, double t, uint8_t col) {
 
 // ---- banks ----------------------------------------------------------------------------
 
-// Tabs of the zoom and theme bars: sprite b normal, b + 1 chosen.
+// Tabs of the zoom and theme bars: sprite b normal, b + 1 chosen.  Flat:
+// the game frames each tab, raised or sunken.
 void Onglets(std::vector<Canvas>& s, const int (&bases)[4], int w, int h,
              void (*icone)(Canvas&, int k, double x, double y, double t)) {
   Completer(s, 13);
@@ -291,7 +292,7 @@ void Onglets(std::vector<Canvas>& s, const int (&bases)[4], int w, int h,
     for (int e = 0; e < 2; ++e) {
       Canvas c(w, h);
       const bool choisi = e == 1;
-      Bouton(c, 0, 0, w, h, choisi ? COUL_FOND : COUL_BOUTON, choisi);
+      c.Box(0, 0, w, h, choisi ? COUL_FOND : COUL_BOUTON);
       if (choisi) c.Box(2, h - 3, w - 4, 2, COUL_SELECTION);
       const double t = h - 6;
       icone(c, k, 3 + (choisi ? 1 : 0), 3 + (choisi ? 1 : 0), t);
@@ -393,8 +394,9 @@ std::vector<Canvas> BanqueInfo() {
         for (size_t i = 0; i < icone.px.size(); ++i)
           if (icone.px[i]) c.px[i] = COUL_GRILLE;
       } else {
-        Bouton(c, 0, 0, 40, 30, e == 1 ? COUL_FOND_CLAIR : COUL_BOUTON, e == 1);
-        if (e == 1) c.Frame(1, 1, 38, 28, COUL_SELECTION);
+        // Flat: the game frames the button, sunken while its window is open.
+        c.Box(0, 0, 40, 30, e == 1 ? COUL_FOND_CLAIR : COUL_BOUTON);
+        if (e == 1) c.Frame(0, 0, 40, 30, COUL_SELECTION);
         IconeInfo(c, k, 9 + (e == 1), 3 + (e == 1), 23);
       }
       s.push_back(c);
@@ -479,7 +481,8 @@ std::vector<Canvas> BanqueTransparence() {
     Bouton(c, k ? 16 : 1, 1, 13, 12, COUL_BOUTON, false);
     s.push_back(c);
   }
-  // 26-32 the advisers' heads, 33-39 the same pressed.
+  // 26-32 the advisers' heads, one a face (the person's ethnic group, 26-31;
+  // 32 spare), 33-39 the same pressed.
   const uint8_t peaux[7] = {COUL_TEXTE_BOUTON, COUL_RESSOURCES + 32, COUL_RESSOURCES, COUL_TITRE + 32,
                             COUL_TEXTE_BOUTON, COUL_RESSOURCES, COUL_TITRE + 32};
   const uint8_t cheveux[7] = {COUL_BISEAU_SOMBRE, COUL_RESSOURCES, COUL_TEXTE_PALE, COUL_BISEAU_SOMBRE,

@@ -55,8 +55,7 @@
   X(O_ERREUR_CHARGEMENT, 0xD1)  /* the typed load name was not found */                 \
   X(O_SON, 0xD2)                /* sound is on */                                       \
   X(O_SANS_SON, 0xD3)           /* sound is off */                                      \
-  X(O_SAUVEGARDES, 0xD4)        /* 0: saved games exist, else: none */                 \
-  X(O_ELECTION, 0xD5)           /* 0: no election is called, 1: one is */
+  X(O_SAUVEGARDES, 0xD4)        /* 0: saved games exist, else: none */
 
 // ---- GetColor: colour numbers ---------------------------------------------------
 #define KV_CODES_COULEUR(X)                                                             \
@@ -96,7 +95,7 @@
 // ---- GetRange: upper end of a gauge or slider ---------------------------------------
 #define KV_CODES_RANGE(X)                                                               \
   X(R_PAYS_TOTAL, 0x80)    /* largest country total for the market */                \
-  X(R_ETATS_PAYS, 0x81)    /* larger per-state maximum of the country */             \
+  X(R_ETATS_PAYS, 0x81)    /* the country's largest state income or spending */     \
   X(R_FLOTTANT, 0x82)      /* 2 x the larger of V_COMPTE 12 and 11 */                \
   X(R_COMPTE_TOTAL, 0x83)  /* an accounts total of the state */                      \
   X(R_SALAIRES, 0x84)      /* wages and the largest lines */                         \
@@ -108,8 +107,8 @@
   X(R_POLLUTION, 0x8A)     /* 50 x the pollution removed last year */                \
   X(R_POP_PAYS, 0x8B)      /* 1.05 x the country's planned population */             \
   X(R_POP_ETAT, 0x8C)      /* the state's population */                              \
-  X(R_AGES, 0x8D)          /* 1.1 x the largest age band */                          \
-  X(R_PARCELLE, 0x8E)      /* the cursor parcel's scale */                           \
+  X(R_AGES, 0x8D)          /* 1.1 x the largest of V_NB_GENS 0, 2-6 */               \
+  X(R_PARCELLE, 0x8E)      /* the cursor parcel's third value, else 100 */           \
   X(R_70, 0x8F)            /* 70, the best rating of a city */                      \
   X(R_BESOIN_VILLE, 0x90)  /* building needs of the cursor city */                   \
   X(R_MAX_CONST, 0x91)     /* most buildings of kind i */                            \
@@ -125,8 +124,7 @@
   X(R_ELEC_PROG, 0x9B)     /* election programme maxima */                           \
   X(R_BUDGET, 0x9C)        /* 1.1 x the largest budget line */                       \
   X(R_PAYS_ELEC, 0x9D)     /* 1.05 x the largest country figure */                   \
-  X(R_ETATS_TOTAL, 0x9E)   /* 1.05 x the largest state total */                     \
-  X(R_POLLU_VILLES, 0x9F)  /* 1.05 x the largest state's city pollution */
+  X(R_ETATS_TOTAL, 0x9E)   /* 1.05 x the largest state total */
 
 // ---- GetValeur / SetValeur: values ----------------------------------------------------
 #define KV_CODES_VALEUR(X)                                                              \

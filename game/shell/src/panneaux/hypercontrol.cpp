@@ -152,6 +152,23 @@ struct CHyperControl::Dessin {
   Dessin(const Dessin&) = delete;
   Dessin& operator=(const Dessin&) = delete;
 
+  // The surface's bitmap out of the pass's DC while a callback may draw
+  // into it through a DC of its own (the frames of the tab and button
+  // sprites): a bitmap is selected into one DC at a time.
+  struct Pret {
+    Dessin& d;
+    explicit Pret(Dessin& dessin) : d(dessin) {
+      if (d.dc) SelectObject(d.dc, d.ancien_bitmap);
+    }
+    ~Pret() {
+      if (!d.dc) return;
+      SelectObject(d.dc, d.hc.Surface->hDIB);
+      if (d.hc.Surface->BitCount() == 8) SetDIBColorTable(d.dc, 0, 256, d.hc.Surface->bmi.bmiColors);
+    }
+    Pret(const Pret&) = delete;
+    Pret& operator=(const Pret&) = delete;
+  };
+
   bool Vide() const { return clip.left >= clip.right || clip.top >= clip.bottom; }
   // Copies for CBitmap, which limits a clip in place: sprites take right and
   // bottom inclusive, boxes and frames exclusive.
@@ -548,7 +565,10 @@ struct CHyperControl::Trace {
   // A sprite at its scale and mode; a filling sprite shows its part below
   // Y2 - Item5.
   void SpriteZone() {
-    const int32_t index = l.Getspr(hc->Item2);
+    const int32_t index = [&] {
+      Dessin::Pret pret(d);
+      return l.Getspr(hc->Item2);
+    }();
     const float e = Echelle(l.GetValeur(hc->Item3));
     const int32_t mode = static_cast<int32_t>(l.GetValeur(hc->Item4));
     RECT limite{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};

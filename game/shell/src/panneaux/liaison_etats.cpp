@@ -13,17 +13,22 @@
 #include "model/lois.h"
 #include "model/monde_classe.h"
 #include "model/partie.h"
+#include "model/perso.h"
 #include "model/presidence.h"
 #include "model/recherche.h"
 #include "platform/bitmap.h"
 #include "platform/music.h"
 #include "platform/tablelong.h"
+#include "shell/actions.h"
 #include "shell/cinema.h"
 #include "shell/codes_liaison.h"
 #include "shell/evenements.h"
+#include "shell/globals.h"
 #include "shell/etat_panneaux.h"
+#include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
 #include "shell/liaison.h"
+#include "shell/windows.h"
 
 namespace liaison {
 
@@ -90,6 +95,63 @@ int Partenaire() { return PartenairePage(NumHWinTrans); }
 
 bool InventionChoisie() { return InventionSelect >= 0 && InventionSelect < NB_INVENTIONS; }
 
+// The frames of a panel's buttons, drawn into its bitmap through a device
+// context of its window (released at the end).
+class Cadres {
+ public:
+  Cadres(HWND h, CBitmap* s) : h_(h), s_(s), dc_(h ? GetDC(h) : nullptr) {}
+  ~Cadres() {
+    if (dc_) ReleaseDC(h_, dc_);
+  }
+  Cadres(const Cadres&) = delete;
+  Cadres& operator=(const Cadres&) = delete;
+  void Bosse(const RECT& r) {
+    if (s_) CadreBosse(dc_, r, s_, kClair, kSombre);
+  }
+  void Creux(const RECT& r) {
+    if (s_) CadreCreux(dc_, r, s_, kClair, kSombre);
+  }
+  void Bouton(const RECT& r, bool enfonce) { enfonce ? Creux(r) : Bosse(r); }
+  // The whole panel.
+  RECT Tout() const {
+    return s_ ? RECT{0, 0, static_cast<LONG>(s_->Width) - 1, static_cast<LONG>(s_->Height) - 1} : RECT{};
+  }
+
+ private:
+  static constexpr COLORREF kClair = PALETTERGB(0x8C, 0x84, 0x8C), kSombre = PALETTERGB(0, 0, 0);
+  HWND h_;
+  CBitmap* s_;
+  HDC dc_;
+};
+
+// The tabs of a bar (zoom or theme): sprite i + 1 in a sunken frame for
+// the chosen one, i in a raised frame for the others; the first tab's
+// sprite frames the whole bar first.
+int Onglet(int i, const int (&onglets)[4], int choisi, const RECT (&rects)[4], HWND h, CBitmap* s) {
+  for (int n = 0; n < 4; ++n) {
+    if (i != onglets[n]) continue;
+    Cadres c(h, s);
+    if (i == 1) c.Bosse(c.Tout());
+    c.Bouton(rects[n], n == choisi);
+    return n == choisi ? i + 1 : i;
+  }
+  return i;
+}
+
+// The time button k of the information panel (0 day, 1 month, 2 year) as
+// its control placed it, grown as the information buttons' frames are.
+bool BoutonTemps(int k, RECT* r) {
+  if (!pHCinfo6) return false;
+  const uint16_t mot = MotAction(A_gotoavancetime, 3 - k);
+  for (int32_t z = 0; z < pHCinfo6->ZoneCount; ++z)
+    if (pHCinfo6->Zones[z].hc && pHCinfo6->Zones[z].hc->Action == mot) {
+      const RECT& rc = pHCinfo6->Zones[z].rc;
+      *r = RECT{rc.left - 2, rc.top - 2, rc.right, rc.bottom};
+      return true;
+    }
+  return false;
+}
+
 CRecherche* RechercheSel() {
   return NumEtatSelect >= 0 && NumEtatSelect < NB_ETATS ? ptRecherche[NumEtatSelect] : nullptr;
 }
@@ -131,7 +193,7 @@ int GetOnOff(int id) {
       return n >= 0 && sLois[n].Nom ? 1 : 0;
     }
     case O_REPONSE:
-      return pDialogue && i >= 1 && i <= pDialogue->NbReponses ? 1 : 0;
+      return pDialogue && i <= pDialogue->NbReponses ? 1 : 0;
     case O_REQUETE:
       return pPresidence && pPresidence->GetRequete(i) ? 1 : 0;
     case O_SELECTION_JOUEUR:
@@ -182,8 +244,6 @@ int GetOnOff(int id) {
       return i < NB_PROGRAMME && BoutonsElectionsOnOff[i].Poids != 0;
     case O_LOIS_ELEC:
       return LoisElec_On != 0;
-    case O_ELECTION:
-      return (Election_On != 0) == (i != 0);
     case O_CONFIRMATION:
       return FlgConfirmation == 0 ? (i == 0) : i;
     case O_GRANDS_CHANTIERS:
@@ -256,7 +316,8 @@ int GetColor(int id) {
     case C_SIGNE_DEPENSE:
       return Signe(GetValeur(id));
     case C_SIGNE_TABLE:
-      if (i >= 100) return Signe(GetValeur(ItemId(V_COMPTE, static_cast<uint8_t>(i - 100))));
+      // From 91 on the sign of 0x8F9C + i: account line i - 100 from 100 on.
+      if (i > 90) return Signe(GetValeur(0x8F9C + i));
       return GetValeur(ItemId(V_COMPTE, static_cast<uint8_t>(i))) >= 0 ? 17 : 11;
     default:
       return 0;
@@ -275,28 +336,34 @@ int Getspr(int id) {
   const int i = IndexDe(id);
   switch (CodeDe(id)) {
     case S_NIVEAU: {
-      // Tabs 1, 10, 7, 4 are levels 0, 1, 2, 3: the current one pressed.
-      const int niveaux[4] = {1, 10, 7, 4};
-      for (int n = 0; n < 4; ++n)
-        if (i == niveaux[n]) return n == Niveau ? i + 1 : i;
-      return i;
+      // Tabs 1, 10, 7, 4 are levels 0, 1, 2, 3.
+      static const int niveaux[4] = {1, 10, 7, 4};
+      return Onglet(i, niveaux, Niveau, btZ, hWndzoom2, pbmzoom2);
     }
     case S_THEME: {
-      const int themes[4] = {1, 4, 7, 10};
-      for (int t = 0; t < 4; ++t)
-        if (i == themes[t]) return t == Theme ? i + 1 : i;
-      return i;
+      static const int themes[4] = {1, 4, 7, 10};
+      return Onglet(i, themes, Theme, btT, hWndtheme3, pbmtheme3);
     }
     case S_THERMO:
       if (i == 0) return FenetresPanneaux().ThermoMoins() ? 1 : 0;
       if (i == 2) return FenetresPanneaux().ThermoPlus() ? 3 : 2;
       return i;
-    case S_INFO:
-      if (i >= 8 && i < 8 + 3 * 10 && (i - 8) % 3 == 0) {
-        const int k = (i - 8) / 3;
-        return info[k] == 1 ? i + 1 : info[k] == 2 ? i + 2 : i;
+    case S_INFO: {
+      // Button k is sprite 8 + 3k: open (1) sunken, i + 1; otherwise
+      // raised, i + 2 when unavailable (2).  The first frames the panel and
+      // the time buttons, the running one sunken.
+      if (i < 8 || i >= 8 + 3 * 10 || (i - 8) % 3 != 0) return i;
+      const int k = (i - 8) / 3;
+      Cadres c(hWndinfo6, pbminfo6);
+      if (i == 8) {
+        c.Bosse(c.Tout());
+        RECT r;
+        for (int t = 0; t < 3; ++t)
+          if (BoutonTemps(t, &r)) c.Bouton(r, isclik == t + 1);
       }
-      return i;
+      c.Bouton(btI[k], info[k] == 1);
+      return info[k] == 1 ? i + 1 : info[k] == 2 ? i + 2 : i;
+    }
     case S_GLOBE:
       return i + FenetresPanneaux().TourneGlobe();
     case S_TRAITE: {
@@ -311,8 +378,10 @@ int Getspr(int id) {
       return s[0] + 16;
     }
     case S_TETE: {
+      // The adviser's face: the ethnic group of the request's person.
       int s = 26;
-      if (SRequete* r = pPresidence ? pPresidence->GetRequete(i) : nullptr) s += r->IdPerso[0] % 7;
+      if (SRequete* r = pPresidence ? pPresidence->GetRequete(i) : nullptr)
+        if (const CPerso* p = CPerso::DeId(r->Perso())) s += p->Ethnie;
       if (i < NB_TETES && Tete_Enfonce[i] == 1) s += 7;
       return s;
     }
@@ -332,7 +401,7 @@ int Getspr(int id) {
     case S_ELEC:
       return i < NB_PROGRAMME && BoutonsElectionsOnOff[i].OnOff == 1 ? 25 : 24;
     case S_SUJET:
-      return 41 + (i < NB_PROGRAMME ? std::min<int>(BoutonsElectionsOnOff[i].Poids, 2) : 1);
+      return 41 + (i < NB_PROGRAMME ? BoutonsElectionsOnOff[i].Poids : 1);
     case S_OPTION: {
       const int on = i == 0 ? Musique_On : i == 1 ? Popup_On : SousTraitanceOn;
       return on ? 25 : 24;
@@ -355,13 +424,8 @@ float GetRange(int id) {
     case R_PAYS_TOTAL:
       return f(1.05 * 0.001 * cBanque.MaxTotalEco);
     case R_ETATS_PAYS: {
-      // The largest receipts or spending of the country's states (the
-      // country's own maxima are taken before its states close their year).
-      double m = 0;
-      for (int k = 0; k < NbEtatsPays(); ++k)
-        if (CEtat* s = EtatK(k); s && s->Compta())
-          m = std::max({m, s->Compta()->Recettes, s->Compta()->DepensesBilan});
-      return f(1.05 * 0.001 * m);
+      CPays* p = PaysSel();
+      return p ? f(1.05 * 0.001 * std::max(p->MaxRecettes, p->MaxDepenses)) : 0.0f;
     }
     case R_FLOTTANT:
       return f(2 * std::max({0.0, GetValeur(ItemId(V_COMPTE, 12)), GetValeur(ItemId(V_COMPTE, 11))}));
@@ -374,13 +438,8 @@ float GetRange(int id) {
       if (!c) return 0.0f;
       return f(0.001 * std::max({c->MaxDepense, LigneCompte(14), LigneCompte(15), LigneCompte(17)}));
     }
-    case R_DEFENSE: {
-      // Every line of the spending page fits: the defence total and each
-      // service.
-      double m = LigneDepense(4) + LigneDepense(5) + LigneDepense(6);
-      for (int k = 7; k < 12; ++k) m = std::max(m, LigneDepense(k));
-      return f(std::max(0.0, m));
-    }
+    case R_DEFENSE:
+      return f(LigneDepense(4) + LigneDepense(5) + LigneDepense(6));
     case R_RECHERCHE: {
       double m = 0;
       for (int k = 0; k < 4; ++k) m = std::max(m, GetValeur(ItemId(V_DEPENSE, static_cast<uint8_t>(k))));
@@ -388,7 +447,7 @@ float GetRange(int id) {
     }
     case R_VILLES: {
       CEtat* e = EtatSel();
-      return e ? f(0.001 * e->GetDepenseVilles()) : 0.0f;
+      return e ? f(e->GetDepenseVilles()) : 0.0f;
     }
     case R_LIGNES: {
       double m = 0;
@@ -413,27 +472,32 @@ float GetRange(int id) {
     }
     case R_AGES: {
       double m = 0;
-      for (int k = 0; k < 5; ++k) m = std::max(m, GetValeur(ItemId(V_AGES, static_cast<uint8_t>(k))));
-      return f(1.1 * m);
+      for (int k : {0, 2, 3, 4, 5, 6}) m = std::max(m, GetValeur(ItemId(V_NB_GENS, static_cast<uint8_t>(k))));
+      return f(0.01 * 110 * m);
     }
-    case R_PARCELLE:
-      return 100.0f;
+    case R_PARCELLE: {
+      CTableLong* t = pEtatCour ? pEtatCour->Exploitations() : nullptr;
+      const int32_t* r = t && t->GetRecordLength() > 2 ? t->GetItem(NumParcCour, 0) : nullptr;
+      return r ? static_cast<float>(r[2]) : 100.0f;
+    }
     case R_70:
       return 70.0f;
-    case R_POLLU_VILLES: {
-      // One scale for the cities' pollution of every state and country (a
-      // country's is the mean of its states'): the most polluted state's.
-      double m = 0;
-      for (int e = 0; e < NB_ETATS; ++e)
-        if (ptEtat[e]) m = std::max<double>(m, ptEtat[e]->PollutionVilles);
-      return f(1.05 * m);
-    }
     case R_BESOIN_VILLE: {
+      // Twice what the city's people need of a kind of building (the
+      // network that meets the need shows at half the gauge).
       CVille v;
       CGens* g = GensSel();
-      if (!VilleCour(&v) || !g) return 100.0f;
+      CEtat* e = EtatSel();
+      if (!VilleCour(&v) || !g || !e) return 100.0f;
       if (i >= 13 && i <= 15) return f(4.0 * v.tChiffres[i - 13]);
-      return f(200.0 * std::max(0.05f, g->GetBesoinBat(i < 16 ? i : 0)));
+      auto b = [g](std::initializer_list<int> genres) {
+        double s = 0;
+        for (int k : genres) s += g->GetBesoinBat(k);
+        return s;
+      };
+      const double besoin = i < 16 ? b({i}) : i == 16 ? b({6, 7}) : i == 17 ? b({8, 9}) : i == 18 ? b({0, 1, 2, 3, 4, 5})
+                                                                                             : b({10, 11, 12});
+      return f(2.0 * e->HabitantsVille(v) * besoin);
     }
     case R_MAX_CONST:
       return i < NB_BATIMENTS_URBAINS ? MaxConstBat[i] : 0.0f;
@@ -476,7 +540,7 @@ float GetRange(int id) {
     case R_BUDGET: {
       double m = 0;
       for (int k = 0; k < 6; ++k) m = std::max(m, LigneBudget(k));
-      m = std::max(m, std::fabs(LigneBudget(6)));
+      m = std::max(m, std::fabs(std::trunc(LigneBudget(6))));
       return f(1.1 * 0.001 * m);
     }
     case R_PAYS_ELEC: {

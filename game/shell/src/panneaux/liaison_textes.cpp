@@ -87,20 +87,6 @@ const char* LoiTexte(int i) {
   return Ligne("%d", static_cast<int>(v));
 }
 
-// How much of the year's plan the selected state has made so far: the mean
-// over the products with a plan, each counted up to its plan.
-double PlanAtteint() {
-  double somme = 0;
-  int n = 0;
-  for (int i = 0; i < NB_PRODUITS; ++i) {
-    const double plan = GetRange(ItemId(R_PLAN, static_cast<uint8_t>(i)));
-    if (plan <= 0) continue;
-    somme += std::min(1.0, std::max(0.0, GetValeur(ItemId(V_TABLE_COMPTE, static_cast<uint8_t>(i)))) / plan);
-    ++n;
-  }
-  return n ? 100.0 * somme / n : 0.0;
-}
-
 const char* NiveauPriorite(int priorite) {
   return priorite >= 13 ? "Très importante" : priorite >= 11 ? "Importante" : priorite >= 4 ? "Moyenne" : "Faible";
 }
@@ -115,7 +101,7 @@ float Representativite(const CPerso& p) {
 
 // The card of the person in dialogue, else of the adviser whose head is
 // pressed (the dialogue's request is the last conversation's until one
-// runs).
+// runs): who the person is, and how pressing the request is.
 const char* FichePerso() {
   const SRequete* r = nullptr;
   if (pDialogue && pDialogue->Occupe) r = &pDialogue->Requete;
@@ -123,13 +109,21 @@ const char* FichePerso() {
     if (Tete_Enfonce[k] == 1 && pPresidence) r = pPresidence->GetRequete(k);
   if (!r) return "";
   const CPerso* p = CPerso::DeId(r->Perso());
-  if (!p) return Ligne("Requête n° %d\nPriorité %s", r->Numero, NiveauPriorite(r->Priorite));
-  return Ligne("%s, %d ans\nDe : %s\nEthnie : %s\nReligion : %s\nParti : %s\nReprésentativité : %.0f %%\n"
-               "Requête n° %d, priorité %s",
+  if (!p) return Ligne("Priorité %s", NiveauPriorite(r->Priorite));
+  return Ligne("%s, %d ans\nDe : %s\nEthnie : %s\nReligion : %s\nParti : %s\nReprésentativité : %.0f\n"
+               "Priorité %s",
                Nom(ttFonction, p->Type), p->Age,
                p->Etat < NB_ETATS ? ttEtat[p->Etat] : Nom(ttPays, p->Etat - NB_ETATS), Nom(ttEthnie, p->Ethnie),
-               Nom(ttReligion, p->Religion), Nom(ttParti, p->Politique), 100.0 * Representativite(*p), r->Numero,
+               Nom(ttReligion, p->Religion), Nom(ttParti, p->Politique), 100.0 * Representativite(*p),
                NiveauPriorite(r->Priorite));
+}
+
+// Index 0: next year's objective; 1 + k: state rate k (V_TAUX) in percent;
+// from 128: account line i - 128 (V_COMPTE) in thousands.
+const char* Objectif(int i) {
+  if (i == 0) return Ligne("Obj: %d", Annee() + 1);
+  if (i < 128) return Ligne("%.0f %%", GetValeur(ItemId(V_TAUX, static_cast<uint8_t>(i - 1))));
+  return Ligne("%s M#", Nombre(V_COMPTE, i - 128));
 }
 
 const char* Montant(int i) {
@@ -313,7 +307,7 @@ const char* GetTexte(int id) {
     case T_DEPENSES_AN: return Ligne("Dépenses en %d", Annee() - 1);
     case T_RECETTES_AN: return Ligne("Recettes en %d", Annee() - 1);
     case T_TITRE_AN: return TitreAnnee(i);
-    case T_OBJECTIF: return Ligne("Obj: %d — %.0f %% du plan", Annee() + 1, PlanAtteint());
+    case T_OBJECTIF: return Objectif(i);
     case T_ANNEE:
     case T_ANNEE_NOMBRE: return Ligne("%d", Annee());
     case T_COMPTE: return Ligne("%s M#", Nombre(V_COMPTE, i));

@@ -350,11 +350,11 @@ double FlagCompte(int i) {
   return c && i < NB_PRODUITS ? c->tFlagProduit[i] : 0;
 }
 
-// The cursor city's network i in percent.
+// The cursor city's network i (in what its people need of it, R_BESOIN_VILLE).
 double ReseauVille(int i) {
   CVille v;
   if (!VilleCour(&v) || i >= CVille::NB_RESEAUX) return 0;
-  return Fini(100.0 * v.tReseau[i]);
+  return Fini(v.tReseau[i]);
 }
 
 // The cursor city's figures: inhabitants and housing in persons (the model
