@@ -42,6 +42,17 @@ void Page0(CHyperControl* hc, HWND h) {
   if (h) InvalidateRect(h, nullptr, TRUE);
 }
 
+// A page of a control shown again, its window (when one is open) painted
+// at once.
+void PageRepeinte(CHyperControl* hc, int32_t page, HWND h) {
+  if (hc) hc->NewHWin(page);
+  if (!h) return;
+  InvalidateRect(h, nullptr, FALSE);
+  UpdateWindow(h);
+}
+
+// A window opened in place of another leaves none behind it: the one
+// shown goes first (with the major-project window beside the overlay).
 void FermerFenetres() {
   if (hWndGC && IsWindow(hWndGC)) DestroyWindow(hWndGC);
   hWndGC = nullptr;
@@ -93,26 +104,17 @@ void UpdateVisio() {
 
 void UpdateDialog() {
   Noter("UpdateDialog");
-  if (!pHCDialog || !hWndDialog) return;
-  pHCDialog->NewHWin(NumHWinTrans);
-  InvalidateRect(hWndDialog, nullptr, FALSE);
-  UpdateWindow(hWndDialog);
+  PageRepeinte(pHCDialog, NumHWinTrans, hWndDialog);
 }
 
 void UpdateFullWin() {
   Noter("UpdateFullWin");
-  if (!pHCElec || !hWndDialog) return;
-  pHCElec->NewHWin(NumHWinTrans);
-  InvalidateRect(hWndDialog, nullptr, FALSE);
-  UpdateWindow(hWndDialog);
+  PageRepeinte(pHCElec, NumHWinTrans, hWndDialog);
 }
 
 void UpdateGC() {
   Noter("UpdateGC");
-  if (!pHCGC || !hWndGC) return;
-  pHCGC->NewHWin(0);
-  InvalidateRect(hWndGC, nullptr, FALSE);
-  UpdateWindow(hWndGC);
+  PageRepeinte(pHCGC, 0, hWndGC);
 }
 
 void Updatetransparance1() {
@@ -120,7 +122,7 @@ void Updatetransparance1() {
   if (pbmtransparance1) pbmtransparance1->SelectBankSpr(BanqueTrans(NumHWinTrans));
   pbmDialog = pbmtransparance1;
   dial_ouvert = 1;
-  FermerFenetres();  // one dialogue window at a time
+  FermerFenetres();
   OpenDialog(pHCtransparance1, NumHWinTrans, Largtransparance1, Hauttransparance1);
 }
 
