@@ -122,7 +122,7 @@ constexpr model::SChamp kChampsBanque[] = {
 };
 }  // namespace
 
-const model::SDisposition CBanque::kDisposition = model::Disposition("CBanque", kChampsBanque, TAILLE_BANQUE);
+const model::SDisposition CBanque::kDisposition = model::Disposition<kChampsBanque>("CBanque", TAILLE_BANQUE);
 
 void CBanque::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
 

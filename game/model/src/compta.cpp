@@ -69,7 +69,7 @@ constexpr model::SChamp kChampsCompta[] = {
     CHAMP(CCompta, Marge, 1562),
 };
 }  // namespace
-const model::SDisposition CCompta::kDisposition = model::Disposition("CCompta", kChampsCompta, TAILLE_COMPTA);
+const model::SDisposition CCompta::kDisposition = model::Disposition<kChampsCompta>("CCompta", TAILLE_COMPTA);
 
 void CCompta::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
 

@@ -1,79 +1,9 @@
-// Readers and writers of the country's type records (layout in
-// economie_types.h) and the sample tables shared by the game, the tests and
+// The urban unit and the sample tables shared by the game, the tests and
 // the sample-data writer.
 #include "model/economie_types.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-
-#include "model/champs.h"
-
-namespace {
-constexpr model::SChamp kChampsExplo[] = {
-    CHAMP(SModeleExplo, Nappe, 0),
-    CHAMP(SModeleExplo, Regles, 4),
-    CHAMP(SModeleExplo, Code, 8),
-    CHAMP(SModeleExplo, DureeVie, 10),
-    CHAMP(SModeleExplo, Production, 12),
-    CHAMP(SModeleExplo, Pollution, 16),
-    CHAMP(SModeleExplo, tBesoin, 20),
-    CHAMP(SModeleExplo, Spare, 60),
-    CHAMP(SModeleExplo, tPersonnel, 64),
-    CHAMP(SModeleExplo, tPoids, 92),
-    CHAMP(SModeleExplo, AgeRenovation, 120),
-    CHAMP(SModeleExplo, Cout, 122),
-    CHAMP(SModeleExplo, PersonnelChantier, 124),
-};
-constexpr model::SChamp kChampsBat[] = {
-    CHAMP(SModeleBat, Usure, 0),       CHAMP(SModeleBat, PersonnelUnite, 4), CHAMP(SModeleBat, CoutNiveau, 6),
-    CHAMP(SModeleBat, tPersonnel, 8),  CHAMP(SModeleBat, Service, 36),
-};
-}  // namespace
-
-const model::SDisposition SModeleExplo::kDisposition =
-    model::Disposition("SModeleExplo", kChampsExplo, TAILLE_TYPE_EXPLO);
-const model::SDisposition SModeleBat::kDisposition = model::Disposition("SModeleBat", kChampsBat, TAILLE_TYPE_BAT);
-
-// The fields a country's bytes give without decoding the whole record, at
-// the offsets of the tables above.
-namespace {
-constexpr uint32_t kNappe = DECALAGE(kChampsExplo, SModeleExplo, Nappe);
-constexpr uint32_t kRegles = DECALAGE(kChampsExplo, SModeleExplo, Regles);
-constexpr uint32_t kPersonnelExplo = DECALAGE(kChampsExplo, SModeleExplo, tPersonnel);
-constexpr uint32_t kAgeRenovation = DECALAGE(kChampsExplo, SModeleExplo, AgeRenovation);
-constexpr uint32_t kCout = DECALAGE(kChampsExplo, SModeleExplo, Cout);
-constexpr uint32_t kPersonnelChantier = DECALAGE(kChampsExplo, SModeleExplo, PersonnelChantier);
-constexpr uint32_t kUsure = DECALAGE(kChampsBat, SModeleBat, Usure);
-constexpr uint32_t kPersonnelUnite = DECALAGE(kChampsBat, SModeleBat, PersonnelUnite);
-constexpr uint32_t kCoutNiveau = DECALAGE(kChampsBat, SModeleBat, CoutNiveau);
-}  // namespace
-
-uint32_t SOctetsTypeExplo::Gisement() const { return compat::load_le32(octets + kNappe); }
-uint32_t SOctetsTypeExplo::Regle() const { return compat::load_le32(octets + kRegles); }
-void SOctetsTypeExplo::SetRegle(uint32_t v) { compat::store_le32(octets + kRegles, v); }
-uint32_t SOctetsTypeExplo::Ouvriers(int categorie) const {
-  return compat::load_le32(octets + kPersonnelExplo + 4 * categorie);
-}
-void SOctetsTypeExplo::SetOuvriers(int categorie, uint32_t v) {
-  compat::store_le32(octets + kPersonnelExplo + 4 * categorie, v);
-}
-uint16_t SOctetsTypeExplo::AgeRenovation() const { return compat::load_le16(octets + kAgeRenovation); }
-uint16_t SOctetsTypeExplo::CoutBase() const { return compat::load_le16(octets + kCout); }
-uint16_t SOctetsTypeExplo::PersonnelChantier() const { return compat::load_le16(octets + kPersonnelChantier); }
-float SOctetsTypeBat::Usure() const { return compat::load_lef32(octets + kUsure); }
-uint16_t SOctetsTypeBat::Personnel() const { return compat::load_le16(octets + kPersonnelUnite); }
-uint16_t SOctetsTypeBat::CoutNiveau() const { return compat::load_le16(octets + kCoutNiveau); }
-
-void SModeleExplo::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-bool SModeleExplo::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
-void SModeleBat::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-bool SModeleBat::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
-
-bool SModeleExplo::De(const SOctetsTypeExplo& t) { return model::LireOctets(kDisposition, t.octets, this); }
-void SModeleExplo::Vers(SOctetsTypeExplo& t) const { model::EcrireOctets(kDisposition, this, t.octets); }
-bool SModeleBat::De(const SOctetsTypeBat& t) { return model::LireOctets(kDisposition, t.octets, this); }
-void SModeleBat::Vers(SOctetsTypeBat& t) const { model::EcrireOctets(kDisposition, this, t.octets); }
 
 void SUniteUrbaine::De(const CPays& p) {
   std::copy(std::begin(p.tPersonnelUU), std::end(p.tPersonnelUU), tPersonnel);
@@ -192,7 +122,7 @@ const SModeleBat* TypesBatExemple() { return Tables().bat.data(); }
 const SUniteUrbaine& UniteUrbaineExemple() { return Tables().uu; }
 
 void RemplirTypesExemple(CPays& pays) {
-  for (int k = 0; k < NB_TYPES_EXPLO; ++k) TypesExploExemple()[k].Vers(pays.tTypeExplo[k]);
-  for (int k = 0; k < NB_TYPES_BAT; ++k) TypesBatExemple()[k].Vers(pays.tTypeBat[k]);
+  std::copy_n(TypesExploExemple(), NB_TYPES_EXPLO, pays.tTypeExplo);
+  std::copy_n(TypesBatExemple(), NB_TYPES_BAT, pays.tTypeBat);
   UniteUrbaineExemple().Vers(pays);
 }

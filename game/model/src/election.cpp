@@ -64,7 +64,7 @@ constexpr model::SChamp kChampsElection[] = {
 }  // namespace
 
 const model::SDisposition CElection::kDisposition =
-    model::Disposition("CElection", kChampsElection, TAILLE_ELECTION);
+    model::Disposition<kChampsElection>("CElection", TAILLE_ELECTION);
 
 void CElection::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
 

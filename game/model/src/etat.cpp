@@ -83,11 +83,11 @@ void CEtat::Reset() {
 
 namespace {
 constexpr model::SChamp kChampsEmploi[] = {CHAMP(SEmploi, Besoin, 0), CHAMP(SEmploi, Part, 4)};
-constexpr model::SDisposition kEmploi = model::Disposition("SEmploi", kChampsEmploi, 8);
+constexpr model::SDisposition kEmploi = model::Disposition<kChampsEmploi>("SEmploi", 8);
 constexpr model::SChamp kChampsNbConst[] = {CHAMP(SNbConst, Nombre, 0), CHAMP(SNbConst, Efficacite, 4)};
-constexpr model::SDisposition kNbConst = model::Disposition("SNbConst", kChampsNbConst, 8);
+constexpr model::SDisposition kNbConst = model::Disposition<kChampsNbConst>("SNbConst", 8);
 constexpr model::SChamp kChampsSalaireVoulu[] = {CHAMP(SSalaireVoulu, Salaire, 0), CHAMP(SSalaireVoulu, Pourcent, 4)};
-constexpr model::SDisposition kSalaireVoulu = model::Disposition("SSalaireVoulu", kChampsSalaireVoulu, 8);
+constexpr model::SDisposition kSalaireVoulu = model::Disposition<kChampsSalaireVoulu>("SSalaireVoulu", 8);
 
 // The 1,318-byte record (offsets within it).  The state and country
 // numbers drive every table indexed by them: a record whose numbers are out
@@ -156,7 +156,7 @@ constexpr model::SChamp kChampsEtat[] = {
 };
 }  // namespace
 
-const model::SDisposition CEtat::kDisposition = model::Disposition("CEtat", kChampsEtat, TAILLE_ETAT);
+const model::SDisposition CEtat::kDisposition = model::Disposition<kChampsEtat>("CEtat", TAILLE_ETAT);
 
 void CEtat::EcrireRecord(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
 

@@ -44,15 +44,15 @@ bool Joueur(int etat) { return etat >= 0 && etat < NB_ETATS && tEtatJoueur[etat]
 }  // namespace
 
 void SetPaysExploValide(int kind) {
-  if (kind < 0 || kind >= PAYS_NB_TYPES_EXPLO) return;
+  if (kind < 0 || kind >= NB_TYPES_EXPLO) return;
   for (CPays* p : ptPays)
-    if (p) p->tTypeExplo[kind].SetRegle(p->tTypeExplo[kind].Regle() | REGLE_DISPONIBLE);
+    if (p) p->tTypeExplo[kind].Regles |= REGLE_DISPONIBLE;
 }
 
 void RetirerTypesDates() {
   for (const SDisponible& d : kDisponibles)
     for (CPays* p : ptPays)
-      if (p) p->tTypeExplo[d.type].SetRegle(p->tTypeExplo[d.type].Regle() & ~REGLE_DISPONIBLE);
+      if (p) p->tTypeExplo[d.type].Regles &= ~REGLE_DISPONIBLE;
 }
 
 void TelexEtatsJoueur(int kind) {

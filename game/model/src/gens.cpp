@@ -196,13 +196,13 @@ constexpr model::SChamp kChampsCat[] = {
     CHAMP(SCatPop, Disponibles, 12),
     model::Pointeurs("tAge", 16),
 };
-constexpr model::SDisposition kCat = model::Disposition("SCatPop", kChampsCat, 20);
+constexpr model::SDisposition kCat = model::Disposition<kChampsCat>("SCatPop", 20);
 constexpr model::SChamp kChampsMaladie[] = {
     CHAMP(SMaladie, Statut, 0),
     CHAMP(SMaladie, Intensite, 4),
     CHAMP(SMaladie, Annee, 8),
 };
-constexpr model::SDisposition kMaladie = model::Disposition("SMaladie", kChampsMaladie, 12);
+constexpr model::SDisposition kMaladie = model::Disposition<kChampsMaladie>("SMaladie", 12);
 
 // The ages of category C: the array its record points to.
 template <int C>
@@ -266,7 +266,7 @@ constexpr uint32_t kCoupes[] = {
 };
 }  // namespace
 
-const model::SDisposition CGens::kDisposition = model::Disposition("CGens", kChampsGens, TAILLE_GENS);
+const model::SDisposition CGens::kDisposition = model::Disposition<kChampsGens>("CGens", TAILLE_GENS);
 
 void CGens::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
 

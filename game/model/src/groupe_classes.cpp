@@ -49,10 +49,10 @@ bool LireGroupe(C& c, compat::ByteReader& r) {
 
 }  // namespace
 
-const model::SDisposition CEthnie::kDisposition = model::Disposition("CEthnie", kChampsEthnie, TAILLE_ETHNIE);
+const model::SDisposition CEthnie::kDisposition = model::Disposition<kChampsEthnie>("CEthnie", TAILLE_ETHNIE);
 const model::SDisposition CReligion::kDisposition =
-    model::Disposition("CReligion", kChampsReligion, TAILLE_RELIGION);
-const model::SDisposition CParti::kDisposition = model::Disposition("CParti", kChampsParti, TAILLE_PARTI);
+    model::Disposition<kChampsReligion>("CReligion", TAILLE_RELIGION);
+const model::SDisposition CParti::kDisposition = model::Disposition<kChampsParti>("CParti", TAILLE_PARTI);
 
 // --- ethnic groups ---
 

@@ -116,11 +116,11 @@ constexpr model::SChamp kChampsNappe[] = {
     CHAMP(SNappe, Derniere, 8),
     CHAMP(SNappe, Quantite, 12),
 };
-constexpr model::SDisposition kNappe = model::Disposition("SNappe", kChampsNappe, TAILLE_NAPPE);
+constexpr model::SDisposition kNappe = model::Disposition<kChampsNappe>("SNappe", TAILLE_NAPPE);
 constexpr model::SChamp kChampsMap[] = {CHAMP(CMap, tNappe, 0, kNappe)};
 }  // namespace
 
-const model::SDisposition CMap::kDisposition = model::Disposition("CMap", kChampsMap, NB_NAPPES * TAILLE_NAPPE);
+const model::SDisposition CMap::kDisposition = model::Disposition<kChampsMap>("CMap", NB_NAPPES * TAILLE_NAPPE);
 
 void CMap::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
 

@@ -78,8 +78,7 @@ class CModelMonde final : public IModelMonde {
   }
   void RendreTypeDisponible(int pays, int type) override {
     if (pays < 0 || pays >= NB_PAYS || !ptPays[pays] || type < 0 || type >= NB_TYPES_EXPLO) return;
-    SOctetsTypeExplo& t = ptPays[pays]->tTypeExplo[type];
-    t.SetRegle(t.Regle() | REGLE_DISPONIBLE);
+    ptPays[pays]->tTypeExplo[type].Regles |= REGLE_DISPONIBLE;
   }
   void AllongerVie(int etat) override {
     if (CEtat* e = Etat(etat); e && e->Gens()) e->Gens()->AllongerVie();
@@ -131,14 +130,18 @@ class CModelMonde final : public IModelMonde {
       return pEthnie->GetRepresentativite(e, static_cast<unsigned char>(groupe - 5));
     return IModelMonde::Representativite(groupe, etat);
   }
-  // The countries' type records, read with the layout of economie_types.h.
+  // The countries' type records.
   bool ModeleExplo(int pays, int type, SModeleExplo& m) override {
     if (pays < 0 || pays >= NB_PAYS || !ptPays[pays]) return IModelMonde::ModeleExplo(pays, type, m);
-    return type >= 0 && type < NB_TYPES_EXPLO && m.De(ptPays[pays]->tTypeExplo[type]);
+    if (type < 0 || type >= NB_TYPES_EXPLO) return false;
+    m = ptPays[pays]->tTypeExplo[type];
+    return true;
   }
   bool ModeleBat(int pays, int genre, SModeleBat& m) override {
     if (pays < 0 || pays >= NB_PAYS || !ptPays[pays]) return IModelMonde::ModeleBat(pays, genre, m);
-    return genre >= 0 && genre < NB_TYPES_BAT && m.De(ptPays[pays]->tTypeBat[genre]);
+    if (genre < 0 || genre >= NB_TYPES_BAT) return false;
+    m = ptPays[pays]->tTypeBat[genre];
+    return true;
   }
   bool UniteUrbaine(int pays, SUniteUrbaine& u) override {
     if (pays < 0 || pays >= NB_PAYS || !ptPays[pays]) return IModelMonde::UniteUrbaine(pays, u);

@@ -41,17 +41,33 @@ void CPays::Reset() {
 // --- saved record ---
 
 namespace {
-constexpr model::SChamp kChampsTypeExplo[] = {CHAMP(SOctetsTypeExplo, octets, 0)};
-constexpr model::SDisposition kTypeExplo =
-    model::Disposition("SOctetsTypeExplo", kChampsTypeExplo, PAYS_TAILLE_TYPE_EXPLO);
-constexpr model::SChamp kChampsTypeBat[] = {CHAMP(SOctetsTypeBat, octets, 0)};
-constexpr model::SDisposition kTypeBat = model::Disposition("SOctetsTypeBat", kChampsTypeBat, PAYS_TAILLE_TYPE_BAT);
+constexpr model::SChamp kChampsExplo[] = {
+    CHAMP(SModeleExplo, Nappe, 0),
+    CHAMP(SModeleExplo, Regles, 4),
+    CHAMP(SModeleExplo, Code, 8),
+    CHAMP(SModeleExplo, DureeVie, 10),
+    CHAMP(SModeleExplo, Production, 12),
+    CHAMP(SModeleExplo, Pollution, 16),
+    CHAMP(SModeleExplo, tBesoin, 20),
+    CHAMP(SModeleExplo, Spare, 60),
+    CHAMP(SModeleExplo, tPersonnel, 64),
+    CHAMP(SModeleExplo, tPoids, 92),
+    CHAMP(SModeleExplo, AgeRenovation, 120),
+    CHAMP(SModeleExplo, Cout, 122),
+    CHAMP(SModeleExplo, PersonnelChantier, 124),
+};
+constexpr model::SDisposition kTypeExplo = model::Disposition<kChampsExplo>("SModeleExplo", TAILLE_TYPE_EXPLO);
+constexpr model::SChamp kChampsBat[] = {
+    CHAMP(SModeleBat, Usure, 0),       CHAMP(SModeleBat, PersonnelUnite, 4), CHAMP(SModeleBat, CoutNiveau, 6),
+    CHAMP(SModeleBat, tPersonnel, 8),  CHAMP(SModeleBat, Service, 36),
+};
+constexpr model::SDisposition kTypeBat = model::Disposition<kChampsBat>("SModeleBat", TAILLE_TYPE_BAT);
 // A conflict's target outside the states is read as state 0.
 constexpr model::SChamp kChampsConflit[] = {
     CHAMP(SConflit, Flags, 0),
     CHAMP(SConflit, Cible, 4).ZeroHors(0, NB_ETATS - 1),
 };
-constexpr model::SDisposition kConflit = model::Disposition("SConflit", kChampsConflit, 8);
+constexpr model::SDisposition kConflit = model::Disposition<kChampsConflit>("SConflit", 8);
 
 // The 15,202-byte record (offsets within it).
 constexpr model::SChamp kChampsPays[] = {
@@ -79,19 +95,20 @@ constexpr model::SChamp kChampsPays[] = {
 };
 }  // namespace
 
-const model::SDisposition CPays::kDisposition = model::Disposition("CPays", kChampsPays, TAILLE_PAYS);
+const model::SDisposition CPays::kDisposition = model::Disposition<kChampsPays>("CPays", TAILLE_PAYS);
+const model::SDisposition SModeleExplo::kDisposition = kTypeExplo;
+const model::SDisposition SModeleBat::kDisposition = kTypeBat;
+
+void SModeleExplo::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
+bool SModeleExplo::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
+void SModeleBat::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
+bool SModeleBat::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 
 void CPays::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
 
 bool CPays::Lire(compat::ByteReader& r) {
   CPays c(*this);
   if (!model::LireChamps(kDisposition, r, &c)) return false;
-  // The building kinds stay bytes until used: one that does not read (a
-  // float that is not finite) is refused now.
-  for (const SOctetsTypeExplo& t : c.tTypeExplo)
-    if (SModeleExplo m; !m.De(t)) return false;
-  for (const SOctetsTypeBat& t : c.tTypeBat)
-    if (SModeleBat m; !m.De(t)) return false;
   // The number and the states drive every loop over ptEtat: they must be
   // this country's.
   if (c.NumPays != NumPays || !PaysValide(NumPays) || c.PremierEtat != tNumEtat[NumPays][0] ||
@@ -261,6 +278,6 @@ void CPays::RunGuerre() {
 
 void CPays::SetEmbaucheMilitaire(int etat) {
   uint32_t v = ModelMonde().LoiEnVigueur(54, etat) ? 200000u : 0u;
-  for (int t = 0; t < PAYS_NB_TYPES_EXPLO; ++t)
-    if (EstBaseMilitaire(t)) tTypeExplo[t].SetOuvriers(0, v);
+  for (int t = 0; t < NB_TYPES_EXPLO; ++t)
+    if (EstBaseMilitaire(t)) tTypeExplo[t].tPersonnel[0] = v;
 }

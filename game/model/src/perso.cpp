@@ -218,7 +218,7 @@ constexpr uint32_t kIndNom = DECALAGE(kChampsPerso, CPerso, IndNom);
 constexpr uint32_t kIndPrenom = DECALAGE(kChampsPerso, CPerso, IndPrenom);
 }  // namespace
 
-const model::SDisposition CPerso::kDisposition = model::Disposition("CPerso", kChampsPerso, TAILLE_PERSO);
+const model::SDisposition CPerso::kDisposition = model::Disposition<kChampsPerso>("CPerso", TAILLE_PERSO);
 
 void CPerso::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
 

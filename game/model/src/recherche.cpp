@@ -58,7 +58,7 @@ constexpr model::SChamp kChampsInvention[] = {
     CHAMP(SInvention, DateTrouvee, 12),
     CHAMP(SInvention, DateAppliquee, 16),
 };
-constexpr model::SDisposition kInvention = model::Disposition("SInvention", kChampsInvention, TAILLE_INVENTION);
+constexpr model::SDisposition kInvention = model::Disposition<kChampsInvention>("SInvention", TAILLE_INVENTION);
 // The 964-byte block; a state number past the tables is refused.
 constexpr model::SChamp kChampsRecherche[] = {
     CHAMP(CRecherche, tInvention, 0, kInvention),
@@ -67,7 +67,7 @@ constexpr model::SChamp kChampsRecherche[] = {
 }  // namespace
 
 const model::SDisposition CRecherche::kDisposition =
-    model::Disposition("CRecherche", kChampsRecherche, TAILLE_RECHERCHE);
+    model::Disposition<kChampsRecherche>("CRecherche", TAILLE_RECHERCHE);
 
 void CRecherche::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
 

@@ -104,10 +104,10 @@ bool LireBloc(HANDLE h, SLecture&) {
 
 #define BLOC(nom, taille, ...)                            \
   constexpr model::SChamp kChamps##nom[] = {__VA_ARGS__}; \
-  constexpr model::SDisposition k##nom = model::Disposition(#nom, kChamps##nom, taille)
+  constexpr model::SDisposition k##nom = model::Disposition<kChamps##nom>(#nom, taille)
 
 constexpr model::SChamp kChampsLoi[] = {CHAMP(SLoi, Valeur, 0)};
-constexpr model::SDisposition kLoi = model::Disposition("SLoi", kChampsLoi, NB_ETATS_LOIS * 4);
+constexpr model::SDisposition kLoi = model::Disposition<kChampsLoi>("SLoi", NB_ETATS_LOIS * 4);
 BLOC(Lois, (NB_LOIS_TABLE * NB_ETATS_LOIS * 4), GLOBAL(sLois, 0, kLoi));
 // Treaty partners: countries, 0xFF for an empty place.
 BLOC(PaysTraite, 4, GLOBAL(tPaysTraite, 0).Refuser(0, NB_PAYS - 1).Ou(0xFF));

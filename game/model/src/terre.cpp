@@ -3,6 +3,7 @@
 #include "model/terre.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -17,25 +18,40 @@ const char* const txtNomVilleDefaut = "Ville nouvelle";
 
 namespace {
 
-// Record bytes <-> table longs (little-endian, as the original memory).
+// Record bytes <-> table longs: each long is the little-endian value of
+// four bytes of the record, as in the original memory (on a little-endian
+// machine the longs' own bytes are the record's).
+constexpr bool kLongsEnOctets = std::endian::native == std::endian::little;
+
+template <class Rec>
+void VersOctets(const int32_t* l, uint8_t (&b)[Rec::TAILLE]) {
+  for (int i = 0; i < Rec::NB_LONGS; ++i) compat::store_le32(b + 4 * i, static_cast<uint32_t>(l[i]));
+}
+
 template <class Rec>
 void VersLongs(const Rec& rec, int32_t* l) {
-  uint8_t b[Rec::TAILLE];
-  model::EcrireOctets(Rec::kDisposition, &rec, b);
-  for (int i = 0; i < Rec::NB_LONGS; ++i) l[i] = static_cast<int32_t>(compat::load_le32(b + 4 * i));
+  static_assert(Rec::TAILLE == 4 * Rec::NB_LONGS);
+  if constexpr (kLongsEnOctets) {
+    model::EcrireOctets(Rec::kDisposition, &rec, reinterpret_cast<uint8_t*>(l));
+  } else {
+    uint8_t b[Rec::TAILLE];
+    model::EcrireOctets(Rec::kDisposition, &rec, b);
+    for (int i = 0; i < Rec::NB_LONGS; ++i) l[i] = static_cast<int32_t>(compat::load_le32(b + 4 * i));
+  }
 }
 
-template <class Rec>
-bool DeLongs(const int32_t* l, Rec& rec) {
-  uint8_t b[Rec::TAILLE];
-  for (int i = 0; i < Rec::NB_LONGS; ++i) compat::store_le32(b + 4 * i, static_cast<uint32_t>(l[i]));
-  return model::LireOctets(Rec::kDisposition, b, &rec);
-}
-
+// A record of a table in memory: the model wrote it, it is not checked
+// again.
 template <class Rec>
 Rec DeLongs(const int32_t* l) {
   Rec rec;
-  DeLongs(l, rec);
+  if constexpr (kLongsEnOctets) {
+    model::StockerOctets(Rec::kDisposition, reinterpret_cast<const uint8_t*>(l), &rec);
+  } else {
+    uint8_t b[Rec::TAILLE];
+    VersOctets<Rec>(l, b);
+    model::StockerOctets(Rec::kDisposition, b, &rec);
+  }
   return rec;
 }
 
@@ -43,10 +59,13 @@ Rec DeLongs(const int32_t* l) {
 // that is not finite does not).
 template <class Rec>
 bool Lisibles(const std::vector<int32_t>& recs, int32_t l) {
-  Rec rec;
+  const Rec rec;
+  uint8_t b[Rec::TAILLE];
   if (l == Rec::NB_LONGS)
-    for (size_t i = 0; i < recs.size(); i += Rec::NB_LONGS)
-      if (!DeLongs(recs.data() + i, rec)) return false;
+    for (size_t i = 0; i < recs.size(); i += Rec::NB_LONGS) {
+      VersOctets<Rec>(recs.data() + i, b);
+      if (model::VerifierOctets(Rec::kDisposition, b, &rec)) return false;
+    }
   return true;
 }
 
@@ -75,11 +94,11 @@ constexpr model::SChamp kChampsChantier[] = {
 };
 }  // namespace
 
-const model::SDisposition CParcel::kDisposition = model::Disposition("CParcel", kChampsParcel, CParcel::TAILLE);
-const model::SDisposition CConst::kDisposition = model::Disposition("CConst", kChampsConst, CConst::TAILLE);
-const model::SDisposition CVille::kDisposition = model::Disposition("CVille", kChampsVille, CVille::TAILLE);
+const model::SDisposition CParcel::kDisposition = model::Disposition<kChampsParcel>("CParcel", CParcel::TAILLE);
+const model::SDisposition CConst::kDisposition = model::Disposition<kChampsConst>("CConst", CConst::TAILLE);
+const model::SDisposition CVille::kDisposition = model::Disposition<kChampsVille>("CVille", CVille::TAILLE);
 const model::SDisposition CChantier::kDisposition =
-    model::Disposition("CChantier", kChampsChantier, CChantier::TAILLE);
+    model::Disposition<kChampsChantier>("CChantier", CChantier::TAILLE);
 
 // --- CParcel ---
 

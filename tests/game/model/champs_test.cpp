@@ -55,7 +55,7 @@ struct SEssai {
 void* Ailleurs(void* o) { return static_cast<SEssai*>(o)->ailleurs; }
 
 constexpr model::SChamp kChampsPiece[] = {CHAMP(SPiece, A, 0).Refuser(-5, 5), CHAMP(SPiece, B, 2)};
-constexpr model::SDisposition kPiece = model::Disposition("SPiece", kChampsPiece, 3);
+constexpr model::SDisposition kPiece = model::Disposition<kChampsPiece>("SPiece", 3);
 constexpr model::SChamp kChampsEssai[] = {
     CHAMP(SEssai, i8, 0),
     CHAMP(SEssai, u8, 1),
@@ -74,7 +74,7 @@ constexpr model::SChamp kChampsEssai[] = {
     CHAMP(SEssai, zero, 66).ZeroHors(0, 30),
     CHAMP(SEssai, fixe, 67).Identique(),
 };
-constexpr model::SDisposition kEssai = model::Disposition("SEssai", kChampsEssai, 69);
+constexpr model::SDisposition kEssai = model::Disposition<kChampsEssai>("SEssai", 69);
 
 std::vector<uint8_t> Octets(const SEssai& e) {
   std::vector<uint8_t> b(kEssai.Taille);

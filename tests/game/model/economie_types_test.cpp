@@ -1,11 +1,11 @@
-// The country's type records as the economy reads them: sizes, offsets
-// shared with the country's byte records, and the sample tables.
+// The country's type records as the economy reads them: sizes, the offsets
+// of their fields, and the sample tables.
 #include <gtest/gtest.h>
 
 #include "model/economie_types.h"
 #include "model/pays.h"
 
-TEST(EconomieTypes, RecordsKeepTheirSizesAndTheCountrysOffsets) {
+TEST(EconomieTypes, RecordsKeepTheirSizesAndOffsets) {
   SModeleExplo t = TypesExploExemple()[25];
   t.Nappe = 3;
   t.Regles = 0x20005;
@@ -16,16 +16,16 @@ TEST(EconomieTypes, RecordsKeepTheirSizesAndTheCountrysOffsets) {
   compat::ByteWriter w;
   t.Ecrire(w);
   ASSERT_EQ(w.size(), size_t{TAILLE_TYPE_EXPLO});
-  SOctetsTypeExplo o;
-  t.Vers(o);
-  EXPECT_EQ(o.Gisement(), 3u);
-  EXPECT_EQ(o.Regle(), 0x20005u);
-  EXPECT_EQ(o.Ouvriers(0), 1234u);
-  EXPECT_EQ(o.AgeRenovation(), 21);
-  EXPECT_EQ(o.CoutBase(), 700);
-  EXPECT_EQ(o.PersonnelChantier(), 150);
+  const uint8_t* o = w.data().data();
+  EXPECT_EQ(compat::load_le32(o), 3u);
+  EXPECT_EQ(compat::load_le32(o + 4), 0x20005u);
+  EXPECT_EQ(compat::load_le32(o + 64), 1234u);
+  EXPECT_EQ(compat::load_le16(o + 120), 21);
+  EXPECT_EQ(compat::load_le16(o + 122), 700);
+  EXPECT_EQ(compat::load_le16(o + 124), 150);
   SModeleExplo u;
-  ASSERT_TRUE(u.De(o));
+  compat::ByteReader r(o, w.size());
+  ASSERT_TRUE(u.Lire(r));
   compat::ByteWriter w2;
   u.Ecrire(w2);
   EXPECT_EQ(w2.data(), w.data());
@@ -37,11 +37,9 @@ TEST(EconomieTypes, RecordsKeepTheirSizesAndTheCountrysOffsets) {
   compat::ByteWriter wb;
   b.Ecrire(wb);
   ASSERT_EQ(wb.size(), size_t{TAILLE_TYPE_BAT});
-  SOctetsTypeBat ob;
-  b.Vers(ob);
-  EXPECT_EQ(ob.Usure(), 0.5f);
-  EXPECT_EQ(ob.Personnel(), 9);
-  EXPECT_EQ(ob.CoutNiveau(), 77);
+  EXPECT_EQ(compat::load_lef32(wb.data().data()), 0.5f);
+  EXPECT_EQ(compat::load_le16(wb.data().data() + 4), 9);
+  EXPECT_EQ(compat::load_le16(wb.data().data() + 6), 77);
   compat::ByteReader court(wb.data().data(), wb.size() - 1);
   SModeleBat c;
   EXPECT_FALSE(c.Lire(court));
@@ -51,15 +49,14 @@ TEST(EconomieTypes, SampleTablesFillACountry) {
   CPays p(1, NumEtatPays(1));
   RemplirTypesExemple(p);
   for (int k = 0; k < NB_TYPES_EXPLO; ++k) {
-    SModeleExplo m;
-    ASSERT_TRUE(m.De(p.tTypeExplo[k]));
+    const SModeleExplo& m = p.tTypeExplo[k];
     EXPECT_EQ(m.Code, TypesExploExemple()[k].Code);
     EXPECT_LE(m.Produit(), PRODUIT_AUCUN);
     EXPECT_GT(m.Production, 0);
     // Available from the start unless a yearly event opens it.
     const bool plusTard = k == 1 || k == 2 || k == 5 || k == 9 || k == 17 || k == 42 || k == 45 || k == 55 ||
                           k == 66 || k == 69 || (k >= 85 && k <= 87) || (k >= 97 && k <= 99) || k == 101;
-    EXPECT_EQ(p.tTypeExplo[k].Regle() & REGLE_DISPONIBLE, plusTard ? 0u : REGLE_DISPONIBLE) << k;
+    EXPECT_EQ(m.Regles & REGLE_DISPONIBLE, plusTard ? 0u : REGLE_DISPONIBLE) << k;
   }
   // The products of the categories follow the product numbering: the
   // deposits' resources below 24, forestry wood, the bases defence.

@@ -271,7 +271,7 @@ TEST(Monde, TheGamesAnswersComeFromCountriesAndGroups) {
   MondeDeTest m;
   IModelMonde& jeu = ModelMonde();
   jeu.RendreTypeDisponible(1, 30);
-  EXPECT_TRUE(m.pays[1]->tTypeExplo[30].Regle() & REGLE_DISPONIBLE);
+  EXPECT_TRUE(m.pays[1]->tTypeExplo[30].Regles & REGLE_DISPONIBLE);
   jeu.RendreTypeDisponible(1, 112);  // off range: nothing
   const float avant = jeu.Representativite(1, 4);
   CParti par;

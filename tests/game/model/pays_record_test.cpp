@@ -13,12 +13,12 @@ TEST(Pays, RecordIs15202BytesAtTheStatedOffsets) {
   EXPECT_EQ(p.DernierEtat, 27);
   EXPECT_EQ(p.EtatCapitale, 23);
   EXPECT_EQ(p.tRelation[3], 255);
-  p.tTypeExplo[111].SetOuvriers(6, 77);
+  p.tTypeExplo[111].tPersonnel[6] = 77;
   p.tConflit[4] = {5, 22};
   p.tGuerre[1] = 1;
   p.tPersonnelUU[0] = 9;
   p.tBesoinUU[9] = 1.5f;
-  p.tTypeBat[15].octets[37] = 0xAB;
+  p.tTypeBat[15].Service = 0xAB00;
   p.tPrix[10] = 2.25;
   p.TotalEco = 1e9;
   p.Population = 3e8;
@@ -55,17 +55,26 @@ TEST(Pays, RecordIs15202BytesAtTheStatedOffsets) {
   EXPECT_EQ(w2.data(), w.data());
 }
 
-TEST(Pays, LoadRefusesAnotherCountrysNumberOrStates) {
+// The type records are checked as the country comes in (the economy then
+// reads them as they stand): a float of one that is not finite refuses it.
+TEST(Pays, LoadRefusesAnotherCountrysNumberOrStatesOrAnUnsoundType) {
   CPays p(1, NumEtatPays(1));
   compat::ByteWriter w;
   p.Ecrire(w);
   struct Cas {
     size_t off;
-    int32_t valeur;
+    uint32_t valeur;
   };
-  for (const Cas& c : {Cas{0, 2}, Cas{8, 0}, Cas{12, 200}, Cas{16, -1}}) {
+  const Cas cas[] = {{0, 2},
+                     {8, 0},
+                     {12, 200},
+                     {16, 0xFFFFFFFFu},
+                     {20 + 5 * 126 + 12, 0x7FC00000u},  // an exploitation type's output: NaN
+                     {20 + 111 * 126 + 92, 0x7F800000u},  // a staff weight: infinite
+                     {14288 + 3 * 38, 0xFF800000u}};      // a building kind's wear: infinite
+  for (const Cas& c : cas) {
     std::vector<uint8_t> b = w.data();
-    compat::store_le32(&b[c.off], static_cast<uint32_t>(c.valeur));
+    compat::store_le32(&b[c.off], c.valeur);
     CPays q(1, NumEtatPays(1));
     q.TotalEco = 7;
     compat::ByteReader r(b.data(), b.size());
@@ -215,7 +224,7 @@ TEST(Pays, MilitaryForceAndYearlyTotals) {
 
   // Mobilisation: the military types' first worker count.
   m.pays[0]->SetEmbaucheMilitaire(2);
-  EXPECT_EQ(m.pays[0]->tTypeExplo[26].Ouvriers(0), 0u);
+  EXPECT_EQ(m.pays[0]->tTypeExplo[26].tPersonnel[0], 0u);
 }
 
 TEST(Pays, ProgrammeSumsUseTheSlotsAsTheyStand) {

@@ -179,7 +179,9 @@ TEST(Terre, SavedTablesRoundTripAndRefuseBadCounts) {
   std::vector<uint8_t> court(w.data().begin(), w.data().end() - 1);
   std::vector<uint8_t> desordre = w.data();
   compat::store_le32(&desordre[4], 99999);  // first key above the next
-  for (const auto& b : {trop, enorme, court, desordre}) {
+  std::vector<uint8_t> nan = w.data();
+  compat::store_le32(&nan[4 + 2 * 16 + 6], 0x7FC00000u);  // the third record's state
+  for (const auto& b : {trop, enorme, court, desordre, nan}) {
     compat::ByteReader rb(b.data(), b.size());
     EXPECT_FALSE(LireTableTerre(rb, u));
     EXPECT_EQ(u.GetCount(), 6);

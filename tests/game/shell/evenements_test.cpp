@@ -87,7 +87,7 @@ struct Script : ::testing::Test {
     ptEtat[e]->Gens()->Epargne = 9.99;
   }
   static bool Disponible(int pays, int type) {
-    return (ptPays[pays]->tTypeExplo[type].Regle() & REGLE_DISPONIBLE) != 0;
+    return (ptPays[pays]->tTypeExplo[type].Regles & REGLE_DISPONIBLE) != 0;
   }
 };
 

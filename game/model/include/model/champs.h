@@ -9,7 +9,7 @@
 //       CHAMP(SNappe, Type, 0),  CHAMP(SNappe, Premiere, 4),
 //       CHAMP(SNappe, Derniere, 8), CHAMP(SNappe, Quantite, 12),
 //   };
-//   constexpr model::SDisposition kNappe = model::Disposition("SNappe", kChampsNappe, 20);
+//   constexpr model::SDisposition kNappe = model::Disposition<kChampsNappe>("SNappe", 20);
 //
 // A field's type and count come from its member: an integer, float or
 // double, or an array of them (arrays of arrays count every value), bytes
@@ -17,14 +17,22 @@
 // Pointer slots are written 0 and never read.
 //
 // A load is all or nothing: every value is checked first (floats finite,
-// bounded integers within their bounds), then the record is stored.
+// bounded integers within their bounds), then the record is stored.  Bytes
+// are checked where they come in (a file, a disc, a saved game); a record
+// the model keeps in memory in its own form (a table's longs) is stored
+// without the checks.  Writing, checking and storing are compiled for each
+// table from its fields (Disposition<table>), so that a record read in a
+// loop costs about what a copy of its fields does.
 #pragma once
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include <compat/bytes.h>
 
@@ -87,11 +95,24 @@ struct SChamp {
   }
 };
 
+// A field that refuses a record, and where (the offset within the record).
+struct SRefus {
+  const SChamp* Champ = nullptr;
+  uint32_t Decalage = 0;
+  explicit operator bool() const { return Champ != nullptr; }
+};
+
 struct SDisposition {
   const char* Nom = nullptr;
   const SChamp* Champs = nullptr;
   uint32_t NbChamps = 0;
   uint32_t Taille = 0;  // bytes of the record
+  // Compiled from the table (Disposition): the record's bytes from the
+  // object; the first field that refuses the bytes; the bytes into the
+  // object, unchecked.
+  void (*Ecrire)(const void* objet, uint8_t* p) = nullptr;
+  SRefus (*Verifier)(const uint8_t* p, const void* objet) = nullptr;
+  void (*Stocker)(const uint8_t* p, void* objet) = nullptr;
 };
 
 constexpr uint32_t LargeurValeur(TypeChamp t) {
@@ -128,12 +149,6 @@ namespace detail {
 // fails to build.
 inline void ChampsHorsDePlace() {}
 }  // namespace detail
-
-template <size_t N>
-consteval SDisposition Disposition(const char* nom, const SChamp (&champs)[N], uint32_t taille) {
-  if (ChampMalPlace(champs, N, taille) != -1) detail::ChampsHorsDePlace();
-  return SDisposition{nom, champs, static_cast<uint32_t>(N), taille};
-}
 
 // --- fields from members and globals ---
 
@@ -270,14 +285,176 @@ consteval SChamp Pointeurs(const char* nom, uint32_t decalage, uint32_t n = 1) {
 #define CHAMP(C, m, ...) ::model::Champ<C, &C::m>(#m, __VA_ARGS__)
 #define GLOBAL(g, ...) ::model::Global<&g>(#g, __VA_ARGS__)
 
-// --- writing and reading ---
+// --- the code compiled for a table ---
 
-// A field that refuses a record, and where (the offset within the record).
-struct SRefus {
-  const SChamp* Champ = nullptr;
-  uint32_t Decalage = 0;
-  explicit operator bool() const { return Champ != nullptr; }
-};
+namespace detail {
+
+inline bool DansBornes(const SChamp& c, int64_t v) {
+  return (v >= c.Min && v <= c.Max) || (c.AvecAussi && v == c.Aussi);
+}
+
+template <class T>
+inline T LireValeur(const uint8_t* q) {
+  if constexpr (std::is_same_v<T, float>) return compat::load_lef32(q);
+  else if constexpr (std::is_same_v<T, double>) return compat::load_lef64(q);
+  else if constexpr (sizeof(T) == 1) return static_cast<T>(q[0]);
+  else if constexpr (sizeof(T) == 2) return static_cast<T>(compat::load_le16(q));
+  else return static_cast<T>(compat::load_le32(q));
+}
+
+template <class T>
+inline void EcrireValeur(uint8_t* q, T v) {
+  if constexpr (std::is_same_v<T, float>) compat::store_lef32(q, v);
+  else if constexpr (std::is_same_v<T, double>) compat::store_lef64(q, v);
+  else if constexpr (sizeof(T) == 1) q[0] = static_cast<uint8_t>(v);
+  else if constexpr (sizeof(T) == 2) compat::store_le16(q, static_cast<uint16_t>(v));
+  else compat::store_le32(q, static_cast<uint32_t>(v));
+}
+
+template <TypeChamp t>
+struct CType;
+template <> struct CType<TypeChamp::I8> { using T = int8_t; };
+template <> struct CType<TypeChamp::U8> { using T = uint8_t; };
+template <> struct CType<TypeChamp::Octets> { using T = uint8_t; };
+template <> struct CType<TypeChamp::I16> { using T = int16_t; };
+template <> struct CType<TypeChamp::U16> { using T = uint16_t; };
+template <> struct CType<TypeChamp::I32> { using T = int32_t; };
+template <> struct CType<TypeChamp::U32> { using T = uint32_t; };
+template <> struct CType<TypeChamp::F32> { using T = float; };
+template <> struct CType<TypeChamp::F64> { using T = double; };
+
+constexpr bool EstEntier(TypeChamp t) {
+  return t == TypeChamp::I8 || t == TypeChamp::U8 || t == TypeChamp::I16 || t == TypeChamp::U16 ||
+         t == TypeChamp::I32 || t == TypeChamp::U32;
+}
+
+// Field I of table T.
+template <const auto& T, size_t I>
+void EcrireChamp(const void* objet, uint8_t* p) {
+  constexpr SChamp c = T[I];
+  uint8_t* q = p + c.Decalage;
+  if constexpr (c.Type == TypeChamp::Pointeur) {
+    std::memset(q, 0, c.Largeur());
+  } else {
+    const void* a = c.Adresse(const_cast<void*>(objet));
+    if (!a) {
+      std::memset(q, 0, c.Largeur());
+    } else if constexpr (c.Type == TypeChamp::Records) {
+      constexpr auto ecrire = c.Element->Ecrire;
+      for (uint32_t i = 0; i < c.Nombre; ++i)
+        ecrire(static_cast<const uint8_t*>(a) + static_cast<size_t>(i) * c.Pas,
+               q + static_cast<size_t>(i) * c.Element->Taille);
+    } else if constexpr (LargeurValeur(c.Type) == 1) {
+      std::memcpy(q, a, c.Nombre);
+    } else {
+      using V = typename CType<c.Type>::T;
+      const V* s = static_cast<const V*>(a);
+      for (uint32_t i = 0; i < c.Nombre; ++i) EcrireValeur<V>(q + sizeof(V) * i, s[i]);
+    }
+  }
+}
+
+template <const auto& T, size_t I>
+SRefus VerifierChamp(const uint8_t* p, const void* objet) {
+  constexpr SChamp c = T[I];
+  const uint8_t* q = p + c.Decalage;
+  if constexpr (c.Type == TypeChamp::Pointeur) {
+    return {};
+  } else {
+    const void* a = c.Adresse(const_cast<void*>(objet));
+    if (!a) return {&T[I], c.Decalage};
+    if constexpr (c.Type == TypeChamp::F32 || c.Type == TypeChamp::F64) {
+      using V = typename CType<c.Type>::T;
+      for (uint32_t i = 0; i < c.Nombre; ++i)
+        if (!std::isfinite(LireValeur<V>(q + sizeof(V) * i)))
+          return {&T[I], c.Decalage + static_cast<uint32_t>(sizeof(V)) * i};
+    } else if constexpr (c.Type == TypeChamp::Records) {
+      constexpr auto verifier = c.Element->Verifier;
+      for (uint32_t i = 0; i < c.Nombre; ++i) {
+        const uint32_t decalage = c.Decalage + i * c.Element->Taille;
+        if (SRefus r = verifier(p + decalage, static_cast<const uint8_t*>(a) + static_cast<size_t>(i) * c.Pas))
+          return {r.Champ, decalage + r.Decalage};
+      }
+    } else if constexpr (EstEntier(c.Type) &&
+                         (c.Action == HorsBornes::Refuser || c.Action == HorsBornes::Identique)) {
+      using V = typename CType<c.Type>::T;
+      for (uint32_t i = 0; i < c.Nombre; ++i) {
+        const int64_t v = LireValeur<V>(q + sizeof(V) * i);
+        const bool bon = c.Action == HorsBornes::Refuser ? DansBornes(c, v) : v == static_cast<const V*>(a)[i];
+        if (!bon) return {&T[I], c.Decalage + static_cast<uint32_t>(sizeof(V)) * i};
+      }
+    }
+    return {};
+  }
+}
+
+template <const auto& T, size_t I>
+void StockerChamp(const uint8_t* p, void* objet) {
+  constexpr SChamp c = T[I];
+  const uint8_t* q = p + c.Decalage;
+  if constexpr (c.Type != TypeChamp::Pointeur) {
+    void* a = c.Adresse(objet);
+    if (!a) return;
+    if constexpr (c.Type == TypeChamp::Records) {
+      constexpr auto stocker = c.Element->Stocker;
+      for (uint32_t i = 0; i < c.Nombre; ++i)
+        stocker(q + static_cast<size_t>(i) * c.Element->Taille,
+                static_cast<uint8_t*>(a) + static_cast<size_t>(i) * c.Pas);
+    } else if constexpr (LargeurValeur(c.Type) == 1 && c.Action != HorsBornes::Ramener &&
+                         c.Action != HorsBornes::Zero) {
+      std::memcpy(a, q, c.Nombre);
+    } else {
+      using V = typename CType<c.Type>::T;
+      V* d = static_cast<V*>(a);
+      for (uint32_t i = 0; i < c.Nombre; ++i) {
+        V v = LireValeur<V>(q + sizeof(V) * i);
+        if constexpr (c.Action == HorsBornes::Ramener) {
+          if (!DansBornes(c, v)) v = static_cast<V>(v < c.Min ? c.Min : c.Max);
+        } else if constexpr (c.Action == HorsBornes::Zero) {
+          if (!DansBornes(c, v)) v = 0;
+        }
+        d[i] = v;
+      }
+    }
+  }
+}
+
+template <const auto& T>
+void Ecrire(const void* objet, uint8_t* p) {
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (EcrireChamp<T, I>(objet, p), ...);
+  }(std::make_index_sequence<std::size(T)>{});
+}
+
+template <const auto& T>
+SRefus Verifier(const uint8_t* p, const void* objet) {
+  SRefus r;
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (void)((r = VerifierChamp<T, I>(p, objet), !r) && ...);
+  }(std::make_index_sequence<std::size(T)>{});
+  return r;
+}
+
+template <const auto& T>
+void Stocker(const uint8_t* p, void* objet) {
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (StockerChamp<T, I>(p, objet), ...);
+  }(std::make_index_sequence<std::size(T)>{});
+}
+
+}  // namespace detail
+
+// The layout of a record of `taille` bytes from its table of fields (a
+// constexpr array), with its code: a table whose fields do not follow each
+// other or do not end at the size does not build.
+template <const auto& T>
+consteval SDisposition Disposition(const char* nom, uint32_t taille) {
+  if (ChampMalPlace(std::data(T), static_cast<uint32_t>(std::size(T)), taille) != -1) detail::ChampsHorsDePlace();
+  return SDisposition{nom,           std::data(T),           static_cast<uint32_t>(std::size(T)), taille,
+                      &detail::Ecrire<T>, &detail::Verifier<T>, &detail::Stocker<T>};
+}
+
+// --- writing and reading ---
 
 // The record's d.Taille bytes at p, from the object.
 void EcrireOctets(const SDisposition& d, const void* objet, uint8_t* p);

@@ -23,39 +23,61 @@ struct SDisposition;
 }
 
 constexpr int TAILLE_PAYS = 15202;
-constexpr int PAYS_NB_TYPES_EXPLO = 112;
-constexpr int PAYS_TAILLE_TYPE_EXPLO = 126;
-constexpr int PAYS_NB_TYPES_BAT = 16;
-constexpr int PAYS_TAILLE_TYPE_BAT = 38;
+constexpr int NB_TYPES_EXPLO = 112;
+constexpr int TAILLE_TYPE_EXPLO = 126;
+constexpr int NB_TYPES_BAT = 16;
+constexpr int TAILLE_TYPE_BAT = 38;
 constexpr int NB_ELEC = 22;
 
 using NUMETAT = uint32_t;  // byte 0 first state, byte 1 last, byte 2 capital
 
-// The type records as bytes until the states' economy gives them their
-// shared layout (SModeleExplo and SModeleBat, economie_types.h, whose
-// tables of fields the accessors below read by name).
-// Exploitation-type record (126 bytes): the rule word bits 0-15 grounds
-// allowed, 0x10000 coast needed, 0x20000 available in the country, 0x40000
-// explored deposit needed.
-struct SOctetsTypeExplo {
-  uint8_t octets[PAYS_TAILLE_TYPE_EXPLO] = {};
-  uint32_t Gisement() const;
-  uint32_t Regle() const;
-  void SetRegle(uint32_t v);
-  uint32_t Ouvriers(int categorie) const;
-  void SetOuvriers(int categorie, uint32_t v);
-  uint16_t AgeRenovation() const;
-  uint16_t CoutBase() const;
-  uint16_t PersonnelChantier() const;
-};
 constexpr uint32_t REGLE_DISPONIBLE = 0x20000;
+constexpr int NB_INTRANTS = 10;
+constexpr int PRODUIT_AUCUN = 17;
 
-// Public-building record (38 bytes).
-struct SOctetsTypeBat {
-  uint8_t octets[PAYS_TAILLE_TYPE_BAT] = {};
-  float Usure() const;
-  uint16_t Personnel() const;
-  uint16_t CoutNiveau() const;
+// An exploitation type (126 bytes in the record).
+struct SModeleExplo {
+  uint32_t Nappe = 0;  // deposit kind
+  // Bits 0-15 ground types allowed, 0x10000 coast needed, 0x20000
+  // available in the country, 0x40000 explored deposit needed.
+  uint32_t Regles = 0;
+  // The product made is code / 8 (0-10 goods, 11-13 other output, 14
+  // research points, 15 pollution removal, 17 nothing).
+  uint16_t Code = PRODUIT_AUCUN * 8;
+  uint16_t DureeVie = 0;                    // lifetime in years (0: never ages)
+  float Production = 0;                     // base output a month
+  float Pollution = 0;                      // per unit made
+  float tBesoin[NB_INTRANTS] = {};          // need of each input product (0-9) per unit made
+  uint32_t Spare = 0;                       // kept
+  uint32_t tPersonnel[NB_CATEGORIES] = {};  // staff per worker category
+  float tPoids[NB_CATEGORIES] = {};         // weight of each worker category
+  uint16_t AgeRenovation = 0;
+  uint16_t Cout = 0;               // base cost
+  uint16_t PersonnelChantier = 0;  // site staff
+
+  int Produit() const { return Code / 8; }
+  // The account item that pays the type's staff and sites: its product
+  // (0-10 goods, 11-13 defence, 14 research, 15 and above the last items);
+  // item 19 for a type that makes nothing.
+  int Poste() const { return Produit() < NB_POSTES ? Produit() : NB_POSTES - 1; }
+  static const model::SDisposition kDisposition;  // fields: pays.cpp
+  void Ecrire(compat::ByteWriter& w) const;
+  bool Lire(compat::ByteReader& r);
+};
+
+// A public-building kind (38 bytes in the record).
+struct SModeleBat {
+  float Usure = 0;                          // yearly wear
+  uint16_t PersonnelUnite = 0;              // staff per unit
+  uint16_t CoutNiveau = 0;                  // cost of one level
+  uint32_t tPersonnel[NB_CATEGORIES] = {};  // staff per worker category, per unit of supply
+  uint16_t Service = 0;                     // public service paying the kind (0-4: account items 15-19)
+
+  // The account item of the paying public service (15-19).
+  int Poste() const { return 15 + (Service < 5 ? Service : 4); }
+  static const model::SDisposition kDisposition;  // fields: pays.cpp
+  void Ecrire(compat::ByteWriter& w) const;
+  bool Lire(compat::ByteReader& r);
 };
 
 struct SConflit {
@@ -132,13 +154,13 @@ class CPays {
   int32_t PremierEtat = 0;
   int32_t DernierEtat = -1;
   int32_t EtatCapitale = 0;
-  SOctetsTypeExplo tTypeExplo[PAYS_NB_TYPES_EXPLO];
+  SModeleExplo tTypeExplo[NB_TYPES_EXPLO];
   SConflit tConflit[NB_PAYS];
   int32_t tGuerre[NB_PAYS] = {};
   uint32_t tPersonnelUU[NB_CATEGORIES] = {};  // urban unit, staff per category
   float tPoidsUU[NB_CATEGORIES] = {};         // urban unit, weight per category
   float tBesoinUU[10] = {};                   // need per urban unit of the inputs
-  SOctetsTypeBat tTypeBat[PAYS_NB_TYPES_BAT];
+  SModeleBat tTypeBat[NB_TYPES_BAT];
   double tPrix[NB_PRODUITS] = {};
   double TotalEco = 0;
   double MaxRecettes = 0;

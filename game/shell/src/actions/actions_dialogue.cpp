@@ -294,8 +294,7 @@ int LanceConstructionUrbaine(int) {
   for (int i = 0; i < NB_BATIMENTS_URBAINS; ++i) {
     const int n = ConstructionUrbaine[i];
     if (n <= 0) continue;
-    SModeleBat bat;
-    if (!bat.De(e->pPays->tTypeBat[i])) continue;
+    const SModeleBat& bat = e->pPays->tTypeBat[i];
     const uint16_t code = static_cast<uint16_t>(0x700 + i);
     CChantier site;
     if (!e->GetChantierBat(code, site)) {

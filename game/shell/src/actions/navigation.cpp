@@ -371,9 +371,9 @@ int gotoinfo6(int b) {
       page = 32;
       for (int i = 0; i < NB_BATIMENTS_URBAINS; ++i) {
         CChantier site;
-        SModeleBat bat;
-        const bool ok = e->GetChantierBat(0x700 + i, site) && e->pPays && bat.De(e->pPays->tTypeBat[i]) && bat.CoutNiveau > 0;
-        ConstructionUrbaine[i] = ok ? static_cast<uint8_t>(std::clamp<int>(static_cast<int>(std::ceil(site.But / bat.CoutNiveau)), 0, 255)) : 0;
+        const SModeleBat* bat = e->pPays ? &e->pPays->tTypeBat[i] : nullptr;
+        const bool ok = e->GetChantierBat(0x700 + i, site) && bat && bat->CoutNiveau > 0;
+        ConstructionUrbaine[i] = ok ? static_cast<uint8_t>(std::clamp<int>(static_cast<int>(std::ceil(site.But / bat->CoutNiveau)), 0, 255)) : 0;
       }
     } else if (FenetreParc.ExploSelect) {
       page = 34;

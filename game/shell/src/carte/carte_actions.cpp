@@ -326,10 +326,8 @@ void InitCheck(int type) {
   const int produit = type - 53;
   CPays* pays = ptPays[std::clamp<int>(NumPaysSelect, 0, NB_PAYS - 1)];
   if (!pays) return;
-  for (int k = 0; k < PAYS_NB_TYPES_EXPLO; ++k) {
-    SModeleExplo m;
-    if (m.De(pays->tTypeExplo[k]) && m.Produit() == produit) tExploSelect[k / 4] = 1;
-  }
+  for (int k = 0; k < NB_TYPES_EXPLO; ++k)
+    if (pays->tTypeExplo[k].Produit() == produit) tExploSelect[k / 4] = 1;
 }
 
 }  // namespace carte

@@ -178,7 +178,7 @@ int GetOnOff(int id) {
         // The kind can be built by the selected state's country as a large work.
         CEtat* e = EtatSel();
         CPays* p = e && e->NumPays >= 0 && e->NumPays < NB_PAYS ? ptPays[e->NumPays] : nullptr;
-        return p && i < NB_TYPES_EXPLO && (p->tTypeExplo[i].Regle() & REGLE_DISPONIBLE) ? 1 : 0;
+        return p && i < NB_TYPES_EXPLO && (p->tTypeExplo[i].Regles & REGLE_DISPONIBLE) ? 1 : 0;
       }
       if (i < 240) {
         for (int k = 0; k < NbListeConst && k < NB_TYPES_EXPLO; ++k)
