@@ -177,36 +177,52 @@ TEST_F(Actions, TheLoadFieldReadsTheSaveItShows) {
   Confirmer(2);
   Valider(0);
   EXPECT_EQ(cHorloge.Annee, 2003);
-  EXPECT_STREQ(txtNomSave, "BILAN");  // the game loaded is the one a save writes back
+  // A load leaves the save field on its own entry.
+  C_moins(0);
+  EXPECT_STREQ(txtNomLoad, "AVANT");
+  Confirmer(2);
+  Valider(0);
+  EXPECT_EQ(cHorloge.Annee, 2001);
+  EXPECT_STREQ(txtNomSave, "BILAN");
+  EXPECT_EQ(index_ecriture, 1);
 }
 
-// Saving under a name that a saved game has in another case, or that
-// another program saved since the list was made, replaces that file: the
-// question says so, and the list keeps one entry under the file's name.
-TEST_F(Actions, ReplacingASavedGameIsAskedWhateverTheCaseOfItsName) {
+// Saving under a typed name that a saved game has in another case, or
+// that another program saved since the list was made, replaces a game the
+// list does not show under that name: the question says so, and the list
+// keeps one entry under the file's name.  A name the list shows as typed,
+// or an entry picked with the arrows, asks the plain question.
+TEST_F(Actions, ReplacingASavedGameIsAskedWhereTheListDoesNotShowIt) {
   ASSERT_TRUE(SaveGame(CheminSave("partie").c_str()));
+  ASSERT_TRUE(SaveGame(CheminSave("LISTEE").c_str()));
   ::InitTableSave();
   ASSERT_TRUE(SaveGame(CheminSave("autre").c_str()));  // by another program
-  for (const char* tape : {"PARTIE", "AUTRE", "NOUVELLE"}) {
-    SCOPED_TRACE(tape);
-    std::snprintf(txtNomSave, sizeof txtNomSave, "%s", tape);  // as S_insert leaves it
+  const struct {
+    const char* tape;
+    const char* question;
+  } cas[] = {{"PARTIE", "Remplacer cette partie ?"},
+             {"AUTRE", "Remplacer cette partie ?"},
+             {"LISTEE", "Voulez-vous SAUVER ?"},
+             {"NOUVELLE", "Voulez-vous SAUVER ?"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.tape);
+    std::snprintf(txtNomSave, sizeof txtNomSave, "%s", c.tape);  // as S_insert leaves it
     NewSave = 1;
     Confirmer(1);
-    EXPECT_STREQ(txtConfirmation, std::strcmp(tape, "NOUVELLE") ? "Remplacer cette partie ?" : "Voulez-vous SAUVER ?");
+    EXPECT_STREQ(txtConfirmation, c.question);
     Valider(0);
   }
-  EXPECT_EQ(TableSave.Noms, (std::vector<std::string>{"NOUVELLE", "autre", "partie"}));
+  EXPECT_EQ(TableSave.Noms, (std::vector<std::string>{"LISTEE", "NOUVELLE", "autre", "partie"}));
   std::vector<std::string> fichiers;
   for (const auto& e : std::filesystem::directory_iterator(*dir / "install/saves"))
     fichiers.push_back(e.path().filename().string());
   std::sort(fichiers.begin(), fichiers.end());
-  EXPECT_EQ(fichiers, (std::vector<std::string>{"NOUVELLE.sav", "autre.sav", "partie.sav"}));
-  // A name chosen with the arrows is a saved game too.
+  EXPECT_EQ(fichiers, (std::vector<std::string>{"LISTEE.sav", "NOUVELLE.sav", "autre.sav", "partie.sav"}));
   index_ecriture = 2;
   S_plus(0);
-  EXPECT_STREQ(txtNomSave, "NOUVELLE");
+  EXPECT_STREQ(txtNomSave, "partie");
   Confirmer(1);
-  EXPECT_STREQ(txtConfirmation, "Remplacer cette partie ?");
+  EXPECT_STREQ(txtConfirmation, "Voulez-vous SAUVER ?");
   Annuler(0);
   EXPECT_TRUE(compat::testing::message_boxes().empty());
 }
@@ -245,14 +261,12 @@ TEST_F(Actions, ConfirmationsHoldTheirWholeText) {
     EXPECT_EQ(FlgConfirmation, n);
   }
   EXPECT_EQ(Confirmer(9), 0);
-  // A typed name already in the list asks before replacing.
   ASSERT_EQ(Sauver("vieux"), 1);
-  std::snprintf(txtNomSave, sizeof txtNomSave, "vieux");
+  std::snprintf(txtNomSave, sizeof txtNomSave, "tape");
   NewSave = 1;
   Confirmer(1);
-  EXPECT_STREQ(txtConfirmation, "Remplacer cette partie ?");
+  EXPECT_STREQ(txtConfirmation, "Voulez-vous SAUVER ?");
   // Cancelling a save puts the listed name back.
-  std::snprintf(txtNomSave, sizeof txtNomSave, "tape");
   Annuler(0);
   EXPECT_STREQ(txtNomSave, "vieux");
   EXPECT_EQ(FlgConfirmation, 0);

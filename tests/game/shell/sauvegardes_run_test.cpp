@@ -140,7 +140,7 @@ class Sauvegardes : public ::testing::TestWithParam<Ordre> {
                        return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Confirmer", 1);
                      }});
     p.pas.push_back({etape + "-oui", [] {
-                       EXPECT_STREQ(txtConfirmation, "Remplacer cette partie ?");
+                       EXPECT_STREQ(txtConfirmation, "Voulez-vous SAUVER ?");
                        return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Valider", 0);
                      }});
     p.pas.push_back({etape + "-ecrite",
@@ -178,8 +178,8 @@ TEST_P(Sauvegardes, TheSaveReadOrWrittenIsTheOneShown) {
                    },
                    5});
   Chargee(p, "depart", recent, "Voulez-vous CHARGER ?");
-  // In the game, the options page: the save field shows the game loaded,
-  // and the save replaces its file.
+  // In the game, the options page: the save field still shows the newest
+  // save, and the save replaces its file.
   Options(p, "options");
   Sauvee(p, "sauver", recent);
   // The load field's arrow: the next save, shown and read.
@@ -190,10 +190,15 @@ TEST_P(Sauvegardes, TheSaveReadOrWrittenIsTheOneShown) {
                      return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Confirmer", 2);
                    }});
   Chargee(p, "fleche", suivant, "Voulez-vous CHARGER ?");
-  // The save field's arrow: the save before the game loaded, written.
+  // The save field's arrow: a load left the field on the save written
+  // last; the save before it, written.
   Options(p, "fleche-sauver");
+  p.pas.push_back({"fleche-sauver-champ", [recent] {
+                     EXPECT_STREQ(txtNomSave, recent.c_str());
+                     return true;
+                   }});
   p.pas.push_back(Clic("fleche-sauver-moins", "S_moins", 0));
-  Sauvee(p, "fleche-sauver-s", Voisin(suivant, -1));
+  Sauvee(p, "fleche-sauver-s", Voisin(recent, -1));
   // Back to the start pages, then Enter with the name field empty: the
   // start page asks for the save the load field shows, and "Oui" reads it.
   Options(p, "rejouer");

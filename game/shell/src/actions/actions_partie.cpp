@@ -81,9 +81,13 @@ std::string NomDuFichier(const char* nom) {
   return point == std::string::npos ? n : n.substr(0, point);
 }
 
-// A save of that name is on the disk (listed or not: another program may
-// have written it since the list was made).
-bool SauvegardeExiste(const char* nom) {
+// A typed name that the list does not show as it is spelt, while a saved
+// game answers to it on the disk (its file in another case, or written by
+// another program since the list was read): saving replaces a game the
+// player has not picked.
+bool RemplaceUnePartieNonVue(const char* nom) {
+  const auto& noms = TableSave.Noms;
+  if (!TableSave.Vide && std::find(noms.begin(), noms.end(), nom) != noms.end()) return false;
   const std::string chemin = CheminSave(nom);
   return ChercherSauvegarde(nom) >= 0 ||
          (!chemin.empty() && GetFileAttributesA(chemin.c_str()) != INVALID_FILE_ATTRIBUTES);
@@ -173,9 +177,7 @@ int Confirmer(int n) {
                                          "Voulez-vous REJOUER ?"};
   if (n < 1 || n > 4) return 0;
   const char* t = kTextes[n];
-  // The save would replace a saved game (names compared as the file
-  // system compares them).
-  if (n == 1 && SauvegardeExiste(txtNomSave)) t = "Remplacer cette partie ?";
+  if (n == 1 && NewSave && RemplaceUnePartieNonVue(txtNomSave)) t = "Remplacer cette partie ?";
   Copier(txtConfirmation, sizeof txtConfirmation, t);
   FlgConfirmation = n;
   RedessinerDialogue();
@@ -246,9 +248,6 @@ int Valider(int n) {
     }
     case 2:
       if (!TableSave.Vide && Charger(Nom(index_lecture))) {
-        // The game loaded is the one a save writes back.
-        MontrerEcriture(index_lecture);
-        NewSave = 0;
         DepartJeuEnCours = 0;
         ExitDialog(0);
         gototheme3(1);
