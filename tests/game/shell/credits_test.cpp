@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "fenetres_fixture.h"
 #include "model/monde_tables.h"
@@ -128,7 +129,7 @@ TEST_F(Credits, LinesAreReadRound) {
   EXPECT_GT(texte, 80);
 }
 
-// The logos of the credits picture stand in its right part, from x 512 on;
+// The logos of the credits picture stand in its right column, from x 512;
 // every line, drawn from x 10 in the credits font of the largest screen,
 // ends before them.
 TEST(CreditsLignes, EveryLineEndsLeftOfTheLogos) {
@@ -141,7 +142,7 @@ TEST(CreditsLignes, EveryLineEndsLeftOfTheLogos) {
     const char* t = LigneCredits(j);
     SIZE s{};
     GetTextExtentPoint32A(dc, t, static_cast<int>(std::strlen(t)), &s);
-    EXPECT_LE(10 + s.cx, 512) << t;
+    EXPECT_LE(10 + s.cx, X_COLONNE_CREDITS) << t;
     large = std::max<int>(large, s.cx);
   }
   EXPECT_GT(large, 200);  // the font measured real text
@@ -149,9 +150,10 @@ TEST(CreditsLignes, EveryLineEndsLeftOfTheLogos) {
   ReleaseDC(hWndApp, dc);
 }
 
-// The lines scrolling in at the bottom and out at the top are cut at the
-// picture's frame: nothing of them is drawn on the frame or outside it.
-TEST(CreditsLignes, AreDrawnInsideThePicturesFrameOnly) {
+// The lines are drawn in their own rectangles (x 10 to 630, 30 pixels
+// high): the one scrolling out at the top and the one scrolling in at the
+// bottom run to the picture's edges, and none reaches the logos' column.
+TEST(CreditsLignes, ScrollToThePicturesEdgesLeftOfTheLogos) {
   AvecFenetres fenetres(1024, 768);
   CreerPolices();
   CBitmap image(640, 480, DIB_RGB_COLORS, TRUE, 8), propre(640, 480, DIB_RGB_COLORS, TRUE, 8);
@@ -163,21 +165,25 @@ TEST(CreditsLignes, AreDrawnInsideThePicturesFrameOnly) {
   pbmCredits = &image;
   pbmCredits2 = &propre;
   CreditsFond[0].top = -1;
-  ligne = 16;  // "KALVENOR" half out at the top, a name half in at the bottom
-  decal = 15;
-  HDC dc = GetDC(hWndApp);
-  PeindreCredits(dc, RECT{0, 0, 1, 1});
-  ReleaseDC(hWndApp, dc);
+  int bords = 0, colonne = 0, gauche = 0;
+  for (const auto& [premiere, decalage] : {std::pair{16, 15}, std::pair{13, 20}}) {
+    ligne = premiere;  // a line half out at the top, another half in at the bottom
+    decal = decalage;
+    HDC dc = GetDC(hWndApp);
+    PeindreCredits(dc, RECT{0, 0, 1, 1});
+    ReleaseDC(hWndApp, dc);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        if (!*image.Pixel8(x, y)) continue;
+        if (x < 10) ++gauche;
+        if (x >= X_COLONNE_CREDITS) ++colonne;
+        if (y < CADRE_CREDITS + EPAISSEUR_CADRE_CREDITS || y >= 480 - CADRE_CREDITS - EPAISSEUR_CADRE_CREDITS) ++bords;
+      }
+  }
   pbmCredits = pbmCredits2 = nullptr;
-  int dedans = 0, dehors = 0;
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      const bool d = x >= kDedansCadreCredits.left && x < kDedansCadreCredits.right && y >= kDedansCadreCredits.top &&
-                     y < kDedansCadreCredits.bottom;
-      (d ? dedans : dehors) += *image.Pixel8(x, y) != 0;
-    }
-  EXPECT_GT(dedans, 500);  // text was drawn
-  EXPECT_EQ(dehors, 0);
+  EXPECT_GT(bords, 0);
+  EXPECT_EQ(colonne, 0);
+  EXPECT_EQ(gauche, 0);
   ligne = decal = 0;
 }
 

@@ -139,12 +139,12 @@ images::Picture8 CreditsPicture() {
   Canvas c(640, 480);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) c.Set(x, y, GreyLevel(2 + y * 8 / 480));
-  // The frame the credit lines scroll inside (they start at x 10).
-  c.Frame(CADRE_CREDITS, CADRE_CREDITS, 640 - 2 * CADRE_CREDITS, 480 - 2 * CADRE_CREDITS, kOrange,
-          EPAISSEUR_CADRE_CREDITS);
-  // Right of x 512: the names scroll from the left edge and end before.
-  c.Label(568, 60, "CR\xE9""DITS", kWhite, 3);
-  c.Label(568, 400, "KALVENOR", kSand, 3);
+  // The logos' column, framed, right of the lines (they scroll from x 10
+  // and end before x 512).
+  const int x = X_COLONNE_CREDITS + 4, largeur = 640 - CADRE_CREDITS - x;
+  c.Frame(x, CADRE_CREDITS, largeur, 480 - 2 * CADRE_CREDITS, kOrange, EPAISSEUR_CADRE_CREDITS);
+  c.Label(x + largeur / 2, 60, "CR\xE9""DITS", kWhite, 3);
+  c.Label(x + largeur / 2, 400, "KALVENOR", kSand, 3);
   p.pixels = c.px;
   return p;
 }

@@ -14,13 +14,12 @@ constexpr int NB_LIGNES_CREDITS = 199;  // lines 0-198; the scroll wraps after 1
 constexpr int HAUT_LIGNE_CREDITS = 30;
 constexpr int NB_LIGNES_VUES = 17;       // lines drawn at once
 constexpr UINT_PTR TIMER_CREDITS = 1;
-// The frame of the credits picture (640 x 480): its outer edge at 2 pixels
-// from the picture's, 2 pixels thick.  The lines, drawn from x 10, are
-// shown only inside it.
+// The credits picture (640 x 480) holds its logos in a framed column from
+// x 512 on (the frame 2 pixels thick, 2 pixels in from the picture's
+// edges); the lines, drawn from x 10, end left of it, so that they scroll
+// over the whole height of the picture without crossing the frame.
+constexpr int X_COLONNE_CREDITS = 512;
 constexpr int CADRE_CREDITS = 2, EPAISSEUR_CADRE_CREDITS = 2;
-constexpr RECT kDedansCadreCredits = {CADRE_CREDITS + EPAISSEUR_CADRE_CREDITS, CADRE_CREDITS + EPAISSEUR_CADRE_CREDITS,
-                                      640 - CADRE_CREDITS - EPAISSEUR_CADRE_CREDITS,
-                                      480 - CADRE_CREDITS - EPAISSEUR_CADRE_CREDITS};
 
 // The credit lines (empty lines allowed).  Any index is accepted: the
 // table is read round, so the lines below the last one shown are the

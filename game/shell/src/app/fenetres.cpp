@@ -459,10 +459,7 @@ void PeindreCredits(HDC dc, RECT zone) {
     if (r.right > r.left && r.bottom > r.top)
       BitBlt(d1, r.left, r.top, r.right - r.left, r.bottom - r.top, d2, r.left, r.top, SRCCOPY);
   }
-  // 2. The lines, 30 pixels apart, from the first one shown, inside the
-  // picture's frame (a line scrolling in or out is cut at its edge).
-  IntersectClipRect(d1, kDedansCadreCredits.left, kDedansCadreCredits.top, kDedansCadreCredits.right,
-                    kDedansCadreCredits.bottom);
+  // 2. The lines, 30 pixels apart, from the first one shown.
   RECT r = {10, -decal, 630, 30 - decal};
   int n = 0;
   for (int j = ligne; j <= ligne + NB_LIGNES_VUES - 1; ++j) {
@@ -473,7 +470,6 @@ void PeindreCredits(HDC dc, RECT zone) {
                           static_cast<int16_t>(r.right)};
     OffsetRect(&r, 0, HAUT_LIGNE_CREDITS);
   }
-  SelectClipRgn(d1, nullptr);
   // 3. The end mark, and the picture to the window.
   CreditsFond[n].top = -1;
   SelectObject(d1, police);
