@@ -589,94 +589,30 @@ TEST_F(Actions, InformationButtonsFollowTheirAvailability) {
   tEtatJoueur[3] = 0;
 }
 
-TEST_F(Actions, AGreyedButtonSaysWhichOfficeOrSelectionOpensIt) {
-  struct Cas {
-    int niveau, selection;  // a country at level 1, a state below
-    bool tenu, gouverneur, president, parcelle;
-    int bouton;
-    const char* raison;  // null: available
-  };
-  const Cas cas[] = {
-      {0, 0, false, false, false, false, 0, "Relations internationales : réservées au Président d'un pays."},
-      {0, 0, false, true, false, false, 7, "Lois : choisissez l'un de vos États (F7)."},
-      {0, 0, false, false, false, false, 9, "Élections : choisissez un pays (F6) ou un État (F7)."},
-      {1, 1, false, false, false, false, 4, "Marché : choisissez l'un de vos pays (F6)."},
-      {1, 1, true, false, false, false, 4, nullptr},
-      {1, 1, false, false, false, false, 9, "Élections : un pays ne peut élire que le Président d'un autre pays."},
-      {2, 3, true, false, false, false, 7, "Lois : vous n'êtes pas encore élu Gouverneur."},
-      {2, 3, true, true, false, false, 7, nullptr},
-      {2, 3, false, true, false, false, 7, "Lois : choisissez l'un de vos États (F7)."},
-      {2, 3, true, false, false, false, 1, nullptr},
-      {2, 3, true, false, false, false, 3, "Terrain : choisissez une région de l'un de vos États (F8)."},
-      {2, 3, true, false, false, false, 5, "Grands travaux : vous n'êtes pas encore élu Gouverneur."},
-      {3, 3, true, true, false, false, 5, "Grands travaux : choisissez une parcelle de la région."},
-      {3, 3, true, true, false, true, 5, nullptr},
-      {3, 3, true, false, false, false, 3, "Terrain : choisissez une parcelle de la région."},
-      {3, 3, true, false, false, true, 3, nullptr},
-  };
-  for (const Cas& c : cas) {
-    Niveau = c.niveau;
-    NumPaysSelect = c.niveau == 1 ? c.selection : 0;
-    NumEtatSelect = c.niveau >= 2 ? c.selection : 0;
-    std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
-    for (int32_t& p : tPaysJoueur) p = 0;
-    if (c.niveau == 1) tPaysJoueur[c.selection] = c.tenu;
-    else tEtatJoueur[c.selection] = c.tenu;
-    bGouverneur = c.gouverneur;
-    bPresident = c.president;
-    iso_select = c.parcelle;
-    Update_Dispo_info();
-    const char* r = RaisonIndisponible(c.bouton);
-    if (!c.raison) EXPECT_EQ(r, nullptr) << c.niveau << " " << c.bouton;
-    else EXPECT_STREQ(r, c.raison) << c.niveau << " " << c.bouton;
-    // Every greyed button has its reason, no other one has (the archives
-    // open whatever their state).
-    for (int b = 0; b < NB_BOUTONS_INFO - 1; ++b) EXPECT_EQ(RaisonIndisponible(b) != nullptr, info[b] == 2) << b;
-  }
-  std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
-  for (int32_t& p : tPaysJoueur) p = 0;
-  bGouverneur = bPresident = 0;
-  iso_select = 0;
+// A button whose state is 1, 2 or 3 does nothing (button 10: 1 only): no
+// page, no refresh, no popup, its state as it was.
+TEST_F(Actions, AGreyedOrOpenInformationButtonDoesNothing) {
+  AvecFenetres fenetres;
+  Niveau = 0;
+  for (uint8_t etat : {1, 2, 3})
+    for (int b = 0; b < NB_BOUTONS_INFO; ++b) {
+      SCOPED_TRACE(std::to_string(etat) + " " + std::to_string(b));
+      std::memset(info, etat, sizeof info);
+      NumHWinTrans = 2;
+      g_appels.clear();
+      const int r = gotoinfo6(b);
+      if (b == 10 && etat != 1) {
+        EXPECT_EQ(r, 1);
+        ExitDialog(0);
+        continue;
+      }
+      EXPECT_EQ(r, 0);
+      EXPECT_EQ(info[b], etat);
+      EXPECT_EQ(NumHWinTrans, 2);
+      EXPECT_TRUE(g_appels.empty());
+      EXPECT_EQ(hWndStatus, nullptr);
+    }
 }
 
-// The reason of a greyed button stands over the map, inside the screen and
-// clear of every panel (so of every button it does not name), its text in
-// lines no wider than its window, at 800 x 600 and 1024 x 768.
-TEST_F(Actions, AGreyedButtonsReasonStandsClearOfThePanels) {
-  for (const auto& [largeur, hauteur] : {std::pair{800, 600}, std::pair{1024, 768}}) {
-    AvecFenetres fenetres(largeur, hauteur);
-    Niveau = 0;
-    bGouverneur = bPresident = 0;
-    Update_Dispo_info();
-    int vues = 0;
-    for (int b = 0; b < NB_BOUTONS_INFO - 1; ++b) {
-      if (!RaisonIndisponible(b)) continue;
-      DestroyStatus(0, 0);
-      MontrerIndisponible(b);
-      ASSERT_NE(hWndStatus, nullptr) << b;
-      ++vues;
-      RECT bulle;
-      GetWindowRect(hWndStatus, &bulle);
-      EXPECT_TRUE(bulle.left >= 0 && bulle.top >= 0 && bulle.right <= largeur && bulle.bottom <= hauteur)
-          << largeur << ": " << tStatus;
-      for (HWND h : {hWndinfo6, hWndtheme3, hWndzoom2, hWndStatis, hWndthermometre5}) {
-        RECT p, commun;
-        GetWindowRect(h, &p);
-        EXPECT_FALSE(IntersectRect(&commun, &p, &bulle)) << largeur << ": " << tStatus;
-      }
-      // Every line of the text inside the window.
-      HDC dc = GetDC(hWndStatus);
-      HGDIOBJ ancienne = SelectObject(dc, hFont[3]);
-      RECT t = {0, 0, bulle.right - bulle.left - 4, 0};
-      DrawTextA(dc, tStatus, -1, &t, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-      SelectObject(dc, ancienne);
-      ReleaseDC(hWndStatus, dc);
-      EXPECT_LE(t.right - t.left, bulle.right - bulle.left - 4) << largeur << ": " << tStatus;
-      EXPECT_LE(t.bottom - t.top + 2, bulle.bottom - bulle.top) << largeur << ": " << tStatus;
-    }
-    EXPECT_GE(vues, 3);
-    DestroyStatus(0, 0);
-  }
-}
 
 }  // namespace

@@ -199,15 +199,15 @@ jeurun::Pas Fermer(const std::string& nom) {
 void PremierMandat(jeurun::Parcours& p) {
   Commencer(p, "");
   p.pas.push_back(Disponibilite());
-  // A new governor's laws are greyed: a click says who votes them.
+  // A new governor's laws are greyed: a click does nothing.
   p.pas.push_back({"lois-grisees", [] {
                      EXPECT_EQ(info[7], 2);
                      return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", 7);
                    }});
-  p.pas.push_back({"lois-pourquoi", [] {
+  p.pas.push_back({"lois-rien", [] {
                      EXPECT_FALSE(dial_ouvert);
-                     EXPECT_TRUE(hWndStatus && IsWindowVisible(hWndStatus));
-                     EXPECT_STREQ(tStatus, "Lois : vous n'êtes pas encore élu Gouverneur.");
+                     EXPECT_EQ(info[7], 2);
+                     EXPECT_TRUE(!hWndStatus || PopupScrollEnCours);  // the button's own help only
                      return true;
                    }});
   p.pas.push_back(JusquAuxElections());
@@ -552,14 +552,14 @@ TEST_P(PartieDefaite, ALostElectionFromASavedGameIsSettledAsTheRulesSay) {
                      return true;
                    }});
   if (d.garde) {
-    // Kept by force, not elected: the laws say so.
+    // Kept by force, not elected: the laws stay greyed and closed.
     p.pas.push_back({"lois-grisees", [] {
                        EXPECT_EQ(info[7], 2);
                        return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", 7);
                      }});
-    p.pas.push_back({"lois-pourquoi", [] {
+    p.pas.push_back({"lois-fermees", [] {
                        EXPECT_FALSE(dial_ouvert);
-                       EXPECT_STREQ(tStatus, "Lois : vous n'êtes pas encore élu Gouverneur.");
+                       EXPECT_EQ(info[7], 2);
                        return true;
                      }});
   }

@@ -110,11 +110,6 @@ int gototheme3(int t);
 int gotoinfo6(int b);
 int SelectStatPays(int pays);
 void Update_Dispo_info();
-// Why an information button is greyed (which office or selection opens
-// it), from the same rules; null when it is not greyed.
-const char* RaisonIndisponible(int b);
-// A click on a greyed button: its reason in the status popup over it.
-void MontrerIndisponible(int b);
 // Short forms of the navigation, for a key or menu that would jump to a
 // level or a theme; not called by the game (its buttons go through the
 // actions' table).

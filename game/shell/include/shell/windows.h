@@ -79,9 +79,6 @@ int IsInRect(const RECT* r, int x, int y);
 // none is open), closed when the mouse leaves a 10-pixel square around it
 // or for (0, 0).  A popup scroll outside its rectangle is ended first.
 void CreateStatus(void* window, int x, int y);
-// The status text in lines no wider than largeur_max, its window's right
-// edge at droite and its bottom at bas (frame coordinates).
-void CreateStatusBulle(int droite, int bas, int largeur_max);
 void DestroyStatus(int x, int y);
 
 // The time step's map work: the status popup under a resting mouse, and

@@ -351,10 +351,7 @@ int gotoinfo6(int b) {
   if (b < 0 || b >= NB_BOUTONS_INFO || Bloque()) return 0;
   if (dial_ouvert && NumHWinTrans >= 15 && NumHWinTrans <= 18) ExitDialog(0);
   const uint8_t etat = info[b];
-  if (b == 10 ? etat == 1 : (etat >= 1 && etat <= 3)) {
-    if (etat == 2) MontrerIndisponible(b);
-    return 0;
-  }
+  if (b == 10 ? etat == 1 : (etat >= 1 && etat <= 3)) return 0;
   for (uint8_t& i : info)
     if (i == 1) i = 0;
   info[b] = 1;
@@ -486,84 +483,6 @@ void Update_Dispo_info() {
       }
       break;
   }
-}
-
-const char* RaisonIndisponible(int b) {
-  if (b < 0 || b >= NB_BOUTONS_INFO || info[b] != 2) return nullptr;
-  const bool etat = Niveau >= 2 && NumEtatSelect >= 0 && NumEtatSelect < NB_ETATS && tEtatJoueur[NumEtatSelect];
-  const bool region = etat && Niveau == 3;
-  switch (b) {
-    case 0:
-      if (!bPresident) return "Relations internationales : réservées au Président d'un pays.";
-      if (tPaysTraite[0] == 0xFF) return "Relations internationales : aucun pays ne peut traiter avec vous.";
-      return "Relations internationales : choisissez le monde ou l'un de vos pays (F5, F6).";
-    case 1: return "Gestion : choisissez l'un de vos pays ou l'un de vos États.";
-    case 2:
-      if (!etat) return "Recherche : choisissez l'un de vos États (F7).";
-      return "Recherche : cet État n'a pas de centre de recherche.";
-    case 3:
-      if (!region) return "Terrain : choisissez une région de l'un de vos États (F8).";
-      if (!iso_select) return "Terrain : choisissez une parcelle de la région.";
-      return "Terrain : un chantier est déjà ouvert.";
-    case 4: return "Marché : choisissez l'un de vos pays (F6).";
-    case 5:
-      if (!bGouverneur) return "Grands travaux : vous n'êtes pas encore élu Gouverneur.";
-      if (!region) return "Grands travaux : choisissez une région de l'un de vos États (F8).";
-      return "Grands travaux : choisissez une parcelle de la région.";
-    case 6: return "Conseillers : aucun conseiller ne demande audience.";
-    case 7:
-      if (!bGouverneur) return "Lois : vous n'êtes pas encore élu Gouverneur.";
-      return "Lois : choisissez l'un de vos États (F7).";
-    case 9:
-      if (Niveau == 1) {
-        if (!bPresident) return "Élections : un pays ne peut élire que le Président d'un autre pays.";
-        return "Élections : ce pays ne peut pas vous élire pour l'instant.";
-      }
-      if (Niveau == 2) {
-        if (bPresident) return "Élections : un État ne peut élire qu'un Gouverneur.";
-        return "Élections : cet État ne peut pas vous élire pour l'instant.";
-      }
-      return "Élections : choisissez un pays (F6) ou un État (F7).";
-    default: return nullptr;
-  }
-}
-
-void MontrerIndisponible(int b) {
-  const char* raison = RaisonIndisponible(b);
-  if (!raison || !hWndApp) return;
-  // The point that closes it when the mouse leaves: the button's middle, or
-  // the click point when the button is not found on the panel's page; in
-  // the panel's coordinates, where its mouse moves come from.
-  POINT p = {MouseX, MouseY};
-  if (pHCinfo6)
-    for (int i = 0; i < pHCinfo6->ZoneCount && i < kMaxZones; ++i) {
-      const ZONE& z = pHCinfo6->Zones[i];
-      if (z.hc && z.hc->Action == 0x1700 + b) {
-        p = {(z.rc.left + z.rc.right) / 2, (z.rc.top + z.rc.bottom) / 2};
-        break;
-      }
-    }
-  const POINT souris = hWndMouse == hWndinfo6 ? POINT{MouseX, MouseY} : p;
-  // Over the map, just above the bottom panels, right-aligned on the
-  // information panel and no wider than it: clear of every button.
-  RECT info = {0, 0, HRes, VRes};
-  if (hWndinfo6) {
-    GetWindowRect(hWndinfo6, &info);
-    MapWindowPoints(nullptr, hWndApp, reinterpret_cast<POINT*>(&info), 2);
-  }
-  int bas = info.top;
-  for (HWND h : {hWndtheme3, hWndzoom2, hWndStatis, hWndthermometre5})
-    if (h) {
-      RECT r;
-      GetWindowRect(h, &r);
-      MapWindowPoints(nullptr, hWndApp, reinterpret_cast<POINT*>(&r), 2);
-      bas = std::min<int>(bas, r.top);
-    }
-  DestroyStatus(0, 0);
-  tStatus = raison;
-  CreateStatusBulle(info.right - 4, bas - 4, info.right - info.left - 8);
-  StatusX = souris.x;
-  StatusY = souris.y;
 }
 
 void SelectMonde() {

@@ -167,24 +167,6 @@ void CreateStatus(void*, int x, int y) {
   SetWindowPos(hWndStatus, HWND_TOP, gauche, haut, largeur, hauteur, SWP_SHOWWINDOW);
 }
 
-void CreateStatusBulle(int droite, int bas, int largeur_max) {
-  if (hWndStatus || !tStatus || !hWndApp || largeur_max <= 2 * kMargeStatus) return;
-  hWndStatus = CreateWindowExA(0, "NRStatus", nullptr, WS_CHILD, 0, 0, 1, 1, hWndApp, nullptr, hInst, nullptr);
-  if (!hWndStatus) return;
-  // The text broken into lines no wider than the room given.
-  RECT t = {0, 0, largeur_max - 2 * kMargeStatus, 0};
-  if (HDC dc = GetDC(hWndStatus)) {
-    HGDIOBJ ancienne = SelectObject(dc, hFont[3]);
-    DrawTextA(dc, tStatus, -1, &t, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, ancienne);
-    ReleaseDC(hWndStatus, dc);
-  }
-  const int largeur = std::min<int>(t.right - t.left, largeur_max - 2 * kMargeStatus) + 2 * kMargeStatus;
-  const int hauteur = t.bottom - t.top + 2;
-  SetWindowPos(hWndStatus, HWND_TOP, std::max(droite - largeur, 0), std::max(bas - hauteur, 0), largeur, hauteur,
-               SWP_SHOWWINDOW);
-}
-
 void DestroyStatus(int x, int y) {
   if (PopupScrollEnCours == 1) {
     const bool dedans = x >= PopupScrollRect.left && x <= PopupScrollRect.right && y >= PopupScrollRect.top &&
