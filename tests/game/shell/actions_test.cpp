@@ -537,22 +537,37 @@ TEST_F(Actions, ALevelChangeClosesTheMapsNameLabel) {
     EXPECT_NE(Niveau, avant) << i;
     EXPECT_EQ(hWndStatus, nullptr) << i;
   }
-  // At the screen's right edge the text keeps the margin it has on its
-  // left (2 pixels) before the edge.
+  // The popup is the text's size plus 2, 20 pixels right of and below the
+  // point, pushed left to end at the screen's right edge; below the point
+  // also at the map's bottom.
   tStatus = "Monts Ferrés";
-  CreateStatus(nullptr, HRes - 5, 150);
-  ASSERT_NE(hWndStatus, nullptr);
   SIZE t{0, 0};
-  HDC dc = GetDC(hWndStatus);
+  HDC dc = GetDC(hWndApp);
   HGDIOBJ ancienne = SelectObject(dc, hFont[3]);
   GetTextExtentPoint32A(dc, tStatus, static_cast<int>(std::strlen(tStatus)), &t);
   SelectObject(dc, ancienne);
-  ReleaseDC(hWndStatus, dc);
-  RECT r;
-  GetWindowRect(hWndStatus, &r);
-  EXPECT_EQ(r.right, HRes);
-  EXPECT_EQ(r.right - r.left, 2 + t.cx + 2);
-  DestroyStatus(0, 0);
+  ReleaseDC(hWndApp, dc);
+  RECT carte;
+  GetClientRect(hWndMap, &carte);
+  const struct {
+    int x, y;
+    RECT attendu;
+  } places[] = {{200, 150, {220, 170, 220 + t.cx + 2, 170 + t.cy + 2}},
+                {-40, 10, {0, 30, t.cx + 2, 30 + t.cy + 2}},
+                {HRes - 5, 150, {HRes - t.cx - 2, 170, HRes, 170 + t.cy + 2}},
+                {100, carte.bottom - 1, {120, carte.bottom + 19, 120 + t.cx + 2, carte.bottom + 21 + t.cy}}};
+  for (const auto& p : places) {
+    CreateStatus(nullptr, p.x, p.y);
+    ASSERT_NE(hWndStatus, nullptr);
+    RECT r;
+    GetWindowRect(hWndStatus, &r);
+    MapWindowPoints(nullptr, hWndApp, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, p.attendu.left) << p.x << " " << p.y;
+    EXPECT_EQ(r.top, p.attendu.top) << p.x << " " << p.y;
+    EXPECT_EQ(r.right, p.attendu.right) << p.x << " " << p.y;
+    EXPECT_EQ(r.bottom, p.attendu.bottom) << p.x << " " << p.y;
+    DestroyStatus(0, 0);
+  }
   // A help bubble over a panel is not the map's and stays.
   PopupScrollHwnd = hWndzoom2;
   PopupScrollRect = {30, 12, 30, 12};

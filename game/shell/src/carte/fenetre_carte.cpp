@@ -139,11 +139,6 @@ LRESULT CALLBACK MapMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
 
 // --- the status popup ---
 
-namespace {
-// The status text's margin on its left and on its right.
-constexpr int kMargeStatus = 2;
-}  // namespace
-
 void CreateStatus(void*, int x, int y) {
   if (hWndStatus || !tStatus || !hWndApp) return;
   StatusX = x;
@@ -157,14 +152,10 @@ void CreateStatus(void*, int x, int y) {
     SelectObject(dc, ancienne);
     ReleaseDC(hWndStatus, dc);
   }
-  const int largeur = t.cx + 2 * kMargeStatus, hauteur = t.cy + 2;
+  const int largeur = t.cx + 2, hauteur = t.cy + 2;
   int gauche = std::max(x + 20, 0);
   if (gauche + largeur > HRes) gauche = HRes - largeur;
-  // Above the point when it would leave the frame at the bottom.
-  RECT cadre = {0, 0, 0, 0};
-  GetClientRect(hWndApp, &cadre);
-  const int haut = y + 20 + hauteur > cadre.bottom ? std::max(y - 20 - hauteur, 0) : y + 20;
-  SetWindowPos(hWndStatus, HWND_TOP, gauche, haut, largeur, hauteur, SWP_SHOWWINDOW);
+  SetWindowPos(hWndStatus, HWND_TOP, gauche, y + 20, largeur, hauteur, SWP_SHOWWINDOW);
 }
 
 void DestroyStatus(int x, int y) {
@@ -201,11 +192,7 @@ LRESULT CALLBACK StatusMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
         HGDIOBJ ancienne = SelectObject(dc, hFont[3]);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, 0x02FFFFFF);
-        // In its window, broken into lines as it was measured.
-        RECT r;
-        GetClientRect(hwnd, &r);
-        r.left += kMargeStatus, r.right -= kMargeStatus, r.top += 1;
-        DrawTextA(dc, tStatus, -1, &r, DT_WORDBREAK | DT_NOPREFIX);
+        TextOutA(dc, 2, 1, tStatus, static_cast<int>(std::strlen(tStatus)));
         SelectObject(dc, ancienne);
       }
       EndPaint(hwnd, &ps);
