@@ -2,8 +2,8 @@
 // after the other, each until a key or button or for 5 seconds; Escape
 // ends the show.
 //
-// Mended: a picture that is not 640 x 480 at 16 bits is skipped rather
-// than read past the screen's end.
+// A picture that is not 640 x 480 at 16 bits is skipped, so that nothing
+// is read past the screen's end.
 #include <cstdlib>
 
 #include "players/players.h"

@@ -2,7 +2,7 @@
 // at 640 x 480 with sound, the further words as its caption; a key, a
 // button pressed during the video, or its end stops it.
 //
-// Mended: the caption is cut at 127 characters; without a file name
+// The caption is cut at 127 characters; without a file name
 // nothing is played.
 #include <cstdlib>
 #include <string>

@@ -31,7 +31,7 @@ uint32_t CHorloge::GetLongDate() const { return PackDate(JourSemaine, Jour, Mois
 void CHorloge::Run(int32_t minutes) {
   IModelHost& host = ModelHost();
   if (host.Modal()) return;
-  // Minutes wrap as the original's 32-bit arithmetic did, without overflow.
+  // Minutes wrap as 32-bit unsigned arithmetic does, without overflow.
   Chrono = static_cast<int32_t>(static_cast<uint32_t>(Chrono) + static_cast<uint32_t>(minutes));
   bool change = false;
   while (static_cast<uint32_t>(Chrono) - static_cast<uint32_t>(ChronoJour) >= MINUTES_JOUR &&

@@ -19,8 +19,8 @@ const char* const txtNomVilleDefaut = "Ville nouvelle";
 namespace {
 
 // Record bytes <-> table longs: each long is the little-endian value of
-// four bytes of the record, as in the original memory (on a little-endian
-// machine the longs' own bytes are the record's).
+// four bytes of the record (on a little-endian machine the longs' own
+// bytes are the record's).
 constexpr bool kLongsEnOctets = std::endian::native == std::endian::little;
 
 template <class Rec>

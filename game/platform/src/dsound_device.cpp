@@ -106,7 +106,7 @@ int32_t CDirectSound::DS_EnumSoundCard() {
 
 int32_t CDirectSound::DS_CloseDirectSound() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  // Buffers go with their device, as on the original system.
+  // Buffers go with their device, as DirectSound's do.
   for (int h = 1; h < kMaxHandles; ++h) {
     if (handles_[h].buffer) {
       handles_[h].buffer->Stop();

@@ -213,7 +213,8 @@ void DecodeTGARows(const uint8_t* d, uint16_t* top, ptrdiff_t stride) {
     for (int32_t x = 0; x < width; ++x, src += bpp)
       dst[x] = bpp == 2 ? compat::load_le16(src) : sprites::To555(src[2], src[1], src[0]);
   }
-  // The original loader clears the first byte of the (bottom-up) pixels.
+  // The first byte of the (bottom-up) pixels is cleared, as for every
+  // picture the game loads.
   top[(height - 1) * stride] &= 0xFF00;
 }
 

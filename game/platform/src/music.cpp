@@ -1,6 +1,6 @@
 // The music streamer (see platform/music.h).
 //
-// Mended on the way: a track that cannot start (a file that cannot be
+// A track that cannot start (a file that cannot be
 // opened, read or is not APC, a failed timer) fails once with its box and
 // is left neither playing nor finished, so the shell does not retry it for
 // ever; only a missing sound device switches the music off (Musique_On is

@@ -47,7 +47,7 @@ GL_EXPORT int GL_QuitWithError(const char* caption, const char* text) {
 
 GL_EXPORT void GL_QuitWithErrorCode(const char* caption, const char* text, int32_t result) {
   // The text, " : ", then the name of every table entry with this code;
-  // bounded like the original's 256-byte buffer.
+  // bounded to a 256-byte buffer.
   char built[256];
   std::snprintf(built, sizeof built, "%s : ", text ? text : "");
   for (const auto* e = vorn::frame::ddraw_result_names(); e->name; ++e) {

@@ -1,6 +1,6 @@
 // The sixteen DirectSound slots.
 //
-// Mended: slot numbers are checked (0-15) and calls on an empty slot do
+// Slot numbers are checked (0-15) and calls on an empty slot do
 // nothing; allocating over a live slot releases the old buffer first; a
 // lock whose region would wrap is refused; lost-buffer retries are bounded;
 // GL_PlayWavDirectSound releases the primary and slot buffers it replaces.

@@ -1,6 +1,6 @@
 // Wave-out: one device in a fixed format and sixteen prepared slots.
 //
-// Mended: slot numbers are checked; loading into a slot already used
+// Slot numbers are checked; loading into a slot already used
 // resets the device if that slot is queued, unprepares it and frees its old
 // samples; the data size is bounded by the bytes the file holds.
 #include <cstdlib>

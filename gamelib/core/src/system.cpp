@@ -1,8 +1,9 @@
 // System services: single instance, programs and documents, Program
 // Manager, registry keys, iconifying, process test, threads, time.
 //
-// Mended against the original: child process and thread handles are closed
-// (the layer reaps the children); command and value buffers are bounded;
+// Nothing is left behind and nothing overruns: child process and thread
+// handles are closed (the layer reaps the children); command and value
+// buffers are bounded;
 // the program test compares a copy of the name without regard to case;
 // keys are deleted with their subkeys; time is 64-bit milliseconds.
 #include <cstdio>

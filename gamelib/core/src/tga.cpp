@@ -5,9 +5,9 @@
 // y origin (16), width (16), height (16), depth, descriptor (bit 5 top-down,
 // bit 4 right-to-left, ignored).  Then the ID field, the colour map and the
 // pixels.  Loading skips the ID field and reads the map into the kept
-// palette; run-length types are refused.  Image type 0, which the original
-// library writes when no header was read before, reads as the original
-// reads every file: the pixels at once, after 768 palette bytes at 8 bits.
+// palette; run-length types are refused.  Image type 0, which a writer
+// that read no header before puts there, reads as a bare file: the pixels
+// at once, after 768 palette bytes at 8 bits.
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -66,8 +66,8 @@ bool read_head(HANDLE f, LPCSTR name, TgaHeader* out, uint8_t* palette) {
   h.depth = r.u8();
   h.descriptor = r.u8();
   bool depth_ok = h.depth == 8 || h.depth == 15 || h.depth == 16 || h.depth == 24 || h.depth == 32;
-  // Type 0 is what the original library writes when nothing was read
-  // before: uncompressed pixels, after a bare 768-byte palette at 8 bits.
+  // Type 0 is what a writer that read no header before puts there:
+  // uncompressed pixels, after a bare 768-byte palette at 8 bits.
   bool type_ok = (h.image_type == 1 && h.depth == 8 && h.cmap_type == 1) ||
                  (h.image_type == 2 && h.depth != 8) || (h.image_type == 3 && h.depth == 8) ||
                  h.image_type == 0;

@@ -1,10 +1,10 @@
 // WAV files through the library's file layer.
 //
-// Mended: a scan that meets a short read near the end stops instead of
-// stepping back for ever; a file that is not a WAV is closed after the
+// A scan that meets a short read near the end stops (it would otherwise
+// step back for ever); a file that is not a WAV is closed after the
 // report; GL_SaveWAV writes a canonical header (format size 16, RIFF size
-// 36 + data size) rather than the 36 bytes as read, which were stale after
-// a WAV with extra chunks or an 18-byte format chunk.
+// 36 + data size), since the 36 bytes as read are stale after a WAV with
+// extra chunks or an 18-byte format chunk.
 #include <cstring>
 #include <string>
 

@@ -4,7 +4,7 @@
 // continues it for one block).  A 10 ms multimedia timer counts the blocks
 // the play cursor has passed; the player keeps at most 32 blocks ahead.
 //
-// Mended: a chunk never writes past what was locked (a long "BB" chunk or
+// Safe on any stream: a chunk never writes past what was locked (a long "BB" chunk or
 // a second "AA" chunk is cut to it); the played count follows the cursor
 // across any number of blocks; the counters shared with the timer thread
 // are atomics; a first block without sound plays the video silent.

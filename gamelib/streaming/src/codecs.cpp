@@ -5,7 +5,7 @@
 // A library is looked for in the folder set by the tests, then in the
 // program's own folder, then through the system's library search path.
 //
-// Mended: a codec that failed to bind is never called (its pictures are
+// A codec that failed to bind is never called (its pictures are
 // not decoded); a video of another width re-binds its codec library; a
 // failed logical-screen copy is reported.
 #include <cstdio>

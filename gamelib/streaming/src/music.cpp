@@ -5,7 +5,7 @@
 // the stream has finished once the file has ended and the cursor has
 // passed every block read.
 //
-// Mended: the played count follows the cursor across any number of blocks,
+// The played count follows the cursor across any number of blocks,
 // and the timer decodes every block the cursor freed, not one a step; a
 // block the loader had not read yet plays as silence without losing the
 // ring's place; counters shared with the timer thread are atomics; the

@@ -4,9 +4,9 @@
 // and the sound fed through the 64-block ring (apc_sound.cpp).
 // GL_PlayRvfGDI writes its playback statistics in the window's title.
 //
-// Mended: a first block without sound plays the video silent; a file the
-// ring cannot hold is refused; the reader is always gone before the ring is
-// freed.
+// A first block without sound plays the video silent; a file the ring
+// cannot hold is refused; the reader thread has always ended before the
+// ring is freed.
 #include <cstdio>
 #include <cstring>
 

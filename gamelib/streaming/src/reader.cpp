@@ -14,7 +14,7 @@
 // buffered bytes are atomics; the player never reads the ring beyond the
 // buffered bytes, the reader never writes into them.
 //
-// Mended: the ring's allocation is checked; a largest block that the ring
+// Safe on any file: the ring's allocation is checked; a largest block that the ring
 // cannot hold together with a 16 KB refill is refused rather than waited
 // for; a source that gives less than asked (a short file, a header that
 // claims more than the file holds) ends the reading and the video ends

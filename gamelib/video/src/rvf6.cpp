@@ -5,12 +5,12 @@
 //
 // What the format leaves to the decoder: every stream read is bounded by the
 // payload, a coefficient never lands past position 63, a DCT-coded block
-// may use at most 512 coefficient symbols (what the original's symbol ring
+// may use at most 512 coefficient symbols (what the encoder's symbol ring
 // guarantees), every copy source lies inside its picture (addresses are
 // linear: a piece's rows follow one another at the 512-pixel stride), a
 // piece copied within the current picture is read whole before it is
 // written, and the inter-frame code 1111 is refused.  Arithmetic wraps at 32
-// bits as the original's; component indices and chroma arguments are
+// bits as the encoder's; component indices and chroma arguments are
 // clamped to their tables.  The first violation stops the picture.
 #include <cstring>
 #include <vector>

@@ -3,7 +3,7 @@
 // library's players and the installer build's; rvf_open.cpp reads blocks
 // from the file for the library's players.
 //
-// Mended: block lengths are checked against the header's largest block and
+// Safe on any file: block lengths are checked against the header's largest block and
 // the 4-byte length word, chunk lengths against the block (at least the
 // 8-byte head), palette ranges against the chunk and the 256 entries, and a
 // delta table only comes from a chunk that holds it whole; a block cut

@@ -1,7 +1,7 @@
 // The library's own container calls: opening with the library's decoders,
 // and reading each frame block from the file into the block buffer.
 //
-// Mended: block lengths are checked against the header's largest block and
+// Safe on any file: block lengths are checked against the header's largest block and
 // the 4-byte length word; a block cut short by the end of the file ends
 // the video.
 #include <cstring>

@@ -5,7 +5,7 @@
 // The screen shows each frame one step after it was decoded: the shown
 // buffer is the reference of the frame decoded last.
 //
-// Mended: a frame block without a picture never reaches the decoder; a
+// A frame block without a picture never reaches the decoder; a
 // picture the decoder refuses stops the video; version-6 buffers are made
 // at the decoder's 512 x 408 whatever the header says (the header's size,
 // up to that, is what is shown); version-5 pictures are shown from their

@@ -3,7 +3,7 @@
 // free once playback has left it.  Waiting for a free half paces a video
 // that has sound.
 //
-// Mended: a chunk longer than the first never writes past its half (it is
+// Safe on any stream: a chunk longer than the first never writes past its half (it is
 // cut), and the rest of a half after a shorter chunk is cleared (silence);
 // the half flags, the timer phase and the started flag are atomics shared
 // with the timer thread; a null lock is never decoded into; a stereo half

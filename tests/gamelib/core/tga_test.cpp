@@ -166,9 +166,9 @@ TEST_F(Tga, SavesReadBackWhateverHeaderWasReadBefore) {
   EXPECT_EQ(std::vector<uint8_t>(pal.begin() + 3 * 200, pal.begin() + 3 * 201), (std::vector<uint8_t>{200, 200, 200}));
 }
 
-// The original library writes type 0 when nothing was read before, with a
-// bare palette at 8 bits: such files load.
-TEST_F(Tga, FilesOfTheOriginalWriterWithTypeZeroLoad) {
+// A writer that read no header before writes type 0, with a bare palette
+// at 8 bits: such files load.
+TEST_F(Tga, FilesWithTypeZeroLoad) {
   std::vector<uint8_t> px = {1, 2, 3, 4, 5, 6, 7, 8};
   kvtest::write_file(dir / "t16.tga", tga_file(0, 16, 2, 2, 0x20, px));
   std::vector<uint8_t> buf(8);

@@ -12,13 +12,14 @@
 // "Fichier incorrect : <name>", captioned "RB Error !!", and the phrase goes
 // on without it.
 //
-// Mended here: a lip-sync list of fewer than two entries is refused, and
-// the list's cursor and its look-ahead never leave the list; a phrase
-// without a list (or whose list was refused) plays without lip sync and
-// ends when its voice has played out; the voice loads only its data chunk,
-// cut to the file; a voice below 1000 Hz is refused; the play request
-// repeats only until the voice is heard, so a voice that has ended is
-// never started again; the developer pause on F1 is gone; the voice's
+// So that a broken file never stops a conversation: a lip-sync list of
+// fewer than two entries is refused, and the list's cursor and its
+// look-ahead stay inside the list; a phrase without a list (or whose list
+// was refused) plays without lip sync and ends when its voice has played
+// out; the voice loads only its data chunk, cut to the file; a voice below
+// 1000 Hz is refused.  The play request repeats only until the voice is
+// heard, so a voice that has ended is never started again.  No key pauses
+// the ticks: the main thread goes on while a face speaks.  The voice's
 // sound buffer is freed when its phrase ends.
 #pragma once
 

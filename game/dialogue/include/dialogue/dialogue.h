@@ -5,7 +5,7 @@
 // voices of the turn's phrases for the face animation (animation.h), and
 // at the end hands the outcome back to the presidency and closes the panel.
 //
-// Mended here:
+// A conversation always ends and always leaves the player a button:
 // - A turn ends on any interpreter result other than 0: an error (1-127)
 //   shows the text said so far with the single answer "Fin de dialogue"
 //   and the next turn ends the conversation without running the script

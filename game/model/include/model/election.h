@@ -42,7 +42,7 @@ constexpr int TELEX_COMPTE_A_REBOURS = 119;
 // culture, education, administration, infrastructure, 18 population,
 // 19 trade balance, 20 state budget, 21 debt.
 
-// An entry of the election panel's programme (14 bytes in the original).
+// An entry of the election panel's programme (a 14-byte record).
 struct SBoutonElection {
   uint32_t OnOff = 0;
   uint16_t Poids = 1;

@@ -11,7 +11,7 @@ constexpr int TAILLE_ARG_TELEX = 64;
 constexpr int LOI_CENSURE = 58;
 constexpr int TELEX_CENSURE = 106;
 
-// A telex slot (262 bytes in the original layout).
+// A telex slot (a 262-byte record).
 struct STelex {
   uint32_t date = 0;  // CHorloge::GetLongDate; 0 marks an empty slot
   uint8_t type = 0;   // row of tInfoJournal

@@ -10,7 +10,7 @@
 #include "model/acteur.h"
 #include "model/perso.h"
 
-// An entry of the claimants' subject tables (40 bytes in the original).
+// An entry of the claimants' subject tables (a 40-byte record).
 struct SSujetRep {
   UIdSujet Sujet;       // state subject of category 2
   float Seuil[5];       // threshold per claimant

@@ -7,7 +7,7 @@
 // surface loaders copy them into bottom-up surfaces with their own pitch (a
 // TGA is decoded straight into its surface).
 //
-// What the readers accept, beyond the original writer's files:
+// What the readers accept (files of other writers too):
 // - BMP: 8 bits, uncompressed; a colour table of "colours used" entries (0 =
 //   256) and pixels at the header's pixel offset (other writers put fewer
 //   colours or a gap there); rows padded to 4 bytes; height may be negative
@@ -17,7 +17,7 @@
 //   dropped; the palette is the last 768 bytes of the file, after a 0x0C mark.
 // - TGA: uncompressed true colour (type 2), 1440 x 720; 16 bits kept as they
 //   are, 24 and 32 bits reduced to RGB555; bottom-up or top-down rows.  The
-//   first byte of the pixels is then set to 0, as the original loader did.
+//   first byte of the pixels is then set to 0, as for every picture loaded.
 #pragma once
 
 #include <cstddef>

@@ -12,7 +12,7 @@
 // of bounds.  Clip rectangles have right and bottom INCLUSIVE and must lie
 // inside the surface (CBitmap limits them first).
 //
-// Choices left open by the original design, made once here:
+// Choices the design leaves open, made once here:
 // - stretched blitters truncate: destination size = source size x 65536 /
 //   step (rounded down), source pixel = (destination offset x step) >> 16;
 // - _AffSprStrtrans draws its opaque pixels on one square of a checkerboard

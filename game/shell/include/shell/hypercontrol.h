@@ -204,7 +204,7 @@ class CHyperControl {
   int32_t PageCourante() const { return Page; }
   int32_t NbPages() const { return PageCount; }
 
-  // In the order of the original's fields.
+  // In the declaration order of the design.
   HWIN* Layout = nullptr;
   RECT FullRect{0, 0, 0, 0};
   ZONE Zones[kMaxZones];
