@@ -1,35 +1,30 @@
 // The music streamer (see platform/music.h).
 //
-// A track that cannot start (a file that cannot be
-// opened, read or is not APC, a failed timer) fails once with its box and
-// is left neither playing nor finished, so the shell does not retry it for
-// ever; only a missing sound device switches the music off (Musique_On is
-// saved with the game); fades after a stop or a failed start do nothing;
-// the decoder skips a part it could not lock; the play-part count adds the
-// parts the cursor moved since the last tick (a late tick saw several) and
-// the end waits for the whole file to be read and decoded; the timer starts
-// a stopped buffer when more than one block waits and stops it when at
-// most one waits before the file's end.  Boxes raised on the timer thread
-// are shown by the main thread's next block read.
+// A track that cannot start (a file that cannot
+// be opened, read or is not APC, a failed timer) fails once with its box
+// and is left neither playing nor finished, so the shell does not retry it
+// for ever; only a missing sound device switches the music off (Musique_On
+// is saved with the game); fades after a stop or a failed start do
+// nothing; the decoder skips a part it could not lock; the play-part count
+// adds every part the cursor entered since the last tick (a late tick saw
+// several), so the end also waits for the whole file to be read and
+// decoded; a buffer stopped for want of blocks starts again once the file
+// has ended with parts left to play, else the track would never end.
+// Boxes raised on the timer thread are shown by the main thread's next
+// block read.
 //
 // C_PlayMusic handles no window message: a message handled while the
 // state was half built could start a track inside the start (a click on a
 // clip), leaving two timers and one of them reading a freed device.  The
-// timer ticks once per part of the sound buffer (10 ms at least), so that
-// it sleeps while a part plays instead of waking every 10 ms, and decodes
-// up to two blocks a tick: twice as fast as the parts play, so that a late
-// tick is made up; the start decodes the first two parts, so that the
-// first tick comes before the cursor leaves the second.  The end of a
-// track posts WM_NULL to the streamer's window, so that a main loop that
-// waits for messages starts the next track at once.
+// end of a track posts WM_NULL to the streamer's window, so that a main
+// loop that waits for messages starts the next track at once.
 #include "platform/music.h"
 
-#include <algorithm>
 #include <cstring>
-#include <string>
 
 #include "platform/dsound_device.h"
 #include "platform/wrappers.h"
+#include "vorn/apc_music.h"
 
 int32_t Musique_On = 0;
 
@@ -55,12 +50,10 @@ namespace {
 HANDLE _MusicHandleFile = INVALID_HANDLE_VALUE;
 HWND _MusicWindow = nullptr;
 uint8_t* _BufferMusic = nullptr;
-int16_t* _PtrMusic = nullptr;
 UINT _HandleTimerMusic = 0;
 bool _PeriodBegun = false;
 AdpcmStream _StreamAdpcm1{};
 char _Err[256];
-int32_t _num_snd_play0 = 0;
 int32_t _last_num_snd_play0 = 0;
 std::atomic<int32_t> _OffsetReadBlock{0};
 int32_t _OffsetDcptBlock = 0;
@@ -71,22 +64,6 @@ void pump_one(HWND window) {
   if (window && PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
-  }
-}
-
-// The timer's period: the time one part plays, 10 ms at least.
-UINT timer_period_ms() {
-  const int64_t bytes_per_second = static_cast<int64_t>(_Freq) * _Chan * 2;
-  const int64_t part_ms = bytes_per_second > 0 ? int64_t{1000} * _LEN_BLOCK_DCPT / bytes_per_second : 0;
-  return static_cast<UINT>(std::clamp<int64_t>(part_ms, 10, 1000));
-}
-
-// Decodes up to two blocks (a tick's share); stops at a part filled with
-// silence (no block waiting).
-void decode_tick() {
-  for (int i = 0; i < 2; ++i) {
-    const int32_t before = _NbDcptBlock.load();
-    if (!C_DcptBlockMusic() || _NbDcptBlock.load() == before) return;
   }
 }
 
@@ -139,7 +116,7 @@ int32_t C_PlayMusic(HWND window, const char* path, int32_t block_size, int32_t r
   _EndMusic = 0;
   _EndReadBlock = 0;
   _MusicPlaying = 0;
-  _num_snd_play0 = _last_num_snd_play0 = 0;
+  _last_num_snd_play0 = 0;
   _OffsetReadBlock = 0;
   _OffsetDcptBlock = 0;
   _NbReadBlock = 0;
@@ -156,22 +133,22 @@ int32_t C_PlayMusic(HWND window, const char* path, int32_t block_size, int32_t r
 
   while (C_LoadBlockMusic()) {
   }
-  // The first two parts; the timer decodes the others.
-  decode_tick();
+  // The first part (the first call always decodes: parts >= 2); the timer
+  // decodes the others.
+  C_DcptBlockMusic();
 
   if (timeBeginPeriod(10) != TIMERR_NOERROR) {
     CDirectSound::Error("Timer Error", "timeBeginPeriod error");
     return give_up();
   }
   _PeriodBegun = true;
-  _HandleTimerMusic = timeSetEvent(timer_period_ms(), 10, TimerMusic, 0, TIME_PERIODIC);
+  _HandleTimerMusic = timeSetEvent(10, 10, TimerMusic, 0, TIME_PERIODIC);
   if (_HandleTimerMusic == 0) {
     CDirectSound::Error("Timer Error", "timeSetEvent Error");
     return give_up();
   }
   _C_DirectSound->DSB_PlaySound(_MusicHandle, 1);
-  // _EndReadBlock stays as the first reads left it: a file read whole
-  // already must not look starved to the timer.
+  _EndReadBlock = 0;
   _EndMusic = 0;
   _MusicPlaying = 1;
   return 1;
@@ -180,10 +157,7 @@ int32_t C_PlayMusic(HWND window, const char* path, int32_t block_size, int32_t r
 int32_t C_LoadBlockMusic() {
   CDirectSound::ShowPendingErrors();
   if (_MusicHandle == 0 || _MusicHandleFile == INVALID_HANDLE_VALUE || !_C_Files) return 0;
-  // Past the file's end nothing is read again (the main loop asks before
-  // every message and every idle turn).
-  if (_EndReadBlock.load()) return 0;
-  if (_NB_BLOCK - _NB_BLOCK_DSOUND < _NbReadBlock.load() - _NbDcptBlock.load()) return 0;
+  if (!vorn::apc::RingHasRoom(_NbReadBlock.load(), _NbDcptBlock.load(), _NB_BLOCK, _NB_BLOCK_DSOUND)) return 0;
   int32_t offset = _OffsetReadBlock.load(std::memory_order_relaxed);
   // A failed read shows the file layer's box; what it read is played and
   // the next read ends the track.
@@ -193,9 +167,9 @@ int32_t C_LoadBlockMusic() {
     _EndReadBlock = 1;
     return 0;
   }
-  offset += _LEN_BLOCK_CPT;
-  if (offset >= _NB_BLOCK * _LEN_BLOCK_CPT) offset = 0;
-  _OffsetReadBlock = offset;
+  _OffsetReadBlock = static_cast<int32_t>(vorn::apc::NextBlock(static_cast<uint32_t>(offset),
+                                                                static_cast<uint32_t>(_LEN_BLOCK_CPT),
+                                                                static_cast<uint32_t>(_NB_BLOCK)));
   _NbReadBlock.fetch_add(1, std::memory_order_release);  // publishes the block's bytes
   return 1;
 }
@@ -211,22 +185,16 @@ int32_t C_DcptBlockMusic() {
       !locked || locked_len != _LEN_BLOCK_DCPT)
     return 0;
   if (_NbDcptBlock.load() < _NbReadBlock.load(std::memory_order_acquire)) {
-    _StreamAdpcm1.next = _BufferMusic + _OffsetDcptBlock;
-    _StreamAdpcm1.end = _StreamAdpcm1.next + _LEN_BLOCK_CPT;
-    _StreamAdpcm1.phase = 0;
-    _PtrMusic = static_cast<int16_t*>(locked);
-    uint32_t shortfall = 0;
-    int32_t e = Adpcm_DecodeStream_Music(&_PtrMusic, &_StreamAdpcm1,
-                                         static_cast<uint32_t>(_LEN_BLOCK_CPT * 2 / _Chan), &shortfall);
-    if (e) {
+    if (int32_t e = vorn::apc::DecodeBlock(&_StreamAdpcm1, _BufferMusic + _OffsetDcptBlock,
+                                           static_cast<uint32_t>(_LEN_BLOCK_CPT), _Chan, locked,
+                                           Adpcm_DecodeStream_Music)) {
       Adpcm_GetErrorString(e, _Err);
       CDirectSound::Error("Error !! ", _Err);
-    } else if (shortfall) {
-      std::memset(_PtrMusic, 0, static_cast<size_t>(shortfall) * static_cast<size_t>(_Chan) * 2);
     }
     _NbDcptBlock.fetch_add(1);
-    _OffsetDcptBlock += _LEN_BLOCK_CPT;
-    if (_OffsetDcptBlock >= _NB_BLOCK * _LEN_BLOCK_CPT) _OffsetDcptBlock = 0;
+    _OffsetDcptBlock = static_cast<int32_t>(vorn::apc::NextBlock(static_cast<uint32_t>(_OffsetDcptBlock),
+                                                                 static_cast<uint32_t>(_LEN_BLOCK_CPT),
+                                                                 static_cast<uint32_t>(_NB_BLOCK)));
     _num_block_snd = (part + 1) % _NB_BLOCK_DSOUND;
   } else {
     std::memset(locked, 0, static_cast<size_t>(_LEN_BLOCK_DCPT));
@@ -238,28 +206,27 @@ int32_t C_DcptBlockMusic() {
 void TimerMusic(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
   if (_InTimer.exchange(1)) return;
   if (_MusicHandle != 0 && _C_DirectSound) {
+    // A starving stream pauses instead of looping old sound, and plays again
+    // when blocks arrive, or when the file has ended with parts to play.
     const int32_t waiting = _NbReadBlock.load(std::memory_order_acquire) - _NbDcptBlock.load();
-    if (waiting > 1) {
+    const bool ended = _EndReadBlock.load() != 0;
+    if (waiting > 1 || (ended && _num_block_snd_play.load() < _NbReadBlock.load())) {
       if (!_MusicPlaying) {
         _C_DirectSound->DSB_PlaySound(_MusicHandle, 1);
         _MusicPlaying = 1;
       }
-    } else if (!_EndReadBlock && _MusicPlaying) {
-      // A starving stream pauses instead of looping old sound.
+    } else if (!ended && _MusicPlaying) {
       _MusicPlaying = 0;
       _C_DirectSound->DSB_StopSound(_MusicHandle);
     }
     int32_t play = 0, write = 0;
     _C_DirectSound->DSB_GetSoundPosition(_MusicHandle, &play, &write);
-    _num_snd_play0 = play / _LEN_BLOCK_DCPT;
-    if (_num_snd_play0 != _last_num_snd_play0) {
-      int32_t moved = (_num_snd_play0 - _last_num_snd_play0 + _NB_BLOCK_DSOUND) % _NB_BLOCK_DSOUND;
-      _num_block_snd_play.fetch_add(moved);
-      _last_num_snd_play0 = _num_snd_play0;
-    }
-    decode_tick();
+    _num_block_snd_play.fetch_add(vorn::apc::PartsEntered(static_cast<uint32_t>(play),
+                                                          static_cast<uint32_t>(_LEN_BLOCK_DCPT),
+                                                          _NB_BLOCK_DSOUND, &_last_num_snd_play0));
+    C_DcptBlockMusic();
     // The end: the cursor has entered as many parts as blocks were read.  A
-    // stalled timer can see the cursor loop over old parts, so the file must
+    // late tick can see the cursor loop over old parts, so the file must
     // also be read and decoded to its end.
     if (_num_block_snd_play.load() >= _NbReadBlock.load() && _EndReadBlock.load() &&
         _NbDcptBlock.load() == _NbReadBlock.load() && !_EndMusic.exchange(1) && _MusicWindow)

@@ -1,18 +1,19 @@
 // The installer build's music: an APC file streamed through DirectSound
-// slot 15.  The caller's thread reads packed blocks into a ring
+// slot 15, as the game's streamer does (vorn/apc_music.h holds what the two
+// share).  The caller's thread reads packed blocks into a ring
 // (GL_LoadBlockMusic); a 10 ms multimedia timer follows the play cursor and
 // decodes blocks into the looping PCM buffer until it is a buffer ahead;
 // the stream has finished once the file has ended and the cursor has
 // passed every block read.
 //
-// The played count follows the cursor across any number of blocks,
-// and the timer decodes every block the cursor freed, not one a step; a
-// block the loader had not read yet plays as silence without losing the
-// ring's place; counters shared with the timer thread are atomics; the
-// timer is stopped before anything is freed; a lock that gives nothing is
-// never written through; fewer than 2 sound blocks count as 2; without
-// DirectSound (the installer build) the music does nothing and has
-// finished at once.
+// The played count follows the cursor across any number of blocks, and a
+// tick decodes every block the cursor freed: blocks shorter than the
+// timer's step would otherwise fall behind the cursor.  A block the loader
+// had not read yet plays as silence without losing the ring's place;
+// counters shared with the timer thread are atomics; the timer is stopped
+// before anything is freed; a lock that gives nothing is never written
+// through; fewer than 2 sound blocks count as 2; without DirectSound (the
+// installer build) the music does nothing and has finished at once.
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <compat/mmsystem.h>
 
 #include "vorn/adpcm.h"
+#include "vorn/apc_music.h"
 #include "streaming_internal.h"
 
 namespace vorn::stream {
@@ -40,7 +42,7 @@ struct Music {
   std::atomic<uint32_t> consumed{0}, decoded_sound{0};
   std::atomic<bool> file_ended{false};
   int write_slot = 0;
-  std::atomic<int> last_play{0};
+  int32_t last_play = 0;  // the timer's
   int channels = 1;
   uint32_t rate = 0;
   HANDLE file = nullptr;
@@ -75,22 +77,14 @@ int decode_block() {
   if (out) {
     if (!have) {
       std::memset(out, 0, m.pcm_block);
-    } else {
-      const uint32_t at = m.read_offset.load();
-      m.stream.next = m.ring.data() + at;
-      m.stream.end = m.stream.next + m.block;
-      m.stream.phase = 0;
-      auto* pcm = reinterpret_cast<int16_t*>(out);
-      uint32_t shortfall = 0;
-      const int32_t e = Adpcm_DecodeStream(&pcm, &m.stream, 2 * m.block / static_cast<uint32_t>(m.channels), &shortfall);
-      const uint32_t done = static_cast<uint32_t>(reinterpret_cast<uint8_t*>(pcm) - out);
-      if (done < m.pcm_block) std::memset(out + done, 0, m.pcm_block - done);
-      if (e) report(e);
+    } else if (const int32_t e = apc::DecodeBlock(&m.stream, m.ring.data() + m.read_offset.load(), m.block,
+                                                  m.channels, out, Adpcm_DecodeStream)) {
+      report(e);
     }
     GL_FreeDirectSoundAdr(kSlot);
   }
   if (have) {
-    m.read_offset.store((m.read_offset.load() + m.block) % (m.block * m.ring_blocks));
+    m.read_offset.store(apc::NextBlock(m.read_offset.load(), m.block, m.ring_blocks));
     m.consumed.fetch_add(1);
     m.decoded_sound.store(decoded + 1);
   }
@@ -108,14 +102,9 @@ void music_timer_step() {
   if (!m.open || m.in_timer.exchange(1)) return;
   DWORD play = 0, write = 0;
   GL_GetDirectSoundPosition(kSlot, &play, &write);
-  const int slot = static_cast<int>((play / m.pcm_block) % m.sound_blocks);
-  const int last = m.last_play.load();
-  if (slot != last) {
-    m.played.fetch_add(static_cast<uint32_t>((slot - last + static_cast<int>(m.sound_blocks)) % static_cast<int>(m.sound_blocks)));
-    m.last_play.store(slot);
-  }
-  // As many blocks as the cursor has freed: blocks shorter than the timer's
-  // step would otherwise fall behind the cursor.
+  m.played.fetch_add(static_cast<uint32_t>(
+      apc::PartsEntered(play, m.pcm_block, static_cast<int32_t>(m.sound_blocks), &m.last_play)));
+  // As many blocks as the cursor has freed.
   for (uint32_t i = 0; i < m.sound_blocks && decode_block(); ++i) {
   }
   if (m.file_ended.load() && m.consumed.load() >= m.loaded.load() && m.played.load() >= m.decoded_sound.load())
@@ -135,7 +124,7 @@ using vorn::stream::music;
 GL_EXPORT int32_t GL_LoadBlockMusic() {
   auto& m = music();
   if (!m.open || !m.file) return 0;
-  if (m.loaded.load() - m.consumed.load() + m.sound_blocks > m.ring_blocks) return 0;
+  if (!vorn::apc::RingHasRoom(m.loaded.load(), m.consumed.load(), m.ring_blocks, m.sound_blocks)) return 0;
   const uint32_t at = m.write_offset.load();
   const DWORD got = GL_FileRead(m.file, m.ring.data() + at, m.block);
   if (got == 0) {
@@ -144,7 +133,7 @@ GL_EXPORT int32_t GL_LoadBlockMusic() {
   }
   // A last short block still plays.
   if (got < m.block) std::memset(m.ring.data() + at + got, 0, m.block - got);
-  m.write_offset.store((at + m.block) % (m.block * m.ring_blocks));
+  m.write_offset.store(vorn::apc::NextBlock(at, m.block, m.ring_blocks));
   m.loaded.fetch_add(1);
   // The end is told only once the last block counts, so the timer never sees
   // the end before it.
@@ -196,7 +185,7 @@ GL_EXPORT void GL_PlayMusic(const char* name, int32_t block, int32_t ring_blocks
   m.file_ended.store(false);
   m.played.store(0);
   m.write_slot = 0;
-  m.last_play.store(0);
+  m.last_play = 0;
   m.read_offset.store(0);
   m.write_offset.store(0);
   GL_AllocDirectSound(static_cast<int32_t>(m.rate), static_cast<int32_t>(m.pcm_block * m.sound_blocks), 16,

@@ -99,9 +99,8 @@ TEST_F(Music, MissingOrBrokenFileFailsOnceAndKeepsTheMusicOn) {
 TEST_F(Music, ReadingStopsWhenFortyOneBlocksWait) {
   std::string path = write_apc(60 * kBlock * 2);  // 60 blocks of mono codes
   ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 1);
-  EXPECT_EQ(_NbDcptBlock, 2);
-  EXPECT_EQ(_NbReadBlock - _NbDcptBlock, 39);  // 41 read before the first two parts were decoded
-  EXPECT_EQ(C_LoadBlockMusic(), 1);
+  EXPECT_EQ(_NbDcptBlock, 1);
+  EXPECT_EQ(_NbReadBlock - _NbDcptBlock, 40);  // 41 read before the first part was decoded
   EXPECT_EQ(C_LoadBlockMusic(), 1);
   EXPECT_EQ(_NbReadBlock - _NbDcptBlock, 41);
   EXPECT_EQ(C_LoadBlockMusic(), 0);
@@ -133,20 +132,44 @@ TEST_F(Music, ShortFileEndsOncePlayedThrough) {
   std::string path = write_apc(200, 1);  // stereo, less than one block
   ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 8, 4), 1);
   EXPECT_EQ(_NbReadBlock, 1);
-  EXPECT_EQ(_EndReadBlock, 1);
-  // The end is final: what is added to the file afterwards is not read.
-  kvtest::write_file(path, make_apc(20 * kBlock * 2, 1));
+  // The start leaves the end of the reading to be seen again by the next read.
+  EXPECT_EQ(_EndReadBlock, 0);
   EXPECT_EQ(C_LoadBlockMusic(), 0);
+  EXPECT_EQ(_EndReadBlock, 1);
   EXPECT_EQ(_NbReadBlock, 1);
   // A stereo part is 256 frames (11.6 ms); the end comes when the cursor
   // enters the second part.
   run_ms(10);
   EXPECT_EQ(C_IsMusicFinished(), 0);
-  run_ms(20);
+  run_ms(10);
   EXPECT_EQ(C_IsMusicFinished(), 1);
   C_StopMusic();
   EXPECT_EQ(_MusicHandle, 0);
   EXPECT_EQ(_C_DirectSound, nullptr);
+}
+
+// A track that the start read whole, and whose reader looks again only
+// after the timer has decoded it (a main thread busy after the start):
+// the timer pauses the buffer for want of blocks, then plays the parts left
+// once the reader has seen the end, and the track ends.
+TEST_F(Music, ATrackReadWholePlaysOnOnceTheReaderSeesItsEnd) {
+  std::string path = write_apc(5 * kBlock * 2 - 2);  // 5 blocks, 23 ms each
+  ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 16, 8), 1);
+  EXPECT_EQ(_NbReadBlock, 5);
+  run_ms(60);
+  EXPECT_EQ(_NbDcptBlock, 5);
+  EXPECT_EQ(_MusicPlaying, 0);
+  EXPECT_EQ(C_IsMusicFinished(), 0);
+  EXPECT_EQ(C_LoadBlockMusic(), 0);
+  run_ms(10);
+  EXPECT_EQ(_MusicPlaying, 1);
+  uint64_t ms = 0;
+  while (!C_IsMusicFinished() && ms < 1000) {
+    run_ms(10);
+    ms += 10;
+  }
+  EXPECT_EQ(C_IsMusicFinished(), 1);
+  EXPECT_GE(_num_block_snd_play, 5);
 }
 
 TEST_F(Music, WholeTrackPlaysToItsEnd) {
@@ -279,18 +302,15 @@ TEST_F(Music, AMessageWaitingAtTheStartIsHandledOnceTheTrackPlays) {
   EXPECT_TRUE(compat::testing::message_boxes().empty());
 }
 
-// The timer wakes once for each part of the sound buffer (10 ms at least),
-// not every 10 ms: with the game's blocks a track wakes it under three
-// times a second, and the track still plays through at its own pace.
-TEST_F(Music, TheTimerWakesOnceAPart) {
+// The timer: 10 ms, periodic, one block a tick at most, from the first part
+// decoded at the start; the track still plays through at its own pace.
+TEST_F(Music, TheTimerTicksEveryTenMillisecondsAndDecodesOneBlockATick) {
   using compat::testing::multimedia_timer_periods_ms;
   const struct {
     int32_t block, stereo;
-    uint32_t period_ms;  // a part is 4 x block bytes of 16-bit samples at 22050 Hz
   } cases[] = {
-      {kBlock, 0, 23},    // a part of 23 ms
-      {0x2000, 1, 371},   // the game's blocks: a part of 372 ms
-      {0x2000, 0, 743},
+      {kBlock, 0},  // parts of 23 ms
+      {0x2000, 1},  // the game's blocks: parts of 372 ms
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.block) + (c.stereo ? " stereo" : " mono"));
@@ -299,23 +319,27 @@ TEST_F(Music, TheTimerWakesOnceAPart) {
     std::string path = dir_ / "t.apc";
     kvtest::write_file(path, make_apc(frames, c.stereo));
     ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), c.block, 16, 8), 1);
-    EXPECT_EQ(multimedia_timer_periods_ms(), std::vector<uint32_t>{c.period_ms});
+    EXPECT_EQ(multimedia_timer_periods_ms(), std::vector<uint32_t>{10});
+    EXPECT_EQ(_NbDcptBlock, 1);
+    run_ms(10);
+    EXPECT_EQ(_NbDcptBlock, 2);
+    run_ms(10);
+    EXPECT_EQ(_NbDcptBlock, 3);
     const uint64_t track_ms = uint64_t{1000} * frames / 22050;
-    uint64_t ms = 0;
+    uint64_t ms = 20;
     while (!C_IsMusicFinished() && ms < 2 * track_ms + 1000) {
       while (C_LoadBlockMusic()) {
       }
-      // The part under the cursor is always one decoded already.
       if (_NbDcptBlock < blocks) {
         EXPECT_GT(_NbDcptBlock.load(), _num_block_snd_play.load()) << ms << " ms";
       }
-      run_ms(c.period_ms);
-      ms += c.period_ms;
+      run_ms(10);
+      ms += 10;
     }
     EXPECT_EQ(C_IsMusicFinished(), 1);
     EXPECT_EQ(_NbDcptBlock, blocks);
     EXPECT_GE(ms, track_ms);
-    EXPECT_LE(ms, track_ms + 4 * c.block * 1000 / 22050 / (c.stereo ? 2 : 1) + 2 * c.period_ms);
+    EXPECT_LE(ms, track_ms + 4 * c.block * 1000 / 22050 / (c.stereo ? 2 : 1) + 20);
     C_StopMusic();
   }
 }
@@ -330,6 +354,7 @@ TEST_F(Music, TheEndPostsOneMessageToTheWindow) {
   ASSERT_EQ(C_PlayMusic(hwnd, path.c_str(), kBlock, 8, 4), 1);
   MSG msg;
   EXPECT_FALSE(PeekMessageA(&msg, hwnd, 0, 0, PM_REMOVE));
+  C_LoadBlockMusic();  // the end of the file, seen
   run_ms(30);
   EXPECT_EQ(C_IsMusicFinished(), 1);
   ASSERT_TRUE(PeekMessageA(&msg, hwnd, 0, 0, PM_REMOVE));
@@ -345,7 +370,7 @@ TEST_F(Music, PlayingAgainReplacesTheTrack) {
   ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 1);
   run_ms(30);
   ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 1);
-  EXPECT_EQ(_NbDcptBlock, 2);
+  EXPECT_EQ(_NbDcptBlock, 1);
   run_ms(30);
   C_StopMusic();
   C_StopMusic();

@@ -1,10 +1,10 @@
 // The music streamer: one APC file at a time through a looping DirectSound
 // buffer.  The main thread reads the file in blocks into a ring
-// (C_LoadBlockMusic, before each message); a multimedia timer (TimerMusic,
-// a tick per part of the sound buffer, 10 ms at least, two blocks a tick at
-// most) decodes blocks into the parts of the sound buffer behind the play
-// position, pauses the buffer while the ring runs dry, marks the end and
-// posts WM_NULL to the streamer's window then.
+// (C_LoadBlockMusic, before each message); a 10 ms periodic multimedia
+// timer (TimerMusic, one block a tick at most) decodes blocks into the parts
+// of the sound buffer behind the play position, pauses the buffer while the
+// ring runs dry, marks the end and posts WM_NULL to the streamer's window
+// then.
 //
 // The counters shared by the two threads are atomics: the main thread
 // writes only the read side (_NbReadBlock, _OffsetReadBlock, _EndReadBlock),
