@@ -97,16 +97,9 @@ void _BoxRop(uint8_t* p, int32_t pitch, int32_t w, int32_t h, uint8_t mask, uint
     for (int32_t i = 0; i < w; ++i) p[i] = static_cast<uint8_t>(((p[i] & mask) | value) + add);
 }
 
-uint16_t AddSat555(uint16_t c, uint16_t add) {
-  uint32_t r = std::min<uint32_t>(((c >> 10) & 31) + ((add >> 10) & 31), 31);
-  uint32_t g = std::min<uint32_t>(((c >> 5) & 31) + ((add >> 5) & 31), 31);
-  uint32_t b = std::min<uint32_t>((c & 31) + (add & 31), 31);
-  return static_cast<uint16_t>((r << 10) | (g << 5) | b);
-}
-
 void _BoxRop16(uint16_t* p, int32_t pitch, int32_t w, int32_t h) {
   for (int32_t r = 0; r < h; ++r, p -= pitch)
-    for (int32_t i = 0; i < w; ++i) p[i] = AddSat555(p[i], 0x1CE7);
+    for (int32_t i = 0; i < w; ++i) p[i] = static_cast<uint16_t>(p[i] + 0x1CE7);
 }
 
 namespace {

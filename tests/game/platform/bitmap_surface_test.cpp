@@ -107,7 +107,7 @@ TEST(Surface, BoxesInBothDepthsAndTheHighlight) {
   *w.Pixel16(1, 0) = 0x0000;
   RECT line{0, 0, 4, 1};
   w.RopBox(&line, nullptr, 0, 0, 0);
-  EXPECT_EQ(*w.Pixel16(0, 0), 0x7FFF);  // white stays white
+  EXPECT_EQ(*w.Pixel16(0, 0), 0x9CE6);  // a plain 16-bit addition: white carries
   EXPECT_EQ(*w.Pixel16(1, 0), 0x1CE7);
   OwnBank bank = BankOf({{"1"}});
   bank.Into(w, 0);

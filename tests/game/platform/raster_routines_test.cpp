@@ -282,11 +282,12 @@ TEST(RasterBoxes, RopBoxesRecolour) {
   Surface<uint8_t> s(2, 1, 0xF3);
   _BoxRop(s.top(), s.w, 2, 1, 0x0F, 0x20, 0xF0);  // ((0xF3 & 0x0F) | 0x20) + 0xF0 = 0x113
   EXPECT_EQ(s.at(0, 0), 0x13);
-  // 16-bit highlight: +7 per channel, saturated.
+  // 16-bit highlight: 0x1CE7 added as one 16-bit number, 7 on each channel
+  // of 24 or less; a brighter channel carries into the next one.
   struct {
     uint16_t in, out;
-  } cases[] = {{0x0000, 0x1CE7}, {0x7FFF, 0x7FFF}, {0x7C00, 0x7CE7}, {0x6318, 0x7FFF},
-               {0x0C63, 0x294A}, {0x03E0, 0x1FE7}};
+  } cases[] = {{0x0000, 0x1CE7}, {0x6318, 0x7FFF}, {0x0C63, 0x294A}, {0x7FFF, 0x9CE6},
+               {0x7C00, 0x98E7}, {0x03E0, 0x20C7}};
   for (auto c : cases) {
     Surface<uint16_t> t(1, 1, c.in);
     _BoxRop16(t.top(), t.w, 1, 1);

@@ -21,7 +21,6 @@
 //   case.  Its failures store "%s est introuvable!" for a missing file,
 //   "%s a un problème de lecture!" for a short or broken one and "Il n'y a
 //   pas assez de mémoire!" when no memory could be had.
-// - The 16-bit highlight of RopBox adds 7 to each channel with saturation.
 // - AffAtlas takes its picture and cell map as an AtlasSource (raster.h),
 //   which carries the bounds the blitters need.
 // - Stretched AffSprite ignores its mode; FillWithSprite tiles with the
@@ -106,6 +105,9 @@ class CBitmap {
   void AffCadre(int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour, RECT* clip);
   void AffCreux(int32_t x, int32_t y, int32_t w, int32_t h, int32_t light, int32_t dark, RECT* clip);
   void AffBox(const RECT* rect, int32_t colour, RECT* clip);
+  // 8-bit: each pixel becomes ((p & and_mask) | or_value) + add, modulo 256;
+  // 16-bit: p + 0x1CE7 as one 16-bit number (7 on each channel of 24 or
+  // less), the three values unused.
   void RopBox(const RECT* rect, RECT* clip, uint8_t and_mask, uint8_t or_value, uint8_t add);
   void Cls(int32_t colour);
 

@@ -21,8 +21,6 @@
 //   sets another one with SetTableAssombrir;
 // - the fractional-zoom atlas draws no borders;
 // - _Taches16 indexes the caller's table by the 5-bit luminance (0..31);
-// - 16-bit highlights (_BoxRop16) add 7 to each channel with saturation at
-//   31: a plain 16-bit add would carry between channels.
 // Module scratch (16.16 accumulators, decoded sprites) makes them main-thread
 // only.
 #pragma once
@@ -70,7 +68,6 @@ void _BoxRop(uint8_t* p, int32_t pitch, int32_t w, int32_t h, uint8_t mask, uint
              uint8_t add);
 // Highlight: +7 on each 5-bit channel, saturated at 31.
 void _BoxRop16(uint16_t* p, int32_t pitch, int32_t w, int32_t h);
-uint16_t AddSat555(uint16_t c, uint16_t add);
 
 // --- block copies within one surface ---------------------------------------
 // Source and destination are the top-left pixels of the blocks.  G copies
