@@ -8,3 +8,4 @@
 #include "compat/winreg.h"
 #include "compat/shellapi.h"
 #include "compat/ddeml.h"
+#include "compat/commdlg.h"

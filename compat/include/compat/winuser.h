@@ -735,6 +735,8 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam, LPARAM
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 BOOL PostThreadMessageA(DWORD thread_id, UINT msg, WPARAM wparam, LPARAM lparam);
+// A message number of 0xC000 or more, the same for the same text (any case).
+UINT RegisterWindowMessageA(LPCSTR name);
 void PostQuitMessage(int exit_code);
 BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last);
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove);

@@ -2,7 +2,10 @@
 // controls they hold: BUTTON (push, default push, check box and radio
 // button, automatic or not), EDIT (one line or read-only text), STATIC,
 // COMBOBOX (a drop-down list; a click or Up/Down moves the selection),
-// LISTBOX and msctls_progress32.
+// LISTBOX (lines of 14 pixels; a bar at the right shows and pages through
+// what does not fit; the arrows, Home, End, Page Up and Down and the wheel
+// move through it; a second click on a line within 500 ms is a double
+// click) and msctls_progress32.
 //
 // Dialog units become pixels as on the original system: with a template
 // font, a horizontal unit is a quarter of the font's average letter width
@@ -23,6 +26,7 @@
 #include "compat/resources.h"
 #include "compat/winbase.h"
 #include "compat/wingdi.h"
+#include "user/dialogs.h"
 #include "user/trap.h"
 #include "user/wm.h"
 
@@ -33,6 +37,9 @@
 #define PBM_STEPIT (WM_USER + 5)
 #define PBM_SETRANGE32 (WM_USER + 6)
 #define LB_GETTEXT 0x0189u
+#define LB_GETTOPINDEX 0x018Eu
+#define LBN_SELCHANGE 1
+#define LBN_DBLCLK 2
 
 namespace compat::user {
 namespace {
@@ -84,10 +91,38 @@ struct ControlInfo {
   UINT check = 0;
   std::vector<std::string> items;
   int sel = -1;
+  int top = 0;
   int lo = 0, hi = 100, pos = 0, step = 10;
   bool pressed = false;
   HFONT font = nullptr;
 };
+
+// List boxes: the line height, the width of the bar shown when the lines
+// do not fit, the lines a client area `height` high shows.
+constexpr int kLine = 14;
+constexpr int kListBar = 12;
+int list_lines(LONG height) { return std::max(1, static_cast<int>(height - 2) / kLine); }
+
+// The thumb of a list's bar: its top and bottom in a client area.
+std::pair<LONG, LONG> list_thumb(const RECT& r, int count, int top, int lines) {
+  const LONG track = std::max<LONG>(1, r.bottom - r.top - 2);
+  const LONG size = std::max<LONG>(8, track * lines / std::max(1, count));
+  const LONG room = track - size;
+  const int span = std::max(1, count - lines);
+  const LONG at = r.top + 1 + room * std::clamp(top, 0, span) / span;
+  return {at, at + size};
+}
+
+// Puts the first line shown where the selection can be seen (when there is
+// one) and no line is left empty below the last.
+void list_scroll_to_selection(Window* w, int lines) {
+  const int n = static_cast<int>(w->items.size());
+  if (w->cur_sel >= 0) {
+    if (w->cur_sel < w->top_index) w->top_index = w->cur_sel;
+    if (w->cur_sel >= w->top_index + lines) w->top_index = w->cur_sel - lines + 1;
+  }
+  w->top_index = std::clamp(w->top_index, 0, std::max(0, n - lines));
+}
 
 // Pixels of a progress bar's filled part in a client area `width` wide.
 int progress_filled(int lo, int hi, int pos, LONG width) {
@@ -106,6 +141,7 @@ ControlInfo info_of(HWND hwnd) {
   c.check = w->check;
   c.items = w->items;
   c.sel = w->cur_sel;
+  c.top = w->top_index;
   c.lo = w->range_lo;
   c.hi = w->range_hi;
   c.pos = w->pos;
@@ -174,14 +210,24 @@ void paint_control(HWND hwnd) {
     FillRect(dc, &r, sys_brush((c.style & ES_READONLY) && c.cls == "EDIT" ? COLOR_BTNFACE : COLOR_WINDOW));
     bevel(dc, r, false);
     if (c.cls == "LISTBOX") {
-      int line = 14;
-      for (size_t i = 0; i < c.items.size(); ++i) {
-        RECT t{r.left + 1, r.top + 1 + static_cast<LONG>(i) * line, r.right - 1,
-               r.top + 1 + static_cast<LONG>(i + 1) * line};
-        if (t.top >= r.bottom) break;
-        if (static_cast<int>(i) == c.sel) FillRect(dc, &t, sys_brush(COLOR_HIGHLIGHT));
-        draw_text(dc, t, c.items[i], false,
-                  GetSysColor(static_cast<int>(i) == c.sel ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), c.font);
+      const int lines = list_lines(r.bottom - r.top);
+      const int n = static_cast<int>(c.items.size());
+      LONG right = r.right - 1;
+      if (n > lines) {  // the bar: a track and its thumb
+        right = r.right - 1 - kListBar;
+        RECT bar{right, r.top + 1, r.right - 1, r.bottom - 1};
+        FillRect(dc, &bar, sys_brush(COLOR_SCROLLBAR));
+        auto [t0, t1] = list_thumb(r, n, c.top, lines);
+        RECT thumb{right, t0, r.right - 1, t1};
+        FillRect(dc, &thumb, sys_brush(COLOR_BTNFACE));
+        bevel(dc, thumb, true);
+      }
+      for (int i = c.top; i < n && i < c.top + lines; ++i) {
+        const LONG y = r.top + 1 + static_cast<LONG>(i - c.top) * kLine;
+        RECT t{r.left + 1, y, right, y + kLine};
+        if (i == c.sel) FillRect(dc, &t, sys_brush(COLOR_HIGHLIGHT));
+        draw_text(dc, t, c.items[static_cast<size_t>(i)], false,
+                  GetSysColor(i == c.sel ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), c.font);
       }
     } else {
       std::string text = c.cls == "EDIT" ? c.text : (c.sel >= 0 && c.sel < static_cast<int>(c.items.size())
@@ -248,6 +294,76 @@ void check_radio(HWND hwnd) {
   for (HWND h : group) SendMessageA(h, BM_SETCHECK, h == hwnd ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+// A click in a list box at (x, y), client coordinates: on the bar, a page
+// up or down; on a line, its selection (a second click on it soon after, a
+// double click).
+void list_click(HWND hwnd, int x, int y) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  const int lines = list_lines(r.bottom);
+  const DWORD now = GetTickCount();
+  WORD code = 0;
+  {
+    std::lock_guard g(lock());
+    Window* w = find(hwnd);
+    if (!w) return;
+    const int n = static_cast<int>(w->items.size());
+    if (n > lines && x >= r.right - 1 - kListBar) {
+      auto [t0, t1] = list_thumb(r, n, w->top_index, lines);
+      if (y < t0) w->top_index -= lines;
+      if (y >= t1) w->top_index += lines;
+      const int keep = w->cur_sel;
+      w->cur_sel = -1;
+      list_scroll_to_selection(w, lines);
+      w->cur_sel = keep;
+    } else {
+      const int line = w->top_index + std::max(0, y - 1) / kLine;
+      if (line >= n) return;
+      const bool twice = line == w->click_item && now - w->click_ms <= 500;
+      w->cur_sel = line;
+      w->click_item = twice ? -1 : line;
+      w->click_ms = now;
+      code = twice ? LBN_DBLCLK : LBN_SELCHANGE;
+    }
+  }
+  InvalidateRect(hwnd, nullptr, TRUE);
+  if (code) notify_parent(hwnd, code);
+}
+
+// The keys that move a list box's selection; false for the others.
+bool list_key(HWND hwnd, int vk) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  const int lines = list_lines(r.bottom);
+  bool moved = false;
+  {
+    std::lock_guard g(lock());
+    Window* w = find(hwnd);
+    if (!w) return false;
+    const int n = static_cast<int>(w->items.size());
+    int sel = w->cur_sel;
+    switch (vk) {
+      case VK_UP: sel -= 1; break;
+      case VK_DOWN: sel = sel < 0 ? 0 : sel + 1; break;
+      case VK_PRIOR: sel -= lines - 1; break;
+      case VK_NEXT: sel = std::max(sel, 0) + lines - 1; break;
+      case VK_HOME: sel = 0; break;
+      case VK_END: sel = n - 1; break;
+      default: return false;
+    }
+    if (n == 0) return true;
+    sel = std::clamp(sel, 0, n - 1);
+    moved = sel != w->cur_sel;
+    w->cur_sel = sel;
+    list_scroll_to_selection(w, lines);
+  }
+  if (moved) {
+    InvalidateRect(hwnd, nullptr, TRUE);
+    notify_parent(hwnd, LBN_SELCHANGE);
+  }
+  return true;
+}
+
 LRESULT CALLBACK control_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto with = [&](auto fn) {
     std::lock_guard g(lock());
@@ -273,11 +389,7 @@ LRESULT CALLBACK control_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
           notify_parent(hwnd, CBN_SELCHANGE);
         }
       }
-      if (cls == "LISTBOX") {
-        int line = (GET_Y_LPARAM(lp) - 1) / 14;
-        SendMessageA(hwnd, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
-        notify_parent(hwnd, 1);  // LBN_SELCHANGE
-      }
+      if (cls == "LISTBOX") list_click(hwnd, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       SetFocus(hwnd);
       return 0;
     case WM_LBUTTONUP:
@@ -296,7 +408,24 @@ LRESULT CALLBACK control_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         }
       }
       return 0;
+    case WM_MOUSEWHEEL:
+      if (cls == "LISTBOX") {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        const int notches = static_cast<short>(HIWORD(wp)) / 120;
+        with([&](Window* w) { return w->top_index -= 3 * notches, 0; });
+        with([&](Window* w) {
+          const int keep = w->cur_sel;
+          w->cur_sel = -1;  // scrolled away from the selection if need be
+          list_scroll_to_selection(w, list_lines(r.bottom));
+          return w->cur_sel = keep, 0;
+        });
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+      }
+      break;
     case WM_KEYDOWN:
+      if (cls == "LISTBOX" && list_key(hwnd, static_cast<int>(wp))) return 0;
       if (cls == "COMBOBOX" && (wp == VK_UP || wp == VK_DOWN)) {
         int n = with([](Window* w) { return static_cast<int>(w->items.size()); });
         int sel = with([](Window* w) { return w->cur_sel; });
@@ -359,27 +488,27 @@ LRESULT CALLBACK control_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case CB_RESETCONTENT:
     case LB_RESETCONTENT:
-      with([](Window* w) { return w->items.clear(), w->cur_sel = -1, 0; });
+      with([](Window* w) { return w->items.clear(), w->cur_sel = -1, w->top_index = 0, w->click_item = -1, 0; });
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case CB_GETCOUNT:
     case LB_GETCOUNT: return with([](Window* w) { return static_cast<LRESULT>(w->items.size()); });
     case CB_SETCURSEL:
     case LB_SETCURSEL: {
+      RECT client;
+      GetClientRect(hwnd, &client);
       LRESULT r = with([&](Window* w) {
         int i = static_cast<int>(wp);
-        if (i < 0 || i >= static_cast<int>(w->items.size())) {
-          w->cur_sel = -1;
-          return static_cast<LRESULT>(CB_ERR);
-        }
-        w->cur_sel = i;
-        return static_cast<LRESULT>(i);
+        w->cur_sel = i < 0 || i >= static_cast<int>(w->items.size()) ? -1 : i;
+        if (cls == "LISTBOX") list_scroll_to_selection(w, list_lines(client.bottom));
+        return static_cast<LRESULT>(w->cur_sel < 0 ? CB_ERR : i);
       });
       InvalidateRect(hwnd, nullptr, TRUE);
       return r;
     }
     case CB_GETCURSEL:
     case LB_GETCURSEL: return with([](Window* w) { return static_cast<LRESULT>(w->cur_sel); });
+    case LB_GETTOPINDEX: return with([](Window* w) { return static_cast<LRESULT>(w->top_index); });
     case CB_GETLBTEXTLEN:
     case CB_GETLBTEXT:
     case LB_GETTEXT:
@@ -493,13 +622,7 @@ void base_units(HFONT font, int& bx, int& by) {
   DeleteDC(dc);
 }
 
-HWND create_dialog(LPCSTR name, HWND owner, DLGPROC proc, LPARAM param, bool modal) {
-  const resources::DialogTemplate* found = resources::find_dialog(name);
-  if (!found) {
-    SetLastError(1814);  // ERROR_RESOURCE_NAME_NOT_FOUND
-    return nullptr;
-  }
-  resources::DialogTemplate t = *found;
+HWND create_dialog(const resources::DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param, bool modal) {
   register_classes();
   int bx = std::max(1, t.font_size * 3 / 4), by = std::max(1, t.font_size * 13 / 8);
   HFONT font = t.font.empty() ? nullptr : dialog_font(t.font, t.font_size);
@@ -553,13 +676,23 @@ HWND default_button(HWND dlg) {
   return nullptr;
 }
 
+HWND create_dialog(LPCSTR name, HWND owner, DLGPROC proc, LPARAM param, bool modal) {
+  const resources::DialogTemplate* found = resources::find_dialog(name);
+  if (!found) {
+    SetLastError(1814);  // ERROR_RESOURCE_NAME_NOT_FOUND
+    return nullptr;
+  }
+  resources::DialogTemplate t = *found;
+  return create_dialog(t, owner, proc, param, modal);
+}
+
 }  // namespace
-}  // namespace compat::user
 
-using namespace compat::user;
+INT_PTR dialog_box(const resources::DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param) {
+  return run_modal(create_dialog(t, owner, proc, param, true), owner);
+}
 
-INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
-  HWND dlg = create_dialog(name, owner, proc, param, true);
+INT_PTR run_modal(HWND dlg, HWND owner) {
   if (!dlg) return -1;
   bool owner_enabled = owner && IsWindowEnabled(owner);
   if (owner_enabled) EnableWindow(owner, FALSE);
@@ -591,6 +724,14 @@ INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR name, HWND owner, DLGPROC proc, LPARAM
   DestroyWindow(dlg);
   if (quit) PostQuitMessage(quit_code);
   return result;
+}
+
+}  // namespace compat::user
+
+using namespace compat::user;
+
+INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
+  return run_modal(create_dialog(name, owner, proc, param, true), owner);
 }
 
 HWND CreateDialogParamA(HINSTANCE, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {

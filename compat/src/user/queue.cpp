@@ -10,6 +10,10 @@
 // A thread that waits for messages waits until the next timer or input is
 // due (the script's next step, on the virtual clock), or a message comes.
 #include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -355,6 +359,18 @@ BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     return FALSE;
   }
   return TRUE;
+}
+
+UINT RegisterWindowMessageA(LPCSTR name) {
+  if (!name || !*name) return 0;
+  std::string key(name);
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  static std::mutex m;
+  static std::vector<std::string> names;
+  std::lock_guard g(m);
+  auto it = std::find(names.begin(), names.end(), key);
+  if (it == names.end()) it = names.insert(names.end(), key);
+  return 0xC000u + static_cast<UINT>(it - names.begin());
 }
 
 BOOL PostThreadMessageA(DWORD thread_id, UINT msg, WPARAM wparam, LPARAM lparam) {

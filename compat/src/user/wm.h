@@ -62,6 +62,9 @@ struct Window {
   UINT check = 0;
   std::vector<std::string> items;
   int cur_sel = -1;
+  int top_index = 0;        // list boxes: the first line shown
+  DWORD click_ms = 0;       // list boxes: the last click, for double clicks
+  int click_item = -1;
   int range_lo = 0, range_hi = 100, pos = 0, step = 10;
   HFONT font = nullptr;  // WM_SETFONT; null: the default GUI font
 };
