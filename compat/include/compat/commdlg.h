@@ -58,3 +58,14 @@ using LPOPENFILENAMEA = OPENFILENAMEA*;
 BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn);
 BOOL GetSaveFileNameA(LPOPENFILENAMEA ofn);
 DWORD CommDlgExtendedError();
+
+namespace compat {
+// The open dialog (kind 1, flags OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
+// OFN_SHOWHELP, 0x1810) or the save dialog (kind 2, OFN_CREATEPROMPT |
+// OFN_PATHMUSTEXIST | OFN_SHOWHELP, 0x2810) as the programs' file browsing
+// shows them: owned by `owner` with its instance, the filter with its first
+// type chosen, no initial folder; the path and the name go to buffers of
+// `size` bytes, emptied first.  FALSE when cancelled, or for another kind.
+BOOL browse_for_file(HWND owner, LPCSTR title, LPCSTR default_ext, LPCSTR filter, int kind, char* path,
+                     char* name, DWORD size);
+}  // namespace compat

@@ -383,6 +383,26 @@ BOOL run(LPOPENFILENAMEA ofn, bool save) {
 
 }  // namespace
 
+BOOL compat::browse_for_file(HWND owner, LPCSTR title, LPCSTR default_ext, LPCSTR filter, int kind, char* path,
+                             char* name, DWORD size) {
+  if ((kind != 1 && kind != 2) || !path || !name || size == 0) return FALSE;
+  path[0] = name[0] = 0;
+  OPENFILENAMEA o{};
+  o.lStructSize = sizeof o;
+  o.hwndOwner = owner;
+  o.hInstance = owner ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE)) : nullptr;
+  o.lpstrFilter = filter;
+  o.nFilterIndex = 1;
+  o.lpstrFile = path;
+  o.nMaxFile = size;
+  o.lpstrFileTitle = name;
+  o.nMaxFileTitle = size;
+  o.lpstrTitle = title;
+  o.lpstrDefExt = default_ext;
+  o.Flags = (kind == 1 ? OFN_FILEMUSTEXIST : OFN_CREATEPROMPT) | OFN_PATHMUSTEXIST | OFN_SHOWHELP;
+  return kind == 1 ? GetOpenFileNameA(&o) : GetSaveFileNameA(&o);
+}
+
 BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn) { return run(ofn, false); }
 BOOL GetSaveFileNameA(LPOPENFILENAMEA ofn) { return run(ofn, true); }
 DWORD CommDlgExtendedError() { return g_error; }

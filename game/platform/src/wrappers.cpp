@@ -147,9 +147,13 @@ int32_t CFiles::IsFileExist(const char* name) {
   return name && GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES ? 1 : 0;
 }
 
-int32_t CFiles::FileBrowse(HWND, const char*, const char*, const char*, int32_t, char* path) {
-  if (path) path[0] = 0;
-  return kErrBrowse;
+int32_t CFiles::FileBrowse(HWND owner, const char* title, const char* defaultExtension, const char* filter,
+                           int32_t mode, char* path) {
+  char file[256], file_title[256];
+  if (!compat::browse_for_file(owner, title, defaultExtension, filter, mode, file, file_title, sizeof file))
+    return kErrBrowse;
+  if (path) std::memcpy(path, file, std::strlen(file) + 1);
+  return 0;
 }
 
 // ---- flat interface ---------------------------------------------------------

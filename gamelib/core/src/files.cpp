@@ -191,8 +191,12 @@ GL_EXPORT int32_t GL_IsFileExist(LPCSTR name) {
   return name && GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES ? 1 : 0;
 }
 
-GL_EXPORT char* GL_FileBrowse(LPCSTR, LPCSTR, LPCSTR, int32_t) {
-  return nullptr;  // no common dialog on this host: cancelled
+GL_EXPORT char* GL_FileBrowse(LPCSTR title, LPCSTR default_ext, LPCSTR filter, int32_t kind) {
+  static char path[256], file_title[256];
+  return compat::browse_for_file(vorn::frame::host_window(), title, default_ext, filter, kind, path, file_title,
+                                 sizeof path)
+             ? path
+             : nullptr;
 }
 
 GL_EXPORT void GL_CreateList() {}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compat/testing.h"
+#include "file_dialog.h"
 #include "testutil.h"
 
 namespace {
@@ -127,10 +128,51 @@ TEST_F(Wrappers, ReadsWritesMovesAndCopies) {
 
   EXPECT_EQ(files.IsFileExist(source.c_str()), 1);
   EXPECT_EQ(files.IsFileExist((dir / "absent").c_str()), 0);
-  char path[256] = "ancien";
-  EXPECT_EQ(files.FileBrowse(nullptr, "Ouvrir", "sav", "Parties\0*.sav\0", 1, path), 1031);
-  EXPECT_STREQ(path, "");
   EXPECT_TRUE(message_boxes().empty());
+}
+
+// The open and save dialogs, in the working directory: a file picked, a
+// new one typed (its creation confirmed), a missing one refused, a cancel.
+TEST_F(Wrappers, FileBrowsePicksAFileInTheCommonDialogs) {
+  using kvtest::ClickControl;
+  using kvtest::ClickLine;
+  using kvtest::Key;
+  using kvtest::Type;
+  compat::testing::use_virtual_clock(true);
+  char here[512], before[512];
+  GetCurrentDirectoryA(sizeof before, before);
+  ASSERT_TRUE(SetCurrentDirectoryA(dir.path().c_str()));
+  GetCurrentDirectoryA(sizeof here, here);
+  kvtest::write_file(dir / "Premiere.sav", "1");
+  kvtest::write_file(dir / "autre.txt", "2");
+  const struct {
+    int32_t mode;
+    std::vector<kvtest::DialogStep> steps;
+    int32_t result;
+    const char* file;  // chosen, in the working directory
+    const char* box;   // the box's text, or ""
+  } cases[] = {
+      {1, {ClickLine(1), ClickControl(kvtest::kDialogOk)}, 0, "Premiere.sav", ""},
+      {2, {Type("Seconde"), Key(VK_RETURN)}, 0, "Seconde.sav", "Seconde.sav\nCe fichier n'existe pas.\nVoulez-vous le créer ?"},
+      {1, {Type("Seconde"), Key(VK_RETURN), Key(VK_ESCAPE)}, 1031, nullptr,
+       "Seconde.sav\nFichier introuvable.\nVérifiez le nom du fichier et recommencez."},
+      {2, {ClickControl(kvtest::kDialogCancel)}, 1031, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    compat::testing::clear_message_boxes();
+    char path[256] = "ancien";
+    kvtest::play_in_file_dialog("Parties", c.steps);
+    EXPECT_EQ(files.FileBrowse(nullptr, "Parties", "sav", "Parties\0*.sav\0", c.mode, path), c.result);
+    EXPECT_EQ(std::string(path), c.file ? std::string(here) + "/" + c.file : "ancien");
+    auto boxes = message_boxes();
+    EXPECT_EQ(boxes.empty() ? "" : boxes[0].text, c.box);
+  }
+  char path[256] = "ancien";
+  EXPECT_EQ(files.FileBrowse(nullptr, "Parties", "sav", "Parties\0*.sav\0", 3, path), 1031);
+  EXPECT_STREQ(path, "ancien");
+  SetCurrentDirectoryA(before);
+  compat::testing::use_virtual_clock(false);
 }
 
 TEST_F(Wrappers, FailuresOnHandlesShowTheKeptName) {
@@ -142,10 +184,15 @@ TEST_F(Wrappers, FailuresOnHandlesShowTheKeptName) {
   uint32_t n = 99, length = 0;
   EXPECT_EQ(files.FileRead(w, buffer, 8, &n), 1025);
   EXPECT_EQ(n, 0u);
+  compat::testing::stop_file_changes_after(0, ERROR_DISK_FULL);  // a full disk
+  EXPECT_EQ(files.FileWrite(w, "xyz", 3, &n), 1026);
+  compat::testing::stop_file_changes_after(-1);
+  EXPECT_EQ(n, 0u);
   EXPECT_EQ(files.FileClose(w), 0);
   EXPECT_EQ(files.FileClose(w), 1027);
   EXPECT_EQ(files.FileGetLen(w, &length), 1028);
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"ERREUR ReadFile | Sur le fichier : " + name,
+                                               "ERREUR WriteFile | Sur le fichier : " + name,
                                                "ERREUR CloseFile | ",
                                                "ERREUR File Get Len | Sur le fichier : " + name}));
 }
@@ -199,7 +246,7 @@ TEST_F(Wrappers, FlatInterfaceForwardsToTheGlobalObjects) {
   EXPECT_EQ(std::string(buffer, n), "at");
   EXPECT_EQ(C_FileClose(h), 0);
   EXPECT_EQ(C_IsFileExist(name.c_str()), 1);
-  EXPECT_EQ(C_FileBrowse(nullptr, "", "", "", 2, nullptr), 1031);
+  EXPECT_EQ(C_FileBrowse(nullptr, "", "", "", 3, nullptr), 1031);
   EXPECT_EQ(C_OutDebug("x", 1), 0);
   EXPECT_EQ(C_Erreur("Titre", "Texte"), 0);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Titre | Texte"});

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "compat/bytes.h"
+#include "compat/testing.h"
+#include "file_dialog.h"
 #include "libsvc_testutil.h"
 
 namespace {
@@ -240,6 +242,39 @@ TEST_F(BigFile, WriteModesCreateAppendAndWriteOver) {
   GL_FileClose(h);
   EXPECT_EQ(GL_IsFileExist("W.TXT"), 1);
   EXPECT_EQ(GL_IsFileExist("nothing"), 0);
+}
+
+// The common dialogs in the working directory: the path picked or typed,
+// null when cancelled, refused, or of another kind.
+class Browse : public libsvc::WorkDir {};
+
+TEST_F(Browse, FileBrowseGivesThePathPickedInTheCommonDialogs) {
+  using kvtest::ClickLine;
+  using kvtest::Key;
+  using kvtest::Type;
+  compat::testing::use_virtual_clock(true);
+  kvtest::write_file(dir / "Carte.tga", "c");
+  kvtest::write_file(dir / "notes.txt", "n");
+  char here[512];
+  GetCurrentDirectoryA(sizeof here, here);
+  const char filter[] = "Images TGA\0*.tga\0";
+  const struct {
+    int32_t kind;
+    std::vector<kvtest::DialogStep> steps;
+    const char* file;  // null: no path
+  } cases[] = {
+      {1, {ClickLine(1), Key(VK_RETURN)}, "Carte.tga"},
+      {2, {Type("neuve"), Key(VK_RETURN)}, "neuve.tga"},  // created after the question (Yes)
+      {1, {Type("neuve"), Key(VK_RETURN), Key(VK_ESCAPE)}, nullptr},
+      {2, {Key(VK_ESCAPE)}, nullptr},
+  };
+  for (const auto& c : cases) {
+    kvtest::play_in_file_dialog("Image", c.steps);
+    const char* got = GL_FileBrowse("Image", "tga", filter, c.kind);
+    EXPECT_EQ(got ? std::string(got) : "null", c.file ? std::string(here) + "/" + c.file : "null");
+  }
+  EXPECT_EQ(GL_FileBrowse("Image", "tga", filter, 3), nullptr);
+  compat::testing::use_virtual_clock(false);
 }
 
 TEST_F(BigFile, FailuresNameTheFile) {

@@ -10,7 +10,7 @@
 // the name kept by FileOpen in 128 bytes; a name too long for either is
 // shortened to "..." followed by its end (the end names the file).
 //
-// There is no file dialog: FileBrowse answers "cancelled" (1031).
+// FileBrowse shows the layer's common open (mode 1) or save (mode 2) dialog.
 #pragma once
 
 #include <cstdint>
@@ -78,7 +78,10 @@ class CFiles {
   int32_t FileRelativeMoveIn(HANDLE h, int32_t distance, uint32_t* newPosition);
   // 1 when the file exists, else 0.
   int32_t IsFileExist(const char* name);
-  // Always 1031 (cancelled); path, when given, becomes "".
+  // The open (mode 1: the file must exist) or save (mode 2: a file that
+  // does not exist is created after a question) dialog owned by owner: 0
+  // with the chosen path in path (256 bytes), else 1031 (cancelled, or
+  // another mode) with path untouched.
   int32_t FileBrowse(HWND owner, const char* title, const char* defaultExtension,
                      const char* filter, int32_t mode, char* path);
 

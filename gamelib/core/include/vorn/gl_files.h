@@ -32,7 +32,10 @@ GL_EXPORT DWORD GL_FileRelatifMoveIn(HANDLE h, int32_t distance);
 GL_EXPORT int32_t GL_FileCopy(HANDLE dst, HANDLE src);
 GL_EXPORT DWORD GL_FilePackAndCopy(HANDLE dst, HANDLE src);
 GL_EXPORT int32_t GL_IsFileExist(LPCSTR name);
-// No dialog on this host: always cancelled (null).
+// The common open (kind 1: the file must exist) or save (kind 2: a file
+// that does not exist is created after a question) dialog, owned by the
+// host window: the chosen path, in a buffer the library keeps until the
+// next call; null when cancelled, or for another kind.
 GL_EXPORT char* GL_FileBrowse(LPCSTR title, LPCSTR default_ext, LPCSTR filter, int32_t kind);
 GL_EXPORT void GL_CreateList();
 GL_EXPORT int32_t SetBigFileDebug(int32_t flag);
