@@ -9,7 +9,8 @@
 // adds every part the cursor entered since the last tick (a late tick saw
 // several), so the end also waits for the whole file to be read and
 // decoded; a buffer stopped for want of blocks starts again once the file
-// has ended with parts left to play, else the track would never end.
+// has ended with parts left to play, else the track would never end; the
+// file is not read again once its end (or a failed read) was seen.
 // Boxes raised on the timer thread are shown by the main thread's next
 // block read.
 //
@@ -44,10 +45,10 @@ std::atomic<int32_t> _num_block_snd_play{0};
 int32_t _MusicHandle = 0;
 CDirectSound* _C_DirectSound = nullptr;
 CFiles* _C_Files = nullptr;
+HANDLE _MusicHandleFile = INVALID_HANDLE_VALUE;
 
 namespace {
 
-HANDLE _MusicHandleFile = INVALID_HANDLE_VALUE;
 HWND _MusicWindow = nullptr;
 uint8_t* _BufferMusic = nullptr;
 UINT _HandleTimerMusic = 0;
@@ -157,6 +158,9 @@ int32_t C_PlayMusic(HWND window, const char* path, int32_t block_size, int32_t r
 int32_t C_LoadBlockMusic() {
   CDirectSound::ShowPendingErrors();
   if (_MusicHandle == 0 || _MusicHandleFile == INVALID_HANDLE_VALUE || !_C_Files) return 0;
+  // Once the end is seen nothing more is read: a read that fails (the disc
+  // taken out) would show its box again before every message.
+  if (_EndReadBlock.load()) return 0;
   if (!vorn::apc::RingHasRoom(_NbReadBlock.load(), _NbDcptBlock.load(), _NB_BLOCK, _NB_BLOCK_DSOUND)) return 0;
   int32_t offset = _OffsetReadBlock.load(std::memory_order_relaxed);
   // A failed read shows the file layer's box; what it read is played and

@@ -148,6 +148,28 @@ TEST_F(Music, ShortFileEndsOncePlayedThrough) {
   EXPECT_EQ(_C_DirectSound, nullptr);
 }
 
+// A read that fails (the disc taken out) ends the reading: its box is shown
+// once, not before every message, and what was read plays to its end.
+TEST_F(Music, AFailedReadIsReportedOnceAndEndsTheReading) {
+  std::string path = write_apc(60 * kBlock * 2);
+  ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 16, 8), 1);
+  const int32_t read = _NbReadBlock;
+  CloseHandle(_MusicHandleFile);
+  run_ms(30);  // room in the ring
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(C_LoadBlockMusic(), 0);
+  auto boxes = compat::testing::message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "ERREUR ReadFile");
+  EXPECT_EQ(_NbReadBlock, read);
+  uint64_t ms = 0;
+  while (!C_IsMusicFinished() && ms < 2000) {
+    run_ms(10);
+    ms += 10;
+  }
+  EXPECT_EQ(C_IsMusicFinished(), 1);
+  EXPECT_EQ(_NbDcptBlock, read);
+}
+
 // A track that the start read whole, and whose reader looks again only
 // after the timer has decoded it (a main thread busy after the start):
 // the timer pauses the buffer for want of blocks, then plays the parts left

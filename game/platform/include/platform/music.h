@@ -37,6 +37,7 @@ extern std::atomic<int32_t> _NbDcptBlock;
 extern std::atomic<int32_t> _num_block_snd;
 extern std::atomic<int32_t> _num_block_snd_play;
 extern int32_t _MusicHandle;  // the sound buffer's handle; 0 when no music is open
+extern HANDLE _MusicHandleFile;  // the open music file
 extern CDirectSound* _C_DirectSound;
 
 // Starts a file (the shell passes 0x2000, 80, 40).  1 when the music plays;
