@@ -23,7 +23,11 @@
 #include "model/monde_tables.h"
 #include "model/partie.h"
 #include "model/terre.h"
+#include "platform/bitmap.h"
 #include "platform/tablelong.h"
+#include "shell/actions.h"
+#include "shell/hypercontrol.h"
+#include "testutil.h"
 #include "shell/cinema.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
@@ -122,7 +126,7 @@ struct Enregistreur : IClavierJeu {
   void AfficheHelp() override { F("AfficheHelp"); }
   void gotozoom2(int n) override { F("gotozoom2 " + std::to_string(n)); }
   void gototheme3(int n) override { F("gototheme3 " + std::to_string(n)); }
-  void ClicNomJoueur() override { F("ClicNomJoueur"); }
+  void PresserDepart(int x, int y) override { F("PresserDepart " + std::to_string(x) + " " + std::to_string(y)); }
   void UpdateDialog() override { F("UpdateDialog"); }
   void SelectPage800(int p) override { F("SelectPage800 " + std::to_string(p)); }
   void Confirmer(int n) override { F("Confirmer " + std::to_string(n)); }
@@ -301,8 +305,10 @@ TEST_F(Raccourci, EveryShortcutWithItsConditions) {
        {}},
       {"Enter, adviser chosen", VK_RETURN,
        [](Raccourci& t) { t.jeu.dialogue = t.jeu.interlocuteur = true, NumHWinTrans = 11; }, {}},
-      {"Tab", VK_TAB, [](Raccourci& t) { t.jeu.plein = true, NumHWinTrans = 3; },
-       {"ClicNomJoueur", "UpdateDialog"}},
+      {"Tab, at 1024 x 768", VK_TAB, [](Raccourci& t) { t.jeu.plein = true, NumHWinTrans = 3, LargMap = 1024, HautMap = 506; },
+       {"PresserDepart 640 225", "UpdateDialog"}},
+      {"Tab, at 640 x 480", VK_TAB, [](Raccourci& t) { t.jeu.plein = true, NumHWinTrans = 6, LargMap = 640, HautMap = 316; },
+       {"PresserDepart 399 140", "UpdateDialog"}},
       {"Tab, other page", VK_TAB, [](Raccourci& t) { t.jeu.plein = true, NumHWinTrans = 7; }, {}},
       {"Up from 2 goes round to 6", VK_UP, [](Raccourci& t) { t.jeu.plein = true, NumHWinTrans = 2; },
        {"SelectDepartJeu 5", "SelectPage800 6"}},
@@ -438,9 +444,11 @@ TEST_F(Saisie, EscapeAltAndAnEmptyEnterGiveNothing) {
   zone.Taper({'A', VK_MENU});
   EXPECT_EQ(Lancer(10), 0);
   EXPECT_STREQ(texte, "");
+  // Enter with nothing typed leaves the text empty, not the caret alone,
+  // which the start pages would take for a player's name.
   zone.Taper({VK_RETURN});
   EXPECT_EQ(Lancer(10), 0);
-  EXPECT_STREQ(texte, "");  // not the caret
+  EXPECT_STREQ(texte, "");
   zone.Taper({VK_BACK, VK_RETURN});  // Backspace on nothing
   EXPECT_EQ(Lancer(10), 0);
 }
@@ -480,6 +488,33 @@ TEST_F(Saisie, EndsWhenTheProgramIsAskedToStop) {
   zone.etapes.push_back([] { bRun = 0; });
   EXPECT_EQ(Lancer(10), 0);
   bRun = 1;
+}
+
+// The point Tab presses on the start pages lies, at every screen size, on
+// the name field, a zone whose action runs on the press itself.
+TEST(TabulationDepart, PressesTheNameFieldAtEveryScreenSize) {
+  kvtest::TempDir dir("kvtab");
+  ASSERT_TRUE(kvtest::sample_disc(dir / "disc", dir / "install"));
+  const std::vector<uint8_t> octets = kvtest::read_file(dir / "disc/HCElec.bin");
+  uint8_t entree = 0;
+  ASSERT_TRUE(ChercherAction("BoutonsDepartJeu", &entree));
+  for (const auto& [largeur, hauteur] : {std::pair{640, 480}, std::pair{800, 600}, std::pair{1024, 768}}) {
+    SetLayout(ComputeLayout(largeur, hauteur));
+    HWIN hwin;
+    ASSERT_TRUE(HWIN::Lire(octets.data(), octets.size(), &hwin));
+    CBitmap surface(LargElec, HautElec, DIB_RGB_COLORS, TRUE, 8);
+    CHyperControl c(&hwin, &surface, hwin.NbPages(), 801, 396);
+    const int x = 500 * (LargMap - 1) / 799, y = 175 * (HautMap - 1) / 392;
+    for (int page = 2; page <= 6; ++page) {
+      SCOPED_TRACE(std::to_string(largeur) + " page " + std::to_string(page));
+      c.NewHWin(page);
+      const ZONE* z = c.GetZoneXY(x, y);
+      ASSERT_NE(z, nullptr);
+      EXPECT_EQ(z->hc->Action, entree << 8 | 101);
+      EXPECT_NE(z->hc->Type, HT_BOUTON_TEXTE);
+      EXPECT_NE(z->hc->Type, HT_BOUTON_SPRITE);
+    }
+  }
 }
 
 }  // namespace

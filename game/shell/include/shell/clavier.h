@@ -60,7 +60,7 @@ struct IClavierJeu {
   virtual void AfficheHelp() {}
   virtual void gotozoom2(int niveau) { (void)niveau; }
   virtual void gototheme3(int theme) { (void)theme; }
-  virtual void ClicNomJoueur() {}  // a click on the start page's name field
+  virtual void PresserDepart(int, int) {}  // a press of the start window's control at a point
   virtual void UpdateDialog() {}
   virtual void SelectPage800(int page) { (void)page; }
   virtual void Confirmer(int n) { (void)n; }

@@ -293,7 +293,7 @@ int BoutonsDepartJeu(int a) {
     SelectPage800(a + 1);
     return 0;
   }
-  if (!txtNomJoueur[0] || txtNomJoueur[0] == '|') return 0;
+  if (!txtNomJoueur[0]) return 0;
   Erreur_Chargement = 0;
   ShowCursor(TRUE);
   ReleaseCapture();

@@ -31,7 +31,7 @@ class JeuClavier final : public IClavierJeu {
   bool ParcelleSelectionnee() override { return iso_select != 0; }
   bool PleinEcran() override { return FullWin_On != 0; }
   bool ChoixConstruction() override { return construct_select != 0; }
-  bool NomJoueurVide() override { return !txtNomJoueur[0] || txtNomJoueur[0] == '|'; }
+  bool NomJoueurVide() override { return !txtNomJoueur[0]; }
   bool SansSauvegarde() override { return TableSave.Vide; }
   CEtat* EtatCourant() override { return pEtatCour; }
   FenetreAide FenetreSouris() override {
@@ -56,18 +56,8 @@ class JeuClavier final : public IClavierJeu {
   void AfficheHelp() override { ::AfficheHelp(); }
   void gotozoom2(int niveau) override { Exec[A_gotozoom2](niveau); }
   void gototheme3(int theme) override { Exec[A_gototheme3](theme); }
-  // The name field, wherever the start page's layout puts it.
-  void ClicNomJoueur() override {
-    if (!pHCElec) return;
-    const uint16_t mot = static_cast<uint16_t>(A_BoutonsDepartJeu << 8 | 101);
-    for (int i = 0; i < pHCElec->ZoneCount; ++i) {
-      const ZONE& z = pHCElec->Zones[i];
-      if (z.hc->Action != mot) continue;
-      for (RECT* r : {pHCElec->LeftButtonDown((z.rc.left + z.rc.right) / 2, (z.rc.top + z.rc.bottom) / 2),
-                      pHCElec->LeftButtonUp()})
-        if (r && hWndDialog) InvalidateRect(hWndDialog, r, TRUE);
-      return;
-    }
+  void PresserDepart(int x, int y) override {
+    if (pHCElec) pHCElec->LeftButtonDown(x, y);
   }
   void UpdateDialog() override { ::UpdateDialog(); }
   void SelectPage800(int page) override { Exec[A_SelectPage800](page); }

@@ -163,7 +163,9 @@ void Raccourcis() {
   }
   if (Frappee(k, VK_RETURN) && j.DialogueOuvert() && !FlagOnRvf && !j.InterlocuteurChoisi()) Entree();
   if (Frappee(k, VK_TAB) && !(GetAsyncKeyState(VK_MENU) & 0x8000) && j.PleinEcran() && PageDepart(NumHWinTrans)) {
-    j.ClicNomJoueur();
+    // The start window's zone at this point of the map's size (our layout
+    // puts the name field there).
+    j.PresserDepart(500 * (LargMap - 1) / 799, 175 * (HautMap - 1) / 392);
     j.UpdateDialog();
   }
   if (Frappee(k, VK_UP)) PageDepartSuivante(-1);
@@ -232,6 +234,8 @@ int SaisieTexteZone(char* text, HWND window, RECT rect, IZoneSaisie& zone, int m
       return finir(0);
     }
     if (Frappee(k, VK_RETURN)) {
+      // With nothing typed the text is left empty: the caret alone would
+      // be taken for a name.
       text[n] = 0;
       montrer();
       return finir(n > 0 ? 1 : 0);
