@@ -89,7 +89,9 @@ TEST(Clavier, AKeyCountsOnceUntilReleased) {
   k.t[int{'C'}] = 0x80;
   ReadClavier(&k);
   EXPECT_EQ(k.t[int{'C'}], 0x80);
-  // A key held when the shortcuts' snapshot is taken again does not act.
+  // A key held when the shortcuts' snapshot is taken again does not act,
+  // at this snapshot or the next (a block cleared whole would make it new
+  // at the next one).
   Bas('J');
   ReadClavierOption();
   EXPECT_FALSE(Frappee(Option, 'J'));

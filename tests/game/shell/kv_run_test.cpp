@@ -179,13 +179,17 @@ const char* const kHomes[] = {"kvrun", "kvrun-jos\xC3\xA9", "kvrun-\xD0\x98\xD0\
 // layer's run time on the virtual clock; closing it ends it with exit code
 // 0 and no error, in a folder of any name.  The picture taken 500 ms before
 // the close, and the one taken at exit, show the game: the exit's is its
-// last frame, not the bare desktop its windows leave.
+// last frame, not the bare desktop its windows leave.  The frame's title,
+// "Kalvenor", names the player's window (the script waits for a window of
+// that title: without it the run would end with code 3).
 class KvProgram : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KvProgram, RunsOnTheSampleDiscAndEndsCleanly) {
   kvtest::TempDir dir(GetParam());
   sample_disc(dir, true);
+  kvtest::write_file(dir / "titre.txt", std::string("0 wait-limit 200\n1000 wait-window Kalvenor\n"));
   const std::string cmd = "cd '" + (dir / "install") + "' && COMPAT_HOST=headless COMPAT_CLOCK=virtual " +
+                          "COMPAT_INPUT='" + (dir / "titre.txt") + "' " +
                           "COMPAT_MSGBOX=log COMPAT_RUN_MS=1500 COMPAT_SCREENSHOT='" + (dir / "kv.bmp") +
                           "' COMPAT_SCREENSHOT_AT=1000 '" + build_dir() + "/game/shell/kv' 2> '" +
                           (dir / "stderr.txt") + "'";

@@ -111,6 +111,8 @@ void ReadClavier(KEYBOARD* k) {
   }
 }
 
+// Keys down now stay marked down, so that the next snapshot does not take
+// them for new presses: only the "newly pressed" bit is cleared.
 void ReadClavierOption() {
   ReadClavier(&Option);
   for (uint8_t& b : Option.t) b &= static_cast<uint8_t>(~TOUCHE_FRAPPEE);
