@@ -692,6 +692,49 @@ TEST_F(Curseur, EmptySpanOrTrackNeverMoves) {
   EXPECT_TRUE(l.ecrits.empty());
 }
 
+// Placing a page ends the gestures under way on it (a refresh shows the
+// page again while the button is held): a slider whose drag stayed set
+// would follow a mouse that later merely passes over it, and a pressed
+// button would stay drawn pressed.
+TEST_F(Curseur, PlacingAPageEndsTheGesturesUnderWay) {
+  auto& c = Glissiere(50);  // thumb at 80..86
+  ASSERT_EQ(c.LeftButtonDown(82, 12), nullptr);  // a drag begins
+  c.NewHWin(0);
+  EXPECT_EQ(c.MouseMove(82, 12), nullptr);
+  EXPECT_EQ(c.MouseMove(100, 12), nullptr);
+  EXPECT_TRUE(l.ecrits.empty());
+  EXPECT_EQ(c.LeftButtonUp(), nullptr);
+  HCONTROL b = Zone(HT_BOUTON_TEXTE, 10, 40, 60, 52);
+  b.Action = MotAction(1, 1);
+  auto& d = Creer({{b}});
+  d.NewHWin(0);
+  d.LeftButtonDown(20, 45);
+  ASSERT_TRUE(layout->Page(0)[0].Flags & HC_ENFONCE);
+  d.NewHWin(0);
+  EXPECT_FALSE(layout->Page(0)[0].Flags & HC_ENFONCE);
+}
+
+// A two-bound slider whose maximum comes below its minimum is drawn and
+// stepped as the same slider with its bounds in order (taken as they come,
+// its thumb would stand left of its zone and every step would jump to a
+// bound).
+TEST_F(Curseur, BoundsTheWrongWayRoundAreTakenInOrder) {
+  HCONTROL droit = Zone(HT_CURSEUR2, 20, 10, 140, 18);
+  droit.Item2 = 70, droit.Item3 = 71, droit.Item4 = 0, droit.Item5 = 200, droit.Item6 = 0x8302, droit.Item7 = 100;
+  HCONTROL envers = droit;
+  envers.Y1 = 40, envers.Y2 = 48;
+  envers.Item4 = 200, envers.Item5 = 0, envers.Item6 = 0x8303;
+  l.valeur[0x8302] = l.valeur[0x8303] = 150;
+  auto& c = Creer({{droit, envers}});
+  c.NewHWin(0);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 200; ++x) ASSERT_EQ(Px(x, 10 + y), Px(x, 40 + y)) << x << ", " << y;
+  c.LeftButtonDown(138, 42);  // the plus arrow
+  ASSERT_EQ(l.ecrits.size(), 1u);
+  EXPECT_FLOAT_EQ(l.ecrits[0].second, 151.0f);
+  c.LeftButtonUp();
+}
+
 TEST_F(Curseur, TwoBoundSliderDrawsItsBarFromTheReference) {
   HCONTROL g = Zone(HT_CURSEUR2, 20, 10, 140, 18);
   g.Item2 = 70;  // reference above the value
@@ -827,6 +870,88 @@ TEST_F(Controle, StateStaysWithItsPageAcrossPageChanges) {
   EXPECT_EQ(c.GetSelect(), 255);
   c.NewHWin(7);  // out of range: ignored
   EXPECT_EQ(c.PageCourante(), 0);
+}
+
+// A series of one row puts it in the middle of the series' height, wherever
+// the page or the panel placed another series before (its pitch would
+// otherwise be that series').
+TEST_F(Controle, AOneRowSeriesStandsInItsMiddleWhateverCameBefore) {
+  HCONTROL quatre = Zone(HT_SERIE, 0, 0, 100, 40);
+  quatre.Item = 0x8100;
+  l.nb[0x8100] = 4;  // pitch 10
+  HCONTROL une = Zone(HT_SERIE, 0, 50, 100, 90);
+  une.Item = 0x8101;
+  l.nb[0x8101] = 1;
+  const HCONTROL rang = Zone(HT_BOITE, 10, 0, 90, 6, HC_ACTIF | HC_SERIE);
+  auto& c = Creer({{une, rang}, {quatre, rang, rang, rang, rang, une, rang}});
+  for (int page : {0, 1, 0}) {
+    c.NewHWin(page);
+    const ZONE& z = c.Zones[c.ZoneCount - 1];
+    EXPECT_EQ(z.rc.top, 70) << page;
+    EXPECT_EQ(z.rc.bottom, 76) << page;
+  }
+}
+
+// A row record of a series with no row left is neither placed nor drawn
+// (at the panel's top it would answer for a row that does not exist).
+TEST_F(Controle, ARowRecordWithNoRowLeftStaysOff) {
+  HCONTROL fond = Zone(HT_FOND, 0, 0, 0, 0, 0);
+  fond.Item2 = 3;
+  HCONTROL serie = Zone(HT_SERIE, 0, 40, 100, 60);
+  serie.Item = 0x8100;
+  l.nb[0x8100] = 1;
+  HCONTROL rang = Zone(HT_BOITE, 10, 0, 90, 6, HC_ACTIF | HC_SERIE);
+  rang.Item2 = 33;
+  rang.Action = MotAction(1, 2);
+  auto& c = Creer({{fond, serie, rang, rang}});
+  c.NewHWin(0);
+  EXPECT_EQ(c.ZoneCount, 2);  // the series and its one row
+  EXPECT_EQ(Px(50, 52), 33);  // the row, at 50
+  for (int y = 0; y < 6; ++y) EXPECT_EQ(Px(50, y), 3) << y;
+  EXPECT_EQ(c.GetZoneXY(50, 2), nullptr);
+}
+
+// Text buttons moved to their series' rows move their own zones: a row
+// button that is not placed (inactive) takes no other zone with it.
+TEST_F(Controle, RowButtonsMoveTheirOwnZonesOnly) {
+  HCONTROL serie = Zone(HT_SERIE, 0, 10, 100, 70);
+  serie.Item = 0x8100;
+  l.nb[0x8100] = 3;  // rows at 20, 40, 60
+  HCONTROL inactif = Zone(HT_BOUTON_TEXTE, 10, 0, 90, 8, HC_SERIE);
+  HCONTROL actif = Zone(HT_BOUTON_TEXTE, 10, 0, 90, 8, HC_ACTIF | HC_SERIE);
+  actif.Action = MotAction(1, 3);
+  auto& c = Creer({{serie, inactif, actif, actif}});
+  c.NewHWin(0);
+  ASSERT_EQ(c.ZoneCount, 3);
+  EXPECT_EQ(c.Zones[0].rc.top, 10);  // the series keeps its own rectangle
+  EXPECT_EQ(c.Zones[0].rc.bottom, 70);
+  EXPECT_EQ(c.Zones[1].rc.top, 40);
+  EXPECT_EQ(c.Zones[2].rc.top, 60);
+  const ZONE* z = c.GetZoneXY(50, 22);  // the inactive button's row
+  ASSERT_NE(z, nullptr);
+  EXPECT_EQ(z, &c.Zones[0]);
+}
+
+// A font index beyond the game's ten fonts draws with the first.
+TEST_F(Controle, AFontIndexBeyondTheTenDrawsWithTheFirst) {
+  HCONTROL fond = Zone(HT_FOND, 0, 0, 0, 0, 0);
+  fond.Item2 = 3;
+  HCONTROL t = Zone(HT_TEXTE, 10, 10, 100, 30, 0);
+  t.Item2 = 0x8001;
+  t.Item4 = 200;
+  l.texte[0x8001] = "MMMM";
+  HCONTROL loin = t;
+  loin.Item3 = 0x7FFF;
+  loin.Y1 = 50, loin.Y2 = 70;
+  auto& c = Creer({{fond, t, loin}});
+  c.NewHWin(0);
+  int n = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 200; ++x) {
+      EXPECT_EQ(Px(x, 10 + y) == 200, Px(x, 50 + y) == 200) << x << ", " << y;
+      n += Px(x, 10 + y) == 200;
+    }
+  EXPECT_GT(n, 10);
 }
 
 TEST_F(Controle, HoverLightsUpAndHighLightFramesAtOnce) {
