@@ -518,14 +518,14 @@ TEST_F(Actions, LevelsGoDownAndUpAndRemembered) {
   EXPECT_EQ(gotoinfo6(8), 0);
 }
 
-TEST_F(Actions, ALevelChangeClosesTheMapsNameLabel) {
+TEST_F(Actions, TheMapsStatusPopupStandsBesideItsPointUntilTheMouseLeaves) {
   ASSERT_TRUE(pMap);
   AvecFenetres fenetres;
   Niveau = 0;
   InitSelection(39);
   Lastetatp = last_etat[0] = Lastetatr = 3;
-  // A state's name rests under the mouse, then the level changes by key
-  // or by a click: the label does not stay over the new view.
+  // A state's name rests under the mouse, then the level changes by key:
+  // the popup goes only when the mouse leaves its ten pixels.
   const std::vector<std::function<void()>> changements = {
       [] { gotozoom2(2); }, [] { gotozoom2(4); }, [] { Monter(); }, [] { gotozoom2(1); }};
   for (size_t i = 0; i < changements.size(); ++i) {
@@ -535,6 +535,10 @@ TEST_F(Actions, ALevelChangeClosesTheMapsNameLabel) {
     const int avant = Niveau;
     changements[i]();
     EXPECT_NE(Niveau, avant) << i;
+    EXPECT_NE(hWndStatus, nullptr) << i;
+    DestroyStatus(210, 160);
+    EXPECT_NE(hWndStatus, nullptr) << i;
+    DestroyStatus(211, 150);
     EXPECT_EQ(hWndStatus, nullptr) << i;
   }
   // The popup is the text's size plus 2, 20 pixels right of and below the
@@ -576,6 +580,39 @@ TEST_F(Actions, ALevelChangeClosesTheMapsNameLabel) {
   gotozoom2(4);
   EXPECT_NE(hWndStatus, nullptr);
   DestroyStatus(0, 0);
+}
+
+// Selection codes that name no state or country (31, 32, 38), and a click
+// on the map where no state lies, change no selection and read no table
+// past its states or countries.
+TEST_F(Actions, ASelectionOutsideTheStatesAndCountriesChangesNothing) {
+  ASSERT_TRUE(pMap);
+  Niveau = 1;
+  InitSelection(33 + 2);
+  for (int code : {31, 32, 38, -1}) {
+    InitSelection(code);
+    EXPECT_EQ(EtatSelect, 35) << code;
+    EXPECT_EQ(NumPaysSelect, 2) << code;
+    EXPECT_EQ(Niveau, 1) << code;
+  }
+  for (int niveau : {0, 1, 2}) {
+    Niveau = niveau;
+    InitSelection(niveau == 0 ? 39 : niveau == 1 ? 35 : 16);
+    const int etat = NumEtatSelect, pays = NumPaysSelect;
+    // A point of the view that no state holds.
+    int mx = -1, my = -1;
+    for (int y = 0; y < HautMap && mx < 0; y += 4)
+      for (int x = 0; x < LargMap; x += 4)
+        if (pMap->GetEtatXY(x, y) >= NB_ETATS) {
+          mx = x, my = y;
+          break;
+        }
+    ASSERT_GE(mx, 0) << niveau;
+    Descendre(mx, my);
+    EXPECT_EQ(Niveau, niveau);
+    EXPECT_EQ(NumEtatSelect, etat);
+    EXPECT_EQ(NumPaysSelect, pays);
+  }
 }
 
 TEST_F(Actions, InformationButtonsFollowTheirAvailability) {

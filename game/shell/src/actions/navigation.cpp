@@ -41,11 +41,8 @@ namespace {
 
 int Pays(int etat) { return etat >= 0 && etat < NB_ETATS ? tPaysEtat[etat] : 0; }
 
-// A new zoom level: the map's name label (or a greyed button's reason)
-// spoke of the view it was opened on and goes; a help bubble stays.
 void Zoom(int z) {
   if (pMap) pMap->InitZoom(z, LargMap, HautMap);
-  if (hWndStatus && !PopupScrollEnCours) DestroyStatus(0, 0);
 }
 
 // The frame's rectangle redrawn on a level change (the frame draws nothing
