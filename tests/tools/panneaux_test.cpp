@@ -30,6 +30,7 @@
 #include "shell/actions.h"
 #include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
+#include "shell/globals.h"
 #include "shell/jeu.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"

@@ -78,6 +78,7 @@ std::string U(const char* cp1252) { return compat::cp1252_to_utf8(cp1252); }
 // window.
 struct HoteConsole : IModelHost {
   int32_t runFlags = 0;
+  SFenetreElection fenetre;  // the election window the idle player answers
   bool electionOuverte = false;
   int elections[NB_PAYS] = {};
   bool coup = false;  // a lost re-election is answered with a coup
@@ -88,10 +89,12 @@ struct HoteConsole : IModelHost {
     std::fprintf(stderr, "kvrun: %s: %s\n", U(titre).c_str(), U(texte).c_str());
   }
   int32_t GetRunFlags() override { return runFlags; }
+  SFenetreElection& FenetreElection() override { return fenetre; }
   void SetRunFlags(int32_t flags) override { runFlags = flags; }
   void CreateElecWin() override {
     electionOuverte = true;
-    const int pays = NiveauElec == 1 ? ::NumPaysSelect : GetPaysEtat(static_cast<unsigned char>(NumEtatSelect));
+    const int pays = fenetre.NiveauElec == 1 ? fenetre.NumPaysSelect
+                                             : GetPaysEtat(static_cast<unsigned char>(fenetre.NumEtatSelect));
     if (pays >= 0 && pays < NB_PAYS) ++elections[pays];
   }
   // The world's dated script (kinds opened, the sea's rise); the year 2500,
@@ -115,22 +118,23 @@ struct HoteConsole : IModelHost {
     if (!electionOuverte) return;
     electionOuverte = false;
     CEtat* e = ptEtat[0];
-    if (!e || !Election_On) return;
+    SFenetreElection& f = fenetre;
+    if (!e || !f.Election_On) return;
     e->Election();
-    if (!Election_On) return;
+    if (!f.Election_On) return;
     veillesPerdues.push_back(veille);
     if (coup) {
-      const bool pays = NiveauElec == 1;
-      const int cible = pays ? ::NumPaysSelect : NumEtatSelect;
+      const bool pays = f.NiveauElec == 1;
+      const int cible = pays ? f.NumPaysSelect : f.NumEtatSelect;
       e->CoupEtatOui();
       coupsTentes.push_back(cHorloge.Annee);
       if (pays ? tPaysJoueur[cible] : tEtatJoueur[cible]) coupsReussis.push_back(cHorloge.Annee);
-    } else if (NiveauElec == 1) {
-      ::NumPaysSelect = OldSelection;
+    } else if (f.NiveauElec == 1) {
+      f.NumPaysSelect = f.OldSelection;
     } else {
-      NumEtatSelect = OldSelection;
+      f.NumEtatSelect = f.OldSelection;
     }
-    Election_On = 0;
+    f.Election_On = 0;
   }
 };
 

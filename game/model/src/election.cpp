@@ -103,25 +103,26 @@ void CElection::RunAn() {
   if (Duree) --Duree;
   if (Blocage) --Blocage;
   const bool joueur = ElectionDuJoueur(NumActeur);
-  if (Duree == 0 && !Election_On && joueur) {
-    IModelHost& h = ModelHost();
+  IModelHost& h = ModelHost();
+  SFenetreElection& f = h.FenetreElection();
+  if (Duree == 0 && !f.Election_On && joueur) {
     h.EffaceJournal();
     if (EstPays()) BackupOldElecPaysData();
     else BackupOldElecData();
     Duree = GetNewDuree();
     if (EstPays()) {
-      OldSelection = NumPaysSelect;
-      NumPaysSelect = NumActeur - ACTEUR_PAYS;
-      NiveauElec = 1;
+      f.OldSelection = f.NumPaysSelect;
+      f.NumPaysSelect = NumActeur - ACTEUR_PAYS;
+      f.NiveauElec = 1;
     } else {
-      OldSelection = NumEtatSelect;
-      NumEtatSelect = NumActeur;
-      NiveauElec = 2;
+      f.OldSelection = f.NumEtatSelect;
+      f.NumEtatSelect = NumActeur;
+      f.NiveauElec = 2;
     }
-    Election_On = 1;
+    f.Election_On = 1;
     // A new programme: its law table is filled from the state again (a
     // table left by an outside election's window is not this state's).
-    LoisElec_On = 0;
+    f.LoisElec_On = 0;
     h.CreateElecWin();
     return;
   }

@@ -33,6 +33,9 @@ constexpr int8_t tAvisGroupe[NB_PROGRAMME][5] = {
 
 float Borner(float x) { return x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x); }
 
+// The programme the player sets in the election window.
+const SBoutonElection* Programme() { return ModelHost().FenetreElection().BoutonsElectionsOnOff; }
+
 }  // namespace
 
 // --- snapshot and objectives ---
@@ -86,14 +89,14 @@ void CElection::RecupCampagne() {
     int source = i;
     if (i <= 4) source = 0;
     else if (i >= 10 && i <= 14) source = 10;
-    tPoids[i] = static_cast<uint8_t>(BoutonsElectionsOnOff[source].Poids);
+    tPoids[i] = static_cast<uint8_t>(Programme()[source].Poids);
   }
 }
 
 float CElection::EvalCampagne() {
   RecupCampagne();
   double c = 0;
-  for (int i = 0; i < NB_PROGRAMME; ++i) c += tPoids[i] * 0.01 * std::fabs(BoutonsElectionsOnOff[i].Changement);
+  for (int i = 0; i < NB_PROGRAMME; ++i) c += tPoids[i] * 0.01 * std::fabs(Programme()[i].Changement);
   c *= 0.05;
   if (c <= 0.1) c *= 0.05;
   else c = 0.1;
@@ -107,7 +110,7 @@ void CElection::EvalPolitique() {
   RecupCampagne();
   for (float& p : tPenchant) p = 0;
   for (int i = 0; i < NB_PROGRAMME; ++i) {
-    const double c = BoutonsElectionsOnOff[i].Changement;
+    const double c = Programme()[i].Changement;
     for (int k = 0; k < 5; ++k) tPenchant[k] += static_cast<float>(tAvisGroupe[i][k] * c * tPoids[i]);
   }
   float s = std::fabs(tPenchant[0]) + std::fabs(tPenchant[1]) + std::fabs(tPenchant[2]);
@@ -166,7 +169,7 @@ int CElection::Noter(float total) {
 int CElection::ElectionInterne() {
   Externe = 0;
   EvalCampagne();
-  DefensePlus = BoutonsElectionsOnOff[8].Changement >= 10.0 ? 1 : 0;
+  DefensePlus = Programme()[8].Changement >= 10.0 ? 1 : 0;
   if (PremierMandat) {
     ScoreObjectifs = 0;
     ObjectifDefense = 1;
@@ -176,7 +179,7 @@ int CElection::ElectionInterne() {
   const float rep = EstPays() ? EvalRepresentativitePays() : EvalRepresentativite();
   ModelHost().Update_Dispo_info();
   PremierMandat = 0;
-  Election_On = 0;
+  ModelHost().FenetreElection().Election_On = 0;
   return Noter(ScoreObjectifs + ScoreCampagne + rep);
 }
 

@@ -1,5 +1,5 @@
-// The election window's globals, the game's answers to the elections
-// (IElectionMonde) and the elections' side of IPaysEtats.
+// The game's answers to the elections (IElectionMonde) and the elections'
+// side of IPaysEtats.
 #include "model/election.h"
 
 #include "model/groupe.h"
@@ -11,15 +11,7 @@
 #include "model/religion.h"
 #include "model/revendicateur.h"
 
-SBoutonElection BoutonsElectionsOnOff[NB_PROGRAMME];
-int32_t Election_On = 0;
-int32_t NiveauElec = 0;
-int32_t LoisElec_On = 0;
-int32_t NumEtatSelect = 0;
-int32_t NumPaysSelect = 0;
-int32_t OldSelection = 0;
-
-void IElectionMonde::AppliquerLois() { ::AppliquerLois(NumEtatSelect); }
+void IElectionMonde::AppliquerLois() { ::AppliquerLois(ModelHost().FenetreElection().NumEtatSelect); }
 
 const char* IElectionMonde::NomParti(int parti) { return parti >= 0 && parti < NB_PARTIS ? ttParti[parti] : ""; }
 

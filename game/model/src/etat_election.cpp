@@ -1,6 +1,7 @@
 // CEtat: the announcement of an election's result and the coups after a
-// lost re-election.  These act on the open election (NiveauElec,
-// NumEtatSelect, NumPaysSelect), never on the state they are called on.
+// lost re-election.  These act on the election the window shows
+// (NiveauElec, NumEtatSelect, NumPaysSelect), never on the state they are
+// called on.
 #include <algorithm>
 #include <cmath>
 
@@ -26,9 +27,9 @@ void Resultat(int type, int etat, const CElection& e, int flag) {
 
 // A lost re-election keeps its state or country selected until the coup
 // or the verdict; then the selection before the election comes back.
-void RetourSelection() {
-  if (NiveauElec == 2) NumEtatSelect = OldSelection;
-  else if (NiveauElec == 1) NumPaysSelect = OldSelection;
+void RetourSelection(SFenetreElection& fen) {
+  if (fen.NiveauElec == 2) fen.NumEtatSelect = fen.OldSelection;
+  else if (fen.NiveauElec == 1) fen.NumPaysSelect = fen.OldSelection;
 }
 
 void FinPartieSiRien() {
@@ -40,51 +41,52 @@ void FinPartieSiRien() {
 void CEtat::Election() {
   IModelHost& h = ModelHost();
   IElectionMonde& m = ElectionMonde();
+  SFenetreElection& fen = h.FenetreElection();
   const int niveau = h.Niveau();
   // The programme's laws exist only once its table was filled from the
   // state (the programme page opened by CreateElecWin, LoisElec_On).  An
   // election voted without it keeps the state's laws: a table never filled
   // would put every law at 0.
-  const bool loisProgramme = LoisElec_On != 0;
-  LoisElec_On = 0;
+  const bool loisProgramme = fen.LoisElec_On != 0;
+  fen.LoisElec_On = 0;
   h.ExitDialog(0);
-  if (NiveauElec == 2 && NumEtatSelect >= 0 && NumEtatSelect < NB_ETATS && ptElection[NumEtatSelect]) {
-    const int s = NumEtatSelect;
+  if (fen.NiveauElec == 2 && fen.NumEtatSelect >= 0 && fen.NumEtatSelect < NB_ETATS && ptElection[fen.NumEtatSelect]) {
+    const int s = fen.NumEtatSelect;
     CElection& e = *ptElection[s];
     if (tEtatJoueur[s]) {
-      h.SetNiveau(NiveauElec);
+      h.SetNiveau(fen.NiveauElec);
       if (!e.ElectionInterne()) {
         // The coup or the verdict settles this state: the selection goes
         // back only then.
         Resultat(TELEX_DEFAITE, s, e, -1);
-        Election_On = 1;
+        fen.Election_On = 1;
         h.OuvrirTransparence(6);
       } else {
         Resultat(TELEX_VICTOIRE, s, e, -1);
         if (!bGouverneur && pMonde) pMonde->GagneEtat(s);
         if (loisProgramme) m.AppliquerLois();
-        NumEtatSelect = OldSelection;
+        fen.NumEtatSelect = fen.OldSelection;
       }
     } else {
       if (!e.ElectionExterne()) {
-        h.SetNiveau(NiveauElec);
+        h.SetNiveau(fen.NiveauElec);
         tEtatJoueur[s] = 1;
         Resultat(TELEX_DEFAITE, s, e, -1);
         tEtatJoueur[s] = 0;
       } else {
         if (loisProgramme) m.AppliquerLois();
         if (pMonde) pMonde->GagneEtat(s);
-        h.SetNiveau(NiveauElec);
+        h.SetNiveau(fen.NiveauElec);
         Resultat(TELEX_VICTOIRE, s, e, -1);
       }
       h.UpdateMap();
     }
-  } else if (NiveauElec == 1 && NumPaysSelect >= 0 && NumPaysSelect < NB_PAYS &&
-             ptElection[ACTEUR_PAYS + NumPaysSelect]) {
-    const int n = NumPaysSelect;
+  } else if (fen.NiveauElec == 1 && fen.NumPaysSelect >= 0 && fen.NumPaysSelect < NB_PAYS &&
+             ptElection[ACTEUR_PAYS + fen.NumPaysSelect]) {
+    const int n = fen.NumPaysSelect;
     CElection& e = *ptElection[ACTEUR_PAYS + n];
     const int f = tNumEtat[n][0], l = tNumEtat[n][1], k = tNumEtat[n][2];
-    h.SetNiveau(NiveauElec);
+    h.SetNiveau(fen.NiveauElec);
     auto victoire = [&] {
       if (pMonde) pMonde->GagnePays(n);
       for (int s = f; s <= l; ++s) Resultat(TELEX_VICTOIRE, s, e, s == k ? -1 : 0);
@@ -93,11 +95,11 @@ void CEtat::Election() {
     if (tPaysJoueur[n]) {
       if (!e.ElectionInterne()) {
         Resultat(TELEX_DEFAITE, k, e, -1);
-        Election_On = 1;
+        fen.Election_On = 1;
         h.OuvrirTransparence(6);
       } else {
         victoire();
-        NumPaysSelect = OldSelection;
+        fen.NumPaysSelect = fen.OldSelection;
       }
     } else {
       if (!e.ElectionExterne()) {
@@ -118,11 +120,12 @@ void CEtat::Election() {
 
 void CEtat::CoupEtatOui() {
   IModelHost& h = ModelHost();
+  SFenetreElection& fen = h.FenetreElection();
   auto telex = [](int type, int s, int flag) {
     cJournal.AddNewTelex(type, s, PlayerName, ttEtat[s], 0, "", flag);
   };
-  if (NiveauElec == 2 && NumEtatSelect >= 0 && NumEtatSelect < NB_ETATS && ptElection[NumEtatSelect]) {
-    const int s = NumEtatSelect;
+  if (fen.NiveauElec == 2 && fen.NumEtatSelect >= 0 && fen.NumEtatSelect < NB_ETATS && ptElection[fen.NumEtatSelect]) {
+    const int s = fen.NumEtatSelect;
     const CElection& e = *ptElection[s];
     if (e.ObjectifDefense && e.DefensePlus) {
       telex(TELEX_COUP_REUSSI, s, -1);
@@ -131,9 +134,9 @@ void CEtat::CoupEtatOui() {
       if (pMonde) pMonde->PerdreEtat(s);
       FinPartieSiRien();
     }
-  } else if (NiveauElec == 1 && NumPaysSelect >= 0 && NumPaysSelect < NB_PAYS &&
-             ptElection[ACTEUR_PAYS + NumPaysSelect]) {
-    const int n = NumPaysSelect;
+  } else if (fen.NiveauElec == 1 && fen.NumPaysSelect >= 0 && fen.NumPaysSelect < NB_PAYS &&
+             ptElection[ACTEUR_PAYS + fen.NumPaysSelect]) {
+    const int n = fen.NumPaysSelect;
     const CElection& e = *ptElection[ACTEUR_PAYS + n];
     const bool reussi = e.ObjectifDefense && e.DefensePlus;
     for (int s = tNumEtat[n][0]; s <= tNumEtat[n][1]; ++s)
@@ -143,18 +146,19 @@ void CEtat::CoupEtatOui() {
       FinPartieSiRien();
     }
   }
-  RetourSelection();
+  RetourSelection(fen);
   h.UpdateMap();
 }
 
 void CEtat::CoupEtatNon() {
-  if (NiveauElec == 2) {
-    if (pMonde) pMonde->PerdreEtat(NumEtatSelect);
+  SFenetreElection& fen = ModelHost().FenetreElection();
+  if (fen.NiveauElec == 2) {
+    if (pMonde) pMonde->PerdreEtat(fen.NumEtatSelect);
     FinPartieSiRien();
-  } else if (NiveauElec == 1) {
-    if (pMonde) pMonde->PerdrePays(NumPaysSelect);
+  } else if (fen.NiveauElec == 1) {
+    if (pMonde) pMonde->PerdrePays(fen.NumPaysSelect);
     FinPartieSiRien();
   }
-  RetourSelection();
+  RetourSelection(fen);
   ModelHost().UpdateMap();
 }

@@ -235,5 +235,5 @@ const char* CMap::GetStatus(int x, int y) {
   const int niveau = host.Niveau();
   if (niveau == 0) return m.NomPays(pays);
   if (niveau != 1 && host.EtatSelectionne(etat)) return nullptr;
-  return pays == host.NumPaysSelect() ? m.NomEtat(etat) : m.NomPays(pays);
+  return pays == host.FenetreElection().NumPaysSelect ? m.NomEtat(etat) : m.NomPays(pays);
 }

@@ -176,6 +176,11 @@ IModelMonde* SetModelMonde(IModelMonde* monde) {
   return ancien;
 }
 
+SFenetreElection& IModelHost::FenetreElection() {
+  static SFenetreElection sansFenetre;
+  return sansFenetre;
+}
+
 IModelHost& ModelHost() { return *g_host; }
 IModelHost* SetModelHost(IModelHost* host) {
   IModelHost* ancien = g_host;

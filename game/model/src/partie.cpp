@@ -3,6 +3,7 @@
 #include "model/partie.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -61,6 +62,38 @@ void ResetGame() {
   if (pMap) pMap->ResetGeo();
   for (int e = 0; e < NB_ETATS; ++e) PaysEtats().EtatReset(e);
 }
+
+// --- the player's situation ---
+
+void NommerJoueur(const char* nom) {
+  std::snprintf(PlayerName, sizeof PlayerName, "%s", nom ? nom : "");
+}
+
+void OublierJoueur() {
+  std::fill(std::begin(tPaysJoueur), std::end(tPaysJoueur), 0);
+  std::fill(std::begin(tEtatJoueur), std::end(tEtatJoueur), 0);
+  FirstPaysJoueur = 0;
+  bPresident = 0;
+  bGouverneur = 0;
+}
+
+void DonnerTousLesEtats() { std::fill(std::begin(tEtatJoueur), std::end(tEtatJoueur), 1); }
+
+namespace {
+bool Traite(int pays, int genre) { return pays >= 0 && pays < NB_PAYS && genre >= 0 && genre < NB_TRAITES; }
+}  // namespace
+
+void AccepterTraite(int pays, int genre) {
+  if (!Traite(pays, genre)) return;
+  tTraiteStatus[pays][genre] = 1;
+  tEspions[pays][std::min(genre / 2, 3)] = 1;
+}
+
+void DaterTraite(int pays, int genre) {
+  if (Traite(pays, genre)) tAnneeTraite[pays][genre] = static_cast<int16_t>(cHorloge.Annee);
+}
+
+void ChoisirSousTraitance(bool on) { SousTraitanceOn = on ? 1 : 0; }
 
 const char* RefusNomSauvegarde(const char* nom) {
   if (!nom) return "Donnez un nom à la partie.";

@@ -28,10 +28,10 @@ TEST_F(ElectionTest, CampaignScore) {
       {0, 100, 0, 100.0, 0.1f},       // above 0.1: 0.1
   };
   for (const Cas& c : cas) {
-    for (SBoutonElection& b : BoutonsElectionsOnOff) b = SBoutonElection{};
-    for (SBoutonElection& b : BoutonsElectionsOnOff) b.Poids = 0;
-    BoutonsElectionsOnOff[c.entree].Poids = c.poids;
-    BoutonsElectionsOnOff[c.item].Changement = c.changement;
+    for (SBoutonElection& b : Fenetre().BoutonsElectionsOnOff) b = SBoutonElection{};
+    for (SBoutonElection& b : Fenetre().BoutonsElectionsOnOff) b.Poids = 0;
+    Fenetre().BoutonsElectionsOnOff[c.entree].Poids = c.poids;
+    Fenetre().BoutonsElectionsOnOff[c.item].Changement = c.changement;
     CElection e(4);
     EXPECT_FLOAT_EQ(e.EvalCampagne(), c.attendu) << "item " << c.item;
   }
@@ -45,22 +45,22 @@ TEST_F(ElectionTest, ProgrammeLean) {
   EXPECT_EQ(e.AxeReligieux, 0.0f);
   for (float p : e.tPenchant) EXPECT_EQ(p, 0.0f);
   // Item 0 (0, 1, 1, 0, 0): parties 0, .5, .5; axis .5 moved toward 0 by .25.
-  BoutonsElectionsOnOff[0].Changement = 10;
+  Fenetre().BoutonsElectionsOnOff[0].Changement = 10;
   e.EvalPolitique();
   EXPECT_FLOAT_EQ(e.AxePolitique, 0.25f);
   EXPECT_EQ(e.AxeReligieux, 0.0f);
   EXPECT_EQ(e.PartiProgramme, 1);
   EXPECT_EQ(e.ReligionProgramme, 4);
   // Item 14 (1, -1, -1, -1, 1) alone.
-  BoutonsElectionsOnOff[0].Changement = 0;
-  BoutonsElectionsOnOff[14].Changement = 10;
+  Fenetre().BoutonsElectionsOnOff[0].Changement = 0;
+  Fenetre().BoutonsElectionsOnOff[14].Changement = 10;
   e.EvalPolitique();
   EXPECT_FLOAT_EQ(e.AxePolitique, -2.0f / 3.0f);
   EXPECT_FLOAT_EQ(e.AxeReligieux, 1.0f);
   EXPECT_EQ(e.PartiProgramme, 0);
   EXPECT_EQ(e.ReligionProgramme, 4);
   // A cut of item 14 turns it round (religion 0 leads).
-  BoutonsElectionsOnOff[14].Changement = -10;
+  Fenetre().BoutonsElectionsOnOff[14].Changement = -10;
   e.EvalPolitique();
   EXPECT_FLOAT_EQ(e.AxeReligieux, -1.0f);
   EXPECT_EQ(e.ReligionProgramme, 3);
@@ -98,7 +98,7 @@ TEST_F(ElectionTest, RepresentativenessAndItsPenalty) {
   const float rep[5] = {0.2f, 0.5f, 0.3f, 0.6f, 0.4f};
   std::memcpy(monde.rep[4], rep, sizeof rep);
   monde.politique[4] = 2;
-  BoutonsElectionsOnOff[0].Changement = 10;  // party 1, religion group 4
+  Fenetre().BoutonsElectionsOnOff[0].Changement = 10;  // party 1, religion group 4
   EXPECT_FLOAT_EQ(e.EvalRepresentativite(), 0.45f);
   EXPECT_EQ(e.PartiAuPouvoir, 2);
   e.PremierMandat = 0;
@@ -117,7 +117,7 @@ TEST_F(ElectionTest, RepresentativenessAndItsPenalty) {
 TEST_F(ElectionTest, StateCampaignFromCountdownToVote) {
   tEtatJoueur[3] = 1;
   bGouverneur = 1;
-  NumEtatSelect = 9;
+  Fenetre().NumEtatSelect = 9;
   CElection& e = *ptElection[3];
   e.Duree = 4;
   const float rep[5] = {0.3f, 0.5f, 0.3f, 0.6f, 0.4f};
@@ -157,22 +157,22 @@ TEST_F(ElectionTest, StateCampaignFromCountdownToVote) {
   hote.appels.clear();
   e.RunAn();  // 0: the window opens
   EXPECT_EQ(hote.appels, (std::vector<std::string>{"EffaceJournal", "CreateElecWin"}));
-  EXPECT_EQ(Election_On, 1);
-  EXPECT_EQ(NiveauElec, 2);
-  EXPECT_EQ(NumEtatSelect, 3);
-  EXPECT_EQ(OldSelection, 9);
+  EXPECT_EQ(Fenetre().Election_On, 1);
+  EXPECT_EQ(Fenetre().NiveauElec, 2);
+  EXPECT_EQ(Fenetre().NumEtatSelect, 3);
+  EXPECT_EQ(Fenetre().OldSelection, 9);
   EXPECT_EQ(e.tSauve1[0], 101.0);
   EXPECT_EQ(e.Duree, 11);  // every other state waits 10 years
 
   // The vote on a first term: objectives 0, campaign, representativeness.
-  BoutonsElectionsOnOff[0].Changement = 10;
+  Fenetre().BoutonsElectionsOnOff[0].Changement = 10;
   EXPECT_EQ(e.ElectionInterne(), 1);
   EXPECT_EQ(e.ScoreObjectifs, 0.0f);
   EXPECT_EQ(e.ObjectifDefense, 1);
   EXPECT_FLOAT_EQ(e.ScoreCampagne, 0.00025f);
   EXPECT_FLOAT_EQ(e.Score, 0.9f / 2.1f + 0.00025f);
   EXPECT_EQ(e.PremierMandat, 0);
-  EXPECT_EQ(Election_On, 0);
+  EXPECT_EQ(Fenetre().Election_On, 0);
   // The second term counts the objectives: all missed now.
   for (double& v : monde.lignes[3]) v *= 3;
   EXPECT_EQ(e.ElectionInterne(), 0);
@@ -195,7 +195,7 @@ TEST_F(ElectionTest, CountryCountdownTelexesEveryStateShowingTheCapital) {
   tEtatJoueur[16] = 1;
   ptElection[16]->Duree = 1;
   ptElection[16]->RunAn();
-  EXPECT_EQ(Election_On, 0);
+  EXPECT_EQ(Fenetre().Election_On, 0);
 }
 
 TEST_F(ElectionTest, OutsideStateElection) {
@@ -209,7 +209,7 @@ TEST_F(ElectionTest, OutsideStateElection) {
   CElection& e = *ptElection[4];
   for (CElection* x : ptElection) x->Blocage = 0;
   ptElection[35]->Blocage = 2;
-  BoutonsElectionsOnOff[0].Changement = 10;
+  Fenetre().BoutonsElectionsOnOff[0].Changement = 10;
   EXPECT_EQ(e.ElectionExterne(), 1);
   EXPECT_EQ(e.Externe, 1);
   EXPECT_EQ(e.Duree, 11);

@@ -38,6 +38,8 @@ struct FakeElectionMonde : IElectionMonde {
 // The shell's side of an election: the window, the selection level and the
 // overlay, recorded.
 struct HoteElection : IModelHost {
+  SFenetreElection fenetre;  // the election window, new for each test
+  SFenetreElection& FenetreElection() override { return fenetre; }
   std::vector<std::string> appels;
   int niveau = 0;
   int32_t flags = 0;
@@ -61,8 +63,6 @@ struct ElectionTest : ::testing::Test {
     SetElectionMonde(&monde);
     CreerElections();
     ResetTablesMonde();
-    for (SBoutonElection& b : BoutonsElectionsOnOff) b = SBoutonElection{};
-    Election_On = NiveauElec = LoisElec_On = NumEtatSelect = NumPaysSelect = OldSelection = 0;
     SetModelHost(&hote);
     std::strcpy(PlayerName, "Ysolde Marvan");
     cJournal = CJournal();

@@ -181,7 +181,7 @@ TEST_F(ElectionTest, YearlyRunCountsDownBothCounters) {
   e.Duree = 1;
   e.RunAn();
   EXPECT_EQ(e.Duree, 0);
-  EXPECT_EQ(Election_On, 0);
+  EXPECT_EQ(Fenetre().Election_On, 0);
   e.RunAn();
   EXPECT_EQ(e.Duree, 0);
 }

@@ -9,6 +9,10 @@
 #include "model/monde.h"
 #include "model/terre.h"
 
+// The election window of the installed host (the shell's globals of these
+// names are its fields).
+inline SFenetreElection& Fenetre() { return ModelHost().FenetreElection(); }
+
 struct FakeMonde : IModelMonde {
   std::vector<std::string> appels;
   bool lois[100][31] = {};
@@ -79,11 +83,12 @@ struct FakeHost : IModelHost {
   int nbEventMois = 0;
   std::vector<int> journaux;
   bool curseurNormal = true;
-  int niveau = 0, paysSelect = 0;
+  int niveau = 0;
+  SFenetreElection fenetre;
   bool etatsSelect[31] = {};
   bool CurseurCarteNormal() override { return curseurNormal; }
   int Niveau() override { return niveau; }
-  int NumPaysSelect() override { return paysSelect; }
+  SFenetreElection& FenetreElection() override { return fenetre; }
   bool EtatSelectionne(int e) override { return etatsSelect[e]; }
 
   bool Modal() override { return modal; }

@@ -224,9 +224,9 @@ TEST(Map, StatusNamesANearbyCityOrTheStateOrCountry) {
   m.RayonRecherche = 4;
   EXPECT_STREQ(m.GetStatus(20 * 4, 7 * 4), "Pays1");  // distance 5: level 0 names the country
   host.niveau = 1;
-  host.paysSelect = 1;
+  host.fenetre.NumPaysSelect = 1;
   EXPECT_STREQ(m.GetStatus(20 * 4, 7 * 4), "Etat7");
-  host.paysSelect = 0;
+  host.fenetre.NumPaysSelect = 0;
   EXPECT_STREQ(m.GetStatus(20 * 4, 7 * 4), "Pays1");
   host.niveau = 2;
   host.etatsSelect[7] = true;

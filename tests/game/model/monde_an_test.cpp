@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include <compat/crt.h>
 
 #include "fakes.h"
 #include "model/ethnie.h"
 #include "model/horloge.h"
+#include "model/partie.h"
 #include "model/parti.h"
 #include "model/religion.h"
 #include "pays_etats_fake.h"
@@ -173,6 +176,61 @@ TEST(Monde, CareerSequenceAndHoldings) {
   m.monde.PerdreEtat(1);
   EXPECT_FALSE(tPaysJoueur[0]);
   EXPECT_TRUE(bPresident);  // country 4 is still held
+}
+
+// What the shell changes of the player's situation: a name cut to its
+// field, the holdings forgotten or all given, a treaty accepted or dated
+// (a country or kind off the tables changes nothing).
+TEST(Monde, ThePlayersSituationChangesThroughItsFunctions) {
+  ResetTablesMonde();
+  const std::string longNom(400, 'x');
+  NommerJoueur(longNom.c_str());
+  EXPECT_EQ(std::string(PlayerName), std::string(sizeof PlayerName - 1, 'x'));
+  NommerJoueur("Ysolde");
+  EXPECT_STREQ(PlayerName, "Ysolde");
+
+  DonnerTousLesEtats();
+  for (uint8_t e : tEtatJoueur) EXPECT_EQ(e, 1);
+  tPaysJoueur[3] = 1;
+  FirstPaysJoueur = 3;
+  bPresident = bGouverneur = 1;
+  OublierJoueur();
+  for (uint8_t e : tEtatJoueur) EXPECT_EQ(e, 0);
+  for (int32_t p : tPaysJoueur) EXPECT_EQ(p, 0);
+  EXPECT_EQ(FirstPaysJoueur, 0);
+  EXPECT_EQ(bPresident, 0);
+  EXPECT_EQ(bGouverneur, 0);
+
+  const int32_t annee = cHorloge.Annee;
+  cHorloge.Annee = 2042;
+  AccepterTraite(2, 7);
+  DaterTraite(2, 7);
+  EXPECT_EQ(tTraiteStatus[2][7], 1);
+  EXPECT_EQ(tEspions[2][3], 1);
+  EXPECT_EQ(tAnneeTraite[2][7], 2042);
+  const struct {
+    int pays, genre;
+  } horsTables[] = {{-1, 0}, {NB_PAYS, 0}, {0, -1}, {0, NB_TRAITES}};
+  uint8_t status[NB_PAYS][NB_TRAITES];
+  int16_t annees[NB_PAYS][NB_TRAITES];
+  int32_t espions[NB_PAYS][4];
+  std::memcpy(status, tTraiteStatus, sizeof status);
+  std::memcpy(annees, tAnneeTraite, sizeof annees);
+  std::memcpy(espions, tEspions, sizeof espions);
+  for (const auto& h : horsTables) {
+    AccepterTraite(h.pays, h.genre);
+    DaterTraite(h.pays, h.genre);
+  }
+  EXPECT_EQ(std::memcmp(status, tTraiteStatus, sizeof status), 0);
+  EXPECT_EQ(std::memcmp(annees, tAnneeTraite, sizeof annees), 0);
+  EXPECT_EQ(std::memcmp(espions, tEspions, sizeof espions), 0);
+
+  ChoisirSousTraitance(true);
+  EXPECT_EQ(SousTraitanceOn, 1);
+  ChoisirSousTraitance(false);
+  EXPECT_EQ(SousTraitanceOn, 0);
+  cHorloge.Annee = annee;
+  ResetTablesMonde();
 }
 
 TEST(Monde, SharesTreatiesAndPlayerTotals) {

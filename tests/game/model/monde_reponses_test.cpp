@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "fakes.h"
 #include "model/compta.h"
 #include "model/economie_types.h"
 #include "model/election.h"
@@ -136,8 +137,8 @@ TEST_F(PartieExemple, DisagreementSubjectsFollowTheLeans) {
   int fractionnaires = 0, desaccords = 0, accords = 0;
   for (int bouton = -1; bouton < NB_PROGRAMME; ++bouton)
     for (double changement : {-30.0, 25.0}) {
-      for (SBoutonElection& b : BoutonsElectionsOnOff) b.Changement = 0;
-      if (bouton >= 0) BoutonsElectionsOnOff[bouton].Changement = changement;
+      for (SBoutonElection& b : Fenetre().BoutonsElectionsOnOff) b.Changement = 0;
+      if (bouton >= 0) Fenetre().BoutonsElectionsOnOff[bouton].Changement = changement;
       for (int s : {2, 17}) {
         SCOPED_TRACE(testing::Message() << bouton << " " << changement << " " << s);
         CEtat& e = *ptEtat[s];

@@ -33,12 +33,12 @@ struct Resultat : ElectionTest {
   void Gagnant(int acteur) {
     const float rep[5] = {0.2f, 0.5f, 0.3f, 0.6f, 0.4f};
     std::memcpy(monde.rep[acteur], rep, sizeof rep);
-    BoutonsElectionsOnOff[0].Changement = 10;
+    Fenetre().BoutonsElectionsOnOff[0].Changement = 10;
   }
   void Perdant(int acteur) {
     const float rep[5] = {0.4f, 0.1f, 0.5f, 0.9f, 0.1f};
     std::memcpy(monde.rep[acteur], rep, sizeof rep);
-    BoutonsElectionsOnOff[0].Changement = 10;
+    Fenetre().BoutonsElectionsOnOff[0].Changement = 10;
   }
   int Montres() const {
     int n = 0;
@@ -50,9 +50,9 @@ struct Resultat : ElectionTest {
 TEST_F(Resultat, LostReElectionThenAFailedCoupEndsTheGame) {
   tEtatJoueur[3] = 1;
   bGouverneur = 1;
-  NiveauElec = 2;
-  NumEtatSelect = 3;
-  OldSelection = 8;
+  Fenetre().NiveauElec = 2;
+  Fenetre().NumEtatSelect = 3;
+  Fenetre().OldSelection = 8;
   monde.politique[3] = 0;
   monde.rep[3][2] = 0.5f;
   ptElection[3]->PartiCandidat = 2;
@@ -64,8 +64,8 @@ TEST_F(Resultat, LostReElectionThenAFailedCoupEndsTheGame) {
   EXPECT_STREQ(t.txt[1], "Ysolde Marvan");
   EXPECT_STREQ(t.txt[2], "10");
   EXPECT_STREQ(t.txt[3], "Cand3-2");
-  EXPECT_EQ(Election_On, 1);
-  EXPECT_EQ(NumEtatSelect, 3);  // the coup acts on the lost state
+  EXPECT_EQ(Fenetre().Election_On, 1);
+  EXPECT_EQ(Fenetre().NumEtatSelect, 3);  // the coup acts on the lost state
   EXPECT_EQ(tEtatJoueur[3], 1);  // held until the coup settles it
   EXPECT_NE(std::find(hote.appels.begin(), hote.appels.end(), "Transparence6"), hote.appels.end());
   EXPECT_EQ(hote.appels.front(), "ExitDialog0");
@@ -76,7 +76,7 @@ TEST_F(Resultat, LostReElectionThenAFailedCoupEndsTheGame) {
   EXPECT_EQ(Dernier(3).type, TELEX_COUP_ECHOUE);
   EXPECT_STREQ(Dernier(3).txt[1], ttEtat[3]);
   EXPECT_EQ(tEtatJoueur[3], 0);
-  EXPECT_EQ(NumEtatSelect, 8);  // the selection before the election
+  EXPECT_EQ(Fenetre().NumEtatSelect, 8);  // the selection before the election
   EXPECT_EQ(hote.flags, RF_FIN_PARTIE);
   EXPECT_EQ(hote.appels.back(), "UpdateMap");
 }
@@ -84,18 +84,18 @@ TEST_F(Resultat, LostReElectionThenAFailedCoupEndsTheGame) {
 TEST_F(Resultat, ACoupWithTheArmyBehindKeepsTheState) {
   tEtatJoueur[3] = tEtatJoueur[4] = 1;
   bGouverneur = 1;
-  NiveauElec = 2;
-  NumEtatSelect = 3;
+  Fenetre().NiveauElec = 2;
+  Fenetre().NumEtatSelect = 3;
   Perdant(3);
-  BoutonsElectionsOnOff[8].Changement = 10;  // defence up
+  Fenetre().BoutonsElectionsOnOff[8].Changement = 10;  // defence up
   etat->Election();
-  ASSERT_EQ(Election_On, 1);
+  ASSERT_EQ(Fenetre().Election_On, 1);
   etat->CoupEtatOui();  // first term: the eighth objective counts as met
   EXPECT_EQ(Dernier(3).type, TELEX_COUP_REUSSI);
   EXPECT_EQ(tEtatJoueur[3], 1);
   EXPECT_EQ(hote.flags, 0);
   // Accepting defeat gives the state up; another is still held.
-  NumEtatSelect = 3;
+  Fenetre().NumEtatSelect = 3;
   etat->CoupEtatNon();
   EXPECT_EQ(tEtatJoueur[3], 0);
   EXPECT_EQ(hote.flags, 0);
@@ -104,16 +104,16 @@ TEST_F(Resultat, ACoupWithTheArmyBehindKeepsTheState) {
 TEST_F(Resultat, WonReElection) {
   tEtatJoueur[3] = 1;
   bGouverneur = 1;
-  NiveauElec = 2;
-  NumEtatSelect = 3;
-  OldSelection = 5;
+  Fenetre().NiveauElec = 2;
+  Fenetre().NumEtatSelect = 3;
+  Fenetre().OldSelection = 5;
   Gagnant(3);
   etat->Election();
   EXPECT_EQ(Dernier(3).type, TELEX_VICTOIRE);
   EXPECT_STREQ(Dernier(3).txt[2], "45");
   EXPECT_STREQ(Dernier(3).txt[3], "");
-  EXPECT_EQ(Election_On, 0);
-  EXPECT_EQ(NumEtatSelect, 5);
+  EXPECT_EQ(Fenetre().Election_On, 0);
+  EXPECT_EQ(Fenetre().NumEtatSelect, 5);
   EXPECT_EQ(tEtatJoueur[3], 1);
 }
 
@@ -140,20 +140,20 @@ TEST_F(Resultat, VoteSharesStayWithin0And100) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    for (SBoutonElection& b : BoutonsElectionsOnOff) b = SBoutonElection{};
+    for (SBoutonElection& b : Fenetre().BoutonsElectionsOnOff) b = SBoutonElection{};
     for (int k : c.sujets)
-      if (k >= 0) BoutonsElectionsOnOff[k].Changement = 100;
+      if (k >= 0) Fenetre().BoutonsElectionsOnOff[k].Changement = 100;
     std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
     tEtatJoueur[c.externe ? 20 : 3] = 1;  // outside: no held state in the country
-    NiveauElec = 2;
-    NumEtatSelect = 3;
+    Fenetre().NiveauElec = 2;
+    Fenetre().NumEtatSelect = 3;
     std::memcpy(monde.rep[3], c.rep, sizeof c.rep);
     monde.politique[3] = 0;
     ptElection[3]->PremierMandat = c.externe ? 0 : 1;
     etat->Election();
     EXPECT_EQ(Dernier(3).type, c.type);
     EXPECT_STREQ(Dernier(3).txt[2], c.part) << ptElection[3]->Score;
-    Election_On = 0;
+    Fenetre().Election_On = 0;
   }
 }
 
@@ -169,30 +169,30 @@ TEST_F(Resultat, AWonElectionKeepsTheStatesLawsUnlessTheProgrammeHoldsItsOwn) {
   auto voter = [&] {
     tEtatJoueur[3] = 1;
     bGouverneur = 1;
-    NiveauElec = 2;
-    NumEtatSelect = OldSelection = 3;
-    Election_On = 1;
+    Fenetre().NiveauElec = 2;
+    Fenetre().NumEtatSelect = Fenetre().OldSelection = 3;
+    Fenetre().Election_On = 1;
     Gagnant(3);
     etat->Election();
     EXPECT_EQ(Dernier(3).type, TELEX_VICTOIRE);
-    EXPECT_EQ(LoisElec_On, 0);
+    EXPECT_EQ(Fenetre().LoisElec_On, 0);
   };
   voter();
   for (int l = 0; l < NB_LOIS_TABLE; ++l) EXPECT_EQ(sLois[l].Valeur[3], l + 20) << l;
   // The programme's table filled from the state, one law promised.
   for (int l = 0; l < NB_LOIS_TABLE; ++l) LoisElec[l] = sLois[l].Valeur[3];
   LoisElec[7] = 62;
-  LoisElec_On = 1;
+  Fenetre().LoisElec_On = 1;
   voter();
   EXPECT_EQ(sLois[7].Valeur[3], 62);
   EXPECT_EQ(sLois[8].Valeur[3], 28);
   // The next election of the state: its programme starts again.
-  LoisElec_On = 1;
+  Fenetre().LoisElec_On = 1;
   ptElection[3]->Duree = 1;
   bGouverneur = 0;
   ptElection[3]->RunAn();
-  EXPECT_EQ(Election_On, 1);
-  EXPECT_EQ(LoisElec_On, 0);
+  EXPECT_EQ(Fenetre().Election_On, 1);
+  EXPECT_EQ(Fenetre().LoisElec_On, 0);
   EXPECT_EQ(hote.appels.back(), "CreateElecWin");
   std::memcpy(sLois, avant, sizeof avant);
 }
@@ -200,8 +200,8 @@ TEST_F(Resultat, AWonElectionKeepsTheStatesLawsUnlessTheProgrammeHoldsItsOwn) {
 TEST_F(Resultat, OutsideStateElections) {
   tEtatJoueur[0] = 1;
   bGouverneur = 1;
-  NiveauElec = 2;
-  NumEtatSelect = 4;
+  Fenetre().NiveauElec = 2;
+  Fenetre().NumEtatSelect = 4;
   // Lost: the telex went out while the state was marked held, then not.
   Perdant(4);
   etat->Election();
@@ -210,7 +210,7 @@ TEST_F(Resultat, OutsideStateElections) {
   EXPECT_EQ(Montres(), 1);
   EXPECT_EQ(hote.appels.back(), "info6");
   EXPECT_NE(std::find(hote.appels.begin(), hote.appels.end(), "UpdateMap"), hote.appels.end());
-  EXPECT_EQ(NumEtatSelect, 4);  // the selection stays
+  EXPECT_EQ(Fenetre().NumEtatSelect, 4);  // the selection stays
   // Won: the state joins the player's.
   Gagnant(4);
   etat->Election();
@@ -222,8 +222,8 @@ TEST_F(Resultat, CountryElectionWonTelexesEveryStateShowingTheCapital) {
   tPaysJoueur[0] = 1;
   bPresident = 1;
   for (int s = 0; s <= 5; ++s) tEtatJoueur[s] = 1;
-  NiveauElec = 1;
-  NumPaysSelect = 2;
+  Fenetre().NiveauElec = 1;
+  Fenetre().NumPaysSelect = 2;
   Gagnant(ACTEUR_PAYS + 2);
   for (CElection* x : ptElection) x->Blocage = 0;
   etat->Election();
@@ -233,12 +233,12 @@ TEST_F(Resultat, CountryElectionWonTelexesEveryStateShowingTheCapital) {
   EXPECT_NE(tPaysJoueur[2], 0);
   // A lost re-election of that country, accepted: the country goes, the
   // first one stays, the game goes on.
-  NumPaysSelect = 2;
+  Fenetre().NumPaysSelect = 2;
   Perdant(ACTEUR_PAYS + 2);
   etat->Election();
   EXPECT_EQ(Dernier(16).type, TELEX_DEFAITE);
-  EXPECT_EQ(Election_On, 1);
-  NumPaysSelect = 2;
+  EXPECT_EQ(Fenetre().Election_On, 1);
+  Fenetre().NumPaysSelect = 2;
   etat->CoupEtatNon();
   EXPECT_EQ(tPaysJoueur[2], 0);
   EXPECT_NE(tPaysJoueur[0], 0);

@@ -29,6 +29,7 @@
 #include "shell/hypercontrol.h"
 #include "testutil.h"
 #include "shell/cinema.h"
+#include "shell/globals.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
 #include "shell/mainloop.h"

@@ -29,6 +29,7 @@
 #include "platform/tablelong.h"
 #include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
+#include "shell/globals.h"
 #include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
 #include "shell/liaison.h"

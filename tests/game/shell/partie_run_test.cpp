@@ -27,6 +27,7 @@
 #include "model/partie.h"
 #include "shell/cinema.h"
 #include "shell/codes_liaison.h"
+#include "shell/globals.h"
 #include "shell/noms.h"
 #include "shell/etat_panneaux.h"
 #include "shell/kvapp.h"

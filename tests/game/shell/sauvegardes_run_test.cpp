@@ -27,6 +27,7 @@
 #include "model/partie.h"
 #include "shell/actions_jeu.h"
 #include "shell/etat_panneaux.h"
+#include "shell/globals.h"
 #include "shell/kvapp.h"
 #include "shell/windows.h"
 

@@ -8,8 +8,8 @@
 //
 // What an election needs of the states, countries and groups comes through
 // IElectionMonde (the game's implementation forwards to the global objects;
-// tests install a fake).  The election window's globals live here; the
-// window itself is the shell's (IModelHost).
+// tests install a fake).  The election window, with the programme the
+// player sets and the selection, is the shell's (IModelHost::FenetreElection).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include <compat/bytes.h>
 #include <compat/wintypes.h>
 
+#include "model/host.h"
 #include "model/monde_tables.h"
 
 namespace model {
@@ -25,7 +26,6 @@ struct SDisposition;
 
 constexpr int NB_ELECTIONS = NB_ETATS + NB_PAYS;  // 36
 constexpr int TAILLE_ELECTION = 254;
-constexpr int NB_PROGRAMME = 20;   // items of the election panel
 constexpr int NB_LIGNES_PROG = 22;  // programme lines (GetElec...)
 constexpr float SEUIL_ELECTION = 0.42f;
 constexpr int DUREE_MANDAT = 10;
@@ -41,24 +41,6 @@ constexpr int TELEX_COMPTE_A_REBOURS = 119;
 // 9 defence, 10 wages, 11 services at the start, 12 services, 13-17 health,
 // culture, education, administration, infrastructure, 18 population,
 // 19 trade balance, 20 state budget, 21 debt.
-
-// An entry of the election panel's programme (a 14-byte record).
-struct SBoutonElection {
-  uint32_t OnOff = 0;
-  uint16_t Poids = 1;
-  double Changement = 0;  // proposed change, in percent
-};
-extern SBoutonElection BoutonsElectionsOnOff[NB_PROGRAMME];
-
-// The election window's and selection globals.
-extern int32_t Election_On;   // an election window is open
-extern int32_t NiveauElec;    // 1 country election, 2 state election
-extern int32_t LoisElec_On;
-extern int32_t NumEtatSelect;
-extern int32_t NumPaysSelect;
-extern int32_t OldSelection;  // the selection to return to
-// (the selection level Niveau and the overlay page NumHWinTrans are the
-// shell's: IModelHost)
 
 // What an election asks of the rest of the world.
 struct IElectionMonde {

@@ -11,6 +11,31 @@
 
 struct SRequete;  // the 16-byte request record of an adviser
 
+constexpr int NB_PROGRAMME = 20;  // items of the election panel
+
+// An entry of the election panel's programme (a 14-byte record).
+struct SBoutonElection {
+  uint32_t OnOff = 0;
+  uint16_t Poids = 1;
+  double Changement = 0;  // proposed change, in percent
+};
+
+// The election window and the selection, which the shell holds (its
+// globals of these names are this record's fields): the programme the
+// player sets, the window open, the election's level, the law table of the
+// programme filled, the selected state and country, and the selection to
+// return to once the election is settled.  The elections open, read and
+// close the window through it; they act on the election it shows.
+struct SFenetreElection {
+  SBoutonElection BoutonsElectionsOnOff[NB_PROGRAMME];
+  int32_t Election_On = 0;  // an election window is open
+  int32_t NiveauElec = 0;   // 1 country election, 2 state election
+  int32_t LoisElec_On = 0;  // the programme's law table was filled from the state
+  int32_t NumEtatSelect = 0;
+  int32_t NumPaysSelect = 0;
+  int32_t OldSelection = 0;
+};
+
 struct IModelHost {
   virtual ~IModelHost() = default;
 
@@ -44,8 +69,11 @@ struct IModelHost {
   // Selection state of the interface, read by the map's status text.
   virtual bool CurseurCarteNormal() { return true; }  // the map cursor is the plain one
   virtual int Niveau() { return 0; }                   // selection level
-  virtual int NumPaysSelect() { return 0; }
   virtual bool EtatSelectionne(int etat) { (void)etat; return false; }  // tEtatSelect
+
+  // The election window and the selection: the shell's; without a shell,
+  // one record the model keeps for the runs without a window.
+  virtual SFenetreElection& FenetreElection();
 
   // Music: feeds the stream before a long run of days (Musique_On, then
   // C_LoadBlockMusic until it returns 0).

@@ -33,6 +33,22 @@ IPartieHote* SetPartieHote(IPartieHote* hote);  // null restores the default
 // Resets the map's geography and every state.
 void ResetGame();
 
+// --- what the shell changes of the player's situation (the saved game
+// holds it: the shell does it through these, never by writing the tables) ---
+// The name the player typed, cut to PlayerName and ended with a zero.
+void NommerJoueur(const char* nom);
+// The player holds nothing: no country, no state, neither president nor
+// governor; the first country 0.
+void OublierJoueur();
+// Every state shown as the player's (the map of a victory).
+void DonnerTousLesEtats();
+// The treaty of a kind with a country accepted: its mark, and the theme of
+// espionage it opens; or its year recorded (the current year).
+void AccepterTraite(int pays, int genre);
+void DaterTraite(int pays, int genre);
+// The sub-contracting of the player's sites switched on or off.
+void ChoisirSousTraitance(bool on);
+
 // The saved-game list of the save and load panel.
 struct STableSave {
   std::vector<std::string> Noms;  // without ".sav", ascending byte order

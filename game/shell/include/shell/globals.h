@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "model/host.h"
+
 class CBitmap;
 class CHyperControl;
 class HWIN;
@@ -84,6 +86,17 @@ extern int32_t dial_ouvert;        // the dialogue overlay (or election window) 
 extern int32_t FullWin_On;         // the overlay is the full election window
 extern int32_t interlocuteur_selectionne;
 extern int32_t NumHWinStat;        // page of the statistics panel
+
+// --- the election window and the selection: the fields of FenetreElection
+// (model/host.h), which the model's elections reach through the host ---
+extern SFenetreElection FenetreElection;
+extern SBoutonElection (&BoutonsElectionsOnOff)[NB_PROGRAMME];
+extern int32_t& Election_On;  // an election window is open
+extern int32_t& NiveauElec;   // 1 country election, 2 state election
+extern int32_t& LoisElec_On;
+extern int32_t& NumEtatSelect;
+extern int32_t& NumPaysSelect;
+extern int32_t& OldSelection;  // the selection to return to
 
 // --- popup scroll (its timer and texts belong to the popup scroll) ---
 extern int32_t PopupScrollEnCours;

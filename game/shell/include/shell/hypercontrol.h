@@ -39,6 +39,7 @@
 
 #include <compat/win32.h>
 
+#include "shell/globals.h"   // pbmIso, pbmMap, OffsetTrans
 #include "shell/kvapp.h"     // hFont
 #include "shell/mainloop.h"  // ClicEnCours, ClicFirst
 
@@ -286,12 +287,9 @@ extern RECT btI[10];
 extern RECT btZ[4];
 extern RECT btT[4];
 
-// What type 5 zones show: the isometric map's surface at the region level
-// (Niveau 3), else the world map's, from OffsetTrans pixels on (the offset
-// of the modal window being served).  The game sets them.
-extern CBitmap* pbmIso;
-extern CBitmap* pbmMap;
-extern int32_t OffsetTrans;
+// What type 5 zones show: the isometric map's surface pbmIso at the region
+// level (Niveau 3), else the world map's pbmMap, from OffsetTrans pixels on
+// (the offset of the modal window being served): shell/globals.h's.
 
 // The union of two rectangles, in one static rectangle (a null one is
 // ignored; both null: null).

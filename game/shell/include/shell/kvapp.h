@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "platform/music_on.h"  // Musique_On, which the music options switch
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
 
 // Start-up and shut-down steps.
@@ -39,7 +41,6 @@ extern HBITMAP hBitmapInit;
 extern HMENU hMenu, hMenuDebug;
 extern HCURSOR hCursFleche, hCursNo;
 extern int32_t SoundOn, PersoOn;
-extern int32_t Musique_On;  // the music streamer's (platform/music.h)
 extern int32_t IndexMusiques;
 extern const char* const TableMusiques[5];
 // The music: track IndexMusiques of TableMusiques started; the stream fed
@@ -49,7 +50,7 @@ void NourrirMusique();
 void EntretienMusique();
 extern int32_t Niveau, Theme;
 extern volatile int32_t bRun;
-extern int32_t DepartJeuEnCours, NumHWinDial, NumHWinTrans, bGouverneur;
+extern int32_t DepartJeuEnCours, NumHWinDial, NumHWinTrans;
 extern LARGE_INTEGER Cpu_Lap, Cpu_Freq;
 
 struct POINTZOOM {

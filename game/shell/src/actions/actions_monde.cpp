@@ -8,6 +8,7 @@
 #include "model/journal.h"
 #include "model/monde_classe.h"
 #include "model/monde_tables.h"
+#include "model/partie.h"
 #include "model/presidence.h"
 #include "shell/actions_jeu.h"
 #include "shell/aide.h"
@@ -194,16 +195,13 @@ int TraiteProposition(int k) {
     return 0;
   }
   pPresidence->ReponseTraite(pays, k, 1);
-  tAnneeTraite[pays][k] = static_cast<int16_t>(cHorloge.Annee);
+  DaterTraite(pays, k);
   return 0;
 }
 
 void ReponseTraiteDia(int pays, int genre, int accepte) {
   if (pays < 0 || pays >= NB_PAYS || genre < 0 || genre >= NB_TRAITES) return;
-  if (accepte) {
-    tTraiteStatus[pays][genre] = 1;
-    tEspions[pays][std::min(genre / 2, 3)] = 1;
-  }
+  if (accepte) AccepterTraite(pays, genre);
   UpdateStatis();
 }
 

@@ -297,7 +297,7 @@ int BoutonsDepartJeu(int a) {
   Erreur_Chargement = 0;
   ShowCursor(TRUE);
   ReleaseCapture();
-  Copier(PlayerName, sizeof PlayerName, txtNomJoueur);
+  NommerJoueur(txtNomJoueur);
   txtNomJoueur[0] = 0;
   ExitDialog(0);
   DepartJeuEnCours = 0;
@@ -328,7 +328,7 @@ void RetourDepart() {
 
 void Rejouer() {
   ExitDialog(0);
-  std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
+  OublierJoueur();
   Niveau = 2;
   gotozoom2(1);
   DepartJeuEnCours = 1;
@@ -339,8 +339,7 @@ void Rejouer() {
   if (Musique_On != musique) Options(0);  // the player's choice, not the start state's
   OublierFin();
   carte::DestroyWinParc();
-  bPresident = 0;
-  bGouverneur = 0;
+  OublierJoueur();  // whatever the start state holds, the player holds nothing yet
   Theme = -1;
   InitTheme(0);
   RunFlags = 0xFF;  // a new game: also after game over
@@ -387,7 +386,7 @@ int Options(int a) {
       Popup_On = !Popup_On;
       break;
     case 2:
-      SousTraitanceOn = !SousTraitanceOn;
+      ChoisirSousTraitance(!SousTraitanceOn);
       break;
     default:
       return 0;

@@ -14,6 +14,7 @@
 #include "shell/actions_jeu.h"
 #include "shell/aide.h"
 #include "shell/cinema.h"
+#include "shell/globals.h"
 #include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/monde_tables.h"
+#include "model/partie.h"
 #include "shell/cinema.h"
 #include "shell/credits.h"
 #include "shell/kvapp.h"
@@ -55,7 +56,7 @@ void DeroulerFinEnAttente() {
   switch (fin) {
     case FinDemandee::Victoire:
       GoRvfPlayer("SKE37");
-      std::memset(tEtatJoueur, 1, sizeof tEtatJoueur);
+      DonnerTousLesEtats();
       GoCredits();
       AttendreFinCredits();
       bRun = 0;

@@ -35,6 +35,15 @@ int32_t FullWin_On;
 int32_t interlocuteur_selectionne;
 int32_t NumHWinStat;
 
+SFenetreElection FenetreElection;
+SBoutonElection (&BoutonsElectionsOnOff)[NB_PROGRAMME] = FenetreElection.BoutonsElectionsOnOff;
+int32_t& Election_On = FenetreElection.Election_On;
+int32_t& NiveauElec = FenetreElection.NiveauElec;
+int32_t& LoisElec_On = FenetreElection.LoisElec_On;
+int32_t& NumEtatSelect = FenetreElection.NumEtatSelect;
+int32_t& NumPaysSelect = FenetreElection.NumPaysSelect;
+int32_t& OldSelection = FenetreElection.OldSelection;
+
 int32_t PopupScrollEnCours;
 RECT PopupScrollRect;
 int32_t PopupDelais, HelpPopup;

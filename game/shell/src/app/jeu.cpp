@@ -20,6 +20,7 @@
 #include "model/monde_classe.h"
 #include "model/monde_tables.h"
 #include "model/parti.h"
+#include "model/partie.h"
 #include "model/pays.h"
 #include "model/presidence.h"
 #include "model/recherche.h"
@@ -211,7 +212,7 @@ int InitGame() {
   _pLastFile = nullptr;
   // 1-2. The career of country 0; the object tables empty.
   InitEtatSuivant(0);
-  FirstPaysJoueur = 0;
+  OublierJoueur();
   for (auto& p : ptPays) p = nullptr;
   for (auto& e : ptEtat) e = nullptr;
   for (auto& r : ptRecherche) r = nullptr;
@@ -271,12 +272,10 @@ int InitGame() {
   pParti = new CParti();
   if (!Modele()) return 0;
   for (int i = 0; i < NB_PAYS; ++i) {
-    tPaysJoueur[i] = 0;
     ptPays[i] = new CPays(i, NumEtatPays(i));
     ptElection[ACTEUR_PAYS + i] = new CElection(ACTEUR_PAYS + i);
     if (!Modele()) return 0;
     for (int j = tNumEtat[i][0]; j <= tNumEtat[i][1]; ++j) {
-      tEtatJoueur[j] = 0;
       ptEtat[j] = new CEtat(j, i, ptPays[i]);
       ptRecherche[j] = new CRecherche(j);
       ptElection[j] = new CElection(j);

@@ -135,7 +135,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   NumHWinDial = 2;
   NumHWinTrans = 2;
   CreateElecWin();
-  bGouverneur = 0;
+  OublierJoueur();
   // 15.
   BoucleJeu();
   Terminer();

@@ -72,7 +72,7 @@ class HoteShell final : public IModelHost {
 
   bool CurseurCarteNormal() override { return hCursTop == hCursMap[MapCursType]; }
   int Niveau() override { return ::Niveau; }
-  int NumPaysSelect() override { return ::NumPaysSelect; }
+  SFenetreElection& FenetreElection() override { return ::FenetreElection; }
   bool EtatSelectionne(int etat) override { return etat >= 0 && etat < 33 && tEtatSelect[etat]; }
   void SetNiveau(int niveau) override { ::Niveau = niveau; }
 

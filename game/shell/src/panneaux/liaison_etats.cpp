@@ -265,7 +265,7 @@ int GetOnOff(int id) {
         int n = 0;
         for (int e = 0; e < NB_ETATS; ++e) n += tEtatJoueur[e] ? 1 : 0;
         if (n >= 2) return 1;
-        SousTraitanceOn = 0;
+        ChoisirSousTraitance(false);
         return 0;
       }
       return 1;

@@ -16,6 +16,7 @@
 #include "shell/actions_jeu.h"
 #include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
+#include "shell/globals.h"
 #include "shell/kvapp.h"
 #include "shell/liaison.h"
 
