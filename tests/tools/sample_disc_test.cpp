@@ -176,6 +176,8 @@ TEST(InstallImage, HoldsThisBuildsProgramsWithTheirLibrariesEachListedOnce) {
   for (const char* f : {"kv", "setup", "Setup.ini", "libcompat.so"}) fs::copy_file(disc / f, install / f);
   kvtest::write_file(install / "notes.txt", "mes notes");
   kvtest::write_file(install / "Musiques/Music1.apc", "VORN_APC");
+  // The space figures do not count the Setup.ini an earlier run left.
+  kvtest::write_file(disc / "Setup.ini", std::string(3 << 20, 'x'));
   std::string out;
   ASSERT_EQ(Mkdata("--disc '" + disc.path() + "' --install '" + install.path() +
                        "' --only 70-help --only 95-font --only 95-setup",

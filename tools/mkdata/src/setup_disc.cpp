@@ -186,12 +186,16 @@ std::vector<std::string> files_below(const std::string& root, const std::string&
   return out;
 }
 
+// Setup.ini is left out: it is being written, and counting the copy an
+// earlier run left would make the figure depend on whether there was one.
 uint64_t megabytes_of(const std::string& root, const std::vector<std::string>& files) {
   uint64_t bytes = 0;
   for (auto f : files) {
+    if (f == "Setup.ini") continue;
     std::replace(f.begin(), f.end(), '\\', '/');
     std::error_code ec;
-    bytes += (fs::file_size(root + "/" + f, ec) + 2047) / 2048 * 2048;
+    const uintmax_t size = fs::file_size(root + "/" + f, ec);
+    if (!ec) bytes += (size + 2047) / 2048 * 2048;
   }
   return (bytes + 1048575) / 1048576;
 }
