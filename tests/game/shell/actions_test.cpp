@@ -347,6 +347,26 @@ TEST_F(Actions, FromTheWorldTheLevelKeysGoToThePlayersStateAfterAStartOrALoad) {
   EXPECT_EQ(NumEtatSelect, 30);
 }
 
+// "Région" from a country opens the region on the state's own land, also
+// the first time, when the remembered point (the design screen's
+// (400, 197)) lies in the sea or in another state of the state's view.
+TEST_F(Actions, TheRegionOfAStateOpensOnItsOwnLand) {
+  ASSERT_TRUE(pMap);
+  InitZoom();
+  for (int e = 0; e < NB_ETATS; ++e) {
+    SCOPED_TRACE(e);
+    Niveau = 0;
+    InitSelection(39);
+    const int pays = tPaysEtat[e];
+    last_etat[pays] = e;
+    ASSERT_EQ(gotozoom2(2), 1);
+    InitSelection(33 + pays);
+    ASSERT_EQ(gotozoom2(4), 1);
+    EXPECT_EQ(Niveau, 3);
+    EXPECT_EQ(pMap->GetEtatParc(NumParcCour), e);
+  }
+}
+
 TEST_F(Actions, TimeAndTheGaugeKeepTheirBounds) {
   const int jour = cHorloge.Jour;
   EXPECT_EQ(gotoavancetime(3), 1);
