@@ -9,6 +9,7 @@
 #include "fichier.h"
 #include "model/host.h"
 #include "model/monde.h"
+#include "model/sauvegarde.h"
 
 const char* const ttJour[7] = {"Lun", "Mar", "Mer", "Jeu", "Ven", "Sam", "Dim"};
 const char* const ttJourL[7] = {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"};
@@ -34,6 +35,10 @@ void CHorloge::Run(int32_t minutes) {
   // Minutes wrap as 32-bit unsigned arithmetic does, without overflow.
   Chrono = static_cast<int32_t>(static_cast<uint32_t>(Chrono) + static_cast<uint32_t>(minutes));
   bool change = false;
+  // A year's end may end the game and load a new one (the game-over
+  // sequence plays its credits, then starts again): nothing more of this
+  // run is for the new game.
+  const uint32_t partie = NombreChargements();
   while (static_cast<uint32_t>(Chrono) - static_cast<uint32_t>(ChronoJour) >= MINUTES_JOUR &&
          host.GetRunFlags() != RF_MODAL_SEUL) {
     host.NourrirMusique();
@@ -51,8 +56,10 @@ void CHorloge::Run(int32_t minutes) {
         std::snprintf(txt, sizeof txt, "%d", Annee);
         host.AfficherAnnee(txt);
         host.ChooseFli();
+        if (NombreChargements() != partie) return;
         ModelMonde().MondeRunAn();
         host.RunEventAn();
+        if (NombreChargements() != partie) return;
         change = true;
       }
     }

@@ -52,6 +52,7 @@
 namespace {
 
 constexpr int ANNEE_MONTEE = 2250;
+uint32_t g_chargements = 0;
 
 // What a load reads into places that only change once the whole file is in.
 struct SLecture {
@@ -526,5 +527,8 @@ BOOL LoadGame(const char* path) {
     if (annee1 >= ANNEE_MONTEE && annee0 < ANNEE_MONTEE) pMap->MonteeDesEaux();
     else if (annee1 < ANNEE_MONTEE && annee0 >= ANNEE_MONTEE) pMap->DescenteDesEaux();
   }
+  ++g_chargements;
   return TRUE;
 }
+
+uint32_t NombreChargements() { return g_chargements; }

@@ -201,6 +201,34 @@ TEST_F(Sauvegarde, SaveLoadSaveIsByteIdenticalAndRestoresTheGame) {
   EXPECT_TRUE(hote.bugs.empty());
 }
 
+// A year's end that loads another game (the end of a game starts a new
+// one from its credits): the run of days stops there, and the game loaded
+// is the file's, with nothing of the old day (the day shown, two states'
+// month) run on it.
+TEST_F(Sauvegarde, AGameLoadedAtAYearsEndIsLeftAsTheFileHoldsIt) {
+  cHorloge.Run(40 * MINUTES_JOUR);  // 10 February: a day with states' months
+  const std::vector<uint8_t> debut = Sauver("debut.sav");
+  struct Hote : HoteBoites {
+    std::string fichier;
+    std::vector<std::string> appels;
+    void RunEventAn() override {
+      appels.push_back("EventAn");
+      LoadGame(fichier.c_str());
+    }
+    void AfficherJour(const char* t) override { appels.push_back(t); }
+    void UpdateStatis() override { appels.push_back("Statis"); }
+  } h;
+  h.fichier = dir / "debut.sav";
+  SetModelHost(&h);
+  cHorloge.Mois = 11;
+  cHorloge.Jour = 31;
+  cHorloge.Run(3 * MINUTES_JOUR);
+  SetModelHost(&hote);
+  EXPECT_EQ(h.appels, std::vector<std::string>{"EventAn"});
+  EXPECT_TRUE(Sauver("apres.sav") == debut) << "the loaded game was changed";
+  EXPECT_TRUE(h.bugs.empty());
+}
+
 TEST_F(Sauvegarde, IndependentReaderWalksEveryBlock) {
   Sauver("a.sav");
   std::string erreur;

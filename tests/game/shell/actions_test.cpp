@@ -81,7 +81,6 @@ class Actions : public ::testing::Test {
     SetLecteurRvf(nullptr);
     FreeGame();
     RunFlags = 0;
-    OublierFin();
   }
   static kvtest::TempDir* dir;
 };

@@ -29,7 +29,10 @@
 #include "model/recherche.h"
 #include "platform/files.h"
 #include "platform/tablelong.h"
+#include "shell/credits.h"
 #include "shell/fin_partie.h"
+#include "shell/kvapp.h"
+#include "shell/mainloop.h"
 #include "shell/windows.h"
 #include "testutil.h"
 #include "vorn/gl.h"
@@ -68,7 +71,6 @@ struct Clips : ::testing::Test {
     CreerPartieExemple();
     std::memset(FliJoue, 0, sizeof FliJoue);
     ViderArchiveFli();
-    OublierFin();
     std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
     tEtatJoueur[3] = 1;  // Ardanie
     FirstPaysJoueur = 0;
@@ -271,12 +273,20 @@ TEST_F(Clips, OneOrdinaryClipAYearThenTheOneYearClipsAndTheEndings) {
   const int ske21 = Numero("SKE21"), ske25 = Numero("SKE25");
   ASSERT_GE(candidats.size(), 4u);
   ASSERT_LT(candidats[0], ske21);
+  // SKE25 ends the game there: its credits run until the program is
+  // asked to stop.
+  bRun = 1;
+  SetTimer(hWndApp, 77, 300, [](HWND, UINT, UINT_PTR, DWORD) { bRun = 0; });
   ChooseFli();
+  KillTimer(hWndApp, 77);
+  EXPECT_EQ(bRun, 0);
+  EXPECT_EQ(RunFlags, RF_CREDITS);
+  EXPECT_EQ(hWndCredits, nullptr);
+  bRun = 1;
   std::vector<int> joues;
   for (int n = 0; n < NB_FLI; ++n)
     if (FliJoue[n]) joues.push_back(n);
   EXPECT_EQ(joues, (std::vector<int>{candidats[0], ske21, ske25}));
-  EXPECT_EQ(FinEnAttente(), FinDemandee::GameOver);
   // The archive, newest first.
   EXPECT_EQ(LireArchiveFli(0).Numero, ske25);
   EXPECT_EQ(LireArchiveFli(1).Numero, ske21);

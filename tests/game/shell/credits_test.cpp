@@ -31,7 +31,6 @@ struct Credits : ::testing::Test {
     DepartJeuEnCours = 0;
     RunFlags = 0;
     SetRunFlags(0xFF);
-    OublierFin();
   }
   void TearDown() override { compat::testing::use_manual_clock(false); }
   // Lets ms of the manual clock pass, pumping the messages (timers fire).
@@ -198,50 +197,39 @@ void CALLBACK FermerCadre(HWND, UINT, UINT_PTR, DWORD) {
 }
 void CALLBACK Arreter(HWND, UINT, UINT_PTR, DWORD) { bRun = 0; }
 
-TEST_F(Credits, GameOverRunsFromTheMainLoopAndEndsWithTheCredits) {
-  GameOverSequence();  // from a window procedure or the clock: only asked
-  EXPECT_EQ(hWndCredits, nullptr);
-  EXPECT_EQ(FinEnAttente(), FinDemandee::GameOver);
+TEST_F(Credits, GameOverRunsItsCreditsThenANewGame) {
   g_clics = 0;
   SetTimer(hWndApp, 77, 300, Clics);
-  DeroulerFinEnAttente();
+  GameOverSequence();
   EXPECT_EQ(g_clics, 2);
   EXPECT_EQ(hWndCredits, nullptr);
   EXPECT_EQ(DepartJeuEnCours, 1);  // a new game: back to the start pages
-  EXPECT_EQ(FinEnAttente(), FinDemandee::Aucune);
-  EXPECT_FALSE(FinEnCours());
   EXPECT_EQ(bRun, 1);
 }
 
 TEST_F(Credits, TheWinningEndStopsTheProgramAfterTheCredits) {
   std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
-  DemanderFin(FinDemandee::GameOver);
-  DemanderFin(FinDemandee::Victoire);
-  DemanderFin(FinDemandee::Impots);  // weaker: the win stays
-  EXPECT_EQ(FinEnAttente(), FinDemandee::Victoire);
   g_clics = 0;
   SetTimer(hWndApp, 77, 200, Clics);
-  DeroulerFinEnAttente();
+  FinVictoire();
   EXPECT_EQ(bRun, 0);
   for (int e = 0; e < 33; ++e) EXPECT_EQ(tEtatJoueur[e], 1) << e;
   EXPECT_EQ(RunFlags, 0xFF);
 }
 
+// The loop over the credits also ends when the frame is closed or the
+// program stops meanwhile (the credits, never ended, would keep it turning).
 TEST_F(Credits, ClosingTheGameDuringTheCreditsEndsTheLoop) {
-  GameOverSequence();
   SetTimer(hWndApp, 77, 100, FermerCadre);
-  DeroulerFinEnAttente();
-  EXPECT_FALSE(FinEnCours());
-  EXPECT_EQ(FinEnAttente(), FinDemandee::Aucune);
+  GameOverSequence();
   EXPECT_EQ(hWndCredits, nullptr);
 }
 
 TEST_F(Credits, AStoppingProgramEndsTheLoop) {
-  GameOverSequence();
   SetTimer(hWndApp, 77, 100, Arreter);
-  DeroulerFinEnAttente();
+  GameOverSequence();
   EXPECT_EQ(bRun, 0);
-  EXPECT_FALSE(FinEnCours());
+  EXPECT_EQ(hWndCredits, nullptr);
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ struct Script : ::testing::Test {
   void Remettre() {
     CreerPartieExemple();
     cJournal = CJournal();
-    OublierFin();
     RunFlags = 0;
+    bRun = 1;
     SetRunFlags(0xFF);
     std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
     std::memset(tPaysJoueur, 0, sizeof tPaysJoueur);
@@ -117,7 +117,6 @@ TEST_F(Script, EachDatedKindBecomesAvailableInEveryCountryAndSkipsTheYearsTests)
   }
   // Other kinds keep their bit.
   EXPECT_TRUE(Disponible(0, 0));
-  EXPECT_EQ(FinEnAttente(), FinDemandee::Aucune);
 }
 
 TEST_F(Script, RuinAndTaxTestsAtTheEndOfAnOrdinaryYear) {
@@ -145,10 +144,11 @@ TEST_F(Script, RuinAndTaxTestsAtTheEndOfAnOrdinaryYear) {
     ptEtat[5]->TauxImpot = c.impot;
     cHorloge.Annee = c.annee;
     EXPECT_EQ(RunEventAn(), 0) << c.quoi;
-    EXPECT_EQ(RunFlags, c.finPartie ? RF_GAME_OVER : 0xFF) << c.quoi;
+    // The tax end plays its clip and runs the game-over sequence there
+    // (its credits; without a window they end at once).
+    EXPECT_EQ(RunFlags, c.finPartie ? RF_GAME_OVER : c.impots ? RF_CREDITS : 0xFF) << c.quoi;
     EXPECT_EQ(Telex(TELEX_RUINE, 3), c.finPartie ? 1 : 0) << c.quoi;
-    EXPECT_EQ(FinEnAttente(), c.impots ? FinDemandee::Impots : FinDemandee::Aucune) << c.quoi;
-    EXPECT_EQ(RunEventMois(), c.impots ? 1 : 0) << c.quoi;  // a run of days stops for the clip
+    EXPECT_EQ(RunEventMois(), 0) << c.quoi;
     if (c.finPartie) {
       const STelex& t = cJournal.Telex(3, cJournal.Nouveau(3));
       EXPECT_STREQ(t.txt[0], ttEtat[3]);
@@ -272,7 +272,6 @@ TEST_F(Script, TheYear2500) {
   EXPECT_EQ(Telex(TELEX_PEUT_MIEUX, 1), 1);
   EXPECT_EQ(hote.journaux, std::vector<int>{1});
   EXPECT_EQ(RunFlags, RF_GAME_OVER);
-  EXPECT_EQ(FinEnAttente(), FinDemandee::Aucune);
 
   // Its default state not held: the lowest held state.
   Remettre();
@@ -289,15 +288,17 @@ TEST_F(Script, TheYear2500) {
   RunEventAn();
   EXPECT_EQ(Telex(TELEX_PEUT_MIEUX, tNumEtat[2][2]), 1);
 
-  // Five countries: the winning end waits for the main loop, and stops a
-  // run of days.
+  // Five countries: the winning end runs there (every state the player's,
+  // the credits), then the main loop is told to end.
   Remettre();
   for (int32_t& p : tPaysJoueur) p = 1;
   cHorloge.Annee = ANNEE_FIN;
   EXPECT_EQ(RunEventAn(), 1);
-  EXPECT_EQ(FinEnAttente(), FinDemandee::Victoire);
-  EXPECT_EQ(RunFlags, 0xFF);
-  EXPECT_EQ(RunEventMois(), 1);
+  EXPECT_EQ(bRun, 0);
+  for (int e = 0; e < 33; ++e) EXPECT_EQ(tEtatJoueur[e], 1) << e;
+  EXPECT_EQ(RunFlags, RF_CREDITS);
+  EXPECT_EQ(RunEventMois(), 0);
+  bRun = 1;
 }
 
 TEST_F(Script, ElectionChartScales) {

@@ -33,7 +33,6 @@ void Poser(const Etat& e) {
   PopupScrollEnCours = e.popup;
   PopupScrollRect = {100, 100, 100, 100};  // opened over a point away from (0, 0)
   NumHWinStat = e.page;
-  OublierFin();
 }
 
 enum Effet : int { RIEN = 0, FIN = 1, AIDE = 2, DIAL = 4, POPUP = 8 };
@@ -157,7 +156,7 @@ TEST(Portes, EachWindowTakesItsInputsInItsStates) {
     Poser(c.e);
     const bool passe = Passer(c.f, c.s);
     int effets = 0;
-    if (FinEnAttente() == FinDemandee::GameOver) effets |= FIN;
+    if (c.e.fin && RunFlags == RF_CREDITS) effets |= FIN;
     if (c.e.aide && !HelpProcessEnCours) effets |= AIDE;
     if (c.e.dial && !dial_ouvert) effets |= DIAL;
     if (c.e.popup && !PopupScrollEnCours) effets |= POPUP;
@@ -166,20 +165,18 @@ TEST(Portes, EachWindowTakesItsInputsInItsStates) {
     ++i;
   }
   Poser(Etat{});
-  OublierFin();
   RunFlags = 0;
 }
 
-// Game over never runs inside a window procedure: it is asked of the main
-// loop, and after game over only the credits flag is taken.
-TEST(Portes, GameOverIsAskedOfTheMainLoop) {
+// A click after game over runs the game-over sequence (its credits take
+// the flags); before, only the credits flag is taken.
+TEST(Portes, AClickAfterGameOverRunsTheSequence) {
   Poser(Avec(&Etat::fin));
-  EXPECT_FALSE(Passer(Fenetre::Map, Souris::Gauche));
-  EXPECT_EQ(FinEnAttente(), FinDemandee::GameOver);
   SetRunFlags(0xFF);
   EXPECT_TRUE(RunFlags & RF_GAME_OVER);
+  EXPECT_FALSE(Passer(Fenetre::Map, Souris::Gauche));
+  EXPECT_EQ(RunFlags, RF_CREDITS);
   Poser(Etat{});
-  OublierFin();
   RunFlags = 0;
 }
 

@@ -14,6 +14,8 @@
 
 #include <compat/wintypes.h>
 
+#include <cstdint>
+
 constexpr const char* TF_MARQUE = "Fichier de données Kalvenor.";
 constexpr const char* TF_VERSION = "Version 1.00 16/11/97";
 constexpr const char* TXT_BUG_CAPTION = "BUG dans kvapp";
@@ -22,6 +24,9 @@ constexpr const char* TXT_BUG_CAPTION = "BUG dans kvapp";
 // (read).
 BOOL SaveGame(const char* path);
 BOOL LoadGame(const char* path);
+// The number of games read whole since the start: the clock leaves a run
+// of days in which a new game took the old one's place.
+uint32_t NombreChargements();
 
 // Removes from the folder (a full path ending with its separator) the
 // temporary files of saves whose process has ended (stopped while it

@@ -1,30 +1,18 @@
 // The ends of a game: the winning end (end clip, credits, the program
-// stops), the clip of a state taxed too hard followed by the game-over
-// sequence, and the game-over sequence itself (credits, then a new game).
+// stops) and the game-over sequence (credits, then a new game).
 //
-// Each needs a nested message loop, so none runs where it is asked for
-// (inside the clock's run of days, a window procedure or a clip choice):
-// the request is kept and the main loop runs it at its next turn
-// (DeroulerFinEnAttente).  The nested loops end when the credits end, when
-// the credits window is gone or when the program is asked to stop (bRun
-// drops); none starts while another runs.
+// Each runs where it is called (the clock's run of days, a window
+// procedure, the choice of the year's clips) with a loop of its own that
+// pumps the messages until the credits end.  The loop also ends when the
+// credits window is gone or the program is asked to stop (bRun drops), so
+// that a frame closed meanwhile never leaves it turning.
 #pragma once
 
-// Pending endings, by priority: a later request never replaces a stronger
-// one.
-enum class FinDemandee : int { Aucune = 0, GameOver = 1, Impots = 2, Victoire = 3 };
-
-void DemanderFin(FinDemandee fin);
-FinDemandee FinEnAttente();
-// Forgets a pending ending (a game loaded or started over it).
-void OublierFin();
-// The main loop's turn: runs the pending ending, if any.
-void DeroulerFinEnAttente();
-// True while an ending's nested loop runs.
-bool FinEnCours();
-
-// Credits, then a new game (Rejouer): asked for, run by the main loop.
+// Credits, then a new game (Rejouer) unless the program is stopping.
 void GameOverSequence();
+// The year 2500 with every country the player's: the end clip, every
+// state the player's, the credits; then the main loop ends (bRun 0).
+void FinVictoire();
 
 // Pumps messages until the credits window is gone (the credits close it
 // once they have ended) or the program stops; true when the credits ended,

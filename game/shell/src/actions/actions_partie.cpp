@@ -24,7 +24,6 @@
 #include "shell/credits.h"
 #include "shell/etat_panneaux.h"
 #include "shell/evenements.h"
-#include "shell/fin_partie.h"
 #include "shell/globals.h"
 #include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
@@ -226,7 +225,6 @@ int Charger(const char* nom) {
   }
   // Nothing chosen in the game before stays chosen in the loaded one.
   carte::DestroyWinParc();
-  OublierFin();
   InventionSelect = AUCUNE_INVENTION;
   construct_select = type_explo_select = 0;
   ExploSelect = NB_TYPES_EXPLO;
@@ -337,7 +335,6 @@ void Rejouer() {
   const int32_t musique = Musique_On;
   LoadGame(init.c_str());
   if (Musique_On != musique) Options(0);  // the player's choice, not the start state's
-  OublierFin();
   carte::DestroyWinParc();
   OublierJoueur();  // whatever the start state holds, the player holds nothing yet
   Theme = -1;

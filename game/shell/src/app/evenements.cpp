@@ -15,6 +15,7 @@
 #include "model/election.h"
 #include "model/pays.h"
 #include "shell/actions_jeu.h"
+#include "shell/cinema.h"
 #include "shell/etat_panneaux.h"
 #include "shell/fin_partie.h"
 #include "shell/globals.h"
@@ -56,7 +57,10 @@ int TestsFinAnnee() {
     SetRunFlags(RF_GAME_OVER);
     return 0;
   }
-  if (f.impots) DemanderFin(FinDemandee::Impots);
+  if (f.impots) {
+    GoRvfPlayer("SKE26");
+    GameOverSequence();
+  }
   return 0;
 }
 
@@ -75,7 +79,7 @@ int RunEventAn() {
   if (EvenementsDatesAn(annee)) return 1;
   if (annee == ANNEE_FIN) {
     if (TousLesPays()) {
-      DemanderFin(FinDemandee::Victoire);
+      FinVictoire();
     } else {
       cJournal.AddNewTelex(TELEX_PEUT_MIEUX, EtatDuTelexFinal(), "", -1);
       SetRunFlags(RF_GAME_OVER);
@@ -87,7 +91,7 @@ int RunEventAn() {
 
 int RunEventMois() {
   EvenementJour();
-  return FinEnAttente() != FinDemandee::Aucune ? 1 : 0;
+  return 0;
 }
 
 void Calc_Elec_Bilan_Max() {

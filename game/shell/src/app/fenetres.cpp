@@ -389,7 +389,7 @@ LRESULT CALLBACK AppMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
       return 0;
     case WM_LBUTTONDOWN:
       // The frame's own buttons lie under the panels; only game over acts.
-      if (RunFlags & RF_GAME_OVER) DemanderFin(FinDemandee::GameOver);
+      if (RunFlags & RF_GAME_OVER) GameOverSequence();
       return 0;
     default:
       return DefWindowProcA(h, msg, w, l);

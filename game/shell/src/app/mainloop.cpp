@@ -9,7 +9,6 @@
 
 #include "model/map.h"
 #include "shell/carte.h"
-#include "shell/fin_partie.h"
 #include "shell/globals.h"
 #include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
@@ -124,7 +123,6 @@ bool TempsPasse() {
 
 bool TourBoucle() {
   Raccourcis();
-  DeroulerFinEnAttente();
   if (HelpProcessEnCours == 1 && AideTerminee()) {
     SetRunFlags(0xFF);
     HelpProcessEnCours = 0;

@@ -85,7 +85,7 @@ bool Passer(Fenetre f, Souris s) {
         break;
       case P::FinDeJeu:
         if (RunFlags & RF_GAME_OVER) {
-          DemanderFin(FinDemandee::GameOver);  // run by the main loop, never from a window procedure
+          GameOverSequence();
           return false;
         }
         break;
