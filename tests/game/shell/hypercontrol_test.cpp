@@ -714,25 +714,21 @@ TEST_F(Curseur, PlacingAPageEndsTheGesturesUnderWay) {
   EXPECT_FALSE(layout->Page(0)[0].Flags & HC_ENFONCE);
 }
 
-// A two-bound slider whose maximum comes below its minimum is drawn and
-// stepped as the same slider with its bounds in order (taken as they come,
-// its thumb would stand left of its zone and every step would jump to a
-// bound).
-TEST_F(Curseur, BoundsTheWrongWayRoundAreTakenInOrder) {
-  HCONTROL droit = Zone(HT_CURSEUR2, 20, 10, 140, 18);
-  droit.Item2 = 70, droit.Item3 = 71, droit.Item4 = 0, droit.Item5 = 200, droit.Item6 = 0x8302, droit.Item7 = 100;
-  HCONTROL envers = droit;
-  envers.Y1 = 40, envers.Y2 = 48;
-  envers.Item4 = 200, envers.Item5 = 0, envers.Item6 = 0x8303;
-  l.valeur[0x8302] = l.valeur[0x8303] = 150;
-  auto& c = Creer({{droit, envers}});
+// A two-bound slider takes its bounds as they come: with the maximum below
+// the minimum its value stands at the maximum and neither arrow moves it.
+TEST_F(Curseur, BoundsAreTakenAsTheyCome) {
+  HCONTROL envers = Zone(HT_CURSEUR2, 20, 10, 140, 18);
+  envers.Item2 = 70, envers.Item3 = 71, envers.Item4 = 200, envers.Item5 = 0, envers.Item6 = 0x8303;
+  envers.Item7 = 100;
+  l.valeur[0x8303] = 150;
+  auto& c = Creer({{envers}});
   c.NewHWin(0);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 200; ++x) ASSERT_EQ(Px(x, 10 + y), Px(x, 40 + y)) << x << ", " << y;
-  c.LeftButtonDown(138, 42);  // the plus arrow
-  ASSERT_EQ(l.ecrits.size(), 1u);
-  EXPECT_FLOAT_EQ(l.ecrits[0].second, 151.0f);
-  c.LeftButtonUp();
+  for (int x : {22, 138}) {
+    EXPECT_EQ(c.LeftButtonDown(x, 12), nullptr) << x;
+    c.LeftButtonUp();
+  }
+  EXPECT_TRUE(l.ecrits.empty());
+  EXPECT_EQ(ClicEnCours, 0);
 }
 
 TEST_F(Curseur, TwoBoundSliderDrawsItsBarFromTheReference) {

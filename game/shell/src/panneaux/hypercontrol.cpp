@@ -64,11 +64,13 @@ struct Glissiere {
   int32_t track = 0;  // X2 - X1 - 2a - t
   double bas = 0, haut = 1, valeur = 0;
   double Span() const { return std::fabs(haut - bas); }
+  // A value not below the minimum, then not above the maximum.
+  double Borne(double v) const { return std::min(std::max(v, bas), haut); }
   // Left edge of the thumb for a value.
   int32_t PosPouce(int32_t x1, double v) const {
     const double s = Span();
     if (s <= 0 || track <= 0) return x1 + a;
-    return x1 + a + static_cast<int32_t>(track * (v - std::min(bas, haut)) / s);
+    return x1 + a + static_cast<int32_t>(track * (v - bas) / s);
   }
 };
 
@@ -609,7 +611,7 @@ struct CHyperControl::Trace {
     } else {
       g.bas = l.GetRange(hc->Item4);
       g.haut = l.GetRange(hc->Item5);
-      g.valeur = std::clamp(l.GetValeur(hc->Item6), std::min(g.bas, g.haut), std::max(g.bas, g.haut));
+      g.valeur = g.Borne(l.GetValeur(hc->Item6));
     }
     const int32_t hauteur = bottom - top;
     if (hc->Type == HT_BARRE) {
@@ -631,8 +633,7 @@ struct CHyperControl::Trace {
       barre = RECT{x1 + g.a, top + 1, pos, bottom - 1};
       couleur = l.GetColor(hc->Item2);
     } else {
-      const double ref = std::clamp(static_cast<double>(l.GetRange(hc->Item7)), std::min(g.bas, g.haut),
-                                    std::max(g.bas, g.haut));
+      const double ref = g.Borne(l.GetRange(hc->Item7));
       const int32_t pr = g.PosPouce(x1, ref) + g.t / 2, pv = pos + g.t / 2;
       barre = RECT{std::min(pr, pv), top + 1, std::max(pr, pv), bottom - 1};
       couleur = ref > g.valeur ? l.GetColor(hc->Item2) : l.GetColor(hc->Item3);
@@ -881,8 +882,7 @@ Glissiere LireGlissiere(const HCONTROL* hc, const TAILLESPR& fleche, const TAILL
   } else {
     g.bas = l.GetRange(hc->Item4);
     g.haut = l.GetRange(hc->Item5);
-    if (g.haut < g.bas) std::swap(g.bas, g.haut);
-    g.valeur = std::clamp(l.GetValeur(hc->Item6), g.bas, g.haut);
+    g.valeur = g.Borne(l.GetValeur(hc->Item6));
   }
   return g;
 }
@@ -1020,7 +1020,7 @@ RECT* CHyperControl::MouseMove(int32_t x, int32_t y) {
       const Glissiere g = LireGlissiere(hc, SizeArrow, SizeThumb, SizeArrowCompact, SizeThumbCompact);
       DragPos += static_cast<float>(x - DragLastX);
       DragLastX = x;
-      const double v = std::clamp(g.bas + DragPos / DragTrack * DragSpan, g.bas, g.haut);
+      const double v = g.Borne(g.bas + DragPos / DragTrack * DragSpan);
       return EcrireCurseur(Hover, IdValeur(hc), static_cast<float>(v));
     }
     const bool redessiner = (hc->Flags & (HC_ALLUME | HC_ENFONCE | HC_PLUS)) != 0;
