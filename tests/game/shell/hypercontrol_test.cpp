@@ -731,6 +731,27 @@ TEST_F(Curseur, BoundsAreTakenAsTheyCome) {
   EXPECT_EQ(ClicEnCours, 0);
 }
 
+// A dragged two-bound slider counts its thumb's place from its minimum: a
+// slider from 100 to 300 reaches 300 at the track's end, and the value
+// does not jump when the drag starts (counted from 0 it would fall to the
+// minimum and never pass 200).
+TEST_F(Curseur, ATwoBoundSliderIsDraggedFromItsMinimum) {
+  HCONTROL g = Zone(HT_CURSEUR2, 20, 10, 146, 18);  // track 100
+  g.Item4 = 100, g.Item5 = 300, g.Item6 = 0x8302, g.Item7 = 100;
+  l.valeur[0x8302] = 200;  // thumb 80..86
+  auto& c = Creer({{g}});
+  c.NewHWin(0);
+  ASSERT_EQ(c.LeftButtonDown(82, 12), nullptr);
+  c.MouseMove(84, 12);
+  c.MouseMove(92, 12);
+  c.MouseMove(132, 12);
+  ASSERT_EQ(l.ecrits.size(), 3u);
+  EXPECT_FLOAT_EQ(l.ecrits[0].second, 204.0f);
+  EXPECT_FLOAT_EQ(l.ecrits[1].second, 220.0f);
+  EXPECT_FLOAT_EQ(l.ecrits[2].second, 300.0f);
+  c.LeftButtonUp();
+}
+
 TEST_F(Curseur, TwoBoundSliderDrawsItsBarFromTheReference) {
   HCONTROL g = Zone(HT_CURSEUR2, 20, 10, 140, 18);
   g.Item2 = 70;  // reference above the value
