@@ -992,6 +992,25 @@ TEST_F(Controle, HoverLightsUpAndHighLightFramesAtOnce) {
   EXPECT_EQ(Px(10, 10), 5);
 }
 
+// Going from one statistics zone straight to another frames the new one
+// alone: the old one is drawn again without its frame.
+TEST_F(Controle, HighLightGoingStraightToAnotherZoneFramesItAlone) {
+  HCONTROL a = Zone(HT_BOITE, 10, 10, 30, 30);
+  a.Item2 = 5;
+  HCONTROL b = Zone(HT_BOITE, 40, 10, 60, 30);
+  b.Item2 = 6;
+  auto& c = Creer({{a, b}});
+  c.NewHWin(0);
+  ASSERT_NE(c.HighLight(15, 15), nullptr);
+  EXPECT_EQ(Px(10, 10), 17);
+  RECT* r = c.HighLight(45, 15);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->left, 10);
+  EXPECT_EQ(r->right, 60);
+  EXPECT_EQ(Px(10, 10), 5);
+  EXPECT_EQ(Px(40, 10), 17);
+}
+
 TEST_F(Controle, WorksOnSixteenBitSurfaces) {
   HCONTROL fond = Zone(HT_FOND, 0, 0, 0, 0, 0);
   fond.Item2 = 3;
