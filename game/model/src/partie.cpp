@@ -1,4 +1,4 @@
-// A whole game: saved interface globals, the load's shell hooks, ResetGame,
+// A whole game: the load's shell hooks, ResetGame, the player's situation,
 // the saved-game list, and the building of the model's objects.
 #include "model/partie.h"
 
@@ -35,11 +35,8 @@
 #include "platform/files.h"
 #include "platform/tablelong.h"
 
-int32_t Popup_On = 0;
 int32_t SousTraitanceOn = 0;
-int32_t LastExploSelect = 0;
-uint8_t FliJoue[TAILLE_FLI_JOUE] = {};
-uint8_t LastFli[NB_LAST_FLI][TAILLE_LAST_FLI] = {};
+SInterfaceSauvee InterfaceSauvee;
 
 STableSave TableSave;
 int32_t index_ecriture = 0, index_lecture = 0;

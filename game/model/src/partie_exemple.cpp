@@ -45,5 +45,5 @@ void CreerPartieExemple(bool avecCartes) {
   pEspionnage->Naitre();
   InitEtatSuivant(0);
   InitPaysTraite();
-  Popup_On = 1;
+  InterfaceSauvee.Popup_On = 1;
 }

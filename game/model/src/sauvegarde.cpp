@@ -86,22 +86,30 @@ bool Lire(HANDLE h, size_t n, F&& commit) {
 // --- blocks of globals, from their tables ---
 
 // A block of globals is a table of one field (the laws: the 31 state
-// values of each of the 88 laws, the music: the value a load keeps aside);
+// values of each of the 88 laws, the music: the value a load keeps aside),
+// or of one field of the object Objet gives (the shell's saved state);
 // Apres runs once the block is in.
-template <const model::SDisposition& D>
+template <const model::SDisposition& D, void* (*Objet)() = nullptr>
 bool EcrireBloc(HANDLE h) {
   compat::ByteWriter w(D.Taille);
-  model::EcrireChamps(D, nullptr, w);
+  void* objet = nullptr;
+  if constexpr (Objet != nullptr) objet = Objet();
+  model::EcrireChamps(D, objet, w);
   return Ecrire(h, w);
 }
-template <const model::SDisposition& D, void (*Apres)() = nullptr>
+template <const model::SDisposition& D, void (*Apres)() = nullptr, void* (*Objet)() = nullptr>
 bool LireBloc(HANDLE h, SLecture&) {
   return Lire(h, D.Taille, [](compat::ByteReader& r) {
-    if (!model::LireChamps(D, r, nullptr)) return false;
+    void* objet = nullptr;
+    if constexpr (Objet != nullptr) objet = Objet();
+    if (!model::LireChamps(D, r, objet)) return false;
     if constexpr (Apres != nullptr) Apres();
     return true;
   });
 }
+
+// The shell's saved state (Popup_On, LastExploSelect, FliJoue, LastFli).
+void* Interface() { return &InterfaceSauvee; }
 
 #define BLOC(nom, taille, ...)                            \
   constexpr model::SChamp kChamps##nom[] = {__VA_ARGS__}; \
@@ -128,14 +136,14 @@ BLOC(Offre, 440, GLOBAL(tdOffre, 0));
 BLOC(MaxDO, 8, GLOBAL(dMaxDemandeOffre, 0));
 BLOC(GrandChantier, 8, GLOBAL(tGrandChantier, 0));
 BLOC(Musique, 4, CHAMP(SLecture, Musique, 0));
-BLOC(Popup, 4, GLOBAL(Popup_On, 0));
+BLOC(Popup, 4, CHAMP(SInterfaceSauvee, Popup_On, 0));
 BLOC(Nom, 256, GLOBAL(PlayerName, 0));
 BLOC(Gouverneur, 4, GLOBAL(bGouverneur, 0));
 BLOC(President, 4, GLOBAL(bPresident, 0));
 BLOC(SousTraitance, 4, GLOBAL(SousTraitanceOn, 0));
-BLOC(LastExplo, 4, GLOBAL(LastExploSelect, 0));
-BLOC(FliJoue, TAILLE_FLI_JOUE, GLOBAL(FliJoue, 0));
-BLOC(LastFli, (NB_LAST_FLI * TAILLE_LAST_FLI), GLOBAL(LastFli, 0));
+BLOC(LastExplo, 4, CHAMP(SInterfaceSauvee, LastExploSelect, 0));
+BLOC(FliJoue, TAILLE_FLI_JOUE, CHAMP(SInterfaceSauvee, FliJoue, 0));
+BLOC(LastFli, (NB_LAST_FLI * TAILLE_LAST_FLI), CHAMP(SInterfaceSauvee, LastFli, 0));
 BLOC(OrdiPassif, 4, GLOBAL(OrdiPassif, 0));
 BLOC(Guerre, 4, GLOBAL(GuerreEnCours, 0));
 BLOC(Duree, 4, GLOBAL(DureeGuerre, 0));
@@ -244,7 +252,7 @@ const SBloc kBlocs[] = {
     {29, "Musique_On", 4, SAV("de Musique_On"), "Voir fonction SaveGame\nChargement de Musique_On plante",
      EcrireMusique, LireMusique},
     {30, "Popup_On", kPopup.Taille, SAV("du flag Popup_On"), "La sauvegarde du flag Popup_On plante",
-     EcrireBloc<kPopup>, LireBloc<kPopup>},
+     EcrireBloc<kPopup, Interface>, LireBloc<kPopup, nullptr, Interface>},
     {31, "PlayerName", kNom.Taille, SAV("du nom du joueur"), "La sauvegarde du nom du joueur plante",
      EcrireBloc<kNom>, LireBloc<kNom, TerminerNom>},
     {32, "bGouverneur", kGouverneur.Taille, SAV("du flag gouverneur"),
@@ -256,11 +264,14 @@ const SBloc kBlocs[] = {
     {34, "SousTraitanceOn", kSousTraitance.Taille, SAV("du flag SousTraitanceOn"),
      "Le chargement du flag SousTraitanceOn plante", EcrireBloc<kSousTraitance>, LireBloc<kSousTraitance>},
     {35, "LastExploSelect", kLastExplo.Taille, SAV("du flag LastExploSelect"),
-     "Le chargement du flag LastExploSelect plante", EcrireBloc<kLastExplo>, LireBloc<kLastExplo>},
+     "Le chargement du flag LastExploSelect plante", EcrireBloc<kLastExplo, Interface>,
+     LireBloc<kLastExplo, nullptr, Interface>},
     {36, "FliJoue", kFliJoue.Taille, SAV("de la table des flis joués"),
-     "Le chargement de la table des flis joués plante", EcrireBloc<kFliJoue>, LireBloc<kFliJoue>},
+     "Le chargement de la table des flis joués plante", EcrireBloc<kFliJoue, Interface>,
+     LireBloc<kFliJoue, nullptr, Interface>},
     {37, "LastFli", kLastFli.Taille, SAV("de la liste d'archive"),
-     "Le chargement de la liste d'archive plante", EcrireBloc<kLastFli>, LireBloc<kLastFli>},
+     "Le chargement de la liste d'archive plante", EcrireBloc<kLastFli, Interface>,
+     LireBloc<kLastFli, nullptr, Interface>},
     {38, "OrdiPassif", kOrdiPassif.Taille, SAV("du compteur OrdiPassif"),
      "La Chargement du compteur OrdiPassif plante", EcrireBloc<kOrdiPassif>, LireBloc<kOrdiPassif>},
     {39, "GuerreEnCours", kGuerre.Taille, SAV("du BOOL GuerreEnCours"),

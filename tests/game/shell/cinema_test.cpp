@@ -31,6 +31,7 @@
 #include "platform/tablelong.h"
 #include "shell/credits.h"
 #include "shell/fin_partie.h"
+#include "shell/globals.h"
 #include "shell/kvapp.h"
 #include "shell/mainloop.h"
 #include "shell/windows.h"

@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/tablelong.h"
 #include "shell/carte.h"
+#include "shell/cinema.h"
 #include "shell/etat_panneaux.h"
 #include "shell/globals.h"
 #include "shell/jeu.h"
@@ -85,6 +86,7 @@ std::string Message() {
 }
 
 TEST_F(Jeu, BuildsEveryObjectThenFreesEachOnce) {
+  InterfaceSauvee = SInterfaceSauvee{};
   ASSERT_EQ(InitGame(), 1) << Message();
   EXPECT_EQ(bGameInit, 1);
   for (CBitmap* b : {pbmIso, pbmMap, pbmAtlas, pbmzoom2, pbmtheme3, pbmthermometre5, pbminfo6, pbmtransparance1,
@@ -102,8 +104,11 @@ TEST_F(Jeu, BuildsEveryObjectThenFreesEachOnce) {
   for (CEtat* e : ptEtat) EXPECT_NE(e, nullptr);
   for (CElection* e : ptElection) EXPECT_NE(e, nullptr);
   ASSERT_TRUE(pMap && pMap->IsValid());
-  // The start state is in: the states have their cities.
+  // The start state is in: the states have their cities, and the shell's
+  // saved state is the new game's (no clip in the archive, popups on).
   EXPECT_GT(ptEtat[3]->Villes()->GetCount(), 0);
+  for (int e = 0; e < NB_LAST_FLI; ++e) EXPECT_TRUE(LireArchiveFli(e).Vide()) << e;
+  EXPECT_EQ(Popup_On, 1);
   // The first screen: the world.
   EXPECT_EQ(Niveau, 0);
   EXPECT_EQ(Theme, 0);

@@ -1,23 +1,31 @@
-// A whole game: the blocks of the shell and of the player's situation that
-// the saved game carries, the hooks the load needs from the shell, the
-// saved-game list, and the building of the model's objects.
+// A whole game: what the saved game holds of the shell and of the player's
+// situation, the hooks the load needs from the shell, the saved-game list,
+// and the building of the model's objects.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// --- saved globals of the interface (the shell reads and writes them) ---
 constexpr int TAILLE_FLI_JOUE = 172;
 constexpr int NB_LAST_FLI = 10;
 constexpr int TAILLE_LAST_FLI = 48;
-extern int32_t Popup_On;
-extern uint8_t FliJoue[TAILLE_FLI_JOUE];              // clips played
-extern uint8_t LastFli[NB_LAST_FLI][TAILLE_LAST_FLI];  // archive list, kept as bytes
 
-// --- land management globals (saved; tGrandChantier in etat_terres.h) ---
+// What the saved game holds of the shell's own state: the popup switch, the
+// last exploitation kind chosen, the clips played and the archive list (10
+// records of 48 bytes, kept as bytes).  The save holds it here; the shell
+// reaches it through this one record (its globals of these names are the
+// record's fields).
+struct SInterfaceSauvee {
+  int32_t Popup_On = 0;
+  int32_t LastExploSelect = 0;
+  uint8_t FliJoue[TAILLE_FLI_JOUE] = {};
+  uint8_t LastFli[NB_LAST_FLI][TAILLE_LAST_FLI] = {};
+};
+extern SInterfaceSauvee InterfaceSauvee;
+
+// --- land management global (saved; tGrandChantier in etat_terres.h) ---
 extern int32_t SousTraitanceOn;
-extern int32_t LastExploSelect;
 
 // What a load asks of the shell.  Without a host: no sound, nothing shown.
 struct IPartieHote {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "model/host.h"
+#include "model/partie.h"
 
 class CBitmap;
 class CHyperControl;
@@ -97,6 +98,13 @@ extern int32_t& LoisElec_On;
 extern int32_t& NumEtatSelect;
 extern int32_t& NumPaysSelect;
 extern int32_t& OldSelection;  // the selection to return to
+
+// --- what the saved game holds of the shell: the fields of the save's
+// InterfaceSauvee (model/partie.h) ---
+extern int32_t& Popup_On;         // the popup scroll is on
+extern int32_t& LastExploSelect;  // the exploitation kind chosen last
+extern uint8_t (&FliJoue)[TAILLE_FLI_JOUE];              // clips played
+extern uint8_t (&LastFli)[NB_LAST_FLI][TAILLE_LAST_FLI];  // archive list, kept as bytes
 
 // --- popup scroll (its timer and texts belong to the popup scroll) ---
 extern int32_t PopupScrollEnCours;

@@ -44,6 +44,11 @@ int32_t& NumEtatSelect = FenetreElection.NumEtatSelect;
 int32_t& NumPaysSelect = FenetreElection.NumPaysSelect;
 int32_t& OldSelection = FenetreElection.OldSelection;
 
+int32_t& Popup_On = InterfaceSauvee.Popup_On;
+int32_t& LastExploSelect = InterfaceSauvee.LastExploSelect;
+uint8_t (&FliJoue)[TAILLE_FLI_JOUE] = InterfaceSauvee.FliJoue;
+uint8_t (&LastFli)[NB_LAST_FLI][TAILLE_LAST_FLI] = InterfaceSauvee.LastFli;
+
 int32_t PopupScrollEnCours;
 RECT PopupScrollRect;
 int32_t PopupDelais, HelpPopup;

@@ -19,6 +19,7 @@
 #include "platform/music.h"
 #include "platform/tablelong.h"
 #include "shell/fin_partie.h"
+#include "shell/globals.h"
 #include "shell/kvapp.h"
 #include "shell/rafraichir.h"
 #include "shell/windows.h"
