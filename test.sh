@@ -97,16 +97,15 @@ sanitizer_repeats+='|PartieRun\.FromTheNextTermToTheEndIn2500'
 sanitizer_repeats+='|Sauvegarde\.CutFilesFailAndLeaveTheGameUnchanged)( |$)'  # then the parameters
 
 # The player's build (./play.sh, ./setup.sh: the release preset) needs only
-# the runtime packages (scripts/deps.sh --runtime): configured with the test
-# and benchmark packages made unfindable, it must configure and build the
-# programs that the sample disc holds, and hold no test or benchmark.  It
-# compiles with the development build's flags, so that its objects come
-# from the compiler cache that build filled: only the links cost.
+# the runtime packages (scripts/deps.sh --runtime): it must configure and
+# build the programs that the sample disc holds, and hold no test or
+# benchmark (their folders, and the packages only they look for, are left
+# out).  It compiles with the development build's flags, so that its
+# objects come from the compiler cache that build filled: only the links
+# cost.
 player_build() {
   local dir=build/player-check
-  cmake --preset release -B "$dir" \
-    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_DISABLE_FIND_PACKAGE_JPEG=ON \
-    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DKV_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake --preset release -B "$dir" -DKV_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1" >/dev/null
   if cmake --build "$dir" --target help | grep -E '(^|[ :])(bench|test)_'; then
     echo "the player's build holds tests or benchmarks (above)" >&2

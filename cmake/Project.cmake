@@ -31,16 +31,6 @@ if(KV_WERROR)
   target_compile_options(kv_options INTERFACE -Werror)
 endif()
 
-# kv_add_optional_subdirs(dir...): adds each folder that has a CMakeLists.txt,
-# so subsystems can land one at a time.
-function(kv_add_optional_subdirs)
-  foreach(dir IN LISTS ARGN)
-    if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${CMAKE_SOURCE_DIR}/${dir})
-    endif()
-  endforeach()
-endfunction()
-
 # kv_static_library(name DEPS deps...): one static library per subsystem
 # from every .cpp under the calling folder's src/; headers in its include/.
 function(kv_static_library name)
@@ -48,11 +38,7 @@ function(kv_static_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   if(NOT srcs)
-    # Nothing landed yet: an interface target, so dependents still link.
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
-    target_link_libraries(${name} INTERFACE kv_options ${A_DEPS})
-    return()
+    message(FATAL_ERROR "${name}: no source in ${CMAKE_CURRENT_SOURCE_DIR}/src")
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
