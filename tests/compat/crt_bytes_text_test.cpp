@@ -167,6 +167,38 @@ TEST(Cp1252, FoldsCaseOfAccentedLetters) {
   EXPECT_FALSE(compat::cp1252_iequal("a", "b"));
 }
 
+// Every byte: the letters of the two cases, written out, fold to the small
+// one and rise to the capital; every other byte (digits, signs, ×, ÷, ß,
+// µ, the controls) stays itself.
+TEST(Cp1252, EveryByteFoldsAndRisesToItsPartnerOrStays) {
+  const std::string capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞŠŒŽŸ";
+  const std::string smalls = "abcdefghijklmnopqrstuvwxyzàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþšœžÿ";
+  ASSERT_EQ(capitals.size(), smalls.size());
+  for (int b = 0; b < 256; ++b) {
+    const auto c = static_cast<unsigned char>(b);
+    unsigned char small = c, capital = c;
+    if (const size_t i = capitals.find(static_cast<char>(c)); i != std::string::npos) small = smalls[i];
+    if (const size_t i = smalls.find(static_cast<char>(c)); i != std::string::npos) capital = capitals[i];
+    EXPECT_EQ(compat::cp1252_fold(c), small) << "byte 0x" << std::hex << b;
+    EXPECT_EQ(compat::cp1252_upper(c), capital) << "byte 0x" << std::hex << b;
+  }
+  // Names: equal whatever the case of each letter, unequal on any other
+  // difference (one letter, one more byte, a letter against a sign).
+  const struct {
+    const char *a, *b;
+    bool equal;
+  } names[] = {
+      {"ÉTÉ.SAV", "été.sav", true},   {"ŒUVRE", "œuvre", true},     {"ŸVES", "ÿves", true},
+      {"", "", true},                 {"été", "étè", false},        {"ete", "été", false},
+      {"sav", "sav ", false},         {"sav ", "sav", false},       {"×", "÷", false},
+      {"ß", "ÿ", false},              {"@", "`", false},            {"[", "{", false},
+  };
+  for (const auto& n : names) {
+    EXPECT_EQ(compat::cp1252_iequal(n.a, n.b), n.equal) << n.a << " / " << n.b;
+    EXPECT_EQ(compat::cp1252_iequal(n.b, n.a), n.equal) << n.b << " / " << n.a;
+  }
+}
+
 // Names of the host come in losslessly: a letter CP1252 has is its byte,
 // any other character (or a byte that is not UTF-8) an escape that goes
 // out again as it came, and two different names never become one.

@@ -34,7 +34,7 @@ std::string host_to_cp1252(std::string_view name);
 size_t cp1252_escape_at(std::string_view text, size_t at);
 
 // Case folding of one CP1252 byte as the original system's file names fold
-// (ASCII and the accented Latin-1 letters).
+// (ASCII, the accented Latin-1 letters, Š, Œ, Ž and Ÿ).
 unsigned char cp1252_fold(unsigned char c);
 unsigned char cp1252_upper(unsigned char c);
 bool cp1252_iequal(std::string_view a, std::string_view b);
