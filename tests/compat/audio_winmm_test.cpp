@@ -95,6 +95,30 @@ TEST(Timers, OneShotFiresOnce) {
   EXPECT_EQ(timeSetEvent(0, 1, count_tick, 0, TIME_ONESHOT), 0u);
 }
 
+// Periods from 1 to 1000 ms can be asked for and given back; timers wait
+// from 1 ms to 1000 s.  Anything outside fails.
+TEST(Timers, PeriodAndDelayBounds) {
+  const struct {
+    UINT ms;
+    bool period, delay;
+  } cases[] = {
+      {0, false, false},       {1, true, true},        {10, true, true},
+      {1000, true, true},      {1001, false, true},    {1000000, false, true},
+      {1000001, false, false}, {0xFFFFFFFF, false, false},
+  };
+  ManualClock clock;
+  for (const auto& c : cases) {
+    const MMRESULT period = c.period ? TIMERR_NOERROR : TIMERR_NOCANDO;
+    EXPECT_EQ(timeBeginPeriod(c.ms), period) << c.ms << " ms";
+    EXPECT_EQ(timeEndPeriod(c.ms), period) << c.ms << " ms";
+    const UINT id = timeSetEvent(c.ms, 1, count_tick, 0, TIME_ONESHOT);
+    EXPECT_EQ(id != 0, c.delay) << c.ms << " ms";
+    if (id) {
+      EXPECT_EQ(timeKillEvent(id), MMSYSERR_NOERROR);
+    }
+  }
+}
+
 void kill_self(UINT id, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
   ++g_ticks;
   EXPECT_EQ(timeKillEvent(id), MMSYSERR_NOERROR);

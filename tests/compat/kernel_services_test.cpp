@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "compat/cp1252.h"
 #include "compat/paths.h"
@@ -116,6 +117,70 @@ TEST(Registry, ADamagedLineIsDroppedAndTheRestKept) {
   EXPECT_STREQ(buf, "aussi");
   EXPECT_EQ(RegQueryValueExA(k, "N", nullptr, &type, reinterpret_cast<LPBYTE>(buf), &size),
             ERROR_FILE_NOT_FOUND);
+  RegCloseKey(k);
+}
+
+// The size of each value as written and as read back: a text keeps what
+// stands before its first NUL and reads back with one NUL, a number takes
+// exactly 4 bytes, bytes are kept as they are.  A read into too small a
+// room fails, gives the size needed and leaves the room as it was; a read
+// into just enough room (or with no room, for the size alone) succeeds.
+TEST(Registry, ValueSizesWrittenAndReadBack) {
+  const struct {
+    DWORD type;
+    std::string written;
+    LONG set;           // what the write answers
+    std::string back;   // the bytes read back, when it succeeded
+  } cases[] = {
+      {REG_SZ, "abc", ERROR_SUCCESS, std::string("abc\0", 4)},
+      {REG_SZ, std::string("abc\0", 4), ERROR_SUCCESS, std::string("abc\0", 4)},
+      {REG_SZ, std::string("ab\0cd", 5), ERROR_SUCCESS, std::string("ab\0", 3)},
+      {REG_SZ, "", ERROR_SUCCESS, std::string("\0", 1)},
+      {REG_DWORD, std::string("\x78\x56\x34\x12", 4), ERROR_SUCCESS, std::string("\x78\x56\x34\x12", 4)},
+      {REG_DWORD, std::string("\0\0\0", 3), ERROR_INVALID_PARAMETER, ""},
+      {REG_DWORD, std::string("\0\0\0\0\0", 5), ERROR_INVALID_PARAMETER, ""},
+      {REG_BINARY, std::string("\0\1\xFF", 3), ERROR_SUCCESS, std::string("\0\1\xFF", 3)},
+      {REG_BINARY, "", ERROR_SUCCESS, ""},
+  };
+  HKEY k;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tailles", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                            nullptr),
+            ERROR_SUCCESS);
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string name = "V" + std::to_string(n++);
+    SCOPED_TRACE(name + " of type " + std::to_string(c.type));
+    ASSERT_EQ(RegSetValueExA(k, name.c_str(), 0, c.type, reinterpret_cast<const BYTE*>(c.written.data()),
+                             static_cast<DWORD>(c.written.size())),
+              c.set);
+    DWORD type = 0, size = 0;
+    if (c.set != ERROR_SUCCESS) {
+      EXPECT_EQ(RegQueryValueExA(k, name.c_str(), nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
+      continue;
+    }
+    const DWORD need = static_cast<DWORD>(c.back.size());
+    ASSERT_EQ(RegQueryValueExA(k, name.c_str(), nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, need);
+    EXPECT_EQ(type, c.type);
+    std::string room(need + 2, '#');
+    if (need > 0) {
+      size = need - 1;
+      EXPECT_EQ(RegQueryValueExA(k, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(room.data()), &size),
+                ERROR_MORE_DATA);
+      EXPECT_EQ(size, need);
+      EXPECT_EQ(room, std::string(need + 2, '#'));
+    }
+    for (const DWORD offered : {need, need + 2}) {
+      room.assign(need + 2, '#');
+      size = offered;
+      EXPECT_EQ(RegQueryValueExA(k, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(room.data()), &size),
+                ERROR_SUCCESS);
+      EXPECT_EQ(size, need);
+      EXPECT_EQ(room, c.back + "##");
+    }
+    EXPECT_EQ(RegQueryValueExA(k, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(room.data()), nullptr),
+              ERROR_INVALID_PARAMETER);
+  }
   RegCloseKey(k);
 }
 

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "compat/detail/desktop.h"
@@ -743,6 +745,77 @@ TEST_F(User, ResourcesByNameAndNumber) {
   compat::resources::add_bitmap("Init", {bmp});
   EXPECT_EQ(LoadBitmapA(reinterpret_cast<HINSTANCE>(1), "Init"), nullptr);
   EXPECT_EQ(LoadBitmapA(reinterpret_cast<HINSTANCE>(1), "Absent"), nullptr);
+}
+
+// Rectangles exclude their right and bottom edges.  Each case runs both
+// ways round, and again with the result written over the first rectangle.
+std::array<LONG, 4> Edges(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+std::string Text(const RECT& r) {
+  return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+         std::to_string(r.bottom) + "}";
+}
+
+TEST(Rect, IntersectionIsTheCommonPartOrEmpty) {
+  const struct {
+    RECT a, b, common;
+  } cases[] = {
+      {{0, 0, 10, 10}, {5, 5, 15, 15}, {5, 5, 10, 10}},        // corners overlapping
+      {{0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}},            // one inside the other
+      {{0, 4, 10, 6}, {4, 0, 6, 10}, {4, 4, 6, 6}},            // a cross
+      {{0, 0, 10, 10}, {9, 9, 20, 20}, {9, 9, 10, 10}},        // one pixel
+      {{-10, -10, 0, 0}, {-5, -20, 5, -5}, {-5, -10, 0, -5}},  // left of and above the origin
+      {{0, 0, 10, 10}, {10, 0, 20, 10}, {0, 0, 0, 0}},         // side by side: the edge is not shared
+      {{0, 0, 10, 10}, {0, 10, 10, 20}, {0, 0, 0, 0}},         // one above the other
+      {{0, 0, 10, 10}, {20, 20, 30, 30}, {0, 0, 0, 0}},        // apart
+      {{5, 0, 5, 10}, {0, 0, 10, 10}, {0, 0, 0, 0}},           // no width
+      {{0, 5, 10, 5}, {0, 0, 10, 10}, {0, 0, 0, 0}},           // no height
+  };
+  for (const auto& c : cases) {
+    const BOOL some = !IsRectEmpty(&c.common);
+    for (const auto& [a, b] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}}) {
+      RECT out{-1, -1, -1, -1};
+      EXPECT_EQ(IntersectRect(&out, &a, &b), some) << Text(a) << " & " << Text(b);
+      EXPECT_EQ(Edges(out), Edges(c.common)) << Text(a) << " & " << Text(b);
+      RECT in_place = a;
+      EXPECT_EQ(IntersectRect(&in_place, &in_place, &b), some) << Text(a) << " & " << Text(b);
+      EXPECT_EQ(Edges(in_place), Edges(c.common)) << Text(a) << " & " << Text(b) << ", written over the first";
+    }
+  }
+}
+
+// A rectangle loses what another covers only where the other spans one of
+// its sides whole (what is left is then still a rectangle); the result is
+// FALSE, and all zero, when nothing is left.
+TEST(Rect, SubtractionCutsOnlyAWholeSide) {
+  const RECT a{0, 0, 10, 10};
+  const struct {
+    RECT from, cut, left;
+  } cases[] = {
+      {a, {-1, -1, 11, 4}, {0, 4, 10, 10}},   // the top, beyond the sides
+      {a, {0, 0, 10, 4}, {0, 4, 10, 10}},     // the top, exactly
+      {a, {0, 6, 10, 12}, {0, 0, 10, 6}},     // the bottom
+      {a, {-5, 0, 3, 10}, {3, 0, 10, 10}},    // the left
+      {a, {7, -2, 12, 12}, {0, 0, 7, 10}},    // the right
+      {a, {-1, 3, 11, 6}, a},                 // a band across the middle: no rectangle left
+      {a, {3, -1, 6, 11}, a},                 // a band down the middle
+      {a, {2, 2, 8, 8}, a},                   // a hole
+      {a, {0, 0, 5, 5}, a},                   // a corner
+      {a, {10, 0, 20, 10}, a},                // beside it
+      {a, {20, 20, 30, 30}, a},               // apart
+      {a, {0, 0, 0, 0}, a},                   // nothing
+      {a, {-1, -1, 11, 11}, {0, 0, 0, 0}},    // all of it
+      {a, a, {0, 0, 0, 0}},                   // itself
+      {{4, 4, 4, 9}, {20, 20, 30, 30}, {0, 0, 0, 0}},  // nothing to cut from
+  };
+  for (const auto& c : cases) {
+    RECT out{-1, -1, -1, -1};
+    const BOOL some = !IsRectEmpty(&c.left);
+    EXPECT_EQ(SubtractRect(&out, &c.from, &c.cut), some) << Text(c.from) << " - " << Text(c.cut);
+    EXPECT_EQ(Edges(out), Edges(c.left)) << Text(c.from) << " - " << Text(c.cut);
+    RECT in_place = c.from;
+    EXPECT_EQ(SubtractRect(&in_place, &in_place, &c.cut), some) << Text(c.from) << " - " << Text(c.cut);
+    EXPECT_EQ(Edges(in_place), Edges(c.left)) << Text(c.from) << " - " << Text(c.cut) << ", written over the first";
+  }
 }
 
 }  // namespace
