@@ -292,6 +292,40 @@ TEST_F(BigFile, FailuresNameTheFile) {
       ::testing::ExitedWithCode(1), "ERREUR OpenFile lecture\nSur le fichier : missing.txt");
 }
 
+// Members of no length leave no data after the directory: the header is as
+// long as the file, and the archive is whole.  One byte less is not.
+TEST_F(BigFile, AHeaderAsLongAsTheFileIsWhole) {
+  kvtest::write_file(dir / "vide.txt", "");
+  kvtest::write_file(dir / "rien.dat", "");
+  kvtest::write_file(dir / "list.txt", "vide.txt\r\nrien.dat\r\n");
+  ASSERT_EQ(GL_CreateBigFile("Test.big", "list.txt"), 1);
+  std::filesystem::remove(dir / "vide.txt");
+  std::filesystem::remove(dir / "rien.dat");
+  const auto whole = kvtest::read_file(dir / "Test.big");
+  ASSERT_EQ(compat::load_le32(&whole[24]), whole.size());
+  GL_SetErrorMode(3);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool opens;
+  } cases[] = {
+      {"header as long as the file", whole, true},
+      {"one byte after the header", [&] { auto b = whole; b.push_back(0); return b; }(), true},
+      {"one byte short of the header", {whole.begin(), whole.end() - 1}, false},
+  };
+  for (const auto& c : cases) {
+    kvtest::write_file(dir / "arch.big", c.bytes);
+    EXPECT_EQ(GL_OpenBigFile("arch.big") != INVALID_HANDLE_VALUE, c.opens) << c.what;
+    for (const char* member : {"VIDE.TXT", "rien.dat"}) {
+      const DWORD h = GL_OpenFileBigFile(member);
+      EXPECT_EQ(h != 0, c.opens) << c.what << ": " << member;
+      if (h) GL_CloseFileBigFile(h);
+    }
+    GL_CloseBigFile();
+  }
+  GL_SetErrorMode(0);
+}
+
 TEST_F(BigFile, BrokenArchivesAreRefused) {
   make_archive();
   auto good = kvtest::read_file(dir / "Test.big");
