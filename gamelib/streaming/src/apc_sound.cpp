@@ -29,7 +29,6 @@ struct Sound {
   std::atomic<int> started{0};
   uint32_t locked = 0;  // bytes the last lock gave
   AdpcmStream apc{};
-  UINT timer = 0;
 };
 
 Sound& sound() {
@@ -128,20 +127,9 @@ SoundView sound_view() {
 
 using vorn::stream::sound;
 
-GL_EXPORT void GL_InitRvfSound() {
-  auto& s = sound();
-  if (timeBeginPeriod(10) != TIMERR_NOERROR) return vorn::rvf::fail("Timer Error", "timeBeginPeriod error");
-  s.timer = timeSetEvent(10, 10, vorn::stream::timer_proc, 0, TIME_PERIODIC);
-  if (!s.timer) vorn::rvf::fail("Timer Error", "timeSetEvent Error");
-}
+GL_EXPORT void GL_InitRvfSound() { vorn::rvf::start_sound_timer(vorn::stream::timer_proc); }
 
-GL_EXPORT void GL_CloseRvfSound() {
-  auto& s = sound();
-  if (s.timer) timeKillEvent(s.timer);
-  s.timer = 0;
-  timeEndPeriod(10);
-  GL_FreeDirectSound(0);
-}
+GL_EXPORT void GL_CloseRvfSound() { vorn::rvf::stop_sound_timer(); }
 
 GL_EXPORT void GL_StartRvfSound() {
   auto& s = sound();

@@ -45,20 +45,9 @@ void CALLBACK timer_proc(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
 using vorn::rvf::Player;
 using vorn::rvf::player;
 
-GL_EXPORT void GL_InitRvfSound() {
-  Player& p = player();
-  if (timeBeginPeriod(10) != TIMERR_NOERROR) return vorn::rvf::fail("Timer Error", "timeBeginPeriod error");
-  p.timer = timeSetEvent(10, 10, vorn::rvf::timer_proc, 0, TIME_PERIODIC);
-  if (!p.timer) vorn::rvf::fail("Timer Error", "timeSetEvent Error");
-}
+GL_EXPORT void GL_InitRvfSound() { vorn::rvf::start_sound_timer(vorn::rvf::timer_proc); }
 
-GL_EXPORT void GL_CloseRvfSound() {
-  Player& p = player();
-  if (p.timer) timeKillEvent(p.timer);
-  p.timer = 0;
-  timeEndPeriod(10);
-  GL_FreeDirectSound(0);
-}
+GL_EXPORT void GL_CloseRvfSound() { vorn::rvf::stop_sound_timer(); }
 
 GL_EXPORT void GL_StartRvfSound() {
   Player& p = player();

@@ -1,8 +1,10 @@
 // What the sound tracks of both builds share: the DPCM block decoders (one
 // table step added to a 16-bit predictor per code byte, wrapping, no
-// clamping) and the playback rate nudge.
+// clamping), the 10 ms timer and the playback rate nudge.
 #include <algorithm>
 #include <cstring>
+
+#include <compat/mmsystem.h>
 
 #include "vorn/rvf_player.h"
 
@@ -42,6 +44,21 @@ void decode_dpcm_block(Player& p, uint8_t* out, uint32_t room) {
     written = 2 * count;
   }
   if (written < room) std::memset(out + written, 0, room - written);
+}
+
+void start_sound_timer(void (*tick)(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR)) {
+  Player& p = player();
+  if (timeBeginPeriod(10) != TIMERR_NOERROR) return fail("Timer Error", "timeBeginPeriod error");
+  p.timer = timeSetEvent(10, 10, tick, 0, TIME_PERIODIC);
+  if (!p.timer) fail("Timer Error", "timeSetEvent Error");
+}
+
+void stop_sound_timer() {
+  Player& p = player();
+  if (p.timer) timeKillEvent(p.timer);
+  p.timer = 0;
+  timeEndPeriod(10);
+  GL_FreeDirectSound(0);
 }
 
 void adjust_rate(Player& p, uint32_t bytes, uint32_t start_ms, uint32_t end_ms) {

@@ -88,6 +88,10 @@ bool present_on_screen(const char* caption);
 // Decodes this frame's DPCM chunk into `room` bytes at `out` (cut to it;
 // the rest is silence).
 void decode_dpcm_block(Player& p, uint8_t* out, uint32_t room);
+// The sound track's 10 ms timer (GL_InitRvfSound), calling `tick`; its
+// stop (GL_CloseRvfSound) also frees the sound buffer of slot 0.
+void start_sound_timer(void (*tick)(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR));
+void stop_sound_timer();
 // The rate nudge of GL_AdjustFreqSoundRvf for a period of `bytes` of PCM.
 void adjust_rate(Player& p, uint32_t bytes, uint32_t start_ms, uint32_t end_ms);
 // Host side of the video's DirectDraw state.
