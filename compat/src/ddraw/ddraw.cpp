@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "com_object.h"
 #include "compat/ddraw.h"
 #include "gdi/gdi.h"
 #include "gdi/trap.h"
@@ -57,17 +58,7 @@ void fill_format(int bpp, DDPIXELFORMAT* pf) {
   }
 }
 
-// Reference counting shared by the objects.
-class Counted {
- public:
-  ULONG add() { return ++refs_; }
-  ULONG drop() { return --refs_; }
-
- private:
-  std::atomic<ULONG> refs_{1};
-};
-
-class Palette final : public IDirectDrawPalette {
+class Palette final : public compat::ComObject<Palette, IDirectDrawPalette> {
  public:
   explicit Palette(const PALETTEENTRY* entries) {
     if (entries) std::copy_n(entries, 256, entries_);
@@ -75,20 +66,13 @@ class Palette final : public IDirectDrawPalette {
   HRESULT QueryInterface(REFIID riid, void** out) override {
     if (!out) return DDERR_INVALIDPARAMS;
     if (riid == IID_IDirectDrawPalette || riid == IID_IUnknown) {
-      add();
+      AddRef();
       *out = static_cast<IDirectDrawPalette*>(this);
       return DD_OK;
     }
     *out = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG AddRef() override { return add(); }
-  ULONG Release() override {
-    const ULONG n = count_.drop();
-    if (n == 0) delete this;
-    return n;
-  }
-  ULONG add() { return count_.add(); }
   HRESULT GetCaps(LPDWORD caps) override {
     if (!caps) return DDERR_INVALIDPARAMS;
     *caps = DDPCAPS_8BIT | DDPCAPS_ALLOW256 | (on_primary_ ? DDPCAPS_PRIMARYSURFACE : 0);
@@ -120,8 +104,8 @@ class Palette final : public IDirectDrawPalette {
   bool on_primary_ = false;
 
  private:
+  friend ComObject;  // the last Release deletes
   ~Palette() = default;
-  Counted count_;
   PALETTEENTRY entries_[256] = {};
 };
 
@@ -132,7 +116,7 @@ gdi::Surface raw_source(gdi::Surface src, const gdi::Surface& dst) {
   return src;
 }
 
-class Surface final : public IDirectDrawSurface {
+class Surface final : public compat::ComObject<Surface, IDirectDrawSurface> {
  public:
   enum class Kind { Primary, Back, Plain };
 
@@ -158,12 +142,6 @@ class Surface final : public IDirectDrawSurface {
     }
     *out = nullptr;
     return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return count_.add(); }
-  ULONG Release() override {
-    const ULONG n = count_.drop();
-    if (n == 0) delete this;
-    return n;
   }
 
   // ---- IDirectDrawSurface ----
@@ -426,6 +404,7 @@ class Surface final : public IDirectDrawSurface {
   Surface* next_ = nullptr;      // back buffer: the next one in the chain
 
  private:
+  friend ComObject;  // the last Release deletes
   ~Surface() {
     for (Surface* s : chain_) s->Release();
     if (palette_) palette_->Release();
@@ -479,7 +458,6 @@ class Surface final : public IDirectDrawSurface {
     desc->ddsCaps.dwCaps = caps_;
   }
 
-  Counted count_;
   gdi::Bitmap* bitmap_ = nullptr;
   HBITMAP handle_ = nullptr;
   HDC dc_ = nullptr;
@@ -500,7 +478,7 @@ SavedMode& saved_mode() {
   return m;
 }
 
-class DirectDraw final : public IDirectDraw, public IDirectDraw2 {
+class DirectDraw final : public compat::ComObject<DirectDraw, IDirectDraw, IDirectDraw2> {
  public:
   // ---- IUnknown (both interfaces) ----
   HRESULT QueryInterface(REFIID riid, void** out) override {
@@ -517,12 +495,6 @@ class DirectDraw final : public IDirectDraw, public IDirectDraw2 {
     }
     *out = nullptr;
     return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return count_.add(); }
-  ULONG Release() override {
-    const ULONG n = count_.drop();
-    if (n == 0) delete this;
-    return n;
   }
 
   // ---- IDirectDraw and IDirectDraw2 ----
@@ -717,11 +689,11 @@ class DirectDraw final : public IDirectDraw, public IDirectDraw2 {
   }
 
  private:
+  friend ComObject;  // the last Release deletes
   ~DirectDraw() {
     for (Surface* s : surfaces_) s->Release();
   }
 
-  Counted count_;
   DWORD level_ = 0;
   HWND hwnd_ = nullptr;
   Surface* primary_ = nullptr;

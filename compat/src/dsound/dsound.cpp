@@ -9,6 +9,7 @@
 #include <new>
 
 #include "audio/mixer.h"
+#include "com_object.h"
 
 namespace {
 
@@ -24,20 +25,9 @@ constexpr DWORD kSecondaryFlags = DSBCAPS_STATIC | DSBCAPS_LOCSOFTWARE | DSBCAPS
                                   DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME | DSBCAPS_STICKYFOCUS |
                                   DSBCAPS_GLOBALFOCUS | DSBCAPS_GETCURRENTPOSITION2;
 
-class RefCounted {
- protected:
-  std::atomic<ULONG> refs_{1};
-};
-
 // The primary buffer only keeps its format: the mixer has its own output.
-class PrimaryBuffer final : public IDirectSoundBuffer, RefCounted {
+class PrimaryBuffer final : public compat::ComObject<PrimaryBuffer, IDirectSoundBuffer> {
  public:
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
   HRESULT GetCurrentPosition(LPDWORD play, LPDWORD write) override {
     if (play) *play = 0;
     if (write) *write = 0;
@@ -80,7 +70,7 @@ class PrimaryBuffer final : public IDirectSoundBuffer, RefCounted {
   WAVEFORMATEX format_{WAVE_FORMAT_PCM, 2, 22050, 88200, 4, 16, 0};
 };
 
-class SecondaryBuffer final : public IDirectSoundBuffer, RefCounted {
+class SecondaryBuffer final : public compat::ComObject<SecondaryBuffer, IDirectSoundBuffer> {
  public:
   SecondaryBuffer(DWORD flags, DWORD bytes, const WAVEFORMATEX& f) : flags_(flags), format_(f) {
     format_.cbSize = 0;
@@ -94,12 +84,6 @@ class SecondaryBuffer final : public IDirectSoundBuffer, RefCounted {
     std::lock_guard<std::mutex> lock(mixer_mutex());
     compat::audio::remove_voice(&v_);
   }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
   HRESULT GetCurrentPosition(LPDWORD play, LPDWORD write) override {
     std::lock_guard<std::mutex> lock(mixer_mutex());
     compat::audio::sync_locked();
@@ -107,7 +91,7 @@ class SecondaryBuffer final : public IDirectSoundBuffer, RefCounted {
     DWORD p = static_cast<DWORD>(v_.pos >> 32) * block;
     if (play) *play = p;
     if (write) {
-      // Like the original, the write cursor runs a little ahead (about 10 ms).
+      // The write cursor runs a little ahead of the play cursor (about 10 ms).
       DWORD ahead = v_.playing ? (v_.freq / 100 + 1) * block : 0;
       DWORD size = static_cast<DWORD>(v_.data.size());
       *write = size ? (p + ahead) % size : 0;
@@ -193,22 +177,10 @@ class SecondaryBuffer final : public IDirectSoundBuffer, RefCounted {
   }
   HRESULT SetFormat(LPCWAVEFORMATEX) override { return DSERR_INVALIDCALL; }
   HRESULT SetVolume(LONG volume) override {
-    if (!(flags_ & DSBCAPS_CTRLVOLUME)) return DSERR_CONTROLUNAVAIL;
-    if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return DSERR_INVALIDPARAM;
-    std::lock_guard<std::mutex> lock(mixer_mutex());
-    compat::audio::sync_locked();
-    v_.volume = volume;
-    compat::audio::set_gains(v_);
-    return DS_OK;
+    return set_gain(DSBCAPS_CTRLVOLUME, volume, DSBVOLUME_MIN, DSBVOLUME_MAX, &BufferVoice::volume);
   }
   HRESULT SetPan(LONG pan) override {
-    if (!(flags_ & DSBCAPS_CTRLPAN)) return DSERR_CONTROLUNAVAIL;
-    if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) return DSERR_INVALIDPARAM;
-    std::lock_guard<std::mutex> lock(mixer_mutex());
-    compat::audio::sync_locked();
-    v_.pan = pan;
-    compat::audio::set_gains(v_);
-    return DS_OK;
+    return set_gain(DSBCAPS_CTRLPAN, pan, DSBPAN_LEFT, DSBPAN_RIGHT, &BufferVoice::pan);
   }
   HRESULT SetFrequency(DWORD frequency) override {
     if (!(flags_ & DSBCAPS_CTRLFREQUENCY)) return DSERR_CONTROLUNAVAIL;
@@ -233,19 +205,25 @@ class SecondaryBuffer final : public IDirectSoundBuffer, RefCounted {
   HRESULT Restore() override { return DS_OK; }
 
  private:
+  // The volume or the pan: only with its control asked for at creation,
+  // and within its range.
+  HRESULT set_gain(DWORD control, LONG value, LONG low, LONG high, LONG BufferVoice::*field) {
+    if (!(flags_ & control)) return DSERR_CONTROLUNAVAIL;
+    if (value < low || value > high) return DSERR_INVALIDPARAM;
+    std::lock_guard<std::mutex> lock(mixer_mutex());
+    compat::audio::sync_locked();
+    v_.*field = value;
+    compat::audio::set_gains(v_);
+    return DS_OK;
+  }
+
   DWORD flags_;
   WAVEFORMATEX format_;
   BufferVoice v_;
 };
 
-class Device final : public IDirectSound, RefCounted {
+class Device final : public compat::ComObject<Device, IDirectSound> {
  public:
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
   HRESULT CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* out, LPUNKNOWN outer) override {
     if (!out) return DSERR_INVALIDPARAM;
     *out = nullptr;
