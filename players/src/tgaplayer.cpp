@@ -4,7 +4,6 @@
 //
 // A picture that is not 640 x 480 at 16 bits is skipped, so that nothing
 // is read past the screen's end.
-#include <cstdlib>
 
 #include "players/players.h"
 #include "vorn/gl.h"
@@ -13,17 +12,7 @@ namespace players {
 namespace {
 
 LRESULT CALLBACK PlayerWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  GL_WindowProc(hwnd, message, wparam, lparam);
-  switch (message) {
-    case WM_PAINT:
-      GL_BlitScreen(0, hwnd, 0, 0, 640, 480);
-      return 0;
-    case WM_CLOSE:
-      CloseAudioCard(1);
-      std::exit(0);
-    default:
-      return DefWindowProcA(hwnd, message, wparam, lparam);
-  }
+  return PlayerWindowMessage(hwnd, message, wparam, lparam, [](HWND h) { GL_BlitScreen(0, h, 0, 0, 640, 480); });
 }
 
 bool KeyOrButton() { return GL_KbHit() == 1 || GL_MouseK() != 0; }

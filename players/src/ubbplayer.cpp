@@ -4,7 +4,6 @@
 //
 // The caption is cut at 127 characters; without a file name
 // nothing is played.
-#include <cstdlib>
 #include <string>
 
 #include "players/players.h"
@@ -15,17 +14,7 @@ namespace players {
 namespace {
 
 LRESULT CALLBACK PlayerWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  GL_WindowProc(hwnd, message, wparam, lparam);
-  switch (message) {
-    case WM_PAINT:
-      ValidateRect(hwnd, nullptr);
-      return 0;
-    case WM_CLOSE:
-      CloseAudioCard(1);
-      std::exit(0);
-    default:
-      return DefWindowProcA(hwnd, message, wparam, lparam);
-  }
+  return PlayerWindowMessage(hwnd, message, wparam, lparam, [](HWND h) { ValidateRect(h, nullptr); });
 }
 
 }  // namespace

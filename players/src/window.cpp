@@ -1,4 +1,7 @@
-// What both players share: the window, the command line and the caption.
+// What both players share: the window, the command line, the program's
+// options and the caption.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <compat/cp1252.h>
@@ -30,6 +33,20 @@ HWND CreatePlayerWindow(int width, int height, HINSTANCE instance, WNDPROC proce
   return hwnd;
 }
 
+LRESULT PlayerWindowMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, void (*paint)(HWND)) {
+  GL_WindowProc(hwnd, message, wparam, lparam);
+  switch (message) {
+    case WM_PAINT:
+      paint(hwnd);
+      return 0;
+    case WM_CLOSE:
+      CloseAudioCard(1);
+      std::exit(0);
+    default:
+      return DefWindowProcA(hwnd, message, wparam, lparam);
+  }
+}
+
 std::string CommandLine(int argc, char** argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) {
@@ -37,6 +54,20 @@ std::string CommandLine(int argc, char** argv) {
     line += argv[i];
   }
   return compat::host_to_cp1252(line);
+}
+
+int PlayerProgram(int argc, char** argv, const char* name, const char* usage, const char* version,
+                  int (*entry)(HINSTANCE, char*)) {
+  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("%s (Kalvenor) %s\n", name, version);
+    return 0;
+  }
+  std::string line = CommandLine(argc, argv);
+  return entry(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), line.data());
 }
 
 std::string CaptionFromNextArgs() {

@@ -20,9 +20,18 @@ inline constexpr int32_t kPictureMs = 5000;
 // centred on the screen; null when it cannot be made.
 HWND CreatePlayerWindow(int width, int height, HINSTANCE instance, WNDPROC procedure);
 
+// The player window's messages after the library's own: WM_PAINT is
+// `paint`'s, WM_CLOSE closes the sound card and ends the program.
+LRESULT PlayerWindowMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, void (*paint)(HWND));
+
 // The program's command line from its arguments: the arguments joined by
 // one blank, in CP1252.
 std::string CommandLine(int argc, char** argv);
+
+// A player program: --help prints `usage`, --version the program's name and
+// `version`; else `entry` runs on the command line.
+int PlayerProgram(int argc, char** argv, const char* name, const char* usage, const char* version,
+                  int (*entry)(HINSTANCE, char*));
 
 // The caption from the words after the file name (GL_GetNextArg): each
 // word followed by one blank, cut at kCaptionMax characters.
