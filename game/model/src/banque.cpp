@@ -116,10 +116,10 @@ void CBanque::Echanger() {
 }
 
 namespace {
-constexpr model::SChamp kChampsBanque[] = {
-    CHAMP(CBanque, tCoef, 0),  // good, seller, buyer
-    CHAMP(CBanque, MaxTotalEco, 1100),
-};
+constexpr auto kChampsBanque = model::Champs({
+    CHAMP(CBanque, tCoef),  // good, seller, buyer
+    CHAMP(CBanque, MaxTotalEco),
+});
 }  // namespace
 
 const model::SDisposition CBanque::kDisposition = model::Disposition<kChampsBanque>("CBanque", TAILLE_BANQUE);

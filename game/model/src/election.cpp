@@ -31,36 +31,36 @@ void DetruireElections() {
 // --- the saved record ---
 
 namespace {
-// The 254-byte record (offsets within it).  The actor is one of the 36 (its
+// The 254-byte record.  The actor is one of the 36 (its
 // number is subtracted from and indexes tables); the years to count down
 // are at most a few dozen in a game, and a negative or huge count would
 // overflow the yearly steps.
 constexpr int32_t DUREE_MAX = 1000;
-constexpr model::SChamp kChampsElection[] = {
-    CHAMP(CElection, NumActeur, 0).Refuser(0, NB_ELECTIONS - 1),
-    CHAMP(CElection, PremierMandat, 4),
-    CHAMP(CElection, Externe, 5),
-    CHAMP(CElection, Duree, 6).Refuser(0, DUREE_MAX),
-    CHAMP(CElection, Blocage, 10).Refuser(0, DUREE_MAX),
-    CHAMP(CElection, tPoids, 14),
-    CHAMP(CElection, tPenchant, 34),
-    CHAMP(CElection, PartiAuPouvoir, 54),
-    CHAMP(CElection, PartiProgramme, 58),
-    CHAMP(CElection, ReligionProgramme, 62),
-    CHAMP(CElection, AxePolitique, 66),
-    CHAMP(CElection, AxeReligieux, 70),
-    CHAMP(CElection, Score, 74),
-    CHAMP(CElection, ScoreObjectifs, 78),
-    CHAMP(CElection, ScoreCampagne, 82),
-    CHAMP(CElection, PartiCandidat, 86),
-    CHAMP(CElection, ObjectifDefense, 90),
-    CHAMP(CElection, DefensePlus, 94),
-    CHAMP(CElection, tSauve1, 98),
-    CHAMP(CElection, SauvePollution, 146),
-    CHAMP(CElection, tSauve2, 150),
-    CHAMP(CElection, tSauve3, 182),
-    CHAMP(CElection, tSauve4, 222),
-};
+constexpr auto kChampsElection = model::Champs({
+    CHAMP(CElection, NumActeur).Refuser(0, NB_ELECTIONS - 1),
+    CHAMP(CElection, PremierMandat),
+    CHAMP(CElection, Externe),
+    CHAMP(CElection, Duree).Refuser(0, DUREE_MAX),
+    CHAMP(CElection, Blocage).Refuser(0, DUREE_MAX),
+    CHAMP(CElection, tPoids),
+    CHAMP(CElection, tPenchant),
+    CHAMP(CElection, PartiAuPouvoir),
+    CHAMP(CElection, PartiProgramme),
+    CHAMP(CElection, ReligionProgramme),
+    CHAMP(CElection, AxePolitique),
+    CHAMP(CElection, AxeReligieux),
+    CHAMP(CElection, Score),
+    CHAMP(CElection, ScoreObjectifs),
+    CHAMP(CElection, ScoreCampagne),
+    CHAMP(CElection, PartiCandidat),
+    CHAMP(CElection, ObjectifDefense),
+    CHAMP(CElection, DefensePlus),
+    CHAMP(CElection, tSauve1),
+    CHAMP(CElection, SauvePollution),
+    CHAMP(CElection, tSauve2),
+    CHAMP(CElection, tSauve3),
+    CHAMP(CElection, tSauve4),
+});
 }  // namespace
 
 const model::SDisposition CElection::kDisposition =

@@ -82,78 +82,78 @@ void CEtat::Reset() {
 // --- the record ---
 
 namespace {
-constexpr model::SChamp kChampsEmploi[] = {CHAMP(SEmploi, Besoin, 0), CHAMP(SEmploi, Part, 4)};
-constexpr model::SDisposition kEmploi = model::Disposition<kChampsEmploi>("SEmploi", 8);
-constexpr model::SChamp kChampsNbConst[] = {CHAMP(SNbConst, Nombre, 0), CHAMP(SNbConst, Efficacite, 4)};
-constexpr model::SDisposition kNbConst = model::Disposition<kChampsNbConst>("SNbConst", 8);
-constexpr model::SChamp kChampsSalaireVoulu[] = {CHAMP(SSalaireVoulu, Salaire, 0), CHAMP(SSalaireVoulu, Pourcent, 4)};
-constexpr model::SDisposition kSalaireVoulu = model::Disposition<kChampsSalaireVoulu>("SSalaireVoulu", 8);
+constexpr auto kChampsEmploi = model::Champs({CHAMP(SEmploi, Besoin), CHAMP(SEmploi, Part)});
+constexpr model::SDisposition kEmploi = model::Disposition<kChampsEmploi>("SEmploi");
+constexpr auto kChampsNbConst = model::Champs({CHAMP(SNbConst, Nombre), CHAMP(SNbConst, Efficacite)});
+constexpr model::SDisposition kNbConst = model::Disposition<kChampsNbConst>("SNbConst");
+constexpr auto kChampsSalaireVoulu = model::Champs({CHAMP(SSalaireVoulu, Salaire), CHAMP(SSalaireVoulu, Pourcent)});
+constexpr model::SDisposition kSalaireVoulu = model::Disposition<kChampsSalaireVoulu>("SSalaireVoulu");
 
-// The 1,318-byte record (offsets within it).  The state and country
-// numbers drive every table indexed by them: a record whose numbers are out
-// of range is refused.  The best city's slot (20) holds the live key.
-constexpr model::SChamp kChampsEtat[] = {
-    CHAMP(CEtat, NumEtat, 0).Refuser(0, NB_ETATS - 1),
-    CHAMP(CEtat, NumPays, 4).Refuser(0, 4),
-    model::Pointeurs("pGens", 8),
-    model::Pointeurs("pCompta", 12),
-    model::Pointeurs("pPays", 16),
-    model::Pointeurs("pMeilleureVille", 20),
-    CHAMP(CEtat, CaseCapitale, 24),
-    CHAMP(CEtat, NoteMoyenneVilles, 28),
-    model::Pointeurs("tVilles", 30),
-    model::Pointeurs("tParcelles", 34),
-    model::Pointeurs("tExploitations", 38),
-    model::Pointeurs("tChantiers", 42),
-    CHAMP(CEtat, tEmploi, 46, kEmploi),
-    CHAMP(CEtat, tNbConst, 102, kNbConst),
-    CHAMP(CEtat, tTravailleursSecteur, 126),
-    CHAMP(CEtat, PrixUC, 146),
-    CHAMP(CEtat, tSalaire, 154),
-    CHAMP(CEtat, TauxImpot, 182),
-    CHAMP(CEtat, TauxImpotAn, 186),
-    CHAMP(CEtat, Octets190, 190),
-    CHAMP(CEtat, tPaieServices, 194),
-    CHAMP(CEtat, tFourniBat, 214),
-    CHAMP(CEtat, tProductionSecteur, 278),
-    CHAMP(CEtat, tFacteurBat, 298),
-    CHAMP(CEtat, tFacteurProd, 362),
-    CHAMP(CEtat, tFacteurBatAn, 474),
-    CHAMP(CEtat, tFacteurBatVoulu, 538),
-    CHAMP(CEtat, tFacteurProdDebut, 602),
-    CHAMP(CEtat, tFacteurProdAn, 714),
-    CHAMP(CEtat, tPartRecherche, 826),
-    CHAMP(CEtat, tPartRechercheAn, 842),
-    CHAMP(CEtat, tCurseurRecherche, 858),
-    CHAMP(CEtat, Coef874, 874),
-    CHAMP(CEtat, Coef878, 878),
-    CHAMP(CEtat, TVA, 882),
-    CHAMP(CEtat, TVAAn, 886),
-    CHAMP(CEtat, tChiffresRegion, 890),
-    CHAMP(CEtat, tSalaireVoulu, 902, kSalaireVoulu),
-    CHAMP(CEtat, ValeurAn, 958),
-    CHAMP(CEtat, ValeurAnPasse, 966),
-    CHAMP(CEtat, Pollution, 974),
-    CHAMP(CEtat, PollutionAn, 982),
-    CHAMP(CEtat, PollutionOteeAn, 990),
-    CHAMP(CEtat, PollutionOtee, 998),
-    CHAMP(CEtat, PollutionParParcelle, 1006),
-    CHAMP(CEtat, PollutionVilles, 1010),
-    CHAMP(CEtat, PollutionVillesAn, 1014),
-    CHAMP(CEtat, Production1113, 1018),
-    CHAMP(CEtat, PointsRecherche, 1026),
-    CHAMP(CEtat, PointsRechercheMois, 1034),
-    CHAMP(CEtat, ScoreSalaires, 1042),
-    CHAMP(CEtat, ScoreImport, 1050),
-    CHAMP(CEtat, ScoreExport, 1058),
-    CHAMP(CEtat, DelaiTravaux, 1066),
-    CHAMP(CEtat, tGuerre, 1070),
-    CHAMP(CEtat, Greve, 1090),
-    CHAMP(CEtat, Manif, 1094),
-    CHAMP(CEtat, Emeute, 1098),
-    CHAMP(CEtat, tElec, 1102),
-    CHAMP(CEtat, Reserve, 1278),
-};
+// The 1,318-byte record.  The state and country numbers drive every table
+// indexed by them: a record whose numbers are out of range is refused.  The
+// best city's slot (20) holds the live key.
+constexpr auto kChampsEtat = model::Champs({
+    CHAMP(CEtat, NumEtat).Refuser(0, NB_ETATS - 1),
+    CHAMP(CEtat, NumPays).Refuser(0, 4),
+    model::Pointeurs("pGens"),
+    model::Pointeurs("pCompta"),
+    model::Pointeurs("pPays"),
+    model::Pointeurs("pMeilleureVille"),
+    CHAMP(CEtat, CaseCapitale),
+    CHAMP(CEtat, NoteMoyenneVilles),
+    model::Pointeurs("tVilles"),
+    model::Pointeurs("tParcelles"),
+    model::Pointeurs("tExploitations"),
+    model::Pointeurs("tChantiers"),
+    CHAMP(CEtat, tEmploi, kEmploi),
+    CHAMP(CEtat, tNbConst, kNbConst),
+    CHAMP(CEtat, tTravailleursSecteur),
+    CHAMP(CEtat, PrixUC),
+    CHAMP(CEtat, tSalaire),
+    CHAMP(CEtat, TauxImpot),
+    CHAMP(CEtat, TauxImpotAn),
+    CHAMP(CEtat, Octets190),
+    CHAMP(CEtat, tPaieServices),
+    CHAMP(CEtat, tFourniBat),
+    CHAMP(CEtat, tProductionSecteur),
+    CHAMP(CEtat, tFacteurBat),
+    CHAMP(CEtat, tFacteurProd),
+    CHAMP(CEtat, tFacteurBatAn),
+    CHAMP(CEtat, tFacteurBatVoulu),
+    CHAMP(CEtat, tFacteurProdDebut),
+    CHAMP(CEtat, tFacteurProdAn),
+    CHAMP(CEtat, tPartRecherche),
+    CHAMP(CEtat, tPartRechercheAn),
+    CHAMP(CEtat, tCurseurRecherche),
+    CHAMP(CEtat, Coef874),
+    CHAMP(CEtat, Coef878),
+    CHAMP(CEtat, TVA),
+    CHAMP(CEtat, TVAAn),
+    CHAMP(CEtat, tChiffresRegion),
+    CHAMP(CEtat, tSalaireVoulu, kSalaireVoulu),
+    CHAMP(CEtat, ValeurAn),
+    CHAMP(CEtat, ValeurAnPasse),
+    CHAMP(CEtat, Pollution),
+    CHAMP(CEtat, PollutionAn),
+    CHAMP(CEtat, PollutionOteeAn),
+    CHAMP(CEtat, PollutionOtee),
+    CHAMP(CEtat, PollutionParParcelle),
+    CHAMP(CEtat, PollutionVilles),
+    CHAMP(CEtat, PollutionVillesAn),
+    CHAMP(CEtat, Production1113),
+    CHAMP(CEtat, PointsRecherche),
+    CHAMP(CEtat, PointsRechercheMois),
+    CHAMP(CEtat, ScoreSalaires),
+    CHAMP(CEtat, ScoreImport),
+    CHAMP(CEtat, ScoreExport),
+    CHAMP(CEtat, DelaiTravaux),
+    CHAMP(CEtat, tGuerre),
+    CHAMP(CEtat, Greve),
+    CHAMP(CEtat, Manif),
+    CHAMP(CEtat, Emeute),
+    CHAMP(CEtat, tElec),
+    CHAMP(CEtat, Reserve),
+});
 }  // namespace
 
 const model::SDisposition CEtat::kDisposition = model::Disposition<kChampsEtat>("CEtat", TAILLE_ETAT);

@@ -189,20 +189,20 @@ void CGens::Remunere(double net, double brut) {
 namespace {
 // A category's entry age and count of ages size its array: a file must
 // hold the ones the object was built with.
-constexpr model::SChamp kChampsCat[] = {
-    CHAMP(SCatPop, AgeEntree, 0).Identique(),
-    CHAMP(SCatPop, NbAges, 4).Identique(),
-    CHAMP(SCatPop, Employes, 8),
-    CHAMP(SCatPop, Disponibles, 12),
-    model::Pointeurs("tAge", 16),
-};
-constexpr model::SDisposition kCat = model::Disposition<kChampsCat>("SCatPop", 20);
-constexpr model::SChamp kChampsMaladie[] = {
-    CHAMP(SMaladie, Statut, 0),
-    CHAMP(SMaladie, Intensite, 4),
-    CHAMP(SMaladie, Annee, 8),
-};
-constexpr model::SDisposition kMaladie = model::Disposition<kChampsMaladie>("SMaladie", 12);
+constexpr auto kChampsCat = model::Champs({
+    CHAMP(SCatPop, AgeEntree).Identique(),
+    CHAMP(SCatPop, NbAges).Identique(),
+    CHAMP(SCatPop, Employes),
+    CHAMP(SCatPop, Disponibles),
+    model::Pointeurs("tAge"),
+});
+constexpr model::SDisposition kCat = model::Disposition<kChampsCat>("SCatPop");
+constexpr auto kChampsMaladie = model::Champs({
+    CHAMP(SMaladie, Statut),
+    CHAMP(SMaladie, Intensite),
+    CHAMP(SMaladie, Annee),
+});
+constexpr model::SDisposition kMaladie = model::Disposition<kChampsMaladie>("SMaladie");
 
 // The ages of category C: the array its record points to.
 template <int C>
@@ -210,47 +210,47 @@ void* Ages(void* gens) {
   return static_cast<CGens*>(gens)->tCat[C].tAge;
 }
 
-// The 950-byte block, then array 0 (200 ages) and arrays 1-6 (150 each);
-// offsets within the whole.  The retirement age is brought within 28-150.
-constexpr model::SChamp kChampsGens[] = {
-    CHAMP(CGens, NbPersTot, 0),
-    CHAMP(CGens, Inactifs, 8),
-    CHAMP(CGens, Surplus, 16),
-    model::Pointeurs("pEtat", 24),
-    CHAMP(CGens, Retraite, 28).Ramener(28, NB_AGES_CAT),
-    CHAMP(CGens, Inutilise, 32),
-    CHAMP(CGens, PartEtudes, 36),
-    CHAMP(CGens, PartInactifs, 38),
-    CHAMP(CGens, PartSurplus, 40),
-    CHAMP(CGens, PartFemmes, 42),
-    CHAMP(CGens, Fecondite, 46),
-    CHAMP(CGens, tBesoinBat, 50),
-    CHAMP(CGens, tMortalite, 114),
-    CHAMP(CGens, CurseurVie, 514),
-    CHAMP(CGens, NbPersAvant, 518),
-    CHAMP(CGens, NbPersDernier, 522),
-    CHAMP(CGens, tCat, 526, kCat),
-    CHAMP(CGens, Argent, 666),
-    CHAMP(CGens, Epargne, 674),
-    CHAMP(CGens, SalairesAn, 682),
-    CHAMP(CGens, SalairesAnPasse, 690),
-    CHAMP(CGens, SalairesBase, 698),
-    CHAMP(CGens, tBesoinProd, 706),
-    CHAMP(CGens, tEnvie, 750),
-    CHAMP(CGens, tSurAchat, 794),
-    CHAMP(CGens, IndiceAchat, 838),
-    CHAMP(CGens, SurAchatMoyen, 842),
-    CHAMP(CGens, Satisfaction, 846),
-    CHAMP(CGens, Confort, 850),
-    CHAMP(CGens, tMaladie, 854, kMaladie),
-    model::Tableau<uint32_t>("tAge[0]", TAILLE_GENS_BLOC, NB_AGES, &Ages<0>),
-    model::Tableau<uint32_t>("tAge[1]", TAILLE_GENS_BLOC + 800, NB_AGES_CAT, &Ages<1>),
-    model::Tableau<uint32_t>("tAge[2]", TAILLE_GENS_BLOC + 1400, NB_AGES_CAT, &Ages<2>),
-    model::Tableau<uint32_t>("tAge[3]", TAILLE_GENS_BLOC + 2000, NB_AGES_CAT, &Ages<3>),
-    model::Tableau<uint32_t>("tAge[4]", TAILLE_GENS_BLOC + 2600, NB_AGES_CAT, &Ages<4>),
-    model::Tableau<uint32_t>("tAge[5]", TAILLE_GENS_BLOC + 3200, NB_AGES_CAT, &Ages<5>),
-    model::Tableau<uint32_t>("tAge[6]", TAILLE_GENS_BLOC + 3800, NB_AGES_CAT, &Ages<6>),
-};
+// The 950-byte block, then array 0 (200 ages) and arrays 1-6 (150 each),
+// in one table.  The retirement age is brought within 28-150.
+constexpr auto kChampsGens = model::Champs({
+    CHAMP(CGens, NbPersTot),
+    CHAMP(CGens, Inactifs),
+    CHAMP(CGens, Surplus),
+    model::Pointeurs("pEtat"),
+    CHAMP(CGens, Retraite).Ramener(28, NB_AGES_CAT),
+    CHAMP(CGens, Inutilise),
+    CHAMP(CGens, PartEtudes),
+    CHAMP(CGens, PartInactifs),
+    CHAMP(CGens, PartSurplus),
+    CHAMP(CGens, PartFemmes),
+    CHAMP(CGens, Fecondite),
+    CHAMP(CGens, tBesoinBat),
+    CHAMP(CGens, tMortalite),
+    CHAMP(CGens, CurseurVie),
+    CHAMP(CGens, NbPersAvant),
+    CHAMP(CGens, NbPersDernier),
+    CHAMP(CGens, tCat, kCat),
+    CHAMP(CGens, Argent),
+    CHAMP(CGens, Epargne),
+    CHAMP(CGens, SalairesAn),
+    CHAMP(CGens, SalairesAnPasse),
+    CHAMP(CGens, SalairesBase),
+    CHAMP(CGens, tBesoinProd),
+    CHAMP(CGens, tEnvie),
+    CHAMP(CGens, tSurAchat),
+    CHAMP(CGens, IndiceAchat),
+    CHAMP(CGens, SurAchatMoyen),
+    CHAMP(CGens, Satisfaction),
+    CHAMP(CGens, Confort),
+    CHAMP(CGens, tMaladie, kMaladie),
+    model::Tableau<uint32_t>("tAge[0]", NB_AGES, &Ages<0>),
+    model::Tableau<uint32_t>("tAge[1]", NB_AGES_CAT, &Ages<1>),
+    model::Tableau<uint32_t>("tAge[2]", NB_AGES_CAT, &Ages<2>),
+    model::Tableau<uint32_t>("tAge[3]", NB_AGES_CAT, &Ages<3>),
+    model::Tableau<uint32_t>("tAge[4]", NB_AGES_CAT, &Ages<4>),
+    model::Tableau<uint32_t>("tAge[5]", NB_AGES_CAT, &Ages<5>),
+    model::Tableau<uint32_t>("tAge[6]", NB_AGES_CAT, &Ages<6>),
+});
 static_assert(model::DecalageDe(kChampsGens, "tAge[0]") == TAILLE_GENS_BLOC);
 // Where Save cuts its writes.
 constexpr uint32_t kCoupes[] = {

@@ -32,13 +32,13 @@ int Charger(C& c, HANDLE h, size_t taille) {
 
 // Saved blocks: the share rows (32 rows, one float a group), then for the
 // ethnic groups their need and wish rows (11 rows of 6).
-constexpr model::SChamp kChampsEthnie[] = {
-    CHAMP(CEthnie, tPart, 0),
-    CHAMP(CEthnie, tBesoin, 768),
-    CHAMP(CEthnie, tEnvie, 1032),
-};
-constexpr model::SChamp kChampsReligion[] = {CHAMP(CReligion, tPart, 0)};
-constexpr model::SChamp kChampsParti[] = {CHAMP(CParti, tPart, 0)};
+constexpr auto kChampsEthnie = model::Champs({
+    CHAMP(CEthnie, tPart),
+    CHAMP(CEthnie, tBesoin),
+    CHAMP(CEthnie, tEnvie),
+});
+constexpr auto kChampsReligion = model::Champs({CHAMP(CReligion, tPart)});
+constexpr auto kChampsParti = model::Champs({CHAMP(CParti, tPart)});
 
 template <class C>
 bool LireGroupe(C& c, compat::ByteReader& r) {

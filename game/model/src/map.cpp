@@ -110,14 +110,14 @@ void CMap::ResetGeo() {
 // --- deposits ---
 
 namespace {
-constexpr model::SChamp kChampsNappe[] = {
-    CHAMP(SNappe, Type, 0),
-    CHAMP(SNappe, Premiere, 4),
-    CHAMP(SNappe, Derniere, 8),
-    CHAMP(SNappe, Quantite, 12),
-};
+constexpr auto kChampsNappe = model::Champs({
+    CHAMP(SNappe, Type),
+    CHAMP(SNappe, Premiere),
+    CHAMP(SNappe, Derniere),
+    CHAMP(SNappe, Quantite),
+});
 constexpr model::SDisposition kNappe = model::Disposition<kChampsNappe>("SNappe", TAILLE_NAPPE);
-constexpr model::SChamp kChampsMap[] = {CHAMP(CMap, tNappe, 0, kNappe)};
+constexpr auto kChampsMap = model::Champs({CHAMP(CMap, tNappe, kNappe)});
 }  // namespace
 
 const model::SDisposition CMap::kDisposition = model::Disposition<kChampsMap>("CMap", NB_NAPPES * TAILLE_NAPPE);

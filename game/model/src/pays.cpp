@@ -41,58 +41,58 @@ void CPays::Reset() {
 // --- saved record ---
 
 namespace {
-constexpr model::SChamp kChampsExplo[] = {
-    CHAMP(SModeleExplo, Nappe, 0),
-    CHAMP(SModeleExplo, Regles, 4),
-    CHAMP(SModeleExplo, Code, 8),
-    CHAMP(SModeleExplo, DureeVie, 10),
-    CHAMP(SModeleExplo, Production, 12),
-    CHAMP(SModeleExplo, Pollution, 16),
-    CHAMP(SModeleExplo, tBesoin, 20),
-    CHAMP(SModeleExplo, Spare, 60),
-    CHAMP(SModeleExplo, tPersonnel, 64),
-    CHAMP(SModeleExplo, tPoids, 92),
-    CHAMP(SModeleExplo, AgeRenovation, 120),
-    CHAMP(SModeleExplo, Cout, 122),
-    CHAMP(SModeleExplo, PersonnelChantier, 124),
-};
+constexpr auto kChampsExplo = model::Champs({
+    CHAMP(SModeleExplo, Nappe),
+    CHAMP(SModeleExplo, Regles),
+    CHAMP(SModeleExplo, Code),
+    CHAMP(SModeleExplo, DureeVie),
+    CHAMP(SModeleExplo, Production),
+    CHAMP(SModeleExplo, Pollution),
+    CHAMP(SModeleExplo, tBesoin),
+    CHAMP(SModeleExplo, Spare),
+    CHAMP(SModeleExplo, tPersonnel),
+    CHAMP(SModeleExplo, tPoids),
+    CHAMP(SModeleExplo, AgeRenovation),
+    CHAMP(SModeleExplo, Cout),
+    CHAMP(SModeleExplo, PersonnelChantier),
+});
 constexpr model::SDisposition kTypeExplo = model::Disposition<kChampsExplo>("SModeleExplo", TAILLE_TYPE_EXPLO);
-constexpr model::SChamp kChampsBat[] = {
-    CHAMP(SModeleBat, Usure, 0),       CHAMP(SModeleBat, PersonnelUnite, 4), CHAMP(SModeleBat, CoutNiveau, 6),
-    CHAMP(SModeleBat, tPersonnel, 8),  CHAMP(SModeleBat, Service, 36),
-};
+constexpr auto kChampsBat = model::Champs({
+    CHAMP(SModeleBat, Usure),       CHAMP(SModeleBat, PersonnelUnite), CHAMP(SModeleBat, CoutNiveau),
+    CHAMP(SModeleBat, tPersonnel),  CHAMP(SModeleBat, Service),
+});
 constexpr model::SDisposition kTypeBat = model::Disposition<kChampsBat>("SModeleBat", TAILLE_TYPE_BAT);
 // A conflict's target outside the states is read as state 0.
-constexpr model::SChamp kChampsConflit[] = {
-    CHAMP(SConflit, Flags, 0),
-    CHAMP(SConflit, Cible, 4).ZeroHors(0, NB_ETATS - 1),
-};
-constexpr model::SDisposition kConflit = model::Disposition<kChampsConflit>("SConflit", 8);
+constexpr auto kChampsConflit = model::Champs({
+    CHAMP(SConflit, Flags),
+    CHAMP(SConflit, Cible).ZeroHors(0, NB_ETATS - 1),
+});
+constexpr model::SDisposition kConflit = model::Disposition<kChampsConflit>("SConflit");
 
-// The 15,202-byte record (offsets within it).
-constexpr model::SChamp kChampsPays[] = {
-    CHAMP(CPays, NumPays, 0),
-    CHAMP(CPays, Inutilise4, 4),
-    CHAMP(CPays, PremierEtat, 8),
-    CHAMP(CPays, DernierEtat, 12),
-    CHAMP(CPays, EtatCapitale, 16),
-    CHAMP(CPays, tTypeExplo, 20, kTypeExplo),
-    CHAMP(CPays, tConflit, 14132, kConflit),
-    CHAMP(CPays, tGuerre, 14172),
-    CHAMP(CPays, tPersonnelUU, 14192),
-    CHAMP(CPays, tPoidsUU, 14220),
-    CHAMP(CPays, tBesoinUU, 14248),
-    CHAMP(CPays, tTypeBat, 14288, kTypeBat),
-    CHAMP(CPays, tPrix, 14896),
-    CHAMP(CPays, TotalEco, 14984),
-    CHAMP(CPays, MaxRecettes, 14992),
-    CHAMP(CPays, MaxDepenses, 15000),
-    CHAMP(CPays, Population, 15008),
-    CHAMP(CPays, PollutionVilles, 15016),
-    CHAMP(CPays, tRelation, 15020),
-    CHAMP(CPays, Vieillissement, 15025),
-    CHAMP(CPays, tElec, 15026),
-};
+// The 15,202-byte record.
+constexpr auto kChampsPays = model::Champs({
+    CHAMP(CPays, NumPays),
+    CHAMP(CPays, Inutilise4),
+    CHAMP(CPays, PremierEtat),
+    CHAMP(CPays, DernierEtat),
+    CHAMP(CPays, EtatCapitale),
+    CHAMP(CPays, tTypeExplo, kTypeExplo),
+    CHAMP(CPays, tConflit, kConflit),
+    CHAMP(CPays, tGuerre),
+    CHAMP(CPays, tPersonnelUU),
+    CHAMP(CPays, tPoidsUU),
+    CHAMP(CPays, tBesoinUU),
+    CHAMP(CPays, tTypeBat, kTypeBat),
+    CHAMP(CPays, tPrix),
+    CHAMP(CPays, TotalEco),
+    CHAMP(CPays, MaxRecettes),
+    CHAMP(CPays, MaxDepenses),
+    CHAMP(CPays, Population),
+    CHAMP(CPays, PollutionVilles),
+    CHAMP(CPays, tRelation),
+    CHAMP(CPays, Vieillissement),
+    CHAMP(CPays, tElec),
+});
 }  // namespace
 
 const model::SDisposition CPays::kDisposition = model::Disposition<kChampsPays>("CPays", TAILLE_PAYS);

@@ -198,19 +198,19 @@ void CPerso::Assassiner() {
 // The 11-byte saved form.  A sex, state or origin outside the tables is
 // refused, as are name indexes past their tables (below).
 namespace {
-constexpr model::SChamp kChampsPerso[] = {
-    CHAMP(CPerso, Sexe, 0).Refuser(0, 1),
-    CHAMP(CPerso, Age, 1),
-    CHAMP(CPerso, Ethnie, 2),
-    CHAMP(CPerso, Religion, 3),
-    CHAMP(CPerso, Politique, 4),
-    CHAMP(CPerso, Type, 5),
-    CHAMP(CPerso, Etat, 6).Refuser(0, NB_ETATS_PERSO - 1),
-    CHAMP(CPerso, Score, 7),
-    CHAMP(CPerso, Origine, 8).Refuser(0, NB_ORIGINES - 1),
-    CHAMP(CPerso, IndNom, 9),
-    CHAMP(CPerso, IndPrenom, 10),
-};
+constexpr auto kChampsPerso = model::Champs({
+    CHAMP(CPerso, Sexe).Refuser(0, 1),
+    CHAMP(CPerso, Age),
+    CHAMP(CPerso, Ethnie),
+    CHAMP(CPerso, Religion),
+    CHAMP(CPerso, Politique),
+    CHAMP(CPerso, Type),
+    CHAMP(CPerso, Etat).Refuser(0, NB_ETATS_PERSO - 1),
+    CHAMP(CPerso, Score),
+    CHAMP(CPerso, Origine).Refuser(0, NB_ORIGINES - 1),
+    CHAMP(CPerso, IndNom),
+    CHAMP(CPerso, IndPrenom),
+});
 constexpr uint32_t kSexe = DECALAGE(kChampsPerso, CPerso, Sexe);
 constexpr uint32_t kEtat = DECALAGE(kChampsPerso, CPerso, Etat);
 constexpr uint32_t kOrigine = DECALAGE(kChampsPerso, CPerso, Origine);

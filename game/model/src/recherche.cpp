@@ -46,24 +46,24 @@ static bool DonneTypes(int a) { return tTypesInvention[a][0] != 255; }
 
 namespace {
 // A prerequisite that would index past the inventions is refused.
-constexpr model::SChamp kChampsInvention[] = {
-    CHAMP(SInvention, Numero, 0),
-    CHAMP(SInvention, Statut, 1),
-    CHAMP(SInvention, Points, 2),
-    CHAMP(SInvention, MoisRecherche, 4),
-    CHAMP(SInvention, MoisApplication, 6),
-    CHAMP(SInvention, Prerequis, 8).Refuser(0, NB_INVENTIONS - 1).Ou(INV_AUCUNE),
-    CHAMP(SInvention, Secteur, 9),
-    CHAMP(SInvention, AnneeMin, 10),
-    CHAMP(SInvention, DateTrouvee, 12),
-    CHAMP(SInvention, DateAppliquee, 16),
-};
+constexpr auto kChampsInvention = model::Champs({
+    CHAMP(SInvention, Numero),
+    CHAMP(SInvention, Statut),
+    CHAMP(SInvention, Points),
+    CHAMP(SInvention, MoisRecherche),
+    CHAMP(SInvention, MoisApplication),
+    CHAMP(SInvention, Prerequis).Refuser(0, NB_INVENTIONS - 1).Ou(INV_AUCUNE),
+    CHAMP(SInvention, Secteur),
+    CHAMP(SInvention, AnneeMin),
+    CHAMP(SInvention, DateTrouvee),
+    CHAMP(SInvention, DateAppliquee),
+});
 constexpr model::SDisposition kInvention = model::Disposition<kChampsInvention>("SInvention", TAILLE_INVENTION);
 // The 964-byte block; a state number past the tables is refused.
-constexpr model::SChamp kChampsRecherche[] = {
-    CHAMP(CRecherche, tInvention, 0, kInvention),
-    CHAMP(CRecherche, NumEtat, NB_INVENTIONS * TAILLE_INVENTION).Refuser(0, NB_ETATS - 1),
-};
+constexpr auto kChampsRecherche = model::Champs({
+    CHAMP(CRecherche, tInvention, kInvention),
+    CHAMP(CRecherche, NumEtat).Refuser(0, NB_ETATS - 1),
+});
 }  // namespace
 
 const model::SDisposition CRecherche::kDisposition =

@@ -15,12 +15,14 @@
 //         parties
 #include "model/sauvegarde.h"
 
+#include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <compat/bytes.h>
@@ -87,7 +89,7 @@ bool Lire(HANDLE h, size_t n, F&& commit) {
 
 // A block of globals is a table of one field (the laws: the 31 state
 // values of each of the 88 laws, the music: the value a load keeps aside),
-// or of one field of the object Objet gives (the shell's saved state);
+// or of one field of the record Objet gives (the shell's saved state);
 // Apres runs once the block is in.
 template <const model::SDisposition& D, void* (*Objet)() = nullptr>
 bool EcrireBloc(HANDLE h) {
@@ -111,44 +113,44 @@ bool LireBloc(HANDLE h, SLecture&) {
 // The shell's saved state (Popup_On, LastExploSelect, FliJoue, LastFli).
 void* Interface() { return &InterfaceSauvee; }
 
-#define BLOC(nom, taille, ...)                            \
-  constexpr model::SChamp kChamps##nom[] = {__VA_ARGS__}; \
-  constexpr model::SDisposition k##nom = model::Disposition<kChamps##nom>(#nom, taille)
+#define BLOC(nom, ...)                                          \
+  constexpr auto kChamps##nom = model::Champs({__VA_ARGS__}); \
+  constexpr model::SDisposition k##nom = model::Disposition<kChamps##nom>(#nom)
 
-constexpr model::SChamp kChampsLoi[] = {CHAMP(SLoi, Valeur, 0)};
-constexpr model::SDisposition kLoi = model::Disposition<kChampsLoi>("SLoi", NB_ETATS_LOIS * 4);
-BLOC(Lois, (NB_LOIS_TABLE * NB_ETATS_LOIS * 4), GLOBAL(sLois, 0, kLoi));
+constexpr auto kChampsLoi = model::Champs({CHAMP(SLoi, Valeur)});
+constexpr model::SDisposition kLoi = model::Disposition<kChampsLoi>("SLoi");
+BLOC(Lois, GLOBAL(sLois, kLoi));
 // Treaty partners: countries, 0xFF for an empty place.
-BLOC(PaysTraite, 4, GLOBAL(tPaysTraite, 0).Refuser(0, NB_PAYS - 1).Ou(0xFF));
-BLOC(TraiteStatus, 40, GLOBAL(tTraiteStatus, 0));
-BLOC(AnneeTraite, 80, GLOBAL(tAnneeTraite, 0));
-BLOC(FirstPays, 4, GLOBAL(FirstPaysJoueur, 0).Refuser(-1, NB_PAYS - 1));
-BLOC(NumEtatSuivant, 4, GLOBAL(NumEtatSuivant, 0).Refuser(0, NumEtatSuivantMax));
+BLOC(PaysTraite, GLOBAL(tPaysTraite).Refuser(0, NB_PAYS - 1).Ou(0xFF));
+BLOC(TraiteStatus, GLOBAL(tTraiteStatus));
+BLOC(AnneeTraite, GLOBAL(tAnneeTraite));
+BLOC(FirstPays, GLOBAL(FirstPaysJoueur).Refuser(-1, NB_PAYS - 1));
+BLOC(NumEtatSuivant, GLOBAL(NumEtatSuivant).Refuser(0, NumEtatSuivantMax));
 // The career sequence's first bytes; the tail is put back from the start
 // sequence.
-BLOC(EtatSuivant, TAILLE_ETAT_SUIVANT_SAUVE, GLOBAL(tEtatSuivant, 0).Premiers(TAILLE_ETAT_SUIVANT_SAUVE));
-BLOC(PaysJoueur, 20, GLOBAL(tPaysJoueur, 0));
-BLOC(EtatJoueur, 33, GLOBAL(tEtatJoueur, 0));
-BLOC(Themes, 16, GLOBAL(tThemesJoueur, 0));
-BLOC(Espions, 80, GLOBAL(tEspions, 0));
-BLOC(Demande, 440, GLOBAL(tdDemande, 0));
-BLOC(Offre, 440, GLOBAL(tdOffre, 0));
-BLOC(MaxDO, 8, GLOBAL(dMaxDemandeOffre, 0));
-BLOC(GrandChantier, 8, GLOBAL(tGrandChantier, 0));
-BLOC(Musique, 4, CHAMP(SLecture, Musique, 0));
-BLOC(Popup, 4, CHAMP(SInterfaceSauvee, Popup_On, 0));
-BLOC(Nom, 256, GLOBAL(PlayerName, 0));
-BLOC(Gouverneur, 4, GLOBAL(bGouverneur, 0));
-BLOC(President, 4, GLOBAL(bPresident, 0));
-BLOC(SousTraitance, 4, GLOBAL(SousTraitanceOn, 0));
-BLOC(LastExplo, 4, CHAMP(SInterfaceSauvee, LastExploSelect, 0));
-BLOC(FliJoue, TAILLE_FLI_JOUE, CHAMP(SInterfaceSauvee, FliJoue, 0));
-BLOC(LastFli, (NB_LAST_FLI * TAILLE_LAST_FLI), CHAMP(SInterfaceSauvee, LastFli, 0));
-BLOC(OrdiPassif, 4, GLOBAL(OrdiPassif, 0));
-BLOC(Guerre, 4, GLOBAL(GuerreEnCours, 0));
-BLOC(Duree, 4, GLOBAL(DureeGuerre, 0));
-BLOC(Attaquant, 4, GLOBAL(Pays_Attaquant, 0).Refuser(0, NB_PAYS - 1));
-BLOC(Cible, 4, GLOBAL(Pays_Cible, 0).Refuser(0, NB_PAYS - 1));
+BLOC(EtatSuivant, GLOBAL(tEtatSuivant).Premiers(TAILLE_ETAT_SUIVANT_SAUVE));
+BLOC(PaysJoueur, GLOBAL(tPaysJoueur));
+BLOC(EtatJoueur, GLOBAL(tEtatJoueur));
+BLOC(Themes, GLOBAL(tThemesJoueur));
+BLOC(Espions, GLOBAL(tEspions));
+BLOC(Demande, GLOBAL(tdDemande));
+BLOC(Offre, GLOBAL(tdOffre));
+BLOC(MaxDO, GLOBAL(dMaxDemandeOffre));
+BLOC(GrandChantier, GLOBAL(tGrandChantier));
+BLOC(Musique, CHAMP(SLecture, Musique));
+BLOC(Popup, CHAMP(SInterfaceSauvee, Popup_On));
+BLOC(Nom, GLOBAL(PlayerName));
+BLOC(Gouverneur, GLOBAL(bGouverneur));
+BLOC(President, GLOBAL(bPresident));
+BLOC(SousTraitance, GLOBAL(SousTraitanceOn));
+BLOC(LastExplo, CHAMP(SInterfaceSauvee, LastExploSelect));
+BLOC(FliJoue, CHAMP(SInterfaceSauvee, FliJoue));
+BLOC(LastFli, CHAMP(SInterfaceSauvee, LastFli));
+BLOC(OrdiPassif, GLOBAL(OrdiPassif));
+BLOC(Guerre, GLOBAL(GuerreEnCours));
+BLOC(Duree, GLOBAL(DureeGuerre));
+BLOC(Attaquant, GLOBAL(Pays_Attaquant).Refuser(0, NB_PAYS - 1));
+BLOC(Cible, GLOBAL(Pays_Cible).Refuser(0, NB_PAYS - 1));
 #undef BLOC
 
 // The player's name always ends with a zero.
@@ -165,28 +167,56 @@ bool LireMusique(HANDLE h, SLecture& l) {
   return Lire(h, kMusique.Taille, [&](compat::ByteReader& r) { return model::LireChamps(kMusique, r, &l); });
 }
 
-// --- blocks 14 to 27: the classes ---
-bool EcrireHorloge(HANDLE h) { return cHorloge.Save(h) != 0; }
-bool LireHorloge(HANDLE h, SLecture&) { return cHorloge.Load(h) != 0; }
-bool EcrireMap(HANDLE h) { return pMap && pMap->Save(h); }
-bool LireMap(HANDLE h, SLecture&) { return pMap && pMap->Load(h); }
-bool EcrireBanque(HANDLE h) { return cBanque.Save(h) != 0; }
-bool LireBanque(HANDLE h, SLecture&) { return cBanque.Load(h) != 0; }
+// A row of kBlocs: its number, name and developer texts, then what it
+// holds.  A block of globals takes its size and code from its table.
+struct STextes {
+  int Numero;
+  const char* Nom;
+  const char* TxtSave;
+  const char* TxtLoad;
+};
 
-bool EcrireEthnie(HANDLE h) { return pEthnie && pEthnie->Save(h); }
-bool LireEthnie(HANDLE h, SLecture&) { return pEthnie && pEthnie->Load(h); }
-bool EcrireReligion(HANDLE h) { return pReligion && pReligion->Save(h); }
-bool LireReligion(HANDLE h, SLecture&) { return pReligion && pReligion->Load(h); }
-bool EcrireParti(HANDLE h) { return pParti && pParti->Save(h); }
-bool LireParti(HANDLE h, SLecture&) { return pParti && pParti->Load(h); }
-bool EcrirePresidence(HANDLE h) { return pPresidence && pPresidence->SavePerso(h); }
-bool LirePresidence(HANDLE h, SLecture&) { return pPresidence && pPresidence->LoadPerso(h); }
-bool EcrireGouvernement(HANDLE h) { return pGouvernement && pGouvernement->SavePerso(h); }
-bool LireGouvernement(HANDLE h, SLecture&) { return pGouvernement && pGouvernement->LoadPerso(h); }
-bool EcrireRevendicateur(HANDLE h) { return pRevendicateur && pRevendicateur->SavePerso(h); }
-bool LireRevendicateur(HANDLE h, SLecture&) { return pRevendicateur && pRevendicateur->LoadPerso(h); }
-bool EcrireEspionnage(HANDLE h) { return pEspionnage && pEspionnage->SavePerso(h); }
-bool LireEspionnage(HANDLE h, SLecture&) { return pEspionnage && pEspionnage->LoadPerso(h); }
+template <const model::SDisposition& D, void (*Apres)() = nullptr, void* (*Objet)() = nullptr>
+constexpr SBloc Globaux(STextes t) {
+  return {t.Numero,
+          t.Nom,
+          static_cast<int>(D.Taille),
+          t.TxtSave,
+          t.TxtLoad,
+          EcrireBloc<D, Objet>,
+          LireBloc<D, Apres, Objet>};
+}
+
+// The object a class block is written from: a global object, or the one a
+// global pointer points to (none: the block fails).
+template <auto& O>
+auto* ObjetDe() {
+  if constexpr (std::is_pointer_v<std::remove_reference_t<decltype(O)>>)
+    return O;
+  else
+    return &O;
+}
+
+// A block an object writes and reads itself, of `taille` bytes (0: variable).
+template <auto& O, auto Sauver, auto Charger>
+constexpr SBloc Classe(STextes t, int taille) {
+  return {t.Numero,
+          t.Nom,
+          taille,
+          t.TxtSave,
+          t.TxtLoad,
+          [](HANDLE h) {
+            auto* o = ObjetDe<O>();
+            return o && (o->*Sauver)(h) != 0;
+          },
+          [](HANDLE h, SLecture&) {
+            auto* o = ObjetDe<O>();
+            return o && (o->*Charger)(h) != 0;
+          }};
+}
+
+// The persons of a class block, TAILLE_PERSO bytes each.
+#define PERSONNES(C, m) static_cast<int>(sizeof(C::m) / sizeof(CPerso) * TAILLE_PERSO)
 
 bool EcrirePays(HANDLE h) {
   for (CPays* p : ptPays)
@@ -203,87 +233,84 @@ bool LirePays(HANDLE h, SLecture&) {
 }
 
 #define SAV(t) "La sauvegarde " t " plante"
-const SBloc kBlocs[] = {
-    {3, "sLois", kLois.Taille, SAV("des LOIS"), "Le Chargement des Lois plante", EcrireBloc<kLois>,
-     LireBloc<kLois>},
-    {4, "tPaysTraite", kPaysTraite.Taille, SAV("de tPaysTraite"), "Le chargement de tPaysTraite plante",
-     EcrireBloc<kPaysTraite>, LireBloc<kPaysTraite>},
-    {5, "tTraiteStatus", kTraiteStatus.Taille, SAV("de tTraiteStatus"),
-     "Le chargement de tTraiteStatus plante", EcrireBloc<kTraiteStatus>, LireBloc<kTraiteStatus>},
-    {6, "tAnneeTraite", kAnneeTraite.Taille, SAV("de tAnneeTraite"), "Le chargement de tAnneeTraite plante",
-     EcrireBloc<kAnneeTraite>, LireBloc<kAnneeTraite>},
-    {7, "FirstPaysJoueur", kFirstPays.Taille, SAV("de &FirstPaysJoeur"),
-     "Le chargement de &FirstPaysJoeur plante", EcrireBloc<kFirstPays>, LireBloc<kFirstPays>},
-    {8, "NumEtatSuivant", kNumEtatSuivant.Taille, SAV("de &NumEtatSuivant"),
-     "Le Chargement de &NumEtatSuivant plante", EcrireBloc<kNumEtatSuivant>, LireBloc<kNumEtatSuivant>},
-    {9, "tEtatSuivant", kEtatSuivant.Taille, SAV("de tEtatSuivant"), "Le Chargement de tEtatSuivant plante",
-     EcrireBloc<kEtatSuivant>, LireBloc<kEtatSuivant, RestaurerEtatSuivant>},
-    {10, "tPaysJoueur", kPaysJoueur.Taille, SAV("de tPaysJoueur"), "Le Chargement de tPaysJoueur plante",
-     EcrireBloc<kPaysJoueur>, LireBloc<kPaysJoueur>},
-    {11, "tEtatJoueur", kEtatJoueur.Taille, SAV("de tEtatJoueur"), "Le Chargement de tEtatJoueur plante",
-     EcrireBloc<kEtatJoueur>, LireBloc<kEtatJoueur>},
-    {12, "tThemesJoueur", kThemes.Taille, SAV("de tThemesJoueur"), "Le Chargement de tThemesJoueur plante",
-     EcrireBloc<kThemes>, LireBloc<kThemes>},
-    {13, "tEspions", kEspions.Taille, SAV("de tEspions"),
-     "Voir fonction SaveGame\nLe Chargement de tEspions plante", EcrireBloc<kEspions>, LireBloc<kEspions>},
-    {14, "horloge", 0, "Voir cHorloge.Save(hFile)", "Voir cHorloge.Load(hFile)", EcrireHorloge, LireHorloge},
-    {15, "map", 4360, "Voir pMap->Save(hFile)", "Voir pMap->Load(hFile)", EcrireMap, LireMap},
-    {16, "CBanque", 1108, "Voir cBanque.Save(hFile)", "Voir cBanque.Load(hFile)", EcrireBanque, LireBanque},
-    {17, "tdDemande", kDemande.Taille, "Voir tdDemande", "Voir tdDemande", EcrireBloc<kDemande>,
-     LireBloc<kDemande>},
-    {18, "tdOffre", kOffre.Taille, "Voir tdOffre", "Voir tdOffre", EcrireBloc<kOffre>, LireBloc<kOffre>},
-    {19, "dMaxDemandeOffre", kMaxDO.Taille, "Voir dMaxDemandeOffre", "Voir dMaxDemandeOffre",
-     EcrireBloc<kMaxDO>, LireBloc<kMaxDO>},
-    {20, "CEthnie", 1296, "Voir pEthnie->Save(hFile)", "Voir pEthnie->Load(hFile)", EcrireEthnie, LireEthnie},
-    {21, "CReligion", 256, "Voir pReligion->Save(hFile)", "Voir pReligion->Load(hFile)", EcrireReligion,
-     LireReligion},
-    {22, "CParti", 384, "Voir pParti->Save(hFile)", "Voir pParti->Load(hFile)", EcrireParti, LireParti},
-    {23, "presidence", 5 * 11, "Voir pPresidence->SavePerso(hFile)", "Voir pPresidence->LoadPerso(hFile)",
-     EcrirePresidence, LirePresidence},
-    {24, "gouvernement", 62 * 11, "Voir pGouvernement->SavePerso(hFile)",
-     "Voir pGouvernement->LoadPerso(hFile)", EcrireGouvernement, LireGouvernement},
-    {25, "revendicateurs", 155 * 11, "Voir pRevendicateur->SavePerso(hFile)",
-     "Voir pRevendicateur->LoadPerso(hFile)", EcrireRevendicateur, LireRevendicateur},
-    {26, "espionnage", 5 * 11, "Voir pEspionnage->SavePerso(hFile)", "Voir pEspionnage->LoadPerso(hFile)",
-     EcrireEspionnage, LireEspionnage},
+constexpr SBloc kBlocs[] = {
+    Globaux<kLois>({3, "sLois", SAV("des LOIS"), "Le Chargement des Lois plante"}),
+    Globaux<kPaysTraite>({4, "tPaysTraite", SAV("de tPaysTraite"), "Le chargement de tPaysTraite plante"}),
+    Globaux<kTraiteStatus>(
+        {5, "tTraiteStatus", SAV("de tTraiteStatus"), "Le chargement de tTraiteStatus plante"}),
+    Globaux<kAnneeTraite>(
+        {6, "tAnneeTraite", SAV("de tAnneeTraite"), "Le chargement de tAnneeTraite plante"}),
+    Globaux<kFirstPays>(
+        {7, "FirstPaysJoueur", SAV("de &FirstPaysJoeur"), "Le chargement de &FirstPaysJoeur plante"}),
+    Globaux<kNumEtatSuivant>(
+        {8, "NumEtatSuivant", SAV("de &NumEtatSuivant"), "Le Chargement de &NumEtatSuivant plante"}),
+    Globaux<kEtatSuivant, RestaurerEtatSuivant>(
+        {9, "tEtatSuivant", SAV("de tEtatSuivant"), "Le Chargement de tEtatSuivant plante"}),
+    Globaux<kPaysJoueur>({10, "tPaysJoueur", SAV("de tPaysJoueur"), "Le Chargement de tPaysJoueur plante"}),
+    Globaux<kEtatJoueur>({11, "tEtatJoueur", SAV("de tEtatJoueur"), "Le Chargement de tEtatJoueur plante"}),
+    Globaux<kThemes>({12, "tThemesJoueur", SAV("de tThemesJoueur"), "Le Chargement de tThemesJoueur plante"}),
+    Globaux<kEspions>(
+        {13, "tEspions", SAV("de tEspions"), "Voir fonction SaveGame\nLe Chargement de tEspions plante"}),
+    Classe<cHorloge, &CHorloge::Save, &CHorloge::Load>(
+        {14, "horloge", "Voir cHorloge.Save(hFile)", "Voir cHorloge.Load(hFile)"}, 0),
+    Classe<pMap, &CMap::Save, &CMap::Load>({15, "map", "Voir pMap->Save(hFile)", "Voir pMap->Load(hFile)"},
+                                           NB_NAPPES * TAILLE_NAPPE),
+    Classe<cBanque, &CBanque::Save, &CBanque::Load>(
+        {16, "CBanque", "Voir cBanque.Save(hFile)", "Voir cBanque.Load(hFile)"}, TAILLE_BANQUE),
+    Globaux<kDemande>({17, "tdDemande", "Voir tdDemande", "Voir tdDemande"}),
+    Globaux<kOffre>({18, "tdOffre", "Voir tdOffre", "Voir tdOffre"}),
+    Globaux<kMaxDO>({19, "dMaxDemandeOffre", "Voir dMaxDemandeOffre", "Voir dMaxDemandeOffre"}),
+    Classe<pEthnie, &CEthnie::Save, &CEthnie::Load>(
+        {20, "CEthnie", "Voir pEthnie->Save(hFile)", "Voir pEthnie->Load(hFile)"}, TAILLE_ETHNIE),
+    Classe<pReligion, &CReligion::Save, &CReligion::Load>(
+        {21, "CReligion", "Voir pReligion->Save(hFile)", "Voir pReligion->Load(hFile)"}, TAILLE_RELIGION),
+    Classe<pParti, &CParti::Save, &CParti::Load>(
+        {22, "CParti", "Voir pParti->Save(hFile)", "Voir pParti->Load(hFile)"}, TAILLE_PARTI),
+    Classe<pPresidence, &CPresidence::SavePerso, &CPresidence::LoadPerso>(
+        {23, "presidence", "Voir pPresidence->SavePerso(hFile)", "Voir pPresidence->LoadPerso(hFile)"},
+        PERSONNES(CPresidence, Presidents)),
+    Classe<pGouvernement, &CGouvernement::SavePerso, &CGouvernement::LoadPerso>(
+        {24, "gouvernement", "Voir pGouvernement->SavePerso(hFile)", "Voir pGouvernement->LoadPerso(hFile)"},
+        PERSONNES(CGouvernement, Ministres)),
+    Classe<pRevendicateur, &CRevendicateur::SavePerso, &CRevendicateur::LoadPerso>(
+        {25, "revendicateurs", "Voir pRevendicateur->SavePerso(hFile)",
+         "Voir pRevendicateur->LoadPerso(hFile)"},
+        PERSONNES(CRevendicateur, Claimants)),
+    Classe<pEspionnage, &CEspionnage::SavePerso, &CEspionnage::LoadPerso>(
+        {26, "espionnage", "Voir pEspionnage->SavePerso(hFile)", "Voir pEspionnage->LoadPerso(hFile)"},
+        PERSONNES(CEspionnage, Chefs)),
     {27, "pays", 0, "Voir ptPays[P]->Save(hFile)", "Voir ptPays[P]->Load(hFile)", EcrirePays, LirePays},
-    {28, "tGrandChantier", kGrandChantier.Taille, SAV("de tGrandChantier"),
-     "Chargement de tGrandChantier plante", EcrireBloc<kGrandChantier>, LireBloc<kGrandChantier>},
-    {29, "Musique_On", 4, SAV("de Musique_On"), "Voir fonction SaveGame\nChargement de Musique_On plante",
-     EcrireMusique, LireMusique},
-    {30, "Popup_On", kPopup.Taille, SAV("du flag Popup_On"), "La sauvegarde du flag Popup_On plante",
-     EcrireBloc<kPopup, Interface>, LireBloc<kPopup, nullptr, Interface>},
-    {31, "PlayerName", kNom.Taille, SAV("du nom du joueur"), "La sauvegarde du nom du joueur plante",
-     EcrireBloc<kNom>, LireBloc<kNom, TerminerNom>},
-    {32, "bGouverneur", kGouverneur.Taille, SAV("du flag gouverneur"),
-     "Voir fonction SaveGame\nLa sauvegarde du flag gouverneur plante", EcrireBloc<kGouverneur>,
-     LireBloc<kGouverneur>},
-    {33, "bPresident", kPresident.Taille, SAV("du nom du flag president"),
-     "Voir fonction SaveGame\nLa sauvegarde du nom du flag president plante", EcrireBloc<kPresident>,
-     LireBloc<kPresident>},
-    {34, "SousTraitanceOn", kSousTraitance.Taille, SAV("du flag SousTraitanceOn"),
-     "Le chargement du flag SousTraitanceOn plante", EcrireBloc<kSousTraitance>, LireBloc<kSousTraitance>},
-    {35, "LastExploSelect", kLastExplo.Taille, SAV("du flag LastExploSelect"),
-     "Le chargement du flag LastExploSelect plante", EcrireBloc<kLastExplo, Interface>,
-     LireBloc<kLastExplo, nullptr, Interface>},
-    {36, "FliJoue", kFliJoue.Taille, SAV("de la table des flis joués"),
-     "Le chargement de la table des flis joués plante", EcrireBloc<kFliJoue, Interface>,
-     LireBloc<kFliJoue, nullptr, Interface>},
-    {37, "LastFli", kLastFli.Taille, SAV("de la liste d'archive"),
-     "Le chargement de la liste d'archive plante", EcrireBloc<kLastFli, Interface>,
-     LireBloc<kLastFli, nullptr, Interface>},
-    {38, "OrdiPassif", kOrdiPassif.Taille, SAV("du compteur OrdiPassif"),
-     "La Chargement du compteur OrdiPassif plante", EcrireBloc<kOrdiPassif>, LireBloc<kOrdiPassif>},
-    {39, "GuerreEnCours", kGuerre.Taille, SAV("du BOOL GuerreEnCours"),
-     "La Chargement du BOOL GuerreEnCours plante", EcrireBloc<kGuerre>, LireBloc<kGuerre>},
-    {40, "DureeGuerre", kDuree.Taille, SAV("de DureeGuerre"), "Le Chargement de DureeGuerre plante",
-     EcrireBloc<kDuree>, LireBloc<kDuree>},
-    {41, "Pays_Attaquant", kAttaquant.Taille, SAV("de Pays_Attaquant"),
-     "Le Chargement de Pays_Attaquant plante", EcrireBloc<kAttaquant>, LireBloc<kAttaquant>},
-    {42, "Pays_Cible", kCible.Taille, SAV("de Pays_Cible"), "Le Chargement de Pays_Cible plante",
-     EcrireBloc<kCible>, LireBloc<kCible>},
+    Globaux<kGrandChantier>(
+        {28, "tGrandChantier", SAV("de tGrandChantier"), "Chargement de tGrandChantier plante"}),
+    {29, "Musique_On", static_cast<int>(kMusique.Taille), SAV("de Musique_On"),
+     "Voir fonction SaveGame\nChargement de Musique_On plante", EcrireMusique, LireMusique},
+    Globaux<kPopup, nullptr, Interface>(
+        {30, "Popup_On", SAV("du flag Popup_On"), "La sauvegarde du flag Popup_On plante"}),
+    Globaux<kNom, TerminerNom>(
+        {31, "PlayerName", SAV("du nom du joueur"), "La sauvegarde du nom du joueur plante"}),
+    Globaux<kGouverneur>({32, "bGouverneur", SAV("du flag gouverneur"),
+                          "Voir fonction SaveGame\nLa sauvegarde du flag gouverneur plante"}),
+    Globaux<kPresident>({33, "bPresident", SAV("du nom du flag president"),
+                         "Voir fonction SaveGame\nLa sauvegarde du nom du flag president plante"}),
+    Globaux<kSousTraitance>({34, "SousTraitanceOn", SAV("du flag SousTraitanceOn"),
+                             "Le chargement du flag SousTraitanceOn plante"}),
+    Globaux<kLastExplo, nullptr, Interface>({35, "LastExploSelect", SAV("du flag LastExploSelect"),
+                                             "Le chargement du flag LastExploSelect plante"}),
+    Globaux<kFliJoue, nullptr, Interface>({36, "FliJoue", SAV("de la table des flis joués"),
+                                           "Le chargement de la table des flis joués plante"}),
+    Globaux<kLastFli, nullptr, Interface>(
+        {37, "LastFli", SAV("de la liste d'archive"), "Le chargement de la liste d'archive plante"}),
+    Globaux<kOrdiPassif>(
+        {38, "OrdiPassif", SAV("du compteur OrdiPassif"), "La Chargement du compteur OrdiPassif plante"}),
+    Globaux<kGuerre>(
+        {39, "GuerreEnCours", SAV("du BOOL GuerreEnCours"), "La Chargement du BOOL GuerreEnCours plante"}),
+    Globaux<kDuree>({40, "DureeGuerre", SAV("de DureeGuerre"), "Le Chargement de DureeGuerre plante"}),
+    Globaux<kAttaquant>(
+        {41, "Pays_Attaquant", SAV("de Pays_Attaquant"), "Le Chargement de Pays_Attaquant plante"}),
+    Globaux<kCible>({42, "Pays_Cible", SAV("de Pays_Cible"), "Le Chargement de Pays_Cible plante"}),
 };
 #undef SAV
+#undef PERSONNES
 constexpr int NB_BLOCS = static_cast<int>(sizeof kBlocs / sizeof kBlocs[0]);
 
 // The developer box: first line the function, second the block.
@@ -425,15 +452,14 @@ std::set<DWORD> Processus() {
 
 }  // namespace
 
-const SBlocSauve tBlocsSauve[] = {
-#define B(i) {kBlocs[i].Numero, kBlocs[i].Nom, kBlocs[i].Taille}
-    B(0),  B(1),  B(2),  B(3),  B(4),  B(5),  B(6),  B(7),  B(8),  B(9),  B(10), B(11), B(12), B(13),
-    B(14), B(15), B(16), B(17), B(18), B(19), B(20), B(21), B(22), B(23), B(24), B(25), B(26), B(27),
-    B(28), B(29), B(30), B(31), B(32), B(33), B(34), B(35), B(36), B(37), B(38), B(39),
-#undef B
-};
+// What tools and tests see of kBlocs.
+constexpr auto kBlocsSauve = [] {
+  std::array<SBlocSauve, NB_BLOCS> t{};
+  for (int i = 0; i < NB_BLOCS; ++i) t[i] = {kBlocs[i].Numero, kBlocs[i].Nom, kBlocs[i].Taille};
+  return t;
+}();
+const SBlocSauve* const tBlocsSauve = kBlocsSauve.data();
 const int NbBlocsSauve = NB_BLOCS;
-static_assert(sizeof tBlocsSauve / sizeof tBlocsSauve[0] == NB_BLOCS);
 
 // The game goes to a temporary file of this process beside the save
 // ("<path>.<process>.tmp", made new), reaches the disk, and replaces the

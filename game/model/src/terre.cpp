@@ -71,27 +71,27 @@ bool Lisibles(const std::vector<int32_t>& recs, int32_t l) {
 
 }  // namespace
 
-// --- the records' fields (offsets within the record) ---
+// --- the records' fields ---
 
 namespace {
-constexpr model::SChamp kChampsParcel[] = {
-    CHAMP(CParcel, Parcelle, 0),
-    CHAMP(CParcel, Flags, 4),
-    CHAMP(CParcel, Mot2, 6),
-};
-constexpr model::SChamp kChampsConst[] = {
-    CHAMP(CConst, Parcelle, 0), CHAMP(CConst, Code, 4),    CHAMP(CConst, Etat, 6),
-    CHAMP(CConst, Second, 10),  CHAMP(CConst, AnneeConstruction, 14),
-};
-constexpr model::SChamp kChampsVille[] = {
-    CHAMP(CVille, Parcelle, 0), CHAMP(CVille, tChiffres, 4), CHAMP(CVille, Chiffre, 12),
-    CHAMP(CVille, Capacite, 16), CHAMP(CVille, tReseau, 20), CHAMP(CVille, Nom, 84),
-};
-constexpr model::SChamp kChampsChantier[] = {
-    CHAMP(CChantier, Parcelle, 0), CHAMP(CChantier, Code, 4),     CHAMP(CChantier, Ouvriers, 6),
-    CHAMP(CChantier, But, 8),      CHAMP(CChantier, Progres, 12), CHAMP(CChantier, Taux, 16),
-    CHAMP(CChantier, Salaires, 20),
-};
+constexpr auto kChampsParcel = model::Champs({
+    CHAMP(CParcel, Parcelle),
+    CHAMP(CParcel, Flags),
+    CHAMP(CParcel, Mot2),
+});
+constexpr auto kChampsConst = model::Champs({
+    CHAMP(CConst, Parcelle), CHAMP(CConst, Code),    CHAMP(CConst, Etat),
+    CHAMP(CConst, Second),  CHAMP(CConst, AnneeConstruction),
+});
+constexpr auto kChampsVille = model::Champs({
+    CHAMP(CVille, Parcelle), CHAMP(CVille, tChiffres), CHAMP(CVille, Chiffre),
+    CHAMP(CVille, Capacite), CHAMP(CVille, tReseau), CHAMP(CVille, Nom),
+});
+constexpr auto kChampsChantier = model::Champs({
+    CHAMP(CChantier, Parcelle), CHAMP(CChantier, Code),     CHAMP(CChantier, Ouvriers),
+    CHAMP(CChantier, But),      CHAMP(CChantier, Progres), CHAMP(CChantier, Taux),
+    CHAMP(CChantier, Salaires),
+});
 }  // namespace
 
 const model::SDisposition CParcel::kDisposition = model::Disposition<kChampsParcel>("CParcel", CParcel::TAILLE);

@@ -54,26 +54,26 @@ struct SEssai {
 
 void* Ailleurs(void* o) { return static_cast<SEssai*>(o)->ailleurs; }
 
-constexpr model::SChamp kChampsPiece[] = {CHAMP(SPiece, A, 0).Refuser(-5, 5), CHAMP(SPiece, B, 2)};
+constexpr auto kChampsPiece = model::Champs({CHAMP(SPiece, A).Refuser(-5, 5), CHAMP(SPiece, B)});
 constexpr model::SDisposition kPiece = model::Disposition<kChampsPiece>("SPiece", 3);
-constexpr model::SChamp kChampsEssai[] = {
-    CHAMP(SEssai, i8, 0),
-    CHAMP(SEssai, u8, 1),
-    CHAMP(SEssai, i16, 3),
-    CHAMP(SEssai, u16, 5),
-    CHAMP(SEssai, i32, 7),
-    CHAMP(SEssai, u32, 11),
-    CHAMP(SEssai, f32, 15),
-    CHAMP(SEssai, f64, 23),
-    CHAMP(SEssai, texte, 31),
-    CHAMP(SEssai, pieces, 36, kPiece),
-    model::Pointeurs("pointeur", 42),
-    model::Tableau<int32_t>("ailleurs", 46, 3, &Ailleurs),
-    CHAMP(SEssai, borne, 58).Refuser(0, 4).Ou(0xFF),
-    CHAMP(SEssai, ramene, 62).Ramener(28, 150),
-    CHAMP(SEssai, zero, 66).ZeroHors(0, 30),
-    CHAMP(SEssai, fixe, 67).Identique(),
-};
+constexpr auto kChampsEssai = model::Champs({
+    CHAMP(SEssai, i8),
+    CHAMP(SEssai, u8),
+    CHAMP(SEssai, i16),
+    CHAMP(SEssai, u16),
+    CHAMP(SEssai, i32),
+    CHAMP(SEssai, u32),
+    CHAMP(SEssai, f32),
+    CHAMP(SEssai, f64),
+    CHAMP(SEssai, texte),
+    CHAMP(SEssai, pieces, kPiece),
+    model::Pointeurs("pointeur"),
+    model::Tableau<int32_t>("ailleurs", 3, &Ailleurs),
+    CHAMP(SEssai, borne).Refuser(0, 4).Ou(0xFF),
+    CHAMP(SEssai, ramene).Ramener(28, 150),
+    CHAMP(SEssai, zero).ZeroHors(0, 30),
+    CHAMP(SEssai, fixe).Identique(),
+});
 constexpr model::SDisposition kEssai = model::Disposition<kChampsEssai>("SEssai", 69);
 
 std::vector<uint8_t> Octets(const SEssai& e) {
@@ -238,9 +238,9 @@ TEST(Champs, AShortBlockOrAMissingArrayFailsAndChangesNothing) {
   EXPECT_EQ(sans.u32, 6u);
 }
 
-// A table is checked field by field as it is compiled: two fields
-// exchanged, a gap, an overlap, a missing field or a wrong size give the
-// first field out of place (and the table does not build).
+// A table is checked field by field: two fields exchanged, a gap, an
+// overlap, a missing field or a wrong size give the first field out of
+// place (a table of the wrong size does not build).
 TEST(Champs, AFieldOutOfPlaceIsCaught) {
   const model::SDisposition& compta = CCompta::kDisposition;
   const std::vector<model::SChamp> juste(compta.Champs, compta.Champs + compta.NbChamps);
@@ -271,11 +271,13 @@ TEST(Champs, AFieldOutOfPlaceIsCaught) {
     EXPECT_EQ(model::ChampMalPlace(k.table.data(), static_cast<uint32_t>(k.table.size()), k.taille), k.attendu)
         << k.quoi;
 
-  // The same, at compile time.
-  constexpr model::SChamp echangees[] = {CHAMP(SPiece, B, 2), CHAMP(SPiece, A, 0)};
-  static_assert(model::ChampMalPlace(kChampsPiece, 2, 3) == -1);
-  static_assert(model::ChampMalPlace(echangees, 2, 3) == 0);
+  // At compile time: each field starts where the one before it ends, and
+  // a record of another size than the format's is caught.
+  static_assert(model::ChampMalPlace(kChampsPiece.data(), 2, 3) == -1);
+  static_assert(model::ChampMalPlace(kChampsPiece.data(), 2, 4) == 2);
+  static_assert(model::TailleDe(kChampsPiece) == 3);
   static_assert(DECALAGE(kChampsEssai, SEssai, fixe) == 67);
+  static_assert(model::DecalageDe(kChampsEssai, "ailleurs") == 46);
 }
 
 // Every saved record of the model: its table is sound and follows the

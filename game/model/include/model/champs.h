@@ -1,15 +1,15 @@
 // Saved records described once.  A record's layout is a table of fields
-// (name, offset in the record, type, count, bounds); the record is written
+// (name, type, count, bounds) in the record's order; the record is written
 // and read from that one table, so a field cannot be written in one place
-// and read from another.  A table is checked as it is compiled: each field
-// starts where the one before it ends and the last ends at the record's
-// size (a table that breaks this does not build).
+// and read from another.  Each field starts where the one before it ends
+// (Champs gives the offsets), and a record of a known size is checked as it
+// is compiled: a table whose fields do not end at that size does not build.
 //
-//   constexpr model::SChamp kChampsNappe[] = {
-//       CHAMP(SNappe, Type, 0),  CHAMP(SNappe, Premiere, 4),
-//       CHAMP(SNappe, Derniere, 8), CHAMP(SNappe, Quantite, 12),
-//   };
-//   constexpr model::SDisposition kNappe = model::Disposition<kChampsNappe>("SNappe", 20);
+//   constexpr auto kChampsNappe = model::Champs({
+//       CHAMP(SNappe, Type), CHAMP(SNappe, Premiere),
+//       CHAMP(SNappe, Derniere), CHAMP(SNappe, Quantite),
+//   });
+//   constexpr model::SDisposition kNappe = model::Disposition<kChampsNappe>("SNappe", TAILLE_NAPPE);
 //
 // A field's type and count come from its member: an integer, float or
 // double, or an array of them (arrays of arrays count every value), bytes
@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -53,7 +54,7 @@ struct SDisposition;
 
 struct SChamp {
   const char* Nom = nullptr;
-  uint32_t Decalage = 0;  // offset in the record
+  uint32_t Decalage = 0;  // offset in the record (Champs sets it)
   TypeChamp Type = TypeChamp::Octets;
   uint32_t Nombre = 1;  // values (bytes, pointer slots, records)
   // The first value in the object (null: a pointer slot; a null result
@@ -190,11 +191,10 @@ void* AdresseGlobale(void*) {
 
 // A field of type T (a value or an array of values) at that address.
 template <class T>
-constexpr SChamp Valeurs(const char* nom, uint32_t decalage, void* (*adresse)(void*)) {
+constexpr SChamp Valeurs(const char* nom, void* (*adresse)(void*)) {
   using E = std::remove_all_extents_t<T>;
   SChamp c;
   c.Nom = nom;
-  c.Decalage = decalage;
   c.Type = TypeValeur<std::remove_cv_t<E>>();
   c.Nombre = static_cast<uint32_t>(sizeof(T) / sizeof(E));
   c.Adresse = adresse;
@@ -203,12 +203,11 @@ constexpr SChamp Valeurs(const char* nom, uint32_t decalage, void* (*adresse)(vo
 
 // A record of type T, or an array of them, with the element's table.
 template <class T>
-constexpr SChamp Records(const char* nom, uint32_t decalage, void* (*adresse)(void*), const SDisposition& element) {
+constexpr SChamp Records(const char* nom, void* (*adresse)(void*), const SDisposition& element) {
   using E = std::remove_all_extents_t<T>;
   static_assert(std::is_class_v<E>, "records are structs");
   SChamp c;
   c.Nom = nom;
-  c.Decalage = decalage;
   c.Type = TypeChamp::Records;
   c.Nombre = static_cast<uint32_t>(sizeof(T) / sizeof(E));
   c.Adresse = adresse;
@@ -221,24 +220,24 @@ constexpr SChamp Records(const char* nom, uint32_t decalage, void* (*adresse)(vo
 
 // A member M of class C.
 template <class C, auto M>
-consteval SChamp Champ(const char* nom, uint32_t decalage) {
+consteval SChamp Champ(const char* nom) {
   using T = typename detail::Membre<decltype(M)>::Type;
-  return detail::Valeurs<T>(nom, decalage, &detail::AdresseMembre<C, M>);
+  return detail::Valeurs<T>(nom, &detail::AdresseMembre<C, M>);
 }
 template <class C, auto M>
-consteval SChamp Champ(const char* nom, uint32_t decalage, const SDisposition& element) {
+consteval SChamp Champ(const char* nom, const SDisposition& element) {
   using T = typename detail::Membre<decltype(M)>::Type;
-  return detail::Records<T>(nom, decalage, &detail::AdresseMembre<C, M>, element);
+  return detail::Records<T>(nom, &detail::AdresseMembre<C, M>, element);
 }
 
 // A global G (its address).
 template <auto* G>
-consteval SChamp Global(const char* nom, uint32_t decalage) {
-  return detail::Valeurs<std::remove_pointer_t<decltype(G)>>(nom, decalage, &detail::AdresseGlobale<G>);
+consteval SChamp Global(const char* nom) {
+  return detail::Valeurs<std::remove_pointer_t<decltype(G)>>(nom, &detail::AdresseGlobale<G>);
 }
 template <auto* G>
-consteval SChamp Global(const char* nom, uint32_t decalage, const SDisposition& element) {
-  return detail::Records<std::remove_pointer_t<decltype(G)>>(nom, decalage, &detail::AdresseGlobale<G>, element);
+consteval SChamp Global(const char* nom, const SDisposition& element) {
+  return detail::Records<std::remove_pointer_t<decltype(G)>>(nom, &detail::AdresseGlobale<G>, element);
 }
 
 namespace detail {
@@ -249,14 +248,14 @@ inline void ChampInconnu() {}
 // The offset of member M of class C in a table, or of the field named nom
 // (a field that is not in the table does not build).
 template <class C, auto M, size_t N>
-consteval uint32_t DecalageDe(const SChamp (&t)[N]) {
+consteval uint32_t DecalageDe(const std::array<SChamp, N>& t) {
   for (const SChamp& c : t)
     if (c.Adresse == &detail::AdresseMembre<C, M>) return c.Decalage;
   detail::ChampInconnu();
   return 0;
 }
 template <size_t N>
-consteval uint32_t DecalageDe(const SChamp (&t)[N], std::string_view nom) {
+consteval uint32_t DecalageDe(const std::array<SChamp, N>& t, std::string_view nom) {
   for (const SChamp& c : t)
     if (nom == c.Nom) return c.Decalage;
   detail::ChampInconnu();
@@ -266,24 +265,43 @@ consteval uint32_t DecalageDe(const SChamp (&t)[N], std::string_view nom) {
 
 // n values of type T at an address the object gives (an array it points to).
 template <class T>
-consteval SChamp Tableau(const char* nom, uint32_t decalage, uint32_t n, void* (*adresse)(void*)) {
-  SChamp c = detail::Valeurs<T>(nom, decalage, adresse);
+consteval SChamp Tableau(const char* nom, uint32_t n, void* (*adresse)(void*)) {
+  SChamp c = detail::Valeurs<T>(nom, adresse);
   c.Nombre = n;
   return c;
 }
 
 // n 4-byte pointer slots: written 0, never read.
-consteval SChamp Pointeurs(const char* nom, uint32_t decalage, uint32_t n = 1) {
+consteval SChamp Pointeurs(const char* nom, uint32_t n = 1) {
   SChamp c;
   c.Nom = nom;
-  c.Decalage = decalage;
   c.Type = TypeChamp::Pointeur;
   c.Nombre = n;
   return c;
 }
 
-#define CHAMP(C, m, ...) ::model::Champ<C, &C::m>(#m, __VA_ARGS__)
-#define GLOBAL(g, ...) ::model::Global<&g>(#g, __VA_ARGS__)
+#define CHAMP(C, m, ...) ::model::Champ<C, &C::m>(#m __VA_OPT__(, ) __VA_ARGS__)
+#define GLOBAL(g, ...) ::model::Global<&g>(#g __VA_OPT__(, ) __VA_ARGS__)
+
+// A record's table: its fields in the record's order, each at the offset
+// where the one before it ends.
+template <size_t N>
+consteval std::array<SChamp, N> Champs(const SChamp (&champs)[N]) {
+  std::array<SChamp, N> t{};
+  uint32_t fin = 0;
+  for (size_t i = 0; i < N; ++i) {
+    t[i] = champs[i];
+    t[i].Decalage = fin;
+    fin += t[i].Largeur();
+  }
+  return t;
+}
+
+// The bytes of a record of that table.
+template <size_t N>
+constexpr uint32_t TailleDe(const std::array<SChamp, N>& t) {
+  return N == 0 ? 0 : t[N - 1].Decalage + t[N - 1].Largeur();
+}
 
 // --- the code compiled for a table ---
 
@@ -444,11 +462,11 @@ void Stocker(const uint8_t* p, void* objet) {
 
 }  // namespace detail
 
-// The layout of a record of `taille` bytes from its table of fields (a
-// constexpr array), with its code: a table whose fields do not follow each
-// other or do not end at the size does not build.
+// The layout of a record from its table of fields (Champs), with its
+// code; given a size (the format's), a table whose fields do not end at it
+// does not build.
 template <const auto& T>
-consteval SDisposition Disposition(const char* nom, uint32_t taille) {
+consteval SDisposition Disposition(const char* nom, uint32_t taille = TailleDe(T)) {
   if (ChampMalPlace(std::data(T), static_cast<uint32_t>(std::size(T)), taille) != -1) detail::ChampsHorsDePlace();
   return SDisposition{nom,           std::data(T),           static_cast<uint32_t>(std::size(T)), taille,
                       &detail::Ecrire<T>, &detail::Verifier<T>, &detail::Stocker<T>};

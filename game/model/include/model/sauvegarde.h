@@ -40,5 +40,5 @@ struct SBlocSauve {
   const char* Nom;
   int Taille;
 };
-extern const SBlocSauve tBlocsSauve[];
+extern const SBlocSauve* const tBlocsSauve;
 extern const int NbBlocsSauve;
