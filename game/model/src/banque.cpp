@@ -128,15 +128,3 @@ void CBanque::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposi
 
 bool CBanque::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 
-int CBanque::Save(HANDLE h) const {
-  compat::ByteWriter w(TAILLE_BANQUE);
-  Ecrire(w);
-  return model::EcrireFichier(h, w.data().data(), w.size()) ? 1 : 0;
-}
-
-int CBanque::Load(HANDLE h) {
-  std::vector<uint8_t> b(TAILLE_BANQUE);
-  if (!model::LireFichier(h, b.data(), b.size())) return 0;
-  compat::ByteReader r(b.data(), b.size());
-  return Lire(r) ? 1 : 0;
-}

@@ -2,6 +2,10 @@
 // its table (champs.h).
 #include "model/champs.h"
 
+#include <vector>
+
+#include "fichier.h"
+
 namespace model {
 
 void EcrireOctets(const SDisposition& d, const void* objet, uint8_t* p) { d.Ecrire(objet, p); }
@@ -28,5 +32,22 @@ bool LireChamps(const SDisposition& d, compat::ByteReader& r, void* objet) {
   r.skip(d.Taille);
   return true;
 }
+
+namespace detail {
+
+bool EcrireRecord(HANDLE h, const SDisposition& d, const void* objet) {
+  compat::ByteWriter w(d.Taille);
+  EcrireChamps(d, objet, w);
+  return EcrireFichier(h, w.data().data(), w.size());
+}
+
+bool LireRecord(HANDLE h, uint32_t taille, bool (*lire)(compat::ByteReader&, void*), void* objet) {
+  std::vector<uint8_t> b(taille);
+  if (!LireFichier(h, b.data(), b.size())) return false;
+  compat::ByteReader r(b.data(), b.size());
+  return lire(r, objet);
+}
+
+}  // namespace detail
 
 }  // namespace model

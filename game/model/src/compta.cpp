@@ -75,18 +75,6 @@ void CCompta::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposi
 
 bool CCompta::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 
-int CCompta::Save(HANDLE hFile) const {
-  compat::ByteWriter w(TAILLE_COMPTA);
-  Ecrire(w);
-  return model::EcrireFichier(hFile, w.data().data(), w.size()) ? 1 : 0;
-}
-
-int CCompta::Load(HANDLE hFile) {
-  std::vector<uint8_t> b(TAILLE_COMPTA);
-  if (!model::LireFichier(hFile, b.data(), b.size())) return 0;
-  compat::ByteReader r(b.data(), b.size());
-  return Lire(r) ? 1 : 0;
-}
 
 // --- bookings ---
 

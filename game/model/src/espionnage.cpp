@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "model/acteur_monde.h"
+#include "model/champs.h"
 #include "model/gouvernement.h"
 #include "model/horloge.h"
 #include "model/journal.h"
@@ -27,13 +28,13 @@ const SSujetEspion SujetsEspion[NbSujetsEspion] = {
 
 int CEspionnage::SavePerso(HANDLE hFile) const {
   for (const CPerso& p : Chefs)
-    if (!p.SavePerso(hFile)) return 0;
+    if (!model::Sauver(hFile, p)) return 0;
   return 1;
 }
 
 int CEspionnage::LoadPerso(HANDLE hFile) {
   for (CPerso& p : Chefs)
-    if (!p.LoadPerso(hFile)) return 0;
+    if (!model::Charger(hFile, p)) return 0;
   return 1;
 }
 

@@ -236,7 +236,7 @@ int CEtat::Save(HANDLE hFile) {
   for (CTableLong* t : {tParcelles, tExploitations, tVilles, tChantiers})
     if (!SaveTableTerre(hFile, *t)) return 0;
   if (!pGens->Save(hFile)) return 0;
-  return pCompta->Save(hFile);
+  return model::Sauver(hFile, *pCompta);
 }
 
 // The record and the tables are applied only once all four tables have
@@ -258,7 +258,7 @@ int CEtat::Load(HANDLE hFile) {
   tChantiers = n.t[3];
   for (CTableLong*& t : n.t) t = nullptr;
   if (!pGens->Load(hFile)) return 0;
-  if (!pCompta->Load(hFile)) return 0;
+  if (!model::Charger(hFile, *pCompta)) return 0;
   InitialisationDeDataDeRb();
   return 1;
 }

@@ -2,6 +2,7 @@
 #include "model/gouvernement.h"
 
 #include "model/acteur_monde.h"
+#include "model/champs.h"
 #include "model/horloge.h"
 #include "model/revendicateur.h"
 
@@ -23,13 +24,13 @@ const SSujetGouve SujetsGouve[NbSujetsGouve] = {
 
 int CGouvernement::SavePerso(HANDLE hFile) const {
   for (int e = 0; e < 31; ++e)
-    if (!Ministres[0][e].SavePerso(hFile) || !Ministres[1][e].SavePerso(hFile)) return 0;
+    if (!model::Sauver(hFile, Ministres[0][e]) || !model::Sauver(hFile, Ministres[1][e])) return 0;
   return 1;
 }
 
 int CGouvernement::LoadPerso(HANDLE hFile) {
   for (int e = 0; e < 31; ++e)
-    if (!Ministres[0][e].LoadPerso(hFile) || !Ministres[1][e].LoadPerso(hFile)) return 0;
+    if (!model::Charger(hFile, Ministres[0][e]) || !model::Charger(hFile, Ministres[1][e])) return 0;
   return 1;
 }
 

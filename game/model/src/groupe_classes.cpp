@@ -15,21 +15,6 @@ const char* const ttParti[NB_PARTIS] = {"Parti de l'Ordre", "Union du Progrès",
 
 namespace {
 
-template <class C>
-int Sauver(const C& c, HANDLE h, size_t taille) {
-  compat::ByteWriter w(taille);
-  c.Ecrire(w);
-  return model::EcrireFichier(h, w.data().data(), w.size()) ? 1 : 0;
-}
-
-template <class C>
-int Charger(C& c, HANDLE h, size_t taille) {
-  std::vector<uint8_t> b(taille);
-  if (!model::LireFichier(h, b.data(), b.size())) return 0;
-  compat::ByteReader r(b.data(), b.size());
-  return c.Lire(r) ? 1 : 0;
-}
-
 // Saved blocks: the share rows (32 rows, one float a group), then for the
 // ethnic groups their need and wish rows (11 rows of 6).
 constexpr auto kChampsEthnie = model::Champs({
@@ -78,8 +63,6 @@ float CEthnie::GetEnvie(int etat, int bien) const {
 void CEthnie::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
 bool CEthnie::Lire(compat::ByteReader& r) { return LireGroupe(*this, r); }
 
-int CEthnie::Save(HANDLE h) const { return Sauver(*this, h, TAILLE_ETHNIE); }
-int CEthnie::Load(HANDLE h) { return Charger(*this, h, TAILLE_ETHNIE); }
 
 // --- religions ---
 
@@ -90,12 +73,8 @@ CReligion::CReligion() {
 
 void CReligion::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
 bool CReligion::Lire(compat::ByteReader& r) { return LireGroupe(*this, r); }
-int CReligion::Save(HANDLE h) const { return Sauver(*this, h, TAILLE_RELIGION); }
-int CReligion::Load(HANDLE h) { return Charger(*this, h, TAILLE_RELIGION); }
 
 // --- parties ---
 
 void CParti::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
 bool CParti::Lire(compat::ByteReader& r) { return LireGroupe(*this, r); }
-int CParti::Save(HANDLE h) const { return Sauver(*this, h, TAILLE_PARTI); }
-int CParti::Load(HANDLE h) { return Charger(*this, h, TAILLE_PARTI); }

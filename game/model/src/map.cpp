@@ -131,18 +131,6 @@ bool CMap::Lire(compat::ByteReader& r) {
   return true;
 }
 
-int CMap::Save(HANDLE hFile) const {
-  compat::ByteWriter w(NB_NAPPES * TAILLE_NAPPE);
-  Ecrire(w);
-  return model::EcrireFichier(hFile, w.data().data(), w.size()) ? 1 : 0;
-}
-
-int CMap::Load(HANDLE hFile) {
-  std::vector<uint8_t> b(NB_NAPPES * TAILLE_NAPPE);
-  if (!model::LireFichier(hFile, b.data(), b.size())) return 0;
-  compat::ByteReader r(b.data(), b.size());
-  return Lire(r) ? 1 : 0;
-}
 
 double CMap::GetNappe(int32_t p, uint32_t type) {
   for (int i = 0; i < NB_NAPPES; ++i)

@@ -6,6 +6,7 @@
 // ptRecherche, the countries to ptPays, the world to pMonde.
 #include "model/monde.h"
 
+#include "model/champs.h"
 #include "model/espionnage.h"
 #include "model/ethnie.h"
 #include "model/parti.h"
@@ -196,10 +197,10 @@ IPaysEtats* SetPaysEtats(IPaysEtats* etats) {
 }
 
 int IPaysEtats::RechercheSave(int etat, HANDLE h) {
-  return etat >= 0 && etat < NB_ETATS && ptRecherche[etat] ? ptRecherche[etat]->Save(h) : 0;
+  return etat >= 0 && etat < NB_ETATS && ptRecherche[etat] ? model::Sauver(h, *ptRecherche[etat]) : 0;
 }
 int IPaysEtats::RechercheLoad(int etat, HANDLE h) {
-  return etat >= 0 && etat < NB_ETATS && ptRecherche[etat] ? ptRecherche[etat]->Load(h) : 0;
+  return etat >= 0 && etat < NB_ETATS && ptRecherche[etat] ? model::Charger(h, *ptRecherche[etat]) : 0;
 }
 int IPaysEtats::StatutInvention(int recherche, int invention) {
   if (recherche < 0 || recherche >= NB_ETATS || !ptRecherche[recherche]) return 0;

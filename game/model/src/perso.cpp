@@ -243,18 +243,3 @@ bool CPerso::Lire(compat::ByteReader& r) {
   if (!r.ok()) return false;
   return AppliquerOctets(b);
 }
-
-BOOL CPerso::SavePerso(HANDLE hFile) const {
-  uint8_t b[TAILLE_PERSO];
-  model::EcrireOctets(kDisposition, this, b);
-  for (const uint8_t& x : b)
-    if (!model::EcrireFichier(hFile, &x, 1)) return FALSE;
-  return TRUE;
-}
-
-BOOL CPerso::LoadPerso(HANDLE hFile) {
-  uint8_t b[TAILLE_PERSO];
-  for (uint8_t& x : b)
-    if (!model::LireFichier(hFile, &x, 1)) return FALSE;
-  return AppliquerOctets(b) ? TRUE : FALSE;
-}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/acteur_monde.h"
+#include "model/champs.h"
 #include "model/espionnage.h"
 #include "model/gouvernement.h"
 #include "model/horloge.h"
@@ -55,13 +56,13 @@ int CPresidence::Ouvrir() {
 
 int CPresidence::SavePerso(HANDLE hFile) const {
   for (const CPerso& p : Presidents)
-    if (!p.SavePerso(hFile)) return 0;
+    if (!model::Sauver(hFile, p)) return 0;
   return 1;
 }
 
 int CPresidence::LoadPerso(HANDLE hFile) {
   for (CPerso& p : Presidents)
-    if (!p.LoadPerso(hFile)) return 0;
+    if (!model::Charger(hFile, p)) return 0;
   return 1;
 }
 

@@ -73,18 +73,6 @@ void CRecherche::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisp
 
 bool CRecherche::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 
-int CRecherche::Save(HANDLE hFile) const {
-  compat::ByteWriter w(TAILLE_RECHERCHE);
-  Ecrire(w);
-  return model::EcrireFichier(hFile, w.data().data(), w.size()) ? 1 : 0;
-}
-
-int CRecherche::Load(HANDLE hFile) {
-  std::vector<uint8_t> b(TAILLE_RECHERCHE);
-  if (!model::LireFichier(hFile, b.data(), b.size())) return 0;
-  compat::ByteReader r(b.data(), b.size());
-  return Lire(r) ? 1 : 0;
-}
 
 // --- the invention file ---
 

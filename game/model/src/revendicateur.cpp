@@ -3,6 +3,7 @@
 #include "model/revendicateur.h"
 
 #include "model/acteur_monde.h"
+#include "model/champs.h"
 #include "model/gouvernement.h"
 #include "model/horloge.h"
 
@@ -170,14 +171,14 @@ const SSujetRep* Table(int& nombre) {
 int CRevendicateur::SavePerso(HANDLE hFile) const {
   for (const auto& etat : Claimants)
     for (const CPerso& p : etat)
-      if (!p.SavePerso(hFile)) return 0;
+      if (!model::Sauver(hFile, p)) return 0;
   return 1;
 }
 
 int CRevendicateur::LoadPerso(HANDLE hFile) {
   for (auto& etat : Claimants)
     for (CPerso& p : etat)
-      if (!p.LoadPerso(hFile)) return 0;
+      if (!model::Charger(hFile, p)) return 0;
   return 1;
 }
 

@@ -199,7 +199,7 @@ auto* ObjetDe() {
 
 // A block an object writes and reads itself, of `taille` bytes (0: variable).
 template <auto& O, auto Sauver, auto Charger>
-constexpr SBloc Classe(STextes t, int taille) {
+constexpr SBloc Methodes(STextes t, int taille) {
   return {t.Numero,
           t.Nom,
           taille,
@@ -212,6 +212,24 @@ constexpr SBloc Classe(STextes t, int taille) {
           [](HANDLE h, SLecture&) {
             auto* o = ObjetDe<O>();
             return o && (o->*Charger)(h) != 0;
+          }};
+}
+
+// A block that is an object's record, of `taille` bytes (its table's).
+template <auto& O>
+constexpr SBloc Record(STextes t, int taille) {
+  return {t.Numero,
+          t.Nom,
+          taille,
+          t.TxtSave,
+          t.TxtLoad,
+          [](HANDLE h) {
+            const auto* o = ObjetDe<O>();
+            return o && model::Sauver(h, *o);
+          },
+          [](HANDLE h, SLecture&) {
+            auto* o = ObjetDe<O>();
+            return o && model::Charger(h, *o);
           }};
 }
 
@@ -251,32 +269,32 @@ constexpr SBloc kBlocs[] = {
     Globaux<kThemes>({12, "tThemesJoueur", SAV("de tThemesJoueur"), "Le Chargement de tThemesJoueur plante"}),
     Globaux<kEspions>(
         {13, "tEspions", SAV("de tEspions"), "Voir fonction SaveGame\nLe Chargement de tEspions plante"}),
-    Classe<cHorloge, &CHorloge::Save, &CHorloge::Load>(
+    Methodes<cHorloge, &CHorloge::Save, &CHorloge::Load>(
         {14, "horloge", "Voir cHorloge.Save(hFile)", "Voir cHorloge.Load(hFile)"}, 0),
-    Classe<pMap, &CMap::Save, &CMap::Load>({15, "map", "Voir pMap->Save(hFile)", "Voir pMap->Load(hFile)"},
+    Record<pMap>({15, "map", "Voir pMap->Save(hFile)", "Voir pMap->Load(hFile)"},
                                            NB_NAPPES * TAILLE_NAPPE),
-    Classe<cBanque, &CBanque::Save, &CBanque::Load>(
+    Record<cBanque>(
         {16, "CBanque", "Voir cBanque.Save(hFile)", "Voir cBanque.Load(hFile)"}, TAILLE_BANQUE),
     Globaux<kDemande>({17, "tdDemande", "Voir tdDemande", "Voir tdDemande"}),
     Globaux<kOffre>({18, "tdOffre", "Voir tdOffre", "Voir tdOffre"}),
     Globaux<kMaxDO>({19, "dMaxDemandeOffre", "Voir dMaxDemandeOffre", "Voir dMaxDemandeOffre"}),
-    Classe<pEthnie, &CEthnie::Save, &CEthnie::Load>(
+    Record<pEthnie>(
         {20, "CEthnie", "Voir pEthnie->Save(hFile)", "Voir pEthnie->Load(hFile)"}, TAILLE_ETHNIE),
-    Classe<pReligion, &CReligion::Save, &CReligion::Load>(
+    Record<pReligion>(
         {21, "CReligion", "Voir pReligion->Save(hFile)", "Voir pReligion->Load(hFile)"}, TAILLE_RELIGION),
-    Classe<pParti, &CParti::Save, &CParti::Load>(
+    Record<pParti>(
         {22, "CParti", "Voir pParti->Save(hFile)", "Voir pParti->Load(hFile)"}, TAILLE_PARTI),
-    Classe<pPresidence, &CPresidence::SavePerso, &CPresidence::LoadPerso>(
+    Methodes<pPresidence, &CPresidence::SavePerso, &CPresidence::LoadPerso>(
         {23, "presidence", "Voir pPresidence->SavePerso(hFile)", "Voir pPresidence->LoadPerso(hFile)"},
         PERSONNES(CPresidence, Presidents)),
-    Classe<pGouvernement, &CGouvernement::SavePerso, &CGouvernement::LoadPerso>(
+    Methodes<pGouvernement, &CGouvernement::SavePerso, &CGouvernement::LoadPerso>(
         {24, "gouvernement", "Voir pGouvernement->SavePerso(hFile)", "Voir pGouvernement->LoadPerso(hFile)"},
         PERSONNES(CGouvernement, Ministres)),
-    Classe<pRevendicateur, &CRevendicateur::SavePerso, &CRevendicateur::LoadPerso>(
+    Methodes<pRevendicateur, &CRevendicateur::SavePerso, &CRevendicateur::LoadPerso>(
         {25, "revendicateurs", "Voir pRevendicateur->SavePerso(hFile)",
          "Voir pRevendicateur->LoadPerso(hFile)"},
         PERSONNES(CRevendicateur, Claimants)),
-    Classe<pEspionnage, &CEspionnage::SavePerso, &CEspionnage::LoadPerso>(
+    Methodes<pEspionnage, &CEspionnage::SavePerso, &CEspionnage::LoadPerso>(
         {26, "espionnage", "Voir pEspionnage->SavePerso(hFile)", "Voir pEspionnage->LoadPerso(hFile)"},
         PERSONNES(CEspionnage, Chefs)),
     {27, "pays", 0, "Voir ptPays[P]->Save(hFile)", "Voir ptPays[P]->Load(hFile)", EcrirePays, LirePays},

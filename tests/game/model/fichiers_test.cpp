@@ -1,4 +1,4 @@
-// Saved blocks through real files: the model's Save and Load on a handle,
+// Saved blocks through real files: records written and read on a handle,
 // and a file cut short failing the load.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fakes.h"
+#include "model/champs.h"
 #include "model/compta.h"
 #include "model/recherche.h"
 #include "model/terre.h"
@@ -41,8 +42,8 @@ TEST(Fichiers, BlocksFollowEachOtherAndACutFileFails) {
   }
 
   HANDLE h = Ouvrir(chemin, true);
-  ASSERT_EQ(c.Save(h), 1);
-  ASSERT_EQ(r.Save(h), 1);
+  ASSERT_TRUE(model::Sauver(h, c));
+  ASSERT_TRUE(model::Sauver(h, r));
   ASSERT_EQ(SaveTableTerre(h, villes), 1);
   CloseHandle(h);
   const auto octets = kvtest::read_file(chemin);
@@ -52,8 +53,8 @@ TEST(Fichiers, BlocksFollowEachOtherAndACutFileFails) {
   CRecherche r2(0, "", 0);
   CTableLong v2(CVille::NB_LONGS, 1, 1);
   h = Ouvrir(chemin, false);
-  ASSERT_EQ(c2.Load(h), 1);
-  ASSERT_EQ(r2.Load(h), 1);
+  ASSERT_TRUE(model::Charger(h, c2));
+  ASSERT_TRUE(model::Charger(h, r2));
   ASSERT_EQ(LoadTableTerre(h, v2), 1);
   CloseHandle(h);
   EXPECT_EQ(c2.Tresor, 123.5);
@@ -66,8 +67,8 @@ TEST(Fichiers, BlocksFollowEachOtherAndACutFileFails) {
   // The same file cut inside the city table: the table load fails.
   kvtest::write_file(chemin, std::vector<uint8_t>(octets.begin(), octets.end() - 10));
   h = Ouvrir(chemin, false);
-  ASSERT_EQ(c2.Load(h), 1);
-  ASSERT_EQ(r2.Load(h), 1);
+  ASSERT_TRUE(model::Charger(h, c2));
+  ASSERT_TRUE(model::Charger(h, r2));
   CTableLong v3(CVille::NB_LONGS, 1, 1);
   EXPECT_EQ(LoadTableTerre(h, v3), 0);  // the helper has closed the handle
   EXPECT_EQ(v3.GetCount(), 0);
@@ -76,6 +77,6 @@ TEST(Fichiers, BlocksFollowEachOtherAndACutFileFails) {
   kvtest::write_file(chemin, std::vector<uint8_t>(octets.begin(), octets.begin() + 1000));
   h = Ouvrir(chemin, false);
   CCompta c3;
-  EXPECT_EQ(c3.Load(h), 0);
+  EXPECT_FALSE(model::Charger(h, c3));
   EXPECT_EQ(c3.Tresor, 0);
 }

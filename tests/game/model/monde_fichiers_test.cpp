@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "model/champs.h"
 #include "model/ethnie.h"
 #include "model/parti.h"
 #include "model/religion.h"
@@ -38,10 +39,10 @@ TEST(MondeFichiers, WorldBlocksFollowEachOtherAndACutCountryFails) {
   p.tElec[0] = 11.5;
 
   HANDLE h = Ouvrir(chemin, true);
-  ASSERT_EQ(cBanque.Save(h), 1);
-  ASSERT_EQ(eth.Save(h), 1);
-  ASSERT_EQ(rel.Save(h), 1);
-  ASSERT_EQ(par.Save(h), 1);
+  ASSERT_TRUE(model::Sauver(h, cBanque));
+  ASSERT_TRUE(model::Sauver(h, eth));
+  ASSERT_TRUE(model::Sauver(h, rel));
+  ASSERT_TRUE(model::Sauver(h, par));
   ASSERT_EQ(p.Save(h), 1);
   CloseHandle(h);
   const auto octets = kvtest::read_file(chemin);
@@ -53,10 +54,10 @@ TEST(MondeFichiers, WorldBlocksFollowEachOtherAndACutCountryFails) {
   CParti p2;
   CPays q(2, NumEtatPays(2));
   h = Ouvrir(chemin, false);
-  ASSERT_EQ(b2.Load(h), 1);
-  ASSERT_EQ(e2.Load(h), 1);
-  ASSERT_EQ(r2.Load(h), 1);
-  ASSERT_EQ(p2.Load(h), 1);
+  ASSERT_TRUE(model::Charger(h, b2));
+  ASSERT_TRUE(model::Charger(h, e2));
+  ASSERT_TRUE(model::Charger(h, r2));
+  ASSERT_TRUE(model::Charger(h, p2));
   ASSERT_EQ(q.Load(h), 1);
   CloseHandle(h);
   EXPECT_EQ(b2.tCoef[4][1][2], 0.75f);
@@ -71,10 +72,10 @@ TEST(MondeFichiers, WorldBlocksFollowEachOtherAndACutCountryFails) {
   // Cut inside the country record: its load fails.
   kvtest::write_file(chemin, std::vector<uint8_t>(octets.begin(), octets.end() - 100));
   h = Ouvrir(chemin, false);
-  ASSERT_EQ(b2.Load(h), 1);
-  ASSERT_EQ(e2.Load(h), 1);
-  ASSERT_EQ(r2.Load(h), 1);
-  ASSERT_EQ(p2.Load(h), 1);
+  ASSERT_TRUE(model::Charger(h, b2));
+  ASSERT_TRUE(model::Charger(h, e2));
+  ASSERT_TRUE(model::Charger(h, r2));
+  ASSERT_TRUE(model::Charger(h, p2));
   CPays q2(2, NumEtatPays(2));
   EXPECT_EQ(q2.Load(h), 0);  // the helper has closed the handle
   EXPECT_EQ(q2.tElec[0], 0.0);

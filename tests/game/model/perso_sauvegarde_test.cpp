@@ -2,6 +2,7 @@
 #include <compat/win32.h>
 
 #include "acteur_fakes.h"
+#include "model/champs.h"
 #include "model/perso.h"
 #include "testutil.h"
 
@@ -78,14 +79,14 @@ TEST(PersoSauvegarde, FileFormFailsAtAShortRead) {
   p.Naitre(PERSO_PRESIDENT, 16);
   HANDLE h = Ouvrir(dir / "p.bin", true);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
-  ASSERT_TRUE(p.SavePerso(h));
+  ASSERT_TRUE(model::Sauver(h, p));
   CloseHandle(h);
   std::vector<uint8_t> b = kvtest::read_file(dir / "p.bin");
   EXPECT_EQ(b, Octets(p));
 
   CPerso q;
   h = Ouvrir(dir / "p.bin", false);
-  ASSERT_TRUE(q.LoadPerso(h));
+  ASSERT_TRUE(model::Charger(h, q));
   CloseHandle(h);
   EXPECT_EQ(q.Nom, p.Nom);
   EXPECT_EQ(q.Prenom, p.Prenom);
@@ -95,7 +96,7 @@ TEST(PersoSauvegarde, FileFormFailsAtAShortRead) {
   CPerso r;
   std::vector<uint8_t> avant = Octets(r);
   h = Ouvrir(dir / "court.bin", false);
-  EXPECT_FALSE(r.LoadPerso(h));
+  EXPECT_FALSE(model::Charger(h, r));
   EXPECT_EQ(Octets(r), avant);
 }
 

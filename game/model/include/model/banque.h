@@ -29,8 +29,6 @@ class CBanque {
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);  // all or nothing
   static const model::SDisposition kDisposition;
-  int Save(HANDLE hFile) const;
-  int Load(HANDLE hFile);
 
   // --- the saved record ---
   float tCoef[NB_PRODUITS][NB_PAYS][NB_PAYS];  // good, seller, buyer

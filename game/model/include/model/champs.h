@@ -36,6 +36,7 @@
 #include <utility>
 
 #include <compat/bytes.h>
+#include <compat/wintypes.h>
 
 namespace model {
 
@@ -488,5 +489,27 @@ void EcrireChamps(const SDisposition& d, const void* objet, compat::ByteWriter& 
 // The next d.Taille bytes of r; a short block or a refused record fails
 // the reader (at the record's start) and leaves the object as it was.
 bool LireChamps(const SDisposition& d, compat::ByteReader& r, void* objet);
+
+// --- a record on a file ---
+
+namespace detail {
+bool EcrireRecord(HANDLE h, const SDisposition& d, const void* objet);
+bool LireRecord(HANDLE h, uint32_t taille, bool (*lire)(compat::ByteReader&, void*), void* objet);
+}  // namespace detail
+
+// An object's record (its class's table, C::kDisposition) on a file, in
+// one write.
+template <class C>
+bool Sauver(HANDLE h, const C& objet) {
+  return detail::EcrireRecord(h, C::kDisposition, &objet);
+}
+// The record's bytes in one read (a short read fails), given to the
+// class's reader (C::Lire), which checks them before anything is stored.
+template <class C>
+bool Charger(HANDLE h, C& objet) {
+  return detail::LireRecord(
+      h, C::kDisposition.Taille, [](compat::ByteReader& r, void* o) { return static_cast<C*>(o)->Lire(r); },
+      &objet);
+}
 
 }  // namespace model

@@ -37,8 +37,6 @@ class CCompta {
  public:
   explicit CCompta(CEtat* etat = nullptr, IEpargne* gens = nullptr);
 
-  int Save(HANDLE hFile) const;
-  int Load(HANDLE hFile);
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);  // all or nothing; keeps pEtat and pGens
   static const model::SDisposition kDisposition;

@@ -19,8 +19,6 @@ class CEthnie : public CGroupe<NB_ETHNIES> {
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);  // all or nothing; recomputes the world row
   static const model::SDisposition kDisposition;  // fields: groupe_classes.cpp
-  int Save(HANDLE hFile) const;
-  int Load(HANDLE hFile);
 
   float tBesoin[NB_BIENS][NB_ETHNIES] = {};
   float tEnvie[NB_BIENS][NB_ETHNIES] = {};

@@ -54,8 +54,6 @@ class CMap {
   // (the last error text says why).
   bool IsValid() const { return Valide; }
 
-  int Save(HANDLE hFile) const;
-  int Load(HANDLE hFile);
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);  // all or nothing
   static const model::SDisposition kDisposition;  // the deposits, 218 x 20 bytes (map.cpp)

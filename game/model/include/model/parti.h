@@ -14,8 +14,6 @@ class CParti : public CGroupe<NB_PARTIS> {
   void Ecrire(compat::ByteWriter& w) const;
   bool Lire(compat::ByteReader& r);  // all or nothing; recomputes the world row
   static const model::SDisposition kDisposition;  // fields: groupe_classes.cpp
-  int Save(HANDLE hFile) const;
-  int Load(HANDLE hFile);
 };
 
 extern CParti* pParti;

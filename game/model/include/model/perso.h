@@ -64,14 +64,12 @@ class CPerso {
   void Vieillir();
   void Assassiner();
 
-  // The 11 bytes one at a time; FALSE at the first byte that fails.
-  // LoadPerso also fails on an origin, name index, state or sex that does
-  // not fit the name tables, and then changes nothing; a loaded person
-  // takes office in the clock's (loaded) year.
-  BOOL SavePerso(HANDLE hFile) const;
-  BOOL LoadPerso(HANDLE hFile);
+  // The 11 bytes (on a file: model::Sauver, model::Charger).  Lire fails
+  // on an origin, name index, state or sex that does not fit the name
+  // tables, and then changes nothing; a read person takes office in the
+  // clock's (loaded) year.
   void Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);  // all or nothing, as LoadPerso
+  bool Lire(compat::ByteReader& r);
   static const model::SDisposition kDisposition;  // fields: perso.cpp
 
   uint32_t GetId() const { return Id; }
