@@ -4,17 +4,16 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <thread>
+#include <map>
+#include <vector>
 
-#include <sys/mman.h>
-#include <sys/wait.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <compat/cp1252.h>
@@ -68,113 +67,165 @@ const char* Variante(uint8_t orateur, uint8_t sexe) {
 // ---- the synthesiser ----------------------------------------------------------
 
 // espeak-ng keeps state from one phrase to the next (the same text comes
-// out a little different after another), so every phrase is spoken by a
-// synthesiser in the same fresh state: a process per voice starts one and
-// forks a child per phrase, several at once; each child leaves its samples
-// and phonemes in a zone of memory shared with this process.
-constexpr size_t kTailleCapture = 2u << 20;
-constexpr size_t kPhonemesCapture = kTailleCapture - (256u << 10);  // samples before (40 s), phonemes from there
-
-struct EnteteCapture {
-  int32_t ok;
-  uint32_t echantillons, phonemes;
-};
+// out a little different after another), all of it in the library's
+// writable segment.  It is started once in this process; once a voice is
+// set and an empty text spoken (which sets up what a first phrase sets up,
+// and says nothing), that segment is copied, and put back before each
+// phrase: every phrase of the voice is spoken from the state of a fresh
+// synthesiser.  Another voice is set from that copy.
 struct PhonemeCapture {
   char nom[8];
   int32_t position;
 };
 
 struct Capture {
-  uint8_t* zone;
-  size_t utilise;
-  bool plein;
+  std::vector<int16_t> echantillons;
+  std::vector<PhonemeCapture> phonemes;
 };
 
 int Recevoir(short* ech, int n, espeak_EVENT* e) {
-  if (!e) return 0;
+  if (!e || !e->user_data) return 0;
   auto* c = static_cast<Capture*>(e->user_data);
-  auto* tete = reinterpret_cast<EnteteCapture*>(c->zone);
-  auto ecrire = [&](const void* o, size_t taille) {
-    if (c->utilise + taille > kPhonemesCapture) {
-      c->plein = true;
-      return;
-    }
-    std::memcpy(c->zone + c->utilise, o, taille);
-    c->utilise += taille;
-  };
-  if (ech && n > 0) {
-    ecrire(ech, static_cast<size_t>(n) * 2);
-    tete->echantillons += static_cast<uint32_t>(n);
-  }
+  if (ech && n > 0) c->echantillons.insert(c->echantillons.end(), ech, ech + n);
   for (; e->type != espeakEVENT_LIST_TERMINATED; ++e) {
     if (e->type != espeakEVENT_PHONEME) continue;
-    // Phonemes from the middle of the zone on.
     PhonemeCapture p{};
     std::memcpy(p.nom, e->id.string, 8);
     p.position = e->audio_position;
-    const size_t at = kPhonemesCapture + tete->phonemes * sizeof p;
-    if (at + sizeof p > kTailleCapture) {
-      c->plein = true;
-      continue;
-    }
-    std::memcpy(c->zone + at, &p, sizeof p);
-    ++tete->phonemes;
+    c->phonemes.push_back(p);
   }
   return 0;
 }
 
-// In a child of a voice's process: speaks the text into the zone.
-void Parler(const std::string& texte, uint8_t* zone) {
-  auto* tete = reinterpret_cast<EnteteCapture*>(zone);
-  *tete = {0, 0, 0};
-  Capture c{zone, sizeof(EnteteCapture), false};
-  // The noise of the voice comes from the C library's generator.
-  std::srand(1);
-  if (espeak_Synth(texte.c_str(), texte.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &c) != EE_OK ||
-      espeak_Synchronize() != EE_OK || c.plein)
-    return;
-  tete->ok = 1;
-}
-
-pid_t Lancer(const std::function<void()>& travail) {
-  std::fflush(nullptr);
-  const pid_t p = fork();
-  if (p == 0) {
-    travail();
-    _exit(0);
+// The C library's character type set for a while, then put back.
+class TypeCaracteres {
+ public:
+  explicit TypeCaracteres(const std::string& ctype) : avant_(std::setlocale(LC_CTYPE, nullptr)) {
+    std::setlocale(LC_CTYPE, ctype.c_str());
   }
-  return p;
-}
+  ~TypeCaracteres() { std::setlocale(LC_CTYPE, avant_.c_str()); }
 
-bool Attendre(pid_t p) {
-  int etat = 0;
-  while (waitpid(p, &etat, 0) < 0)
-    if (errno != EINTR) return false;
-  return WIFEXITED(etat) && WEXITSTATUS(etat) == 0;
-}
+ private:
+  std::string avant_;
+};
 
-// The process of one voice: starts the synthesiser with that voice, then
-// speaks each of its phrases in a child, `places` at once.
-void ProcessusVoix(const std::string& voix, const std::vector<std::string>& textes, const std::vector<uint8_t*>& zones,
-                   size_t places) {
-  // The phrases only go to files, but the synthesiser opens a sound output
-  // all the same: it must not reach the sound server, whose client would
-  // make ~/.config/pulse (this process only speaks).
-  setenv("PULSE_SERVER", "unix:/dev/null", 1);
-  if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 500, nullptr,
-                        espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT) != 22050 ||
-      espeak_SetVoiceByName(voix.c_str()) != EE_OK)
-    _exit(1);
-  espeak_SetSynthCallback(Recevoir);
-  espeak_SetParameter(espeakRATE, 160, 0);
-  std::vector<pid_t> enfants;
-  for (size_t k = 0; k < textes.size(); ++k) {
-    if (k >= places) Attendre(enfants[k - places]);
-    enfants.push_back(Lancer([&] { Parler(textes[k], zones[k]); }));
+class Synthetiseur {
+ public:
+  static Synthetiseur& Lui() {
+    static Synthetiseur s;
+    return s;
   }
-  for (pid_t p : enfants)
-    if (p > 0) Attendre(p);
-}
+
+  // Speaks the text with the voice (espeak-ng's name); false on failure,
+  // said on standard error.
+  bool Dire(const std::string& voix, const std::string& texte, Capture* c) {
+    if (voix != voix_ && !Choisir(voix)) return false;
+    Remettre();
+    *c = {};
+    const TypeCaracteres utf8(ctype_);
+    // The noise of the voice comes from the C library's generator.
+    std::srand(1);
+    return espeak_Synth(texte.c_str(), texte.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, c) ==
+               EE_OK &&
+           espeak_Synchronize() == EE_OK;
+  }
+
+ private:
+  struct Segment {
+    uint8_t* debut;
+    size_t taille;
+    std::vector<uint8_t> copie;
+  };
+
+  bool Demarrer() {
+    // The phrases only go to memory, but the synthesiser opens a sound
+    // output all the same: it must not reach the sound server, whose client
+    // would make ~/.config/pulse.  It also sets the C library's character
+    // type to UTF-8, for the whole process: it has it while it speaks, the
+    // rest of mkdata keeps its own.
+    const char* serveur = std::getenv("PULSE_SERVER");
+    const std::string serveur_avant = serveur ? serveur : "";
+    const std::string ctype_avant = std::setlocale(LC_CTYPE, nullptr);
+    setenv("PULSE_SERVER", "unix:/dev/null", 1);
+    const int frequence = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 500, nullptr,
+                                            espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
+    if (serveur) setenv("PULSE_SERVER", serveur_avant.c_str(), 1);
+    else unsetenv("PULSE_SERVER");
+    if (frequence != 22050) {
+      std::fprintf(stderr, "mkdata: espeak-ng does not start (is espeak-ng-data installed?)\n");
+      return false;
+    }
+    espeak_SetSynthCallback(Recevoir);
+    if (!Segments()) {
+      std::fprintf(stderr, "mkdata: the state of espeak-ng is not in a library of its own\n");
+      return false;
+    }
+    ctype_ = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, ctype_avant.c_str());
+    return true;
+  }
+
+  // The library's writable segment, without the part that is read-only
+  // once the library is linked.
+  bool Segments() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+          if (!info->dlpi_name || !std::strstr(info->dlpi_name, "libespeak-ng")) return 0;
+          uintptr_t fin_relro = 0;
+          for (int i = 0; i < info->dlpi_phnum; ++i)
+            if (info->dlpi_phdr[i].p_type == PT_GNU_RELRO)
+              fin_relro = info->dlpi_addr + info->dlpi_phdr[i].p_vaddr + info->dlpi_phdr[i].p_memsz;
+          const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+          fin_relro = (fin_relro + page - 1) / page * page;
+          for (int i = 0; i < info->dlpi_phnum; ++i) {
+            const ElfW(Phdr)& p = info->dlpi_phdr[i];
+            if (p.p_type != PT_LOAD || !(p.p_flags & PF_W)) continue;
+            const uintptr_t debut = std::max<uintptr_t>(info->dlpi_addr + p.p_vaddr, fin_relro);
+            const uintptr_t fin = info->dlpi_addr + p.p_vaddr + p.p_memsz;
+            if (fin > debut)
+              static_cast<std::vector<Segment>*>(data)->push_back(
+                  {reinterpret_cast<uint8_t*>(debut), fin - debut, {}});
+          }
+          return 1;
+        },
+        &etat_);
+    return !etat_.empty();
+  }
+
+  bool Choisir(const std::string& voix) {
+    if (!essaye_) {
+      essaye_ = true;
+      demarre_ = Demarrer();
+    }
+    if (!demarre_) return false;
+    Remettre();
+    voix_.clear();
+    bool ok;
+    {
+      const TypeCaracteres utf8(ctype_);
+      ok = espeak_SetVoiceByName(voix.c_str()) == EE_OK && espeak_SetParameter(espeakRATE, 160, 0) == EE_OK &&
+           espeak_Synth("", 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr) == EE_OK &&
+           espeak_Synchronize() == EE_OK;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "mkdata: espeak-ng cannot speak with the voice %s (is its French voice installed?)\n",
+                   voix.c_str());
+      return false;
+    }
+    for (Segment& s : etat_) s.copie.assign(s.debut, s.debut + s.taille);
+    voix_ = voix;
+    return true;
+  }
+
+  void Remettre() {
+    for (Segment& s : etat_)
+      if (!s.copie.empty()) std::memcpy(s.debut, s.copie.data(), s.taille);
+  }
+
+  bool essaye_ = false, demarre_ = false;
+  std::vector<Segment> etat_;
+  std::string voix_, ctype_;
+};
 
 // Low-pass (4.8 kHz) and halving of the synthesiser's 22050 Hz samples.
 std::vector<double> Reechantillonner(const int16_t* x, size_t n) {
@@ -205,14 +256,9 @@ std::vector<double> Reechantillonner(const int16_t* x, size_t n) {
   return y;
 }
 
-// The voice, its sounds and its lip-sync list from what a child captured.
-bool RelireCapture(const uint8_t* zone, VoixSynthetique* voix) {
-  EnteteCapture tete;
-  std::memcpy(&tete, zone, sizeof tete);
-  if (!tete.ok) return false;
-  std::vector<int16_t> x(tete.echantillons);
-  std::memcpy(x.data(), zone + sizeof tete, x.size() * 2);
-
+// The voice, its sounds and its lip-sync list from what the synthesiser said.
+void RelireCapture(const Capture& capture, VoixSynthetique* voix) {
+  const std::vector<int16_t>& x = capture.echantillons;
   // Samples: 11025 Hz, 8 bits, the loudest at about 7/8 of the range.
   const std::vector<double> y = Reechantillonner(x.data(), x.size());
   double crete = 1;
@@ -223,9 +269,7 @@ bool RelireCapture(const uint8_t* zone, VoixSynthetique* voix) {
 
   // Sounds: each ends where the next starts, the last with the voice.
   voix->phonemes.clear();
-  for (uint32_t k = 0; k < tete.phonemes; ++k) {
-    PhonemeCapture c;
-    std::memcpy(&c, zone + kPhonemesCapture + k * sizeof c, sizeof c);
+  for (const PhonemeCapture& c : capture.phonemes) {
     PhonemeDit p;
     p.nom.assign(c.nom, strnlen(c.nom, sizeof c.nom));
     if (p.nom == ";") continue;  // a mark on the sound before, not a sound
@@ -246,7 +290,6 @@ bool RelireCapture(const uint8_t* zone, VoixSynthetique* voix) {
   }
   voix->synchro.push_back({duree, PHONEME_REPOS});
   voix->synchro.push_back({duree, PHONEME_REPOS});
-  return true;
 }
 
 bool Lettre(unsigned char c) { return std::isalpha(c) || c >= 0xC0 || c == 0x8C || c == 0x9C; }
@@ -296,45 +339,22 @@ std::string TexteParle(const std::string& phrase) {
 
 bool SynthetiserTout(const std::vector<Demande>& demandes, std::vector<VoixSynthetique>* voix) {
   voix->assign(demandes.size(), {});
-  if (demandes.empty()) return true;
-  const size_t places = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-  const size_t taille = demandes.size() * kTailleCapture;
-  void* m = mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (m == MAP_FAILED) {
-    std::fprintf(stderr, "mkdata: no memory for the voices\n");
-    return false;
-  }
-  auto* zones = static_cast<uint8_t*>(m);
-  // The phrases of each voice.
+  // The phrases of each voice together: the synthesiser changes voice once
+  // for each.
   std::map<std::string, std::vector<size_t>> par_voix;
   for (size_t k = 0; k < demandes.size(); ++k)
     par_voix[std::string("fr+") + Variante(demandes[k].orateur, demandes[k].sexe)].push_back(k);
-  bool ok = true;
-  for (const auto& voix : par_voix) {
-    // Named apart: a lambda takes no structured binding under clang 14.
-    const std::string& nom = voix.first;
-    const std::vector<size_t>& indices = voix.second;
-    std::vector<std::string> textes;
-    std::vector<uint8_t*> leurs_zones;
+  Capture capture;
+  for (const auto& [nom, indices] : par_voix)
     for (size_t k : indices) {
-      textes.push_back(TexteParle(demandes[k].phrase));
-      leurs_zones.push_back(zones + k * kTailleCapture);
+      const std::string texte = TexteParle(demandes[k].phrase);
+      if (!Synthetiseur::Lui().Dire(nom, texte, &capture)) {
+        std::fprintf(stderr, "mkdata: espeak-ng could not speak \"%s\"\n", texte.c_str());
+        return false;
+      }
+      RelireCapture(capture, &(*voix)[k]);
     }
-    const pid_t p = Lancer([&] { ProcessusVoix(nom, textes, leurs_zones, places); });
-    if (p < 0 || !Attendre(p)) {
-      std::fprintf(stderr, "mkdata: espeak-ng cannot speak with the voice %s (is its French voice installed?)\n",
-                   nom.c_str());
-      ok = false;
-      break;
-    }
-  }
-  for (size_t k = 0; k < demandes.size() && ok; ++k)
-    if (!RelireCapture(zones + k * kTailleCapture, &(*voix)[k])) {
-      std::fprintf(stderr, "mkdata: espeak-ng could not speak \"%s\"\n", TexteParle(demandes[k].phrase).c_str());
-      ok = false;
-    }
-  munmap(m, taille);
-  return ok;
+  return true;
 }
 
 bool Synthetiser(const std::string& phrase, uint8_t orateur, uint8_t sexe, VoixSynthetique* voix) {

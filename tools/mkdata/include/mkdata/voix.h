@@ -47,7 +47,7 @@ std::string TexteParle(const std::string& phrase);
 // gives the same bytes.
 bool Synthetiser(const std::string& phrase, uint8_t orateur, uint8_t sexe, VoixSynthetique* voix);
 
-// Many phrases at once (several synthesisers run side by side).
+// Many phrases, each voice's in turn.
 struct Demande {
   std::string phrase;
   uint8_t orateur, sexe;
