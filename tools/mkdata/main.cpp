@@ -6,6 +6,7 @@
 // does (HKEY_CURRENT_USER\Software\Vorn\Kalvenor\GameDirectory).
 // Every failure names what failed and what to do, and ends with a non-zero
 // code: 2 for a wrong command line, 1 for anything else.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,6 +82,11 @@ bool record_install_folder(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The steps make and drop many large buffers (pictures, clips, tracks):
+  // kept by the allocator once freed, they serve again without the kernel
+  // clearing new pages for each (half the system time of a whole disc).
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   mkdata::Context ctx;
   std::vector<std::string> only;
   char drive = 0;
