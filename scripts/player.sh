@@ -3,12 +3,26 @@
 # build_release TARGET...: installs what is missing to run, builds mkdata
 # and those targets in the release tree (no tests, no benchmarks: the
 # runtime packages are enough) and sets `bin` to it.  Building mkdata
-# builds every program and library the sample disc holds.
+# builds every program and library the sample disc holds.  The tree is
+# configured only when it was not for this folder and these presets (the
+# build configures it again by itself when a CMakeLists.txt changes).
 build_release() {
   scripts/deps.sh --runtime
-  cmake --preset release >/dev/null
+  if ! configured release; then
+    cmake --preset release >/dev/null
+    cp CMakePresets.json build/release/configured-presets.json
+  fi
   cmake --build --preset release -j "$(nproc)" --target mkdata "$@"
   bin=$(pwd)/build/release
+}
+
+# configured PRESET: whether build/PRESET was configured from this folder
+# (a moved or copied clone is not) with the presets as they are.
+configured() {
+  local dir=build/$1 home
+  [ -f "$dir/build.ninja" ] && cmp -s CMakePresets.json "$dir/configured-presets.json" || return 1
+  home=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$dir/CMakeCache.txt" 2>/dev/null)
+  [ "$home" = "$(pwd)" ] || [ "$home" = "$(pwd -P)" ]
 }
 
 # mapped_drive_folder LETTER: the folder the player pointed that drive at
