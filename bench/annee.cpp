@@ -6,7 +6,7 @@
 // the model checked every record it read as if it came from a file (the
 // type records decoded from their bytes at each read, the table records
 // with their field checks).  Goal: at most half of it (0.43 measured).
-// Needs valgrind; the run is skipped without it.
+// Needs valgrind; without it the run fails, and says so.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -69,3 +69,4 @@ BENCHMARK(AnneeInstructions)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
 KV_GOAL("AnneeInstructions/iterations:1", "part_avant", kv::bench::Slower, 0.5);
+KV_RECORD("AnneeInstructions/iterations:1", "instructions");

@@ -1,10 +1,11 @@
 // The map view at 1024 x 768 on the sample disc: one full redraw of the
 // isometric view and of the state's flat view, one animation step of the
-// isometric view, each with its time as a multiple of a memcpy of the
-// view's bytes measured in the same run ("x_memcpy"); and the share of one
-// core the running game takes with the world or the isometric map open and
-// nothing to do ("cpu_pct", at most 1.5: 0.3-0.6 measured, where the loop
-// that woke every tick took 5.7 on the world map).
+// isometric view, each with its processor time as a multiple of a memcpy
+// of the view's bytes measured in the same run ("x_memcpy": at most 100,
+// 400 and 6; 24, 118 and 1.5 measured); and the share of one core the
+// running game takes with the world or the isometric map open and nothing
+// to do ("cpu_pct", at most 1.5: 0.3-0.6 measured, where the loop that
+// woke every tick took 5.7 on the world map).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -50,17 +51,16 @@ std::string Dossier() {
   return d;
 }
 
-// Seconds of one memcpy of n bytes (the best of a few).
+// Processor seconds of one memcpy of n bytes (over a few hundred).
 double Memcpy(size_t n) {
   std::vector<uint8_t> a(n, 1), b(n);
-  double best = 1e9;
-  for (int k = 0; k < 20; ++k) {
-    auto t0 = std::chrono::steady_clock::now();
+  constexpr int kFois = 400;
+  const double t0 = kv::bench::ThreadSeconds();
+  for (int k = 0; k < kFois; ++k) {
     std::memcpy(b.data(), a.data(), n);
     benchmark::DoNotOptimize(b.data());
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  return best;
+  return (kv::bench::ThreadSeconds() - t0) / kFois;
 }
 
 // The game built in this process, the player holding the state, the view
@@ -85,24 +85,24 @@ struct Partie {
 
 void Rapport(benchmark::State& state, size_t octets, double secondes_par_tour) {
   state.counters["x_memcpy"] = secondes_par_tour / Memcpy(octets);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * octets));
 }
 
+// Processor seconds per call of f.
 template <class F>
 double Chrono(benchmark::State& state, F f) {
-  auto t0 = std::chrono::steady_clock::now();
+  const double t0 = kv::bench::ThreadSeconds();
   int64_t n = 0;
   for (auto _ : state) {
     f();
     ++n;
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / std::max<int64_t>(n, 1);
+  return (kv::bench::ThreadSeconds() - t0) / double(std::max<int64_t>(n, 1));
 }
 
 void BM_RedessinIsometrique(benchmark::State& state) {
   Partie p(8);
   const double t = Chrono(state, [] { carte::AffMapIso(0, 0, pMap->LargeurVue, pMap->HauteurVue); });
-  state.counters["parcelles"] = static_cast<double>(tSprIso.size());
+  state.SetLabel(std::to_string(tSprIso.size()) + " plots");
   Rapport(state, static_cast<size_t>(pMap->LargeurVue) * pMap->HauteurVue * 2, t);
 }
 BENCHMARK(BM_RedessinIsometrique)->Unit(benchmark::kMillisecond);
@@ -178,3 +178,6 @@ BENCHMARK(BM_JeuAuRepos)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond
 
 KV_GOAL("BM_JeuAuRepos/0/iterations:1", "cpu_pct", kv::bench::Slower, 1.5);
 KV_GOAL("BM_JeuAuRepos/1/iterations:1", "cpu_pct", kv::bench::Slower, 1.5);
+KV_GOAL("BM_RedessinIsometrique", "x_memcpy", kv::bench::Slower, 100);
+KV_GOAL("BM_RedessinPlat", "x_memcpy", kv::bench::Slower, 400);
+KV_GOAL("BM_PasAnimation", "x_memcpy", kv::bench::Slower, 6);

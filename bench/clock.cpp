@@ -2,9 +2,10 @@
 // stubbed (the default host and the model calls do nothing), beside the
 // least a day asks of it: its text written once.  The clock runs from the
 // game's first year and starts again before it passes 2500, its last.  A
-// game day lasts 384 ticks; the clock's own work for a day (1.7e-6 of a
+// game day lasts 384 ticks; the clock's own work for a day (0.9-1.8e-6 of a
 // tick measured) stays within 1e-5 of one tick, and within 3 x writing its
-// text (1.3-2.0 x measured).
+// text (1.2-2.0 x measured); a month in one step (2.6e-5 of a tick) within
+// 1e-4.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -48,8 +49,12 @@ static void BM_DayText(benchmark::State& state) {
 }
 BENCHMARK(BM_DayText);
 
-static void BM_ClockMonth(benchmark::State& state) { Horloge(state, MINUTES_MOIS); }
+static void BM_ClockMonth(benchmark::State& state) {
+  Horloge(state, MINUTES_MOIS);
+  state.counters["tick_share"] = kv::bench::ShareOf(kv::bench::kTick);
+}
 BENCHMARK(BM_ClockMonth);
 
 KV_RATIO("BM_ClockDay", "BM_DayText", kv::bench::Slower, 3.0);
 KV_GOAL("BM_ClockDay", "tick_share", kv::bench::Slower, 1e-5);
+KV_GOAL("BM_ClockMonth", "tick_share", kv::bench::Slower, 1e-4);

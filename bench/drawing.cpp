@@ -8,7 +8,8 @@
 // a sprite stretch beside a memcpy of what they cover.  Goals: the clear
 // and the scroll at least 0.6 x their peers (0.8-1.1 measured), the
 // run-encoded sprites 0.3 x (0.4-0.8), the isometric ones 0.15 x
-// (0.2-0.35).
+// (0.2-0.35), the translucent stretch and the sprite stretch, which read
+// and blend or scale every pixel, 0.01 x (0.026-0.04).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -240,3 +241,5 @@ KV_RATIO("BM_ScrollRow/0", "BM_ScrollRow_memmove/0", Faster, 0.6);
 KV_RATIO("BM_ScrollRow/1", "BM_ScrollRow_memmove/1", Faster, 0.6);
 KV_RATIO("BM_SpriteRun", "BM_SpriteRun_memcpy", Faster, 0.3);
 KV_RATIO("BM_SpriteIso", "BM_SpriteIso_memcpy", Faster, 0.15);
+KV_RATIO("BM_Translucent", "BM_Translucent_memcpy", Faster, 0.01);
+KV_RATIO("BM_Stretch", "BM_Stretch_memcpy", Faster, 0.01);

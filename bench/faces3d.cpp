@@ -1,13 +1,13 @@
 // The 3D engine on one core, at the dialogue window's face size (224 x 221,
-// RGB555): a sample face, frame by frame and with its mouth moving, in
-// frames per second: at least 2,000 (6,200-6,600 measured; the dialogue
-// needs 500); a textured sphere of 3200
-// triangles; and the affine span filler on a view-wide map, in pixels per
-// second beside a memcpy of the same bytes.
+// RGB555), in processor time: a sample face, frame by frame and with its
+// mouth moving, in frames per second: at least 2,000 (3,900-6,600
+// measured; the dialogue needs 500); a textured sphere of 3200 triangles,
+// at least 250 (680); and the affine span filler on a view-wide map, in
+// bytes per second beside a memcpy of the same bytes: at least 0.005 x
+// (0.017).
 #include <benchmark/benchmark.h>
 #include <compat/bytes.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -80,35 +80,20 @@ struct Scene {
   ~Scene() { _desalloc3d(); }
 };
 
-double MemcpyBytesPerSecond(size_t bytes) {
-  std::vector<uint8_t> a(bytes, 1), b(bytes);
-  const auto t0 = std::chrono::steady_clock::now();
-  int n = 0;
-  for (; std::chrono::steady_clock::now() - t0 < std::chrono::milliseconds(200); ++n) {
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::DoNotOptimize(b.data());
-  }
-  return double(n) * double(bytes) /
-         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// Frames per second since t0, and their ratio to the 500 a face needs.
-void Rate(benchmark::State& state, std::chrono::steady_clock::time_point t0) {
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  const double fps = double(state.iterations()) / seconds;
-  state.counters["frames_per_second"] = fps;
-  state.counters["ratio_to_goal_500"] = fps / 500;
+// Frames per second of processor time.
+void Rate(benchmark::State& state) {
+  state.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_FaceSizeSphere(benchmark::State& state) {
   Scene s(Sphere("boule+", 40, 40, 100), 260);
-  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     _image3d(&s.obs);
     benchmark::ClobberMemory();
   }
-  Rate(state, t0);
-  state.counters["triangles"] = 2 * 40 * 40;
+  Rate(state);
+  state.SetLabel(std::to_string(2 * 40 * 40) + " triangles");
 }
 
 // One affine map over the whole view: nearly all the time is spent filling spans.
@@ -117,18 +102,22 @@ void BM_AffineFiller(benchmark::State& state) {
       ">mur+\n4\n-300 -300 0 0\n300 -300 0 0\n300 300 0 0\n-300 300 0 0\n2\n"
       "4 0 0 0 255 1 255 255 2 255 0\n4 0 0 0 255 2 255 0 3 0 0\n$x_peau\n>\n",
       100);
-  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     _image3d(&s.obs);
     benchmark::ClobberMemory();
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  const double pixels = double(kW - 1) * (kH - 1) * double(state.iterations());
-  state.SetItemsProcessed(int64_t(pixels));
-  state.SetBytesProcessed(int64_t(pixels * 2));
-  const double copy = MemcpyBytesPerSecond(size_t(kW - 1) * (kH - 1) * 2);
-  state.counters["memcpy_bytes_per_second"] = copy;
-  state.counters["ratio_to_memcpy"] = pixels * 2 / seconds / copy;
+  state.SetBytesProcessed(int64_t(kW - 1) * (kH - 1) * 2 * state.iterations());
+}
+
+// The same bytes copied.
+void BM_AffineFiller_memcpy(benchmark::State& state) {
+  const size_t bytes = size_t(kW - 1) * (kH - 1) * 2;
+  std::vector<uint8_t> a(bytes, 1), b(bytes);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), bytes);
+    benchmark::DoNotOptimize(b.data());
+  }
+  state.SetBytesProcessed(int64_t(bytes) * state.iterations());
 }
 
 // The sample data of one face, written once into a temporary folder.
@@ -170,14 +159,13 @@ void FaceFrames(benchmark::State& state, bool talking) {
   }
   if (talking) InitDataMorph(0);
   int tick = 0;
-  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     if (talking && tick++ % 3 == 0) InitMorph(8, 0, (tick / 3) % 2 ? -0.8f : 0.1f, 0, 3);
     if (talking) Morphing();
     Cvisage_NewFrame(0);
     benchmark::ClobberMemory();
   }
-  Rate(state, t0);
+  Rate(state);
   if (talking) CloseDataMorph();
   Cvisage_fin();
 }
@@ -191,5 +179,8 @@ BENCHMARK(BM_Face)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FaceTalking)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FaceSizeSphere)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AffineFiller)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AffineFiller_memcpy)->Unit(benchmark::kMicrosecond);
 KV_GOAL("BM_Face", "frames_per_second", kv::bench::Faster, 2000);
 KV_GOAL("BM_FaceTalking", "frames_per_second", kv::bench::Faster, 2000);
+KV_GOAL("BM_FaceSizeSphere", "frames_per_second", kv::bench::Faster, 250);
+KV_RATIO("BM_AffineFiller", "BM_AffineFiller_memcpy", kv::bench::Faster, 0.005);

@@ -133,5 +133,7 @@ BENCHMARK(InstallationBesideCp)->Unit(benchmark::kSecond)->Iterations(6);
 // The install costs at most 2 x cp of the same files (1.23-1.81 measured
 // with the syncs and both orders; a run without them read 0.21-6.5).
 KV_GOAL("InstallationBesideCp/iterations:6", "x_cp", kv::bench::Slower, 2.0);
+KV_RECORD("InstallationBesideCp/iterations:6", "install_s");
+KV_RECORD("InstallationBesideCp/iterations:6", "cp_s");
 
 }  // namespace

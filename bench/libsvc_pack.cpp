@@ -2,14 +2,17 @@
 // each beside zlib's deflate at level 1 and inflate on the same input, in
 // the same run: a saved game of the sample world, the sample disc's 8-bit
 // splash picture and 16-bit atlas picture, its world map, French text and
-// binary records.  The counter "ratio" is packed size / input size.
+// binary records.
 //
-// The unpacker keeps its goal (at least zlib's inflate).  The packer has
-// none, and its figures are a record: its stream is fixed byte for byte
-// (the longest match at every position, the nearest of equal ones, every
+// The unpacker keeps its goal (at least zlib's inflate; 1.2-5.9 x
+// measured).  The packer has none, and its time and its packed size over
+// the input's ("ratio") are records: its stream is fixed byte for byte (the
+// longest match at every position, the nearest of equal ones, every
 // position linked into the chains), so it cannot look at a few candidates
 // as deflate does; no program a player runs packs; and no exact search
 // tried beside today's was faster.  It packs at 0.4-1.2 x deflate level 1.
+// The LHA coder expands at least 0.25 x inflate (0.3-1.2 measured) and
+// packs at least 0.1 x deflate level 1 (0.15-0.55).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -105,9 +108,8 @@ const std::vector<uint8_t>& input(int which) {
   return all[which];
 }
 
-void report(benchmark::State& st, size_t in_bytes, size_t packed) {
+void report(benchmark::State& st, size_t in_bytes) {
   st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * in_bytes));
-  st.counters["ratio"] = static_cast<double>(packed) / static_cast<double>(in_bytes);
 }
 
 void LzPack(benchmark::State& st) {
@@ -117,7 +119,8 @@ void LzPack(benchmark::State& st) {
   DWORD n = 0;
   for (auto _ : st)
     benchmark::DoNotOptimize(n = GL_PackLZW(&h, src.data(), dst.data(), static_cast<DWORD>(src.size())));
-  report(st, src.size(), n);
+  report(st, src.size());
+  st.counters["ratio"] = static_cast<double>(n) / static_cast<double>(src.size());
 }
 
 void LzUnpack(benchmark::State& st) {
@@ -129,7 +132,7 @@ void LzUnpack(benchmark::State& st) {
   for (auto _ : st)
     benchmark::DoNotOptimize(
         GL_UnpackLZWSafe(packed.data(), n, out.data(), static_cast<DWORD>(src.size())));
-  report(st, src.size(), n);
+  report(st, src.size());
 }
 
 void LhaCompress(benchmark::State& st) {
@@ -139,7 +142,7 @@ void LhaCompress(benchmark::State& st) {
     out.clear();
     vorn::lha::encode(src.data(), src.size(), &out, src.size());
   }
-  report(st, src.size(), out.size());
+  report(st, src.size());
 }
 
 void LhaExpand(benchmark::State& st) {
@@ -155,7 +158,7 @@ void LhaExpand(benchmark::State& st) {
       return true;
     });
   }
-  report(st, src.size(), packed.size());
+  report(st, src.size());
 }
 
 void ZlibDeflate1(benchmark::State& st) {
@@ -166,7 +169,7 @@ void ZlibDeflate1(benchmark::State& st) {
     n = out.size();
     compress2(out.data(), &n, src.data(), src.size(), 1);
   }
-  report(st, src.size(), n);
+  report(st, src.size());
 }
 
 void ZlibInflate(benchmark::State& st) {
@@ -178,7 +181,7 @@ void ZlibInflate(benchmark::State& st) {
     uLongf m = src.size();
     uncompress(out.data(), &m, packed.data(), n);
   }
-  report(st, src.size(), n);
+  report(st, src.size());
 }
 
 }  // namespace
@@ -192,7 +195,12 @@ BENCHMARK(ZlibDeflate1)->KV_INPUTS;
 BENCHMARK(ZlibInflate)->KV_INPUTS;
 
 using kv::bench::Faster;
-#define KV_LZ_RATIOS(n) KV_RATIO("LzUnpack/" #n, "ZlibInflate/" #n, Faster, 1.0)
+#define KV_LZ_RATIOS(n)                                             \
+  KV_RATIO("LzUnpack/" #n, "ZlibInflate/" #n, Faster, 1.0);         \
+  KV_RATIO("LhaExpand/" #n, "ZlibInflate/" #n, Faster, 0.25);       \
+  KV_RATIO("LhaCompress/" #n, "ZlibDeflate1/" #n, Faster, 0.1);     \
+  KV_RECORD("LzPack/" #n, "");                                      \
+  KV_RECORD("LzPack/" #n, "ratio")
 KV_LZ_RATIOS(0);
 KV_LZ_RATIOS(1);
 KV_LZ_RATIOS(2);

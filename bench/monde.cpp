@@ -7,7 +7,8 @@
 // Goals, a few times what was measured, as shares of a tick of game time:
 // the year turn of the small set within 0.5 %, of the sample world within
 // 15 %; a day of the clock (a game day lasts 384 ticks) on average within
-// 0.2 % of one tick.
+// 0.002 % of one tick on the small set (0.0004 % measured) and 0.2 % on the
+// sample world (0.02 %).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -131,6 +132,7 @@ static void BM_HorlogeAnMonde(benchmark::State& state) {
     h.Run(MINUTES_JOUR * 366);
     benchmark::DoNotOptimize(h.Annee);
   });
+  state.counters["day_tick_share"] = kv::bench::ShareOf(366 * kv::bench::kTick);
 }
 BENCHMARK(BM_HorlogeAnMonde);
 
@@ -187,5 +189,6 @@ static void BM_HorlogeAnExemple(benchmark::State& state) {
 BENCHMARK(BM_HorlogeAnExemple)->Unit(benchmark::kMillisecond);
 
 KV_GOAL("BM_MondeRunAn", "tick_share", kv::bench::Slower, 0.005);
+KV_GOAL("BM_HorlogeAnMonde", "day_tick_share", kv::bench::Slower, 2e-5);
 KV_GOAL("BM_MondeRunAnExemple", "tick_share", kv::bench::Slower, 0.15);
 KV_GOAL("BM_HorlogeAnExemple", "day_tick_share", kv::bench::Slower, 0.002);

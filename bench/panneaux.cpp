@@ -1,12 +1,14 @@
 // A full redraw of the largest authored panel page (the most zone records
 // of any page of the sample disc), and the refresh of every value and text
 // of the statistics panel's pages on the sample world, each beside the cost
-// of one full-desktop present measured in the same run (x_present); a page
-// of 880 zones that all lie off the panel beside a page that only clears
-// it (the drawing work of a zone is bounded by what the panel shows).
+// of one full-desktop present measured in the same run, in processor time
+// (x_present: at most 0.5 and 1; 0.09 and 0.18 measured); a page of 880
+// zones that all lie off the panel beside a page that only clears it (the
+// drawing work of a zone is bounded by what the panel shows: at most 3 x;
+// 2.3 measured).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,7 +51,7 @@ class Converting final : public compat::host::Host {
   std::vector<uint32_t> out_;
 };
 
-// Seconds of one full-desktop present.
+// Processor seconds of one full-desktop present.
 double Present() {
   setenv("COMPAT_HOST", "headless", 1);
   compat::host::set_host(std::make_unique<Converting>());
@@ -57,12 +59,12 @@ double Present() {
   MSG m;
   PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
   constexpr int n = 40;
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = kv::bench::ThreadSeconds();
   for (int i = 0; i < n; ++i) {
     compat::desktop::mark_dirty({0, 0, fb.width, fb.height});
     compat::host::present_now();
   }
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+  const double s = (kv::bench::ThreadSeconds() - t0) / n;
   compat::host::set_host(nullptr);
   return s;
 }
@@ -107,13 +109,12 @@ void BM_RedrawLargestPanelPage(benchmark::State& state) {
   CHyperControl c(&layout, &surface, layout.NbPages(), plus->largeur, plus->hauteur);
   c.NewHWin(static_cast<int32_t>(page));
   const double present = Present();
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = kv::bench::ThreadSeconds();
   for (auto _ : state) c.Update(nullptr);
-  const double redraw =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / double(state.iterations());
-  state.counters["records"] = static_cast<double>(plus->pages[page].size());
+  const double redraw = (kv::bench::ThreadSeconds() - t0) / double(state.iterations());
   state.counters["x_present"] = redraw / present;
-  state.SetLabel(plus->nom + " page " + std::to_string(page));
+  state.SetLabel(plus->nom + " page " + std::to_string(page) + ", " + std::to_string(plus->pages[page].size()) +
+                 " zones");
   for (HFONT& f : hFont) {
     DeleteObject(f);
     f = nullptr;
@@ -135,7 +136,7 @@ void BM_RefreshStatisticsValues(benchmark::State& state) {
   CreerPartieExemple();
   const double present = Present();
   size_t appels = 0;
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = kv::bench::ThreadSeconds();
   for (auto _ : state)
     for (const auto& page : stat->pages)
       for (const HCONTROL& z : page) {
@@ -147,9 +148,8 @@ void BM_RefreshStatisticsValues(benchmark::State& state) {
         benchmark::DoNotOptimize(GetTexte(z.Item2));
         appels += 10;
       }
-  const double s =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / double(state.iterations());
-  state.counters["calls"] = static_cast<double>(appels) / double(state.iterations());
+  const double s = (kv::bench::ThreadSeconds() - t0) / double(state.iterations());
+  state.SetLabel(std::to_string(appels / size_t(std::max<int64_t>(state.iterations(), 1))) + " calls");
   state.counters["x_present"] = s / present;
   DetruireModele();
 }
@@ -210,3 +210,5 @@ BENCHMARK(BM_ClearPanel)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 KV_RATIO("BM_RedrawPageOffThePanel", "BM_ClearPanel", kv::bench::Slower, 3.0);
+KV_GOAL("BM_RedrawLargestPanelPage", "x_present", kv::bench::Slower, 0.5);
+KV_GOAL("BM_RefreshStatisticsValues", "x_present", kv::bench::Slower, 1.0);

@@ -1,8 +1,9 @@
 // Whole games: save and load of the sample world, each against writing
-// (with the same flush and rename) and reading the same bytes at once; one
-// game year of the sample world through the clock, and a century as the
-// headless runner does it (the world built before the clock starts, and
-// built again before it passes 2500, the game's last year).
+// (with the same flush and rename) and reading the same bytes at once, and
+// one game year of the sample world through the clock (the world built
+// again, not timed, before it passes 2500, the game's last year).  A save
+// is timed on the wall clock, which its flushes wait on; a load and a year
+// on the processor's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -47,29 +48,25 @@ struct Monde {
   }
 };
 
-// Milliseconds of wall time per call of f, over the benchmark's loop.
-template <class F>
-void Chronometrer(benchmark::State& state, F&& f) {
-  double total = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  }
-  state.counters["ms"] = state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
-}
-
 void SauverPartie(benchmark::State& state) {
   Monde m;
-  Chronometrer(state, [&] { benchmark::DoNotOptimize(SaveGame(m.fichier.c_str())); });
-  state.counters["octets"] = static_cast<double>(std::filesystem::file_size(m.fichier));
+  for (auto _ : state) benchmark::DoNotOptimize(SaveGame(m.fichier.c_str()));
+  state.SetLabel(std::to_string(std::filesystem::file_size(m.fichier)) + " bytes");
 }
-BENCHMARK(SauverPartie)->Unit(benchmark::kMillisecond);
+BENCHMARK(SauverPartie)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A player waits on a load: its wall time per call, in ms, beside the
+// processor time of the run.
 void ChargerPartie(benchmark::State& state) {
   Monde m;
   if (!SaveGame(m.fichier.c_str())) state.SkipWithError("save failed");
-  Chronometrer(state, [&] { benchmark::DoNotOptimize(LoadGame(m.fichier.c_str())); });
+  double total = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(LoadGame(m.fichier.c_str()));
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["ms"] = state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
 }
 BENCHMARK(ChargerPartie)->Unit(benchmark::kMillisecond);
 
@@ -100,7 +97,7 @@ void EcrireEnUneFois(benchmark::State& state) {
     if (!ok) state.SkipWithError("write failed");
   }
 }
-BENCHMARK(EcrireEnUneFois)->Unit(benchmark::kMillisecond);
+BENCHMARK(EcrireEnUneFois)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor of a load: its bytes read by one call.
 void LireEnUneFois(benchmark::State& state) {
@@ -135,22 +132,9 @@ void AnneeDeJeu(benchmark::State& state) {
     }
     UneAnnee();
   }
+  state.counters["day_tick_share"] = kv::bench::ShareOf(365 * kv::bench::kTick);
 }
 BENCHMARK(AnneeDeJeu)->Unit(benchmark::kMillisecond);
-
-// A century from the start; the world's making is not timed.
-void Siecle(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto m = std::make_unique<Monde>();
-    state.ResumeTiming();
-    for (int a = 0; a < 100; ++a) UneAnnee();
-    state.PauseTiming();
-    m.reset();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(Siecle)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
@@ -161,7 +145,10 @@ BENCHMARK(Siecle)->Unit(benchmark::kSecond)->Iterations(1);
 // (1.02-1.40 measured).  A load reads its bytes as quickly, but also
 // checks and builds the whole model and keeps a copy of the running game:
 // at most 150 x reading its bytes at once (30-90 measured: the read takes
-// 20-50 us) and 2 ms (1.1-1.6).
-KV_RATIO("SauverPartie", "EcrireEnUneFois", kv::bench::Slower, 1.5);
+// 20-50 us) and 2 ms of wall time (1.1-1.6).  A year of the whole game, a
+// day of the clock on average, within 0.2 % of a tick, as the world's own
+// year in bench_monde (0.02 % measured).
+KV_RATIO("SauverPartie/real_time", "EcrireEnUneFois/real_time", kv::bench::Slower, 1.5);
 KV_RATIO("ChargerPartie", "LireEnUneFois", kv::bench::Slower, 150);
 KV_GOAL("ChargerPartie", "ms", kv::bench::Slower, 2.0);
+KV_GOAL("AnneeDeJeu", "day_tick_share", kv::bench::Slower, 0.002);

@@ -1,8 +1,11 @@
 // APC codec speed: decoding and encoding one second of 22050 Hz stereo,
 // beside the copy floor (a loop that only reads the codes and writes 16-bit
-// samples) measured in the same run.  Under clang the floor is vectorised to
-// about half a cycle a frame while each channel's decoding is a chain of one
-// table load a sample (4-5 cycles), so there the ratio stays near 10.
+// samples) measured in the same run.  Decoding, which the music streamer
+// does while the game runs, at most 4 x the floor (2.1 measured); encoding,
+// which only mkdata does, at most 60 x (26).  Under clang the floor is
+// vectorised to about half a cycle a frame while each channel's decoding is
+// a chain of one table load a sample (4-5 cycles), so there the decoding's
+// ratio stays near 10.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -108,3 +111,4 @@ BENCHMARK(BM_Encode);
 
 KV_RATIO("BM_Decode", "BM_CopyFloor", kv::bench::Slower, 4.0);
 KV_RATIO("BM_DecodeBlocks", "BM_CopyFloor", kv::bench::Slower, 4.0);
+KV_RATIO("BM_Encode", "BM_CopyFloor", kv::bench::Slower, 60.0);

@@ -10,8 +10,9 @@
 // Goals, on the sdl2 host, in the child's processor time (user and system,
 // all threads, from its start), which a loaded machine changes far less
 // than its wall time: the first picture within 0.15 s and the start page
-// within 0.5 s.  The wall times are printed beside them; on a quiet
-// machine they are the same.  The sdl2 host opens the display named by
+// within 0.5 s.  The wall times, and the headless host's figures, are
+// printed beside them as records; on a quiet machine the wall times are
+// the processor's.  The sdl2 host opens the display named by
 // DISPLAY (run the benchmark under xvfb-run, or in a desktop session);
 // without one, SDL's dummy video driver stands in.  SDL's dummy audio
 // driver is named, so that the sound's device is opened as a player's is.
@@ -217,3 +218,9 @@ BENCHMARK(GameStart)->Arg(0)->Arg(1)->Iterations(7)->UseManualTime()->Unit(bench
 
 KV_GOAL("GameStart/1/iterations:7/manual_time", "first_cpu_s", kv::bench::Slower, 0.15);
 KV_GOAL("GameStart/1/iterations:7/manual_time", "page_cpu_s", kv::bench::Slower, 0.5);
+KV_RECORD("GameStart/1/iterations:7/manual_time", "first_s");
+KV_RECORD("GameStart/1/iterations:7/manual_time", "page_s");
+KV_RECORD("GameStart/0/iterations:7/manual_time", "first_s");
+KV_RECORD("GameStart/0/iterations:7/manual_time", "first_cpu_s");
+KV_RECORD("GameStart/0/iterations:7/manual_time", "page_s");
+KV_RECORD("GameStart/0/iterations:7/manual_time", "page_cpu_s");

@@ -1,6 +1,9 @@
 // The read-ahead ring of the installer build's players: the rate at which
 // the player takes whole frame blocks, from a file and from a slow pipe,
-// each beside a plain read of the same bytes.
+// each beside a plain read of the same bytes.  From a file the ring's
+// work is the processor time of the whole process (its reading thread
+// with the player's); from a slow source, which paces both readers, the
+// wall time the player waits on.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -168,14 +171,14 @@ void BM_PlainReadFromSlowPipe(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
-BENCHMARK(BM_RingFromFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainReadFromFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RingFromFile)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PlainReadFromFile)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_RingFromSlowPipe)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_PlainReadFromSlowPipe)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 // From a file the ring costs a copy at most; from a slow source it keeps
 // up with the source.
-KV_RATIO("BM_RingFromFile/real_time", "BM_PlainReadFromFile/real_time", kv::bench::Faster, 0.5);
+KV_RATIO("BM_RingFromFile/process_time", "BM_PlainReadFromFile/process_time", kv::bench::Faster, 0.5);
 KV_RATIO("BM_RingFromSlowPipe/iterations:2/real_time", "BM_PlainReadFromSlowPipe/iterations:2/real_time", kv::bench::Faster, 0.9);
 
 }  // namespace

@@ -1,11 +1,11 @@
 // Playback of the demo videos without pacing (no sound device, no timer
 // waits): frames per second per codec through the whole player (block
-// read, chunk walk, decode, buffer flip), headless, divided by wall time,
-// which a player waits on (divided by processor time, a loaded machine
-// read 4.8 x faster).  A clip needs 4 x its own frame rate (15 a second
-// for RVF6, 12.5 for UBB2), leaving room for the sound and the screen;
-// the goals are a few times short of what was measured (340 x and 1,560 x),
-// so that a regression shows: 100 x and 400 x.
+// read, chunk walk, decode, buffer flip), headless, divided by the
+// processor time of the whole process (the player's reading thread counts
+// with it).  A clip needs 4 x its own frame rate (15 a second for RVF6,
+// 12.5 for UBB2), leaving room for the sound and the screen; the goals are
+// a few times short of what was measured (270-340 x and 1,400-1,560 x), so
+// that a regression shows: 100 x and 400 x.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -43,17 +43,16 @@ void play(benchmark::State& state, const std::string& path, double clip_fps) {
     GL_FreeRvfScreen();
     GL_CloseRvf();
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(frames) / clip_fps, benchmark::Counter::kIsRate);
   std::remove(path.c_str());
 }
 
 void BM_PlayRvf6Demo(benchmark::State& state) { play(state, write_demo("k.rvf", mkdata::demo_rvf6()), 15); }
 void BM_PlayUbb2Demo(benchmark::State& state) { play(state, write_demo("p.rvf", mkdata::demo_ubb2()), 12.5); }
-BENCHMARK(BM_PlayRvf6Demo)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlayUbb2Demo)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayRvf6Demo)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PlayUbb2Demo)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 
-KV_GOAL("BM_PlayRvf6Demo/real_time", "x_real_time", kv::bench::Faster, 100);
-KV_GOAL("BM_PlayUbb2Demo/real_time", "x_real_time", kv::bench::Faster, 400);
+KV_GOAL("BM_PlayRvf6Demo/process_time", "x_real_time", kv::bench::Faster, 100);
+KV_GOAL("BM_PlayUbb2Demo/process_time", "x_real_time", kv::bench::Faster, 400);

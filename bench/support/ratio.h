@@ -1,9 +1,14 @@
-// Ratios of a benchmark to its floor or peer, measured in the same run.
+// Goals of a benchmark program, measured in the same run: a run against
+// its floor or peer, or a figure against a fixed bound.
 //
-// A benchmark program declares its goals with KV_RATIO; after the usual
+// A benchmark program declares its goals with KV_RATIO and KV_GOAL, and
+// the figures it prints without a goal with KV_RECORD; after the usual
 // benchmark output the program's main (ratio_main.cpp) prints one line per
-// goal: the measured ratio, the goal, and whether it is met.  Timings are
-// never asserted: the line is for the reader.
+// goal and record: the figure, the goal, and whether it is met.  A goal
+// missed, a run that failed (SkipWithError, with its reason), a goal whose
+// run did not run, and a figure printed with neither a goal nor a record
+// each print MISSED and make the program end with 1.  Tests never run the
+// benchmarks: the lines are for the reader.
 //
 //   KV_RATIO("Cls/1024x768", "Memcpy/1536", kv::bench::Faster, 0.8);
 //     throughput of Cls at least 0.8 x that of the memcpy
@@ -17,9 +22,18 @@
 //   KV_GOAL("Present", "frame_share", kv::bench::Slower, 0.25);
 //     the processor time of one iteration as a share of a budget
 //
-// Names are benchmark run names as printed (with their arguments).  The
-// comparison uses bytes per second when both runs report it, else items per
-// second, else the time per iteration.  Every run also has the counter
+//   KV_RECORD("LzPack/0", "");         the run's time, printed as a record
+//   KV_RECORD("LzPack/0", "ratio");    a counter printed as a record
+//
+// Names are benchmark run names as printed (with their arguments).  A run's
+// time is its processor time (the benchmark thread's, or the whole
+// process's with MeasureProcessCPUTime), which a loaded machine changes far
+// less than the wall time; a run that declares UseRealTime or
+// UseManualTime is timed on the wall clock, which only a run that a
+// player waits on does (a save reaching the disk, a source that paces the
+// reader).  A ratio compares bytes per second when both runs report them,
+// else items per second, else the time per iteration (Google Benchmark
+// computes the rates on the same clock).  Every run also has the figure
 // "cpu_share" (processor time over real time) unless it sets its own.
 #pragma once
 
@@ -33,13 +47,14 @@ namespace kv::bench {
 enum Kind {
   Faster,  // ratio = speed(name) / speed(peer); goal: at least
   Slower,  // ratio = cost(name) / cost(peer); goal: at most
+  Record,  // a figure printed as it is, without a goal
 };
 
 struct Ratio {
-  std::string name, peer;  // with `counter` set, peer is empty
+  std::string name, peer;  // with `counter` set, or for a record, peer is empty
   Kind kind;
   double goal;
-  std::string counter;
+  std::string counter;  // for a record of the run's time, empty
 };
 
 std::vector<Ratio>& Ratios();
@@ -58,6 +73,9 @@ inline benchmark::Counter ShareOf(double seconds) {
 inline benchmark::Counter TimesRealTime(double seconds) {
   return benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate);
 }
+
+// Seconds of processor time the calling thread has used.
+double ThreadSeconds();
 
 struct RatioRegistrar {
   RatioRegistrar(const char* name, const char* peer, Kind kind, double goal) {
@@ -79,4 +97,8 @@ struct RatioRegistrar {
 #define KV_GOAL(name, counter, kind, goal)                                    \
   static ::kv::bench::RatioRegistrar KV_RATIO_CAT(kv_ratio_, __COUNTER__) { \
     name, kind, goal, counter                                                 \
+  }
+#define KV_RECORD(name, counter)                                              \
+  static ::kv::bench::RatioRegistrar KV_RATIO_CAT(kv_ratio_, __COUNTER__) { \
+    name, ::kv::bench::Record, 0, counter                                     \
   }
