@@ -1,0 +1,1 @@
+kv_add_bench(disc RUNS mkdata)
