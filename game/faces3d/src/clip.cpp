@@ -101,8 +101,12 @@ uint32_t Emit(int32_t npol, Polygon* polys, uint32_t write, const EmitContext& c
       }
       if (dc > 0) put(C.sx, C.sy, C.w, C.Z, static_cast<uint16_t>(cc.u), static_cast<uint16_t>(cc.v), false);
     }
-    if (got != 0x1F || n < 3) continue;
+    if (got != 0x1F) continue;
+    // Corners exactly on the near plane can leave fewer than three screen
+    // vertices: such a polygon is filed as it is, but the screen facing
+    // test, which needs three, drops it.
     if (p.comp < 0) {
+      if (n < 3) continue;
       const int64_t cross = (int64_t{out[1].x} - out[0].x) * (int64_t{out[2].y} - out[0].y) -
                             (int64_t{out[1].y} - out[0].y) * (int64_t{out[2].x} - out[0].x);
       if (cross < 0) continue;

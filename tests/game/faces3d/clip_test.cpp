@@ -106,6 +106,36 @@ TEST(Clip, NearPlaneCrossingsBecomeVerticesOnThePlane) {
   }
 }
 
+// Corners exactly on the near plane are written only as crossing points,
+// so a polygon can keep one or two screen vertices: with a component it is
+// filed as it is (and draws without harm); without one, its screen facing
+// test has not the three vertices it reads, and it is dropped.
+TEST(Clip, PolygonsLeftWithFewerThanThreeVertices) {
+  e3dtest::Engine engine(2);
+  struct Case {
+    const char* what;
+    int16_t comp;
+    size_t filed;
+  } cases[] = {{"with a component", 0, 1}, {"facing decided on the screen", -1, 0}};
+  for (const Case& c : cases) {
+    Frame f;
+    f.Poly({f.Vertex(0, 0, 100), f.Vertex(20, -20, 16), f.Vertex(-20, -20, 16)}, 0, 0x4210, c.comp);
+    f.Poly({f.Vertex(-10, 10, 100), f.Vertex(10, 10, 100), f.Vertex(20, -20, 16), f.Vertex(-20, -20, 16)}, 0,
+           0x4210, c.comp);
+    const auto filed = f.Emit();
+    ASSERT_EQ(filed.size(), 2 * c.filed) << c.what;
+    std::vector<size_t> counts;
+    for (const auto& p : filed) counts.push_back(p.vertices.size());
+    std::sort(counts.begin(), counts.end());
+    if (c.filed) {
+      EXPECT_EQ(counts, (std::vector<size_t>{1, 2})) << c.what;
+    }
+    std::vector<uint16_t> screen(101 * 101, 0x1111);
+    EXPECT_EQ(_scanline(reinterpret_cast<uint8_t*>(screen.data()), 50, 50, 202, 0, 0, -1, -1, nullptr, 1), 0)
+        << c.what;
+  }
+}
+
 TEST(Clip, PolygonsOutsideTheViewAreRejected) {
   e3dtest::Engine engine(2);
   struct Case {
