@@ -5,6 +5,8 @@
 #include "driver_fixture.h"
 
 #include <compat/crt.h>
+#include <compat/detail/host.h>
+#include <compat/testing.h>
 
 namespace {
 
@@ -197,6 +199,31 @@ TEST(FaceAnimation, FilesThatAreMissingOrBrokenNeverStopThePhrase) {
     b.Tick(0);
     EXPECT_EQ(fin, 1) << c.nom;
   }
+}
+
+// F1 (the game's help key) held while a phrase speaks never holds the
+// face's tick: the speech goes on to its end.
+TEST(FaceAnimation, AHeldF1NeverHoldsTheTick) {
+  compat::testing::use_virtual_clock(true);
+  compat::host::InputEvent down;
+  down.kind = compat::host::InputEvent::Kind::KeyDown;
+  down.vkey = VK_F1;
+  compat::host::inject(down);
+  Sleep(2);  // the layer takes the key on its next reading
+  ASSERT_TRUE(GetAsyncKeyState(VK_F1) & 0x8000);
+  BancAnim b;
+  dlgtest::EcrireVoix(b.disc, "francais\\homme\\fra0007", kListe);
+  CommenceLecturePhrase("francais\\homme\\fra0007");
+  for (int t = 0; t < 7; ++t) b.Tick(0);
+  for (int ms = 100; ms <= 1400; ms += 100) b.Tick(ms);
+  b.voix.joue = false;
+  b.Tick(0);
+  EXPECT_EQ(fin, 1);
+  EXPECT_TRUE(GetAsyncKeyState(VK_F1) & 0x8000);  // still held throughout
+  compat::host::InputEvent up = down;
+  up.kind = compat::host::InputEvent::Kind::KeyUp;
+  compat::host::inject(up);
+  compat::testing::use_virtual_clock(false);
 }
 
 TEST(FaceAnimation, AVoiceNeverHeardEndsAfterThreeRequests) {
