@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include <compat/testing.h>
 #include <vorn/gl.h>
 
 #include "setup_fixture.h"
@@ -53,6 +54,43 @@ TEST_F(Players, ButtonPicturesStayInsideTheBackground) {
     EXPECT_EQ(std::count(screen.begin(), screen.end(), 0x7FFF), c.lit) << c.x << "," << c.y;
   }
   st.screen0 = nullptr;
+}
+
+// The menu's and the demo browser's loops poll the mouse; each pass rests
+// (2 ms of the program's clock) instead of taking a whole core.  Both end
+// when the left and right buttons are down together: the two presses are
+// waiting in the queue, one handled a pass.
+LRESULT CALLBACK to_library(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  GL_WindowProc(hwnd, msg, wp, lp);
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+TEST_F(Players, TheMenuAndBrowserLoopsRestEveryPass) {
+  GL_SetErrorMode(3);  // the record has no pictures
+  compat::testing::use_virtual_clock(true);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = to_library;
+  wc.lpszClassName = "SetupLoops";
+  RegisterClassA(&wc);
+  HWND w = CreateWindowExA(0, "SetupLoops", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  write("DEMO0/TEXTE.TXT", "pied\r\ntitre\r\n");
+  setup::DemoRecord d;
+  std::snprintf(d.text_file, sizeof d.text_file, "DEMO0\\TEXTE.TXT");
+  setup::state().demos = {d};
+  for (void (*loop)() : {setup::MenuLoop, setup::DemoBrowser}) {
+    PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    PostMessageA(w, WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, 0);
+    const DWORD start = GetTickCount();
+    loop();
+    EXPECT_EQ(GL_MouseK(), 3);
+    EXPECT_GE(GetTickCount() - start, 4u);  // two passes
+    GL_WindowProc(w, WM_LBUTTONUP, 0, 0);
+    GL_WindowProc(w, WM_RBUTTONUP, 0, 0);
+  }
+  DestroyWindow(w);
+  compat::testing::use_virtual_clock(false);
+  GL_SetErrorMode(0);
 }
 
 }  // namespace
