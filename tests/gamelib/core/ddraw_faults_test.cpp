@@ -8,71 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <memory>
 
 #include "../../../gamelib/core/src/ddraw_internal.h"
+#include "ddraw_testutil.h"
 #include "vorn/gl.h"
 
 namespace {
 
-// A surface that answers IsLost, Restore, Lock and Unlock as the test says
-// and hands everything else to the real one.
-class Faulty : public IDirectDrawSurface {
- public:
-  explicit Faulty(LPDIRECTDRAWSURFACE real) : real_(real) {}
-  HRESULT lost = DD_OK;             // what IsLost answers
-  std::deque<HRESULT> restores;     // what Restore answers, in turn (then DD_OK)
-  HRESULT lock_result = DD_OK;      // DD_OK: the real Lock
-  int restored = 0, locks = 0, released = 0;
-
-  ULONG AddRef() override { return real_->AddRef(); }
-  ULONG Release() override {
-    ++released;
-    return real_->Release();
-  }
-  HRESULT QueryInterface(REFIID riid, void** object) override { return real_->QueryInterface(riid, object); }
-  HRESULT AddAttachedSurface(LPDIRECTDRAWSURFACE s) override { return real_->AddAttachedSurface(s); }
-  HRESULT Blt(LPRECT d, LPDIRECTDRAWSURFACE s, LPRECT r, DWORD f, LPDDBLTFX fx) override {
-    return real_->Blt(d, s, r, f, fx);
-  }
-  HRESULT BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE s, LPRECT r, DWORD f) override {
-    return real_->BltFast(x, y, s, r, f);
-  }
-  HRESULT Flip(LPDIRECTDRAWSURFACE t, DWORD f) override { return real_->Flip(t, f); }
-  HRESULT GetAttachedSurface(LPDDSCAPS c, LPDIRECTDRAWSURFACE* s) override { return real_->GetAttachedSurface(c, s); }
-  HRESULT GetBltStatus(DWORD f) override { return real_->GetBltStatus(f); }
-  HRESULT GetCaps(LPDDSCAPS c) override { return real_->GetCaps(c); }
-  HRESULT GetColorKey(DWORD f, LPDDCOLORKEY k) override { return real_->GetColorKey(f, k); }
-  HRESULT GetDC(HDC* dc) override { return real_->GetDC(dc); }
-  HRESULT GetFlipStatus(DWORD f) override { return real_->GetFlipStatus(f); }
-  HRESULT GetPalette(LPDIRECTDRAWPALETTE* p) override { return real_->GetPalette(p); }
-  HRESULT GetPixelFormat(LPDDPIXELFORMAT f) override { return real_->GetPixelFormat(f); }
-  HRESULT GetSurfaceDesc(LPDDSURFACEDESC d) override { return real_->GetSurfaceDesc(d); }
-  HRESULT IsLost() override { return lost; }
-  HRESULT Lock(LPRECT r, LPDDSURFACEDESC d, DWORD f, HANDLE e) override {
-    ++locks;
-    return lock_result == DD_OK ? real_->Lock(r, d, f, e) : lock_result;
-  }
-  HRESULT ReleaseDC(HDC dc) override { return real_->ReleaseDC(dc); }
-  HRESULT Restore() override {
-    ++restored;
-    if (restores.empty()) {
-      lost = DD_OK;
-      return DD_OK;
-    }
-    HRESULT r = restores.front();
-    restores.pop_front();
-    if (r == DD_OK) lost = DD_OK;
-    return r;
-  }
-  HRESULT SetClipper(LPDIRECTDRAWCLIPPER c) override { return real_->SetClipper(c); }
-  HRESULT SetColorKey(DWORD f, LPDDCOLORKEY k) override { return real_->SetColorKey(f, k); }
-  HRESULT SetPalette(LPDIRECTDRAWPALETTE p) override { return real_->SetPalette(p); }
-  HRESULT Unlock(LPVOID bits) override { return real_->Unlock(bits); }
-
- private:
-  LPDIRECTDRAWSURFACE real_;
-};
+using ddtest::Faulty;
 
 constexpr int W = 40, H = 24;
 
@@ -147,36 +91,6 @@ TEST_F(DdrawFaults, AScreenThatCannotBeRestoredEndsTheProgramNamingTheResult) {
   }
 }
 
-// In full screen a display mode changed behind the chain is set again,
-// and the restore then succeeds.
-LRESULT CALLBACK plain(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
-
-TEST(DdrawFullScreenFaults, ALostChainUnderAnotherModeGetsItsModeBack) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = plain;
-  wc.lpszClassName = "DdrawFullScreenFaults";
-  RegisterClassA(&wc);
-  HWND hwnd = CreateWindowExA(0, "DdrawFullScreenFaults", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                              nullptr, nullptr, nullptr);
-  ASSERT_NE(hwnd, nullptr);
-  ASSERT_EQ(GL_OpenDdraw(hwnd, 640, 480, 16, 1), 15);
-  auto& primary = vorn::ddraw::state().surface[0];
-  LPDIRECTDRAWSURFACE real = primary;
-  Faulty f(real);
-  f.lost = DDERR_SURFACELOST;
-  f.restores = {DDERR_WRONGMODE, DD_OK};
-  primary = &f;
-  compat::desktop::set_mode(800, 600, 16);  // another program's mode
-  EXPECT_NE(GL_LockLogicalScreen(), nullptr);
-  GL_UnlockLogicalScreen();
-  EXPECT_EQ(f.restored, 2);
-  EXPECT_EQ(compat::desktop::framebuffer().width, 640);
-  EXPECT_EQ(compat::desktop::framebuffer().height, 480);
-  primary = real;
-  GL_CloseDdraw();
-  DestroyWindow(hwnd);
-}
-
 // A surface busy for ever is given up after a bounded number of tries,
 // reported as a failed lock ("erreur lock Ecran"), instead of holding the
 // program.
@@ -214,13 +128,7 @@ TEST_F(DdrawFaults, ASecondOpenReleasesTheFirstAndEmptySizesAreRefused) {
   }
 }
 
-uint16_t desktop_pixel(int x, int y) {
-  std::lock_guard<std::recursive_mutex> lock(compat::desktop::mutex());
-  auto fb = compat::desktop::framebuffer();
-  uint16_t v;
-  std::memcpy(&v, fb.bits + y * fb.pitch + x * 2, 2);
-  return v;
-}
+using ddtest::desktop_pixel;
 
 void fill_desktop(uint16_t v) {
   std::lock_guard<std::recursive_mutex> lock(compat::desktop::mutex());

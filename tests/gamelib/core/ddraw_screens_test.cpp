@@ -7,19 +7,15 @@
 #include <cstring>
 #include <vector>
 
+#include "../../../gamelib/core/src/ddraw_internal.h"
+#include "ddraw_testutil.h"
 #include "vorn/gl.h"
 
 namespace {
 
 constexpr int W = 40, H = 24;
 
-uint16_t desktop_pixel(int x, int y) {
-  std::lock_guard<std::recursive_mutex> lock(compat::desktop::mutex());
-  auto fb = compat::desktop::framebuffer();
-  uint16_t v;
-  std::memcpy(&v, fb.bits + y * fb.pitch + x * 2, 2);
-  return v;
-}
+using ddtest::desktop_pixel;
 
 class DdrawScreens : public ::testing::Test {
  protected:
@@ -132,7 +128,8 @@ TEST_F(DdrawScreens, ScreenNumbersOutsideTheThreeAreRefused) {
 namespace {
 
 // Full screen: the display takes the screens' mode, screens 1 and 2 are the
-// chain's back buffer, and a flip shows it.
+// chain's back buffer, and a flip shows it.  A chain lost under another
+// display mode gets its mode set again before it is restored.
 LRESULT CALLBACK plain(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 
 TEST(DdrawFullScreen, FlipChainShowsTheBackBuffer) {
@@ -153,6 +150,19 @@ TEST(DdrawFullScreen, FlipChainShowsTheBackBuffer) {
   EXPECT_EQ(GL_CopyEcran(1, 2), 1);  // one surface: nothing to copy
   GL_FlipScreen();
   EXPECT_EQ(desktop_pixel(0, 0), 0x7C00);
+  auto& primary = vorn::ddraw::state().surface[0];
+  LPDIRECTDRAWSURFACE real = primary;
+  ddtest::Faulty lost(real);
+  lost.lost = DDERR_SURFACELOST;
+  lost.restores = {DDERR_WRONGMODE, DD_OK};
+  primary = &lost;
+  compat::desktop::set_mode(800, 600, 16);  // another program's mode
+  EXPECT_NE(GL_LockLogicalScreen(), nullptr);
+  GL_UnlockLogicalScreen();
+  EXPECT_EQ(lost.restored, 2);
+  EXPECT_EQ(compat::desktop::framebuffer().width, 640);
+  EXPECT_EQ(compat::desktop::framebuffer().height, 480);
+  primary = real;
   // Back to a window of the same size and depth.
   EXPECT_EQ(GL_ToggleWinFullScreen(), 15);
   EXPECT_FALSE(vorn::ddraw::full_screen());
