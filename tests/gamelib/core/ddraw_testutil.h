@@ -21,7 +21,7 @@ inline uint16_t desktop_pixel(int x, int y) {
 
 // A surface that answers IsLost, Restore, Lock and Unlock as the test says
 // and hands everything else to the real one.
-class Faulty : public IDirectDrawSurface {
+class Faulty final : public IDirectDrawSurface {
  public:
   explicit Faulty(LPDIRECTDRAWSURFACE real) : real_(real) {}
   HRESULT lost = DD_OK;             // what IsLost answers
