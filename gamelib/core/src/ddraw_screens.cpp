@@ -18,13 +18,13 @@ bool retry_result(HRESULT r) {
   return r == DDERR_SURFACEBUSY || r == DDERR_SURFACELOST || r == DDERR_WASSTILLDRAWING;
 }
 
-// Restores one lost surface.  A display mode changed under a full-screen
-// chain is set again first; a window's surfaces do not take the display
-// over.  The failed restore's result, or DD_OK.
+// Restores one lost surface.  A surface made under another display mode
+// gets the exclusive level and the screens' mode set again first, in a
+// window too.  The failed restore's result, or DD_OK.
 HRESULT restore(LPDIRECTDRAWSURFACE surface) {
   if (surface->IsLost() != DDERR_SURFACELOST) return DD_OK;
   HRESULT r = surface->Restore();
-  if (r == DDERR_WRONGMODE && state().full_screen) {
+  if (r == DDERR_WRONGMODE) {
     State& s = state();
     s.dd2->SetCooperativeLevel(s.hwnd, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
     s.dd2->SetDisplayMode(s.width, s.height, s.depth, 0, 0);

@@ -50,8 +50,9 @@ class DdrawFaults : public ::testing::Test {
 };
 
 // A lost surface that will not come back ends the program with the
-// result's name, in every error mode; a window's surfaces never take the
-// display over to restore themselves (the desktop keeps its size).
+// result's name, in every error mode (here the mode cannot be set again:
+// the screens are too small for a display mode, and the desktop keeps its
+// size).
 TEST_F(DdrawFaults, AScreenThatCannotBeRestoredEndsTheProgramNamingTheResult) {
   struct Case {
     const char* what;

@@ -171,4 +171,34 @@ TEST(DdrawFullScreen, FlipChainShowsTheBackBuffer) {
   DestroyWindow(hwnd);
 }
 
+// In a window too, a screen lost under another display mode takes the
+// exclusive level and the screens' mode, and is restored: the game goes on.
+TEST(DdrawWindow, AScreenLostUnderAnotherModeSetsTheScreensModeAgain) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = plain;
+  wc.lpszClassName = "DdrawWindowMode";
+  RegisterClassA(&wc);
+  HWND hwnd = CreateWindowExA(0, "DdrawWindowMode", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                              nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  ASSERT_EQ(GL_OpenDdraw(hwnd, 640, 480, 16, 0), 15);
+  for (int screen : {0, 2}) {
+    auto& slot = vorn::ddraw::state().surface[screen];
+    LPDIRECTDRAWSURFACE real = slot;
+    ddtest::Faulty lost(real);
+    lost.lost = DDERR_SURFACELOST;
+    lost.restores = {DDERR_WRONGMODE, DD_OK};
+    slot = &lost;
+    compat::desktop::set_mode(800, 600, 16);  // another program's mode
+    EXPECT_NE(GL_LockScreen(1), nullptr) << screen;
+    GL_UnlockScreen(1);
+    EXPECT_EQ(lost.restored, 2) << screen;
+    EXPECT_EQ(compat::desktop::framebuffer().width, 640) << screen;
+    EXPECT_EQ(compat::desktop::framebuffer().height, 480) << screen;
+    slot = real;
+  }
+  GL_CloseDdraw();
+  DestroyWindow(hwnd);
+}
+
 }  // namespace
