@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "../../../game/faces3d/src/raster.h"
 #include "engine_util.h"
 
 using namespace faces3d;
@@ -57,5 +58,24 @@ TEST(Tables, LogarithmAndExponentialTablesStandForTheirFunctions) {
       EXPECT_EQ(_tabexp[i], uint8_t(int64_t(float(e + 0.5)))) << i;  // wraps: low byte only
     }
   }
+}
+
+// The texel index of a perspective side is 16-bit arithmetic: a side of
+// 0x7FFF lines or more (whose line count reads the mirrored end of the log
+// table) with a falling u reaches past the 0xC000 defined bytes.  The
+// table holds every 16-bit index; the bytes past 0xBFFF add nothing.
+TEST(Tables, EverySixteenBitTexelIndexReadsInsideTheExponentialTable) {
+  _initables();
   for (int i = 0xC000; i < 0x10000; ++i) ASSERT_EQ(_tabexp[i], 0) << i;
+  static_assert(sizeof _tabexp == 0x10000);
+  int16_t ucoef, vratio;
+  LogCoefficients(-255, -255, 0x7FFF, &ucoef, &vratio);
+  const int32_t cursor = 0x3FFF;  // the log table's largest entry
+  const auto index = static_cast<uint16_t>(LnInt(cursor) - _tabln[0] + ucoef);
+  EXPECT_GE(index, 0xC000);
+  const uint8_t base[2] = {17, 42};
+  uint8_t u, v;
+  PerspTexel(cursor, 0, ucoef, vratio, base, &u, &v);
+  EXPECT_EQ(u, 17);
+  EXPECT_EQ(v, 42);
 }
