@@ -1,4 +1,6 @@
-// LoadGame on arbitrary files.  The sample world is built once and saved as
+// LoadGame on arbitrary files; a game that loads is played a day, saved
+// and loaded again, and both must succeed (what a save writes, a load
+// takes back).  The sample world is built once and saved as
 // a reference image; an input whose first byte is odd patches that image
 // (4-byte offset, 1-byte value pairs, after a 4-byte cut length) so that
 // the deep blocks are reached; an even first byte gives a file of the
@@ -18,6 +20,7 @@
 #include <compat/testing.h>
 
 #include "fuzz_commun.h"
+#include "model/horloge.h"
 #include "model/host.h"
 #include "model/partie.h"
 #include "model/sauvegarde.h"
@@ -82,7 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Ecrire(b.data(), b.size());
   }
-  LoadGame(g_fichier.c_str());
+  if (LoadGame(g_fichier.c_str())) {
+    cHorloge.Run(MINUTES_JOUR);
+    const std::string jouee = fuzz::FichierDeTravail("jouee.sav");
+    if (!SaveGame(jouee.c_str()) || !LoadGame(jouee.c_str())) std::abort();
+  }
   // The log keeps every box for tests: a run that left its boxes there
   // would hold memory, which libFuzzer takes for a leak and checks by
   // scanning the whole heap (some 40 ms a run).

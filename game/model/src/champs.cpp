@@ -2,6 +2,8 @@
 // its table (champs.h).
 #include "model/champs.h"
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "fichier.h"
@@ -20,9 +22,52 @@ bool LireOctets(const SDisposition& d, const uint8_t* p, void* objet) {
   return true;
 }
 
-void EcrireChamps(const SDisposition& d, const void* objet, compat::ByteWriter& w) {
-  d.Ecrire(objet, w.append(d.Taille));
+namespace {
+std::string g_refusEcrit;
+
+// The bound of a field, as the record's type holds it (never past it).
+template <class T>
+T Borne(const SChamp& c, T v) {
+  T b = static_cast<T>(c.PlafondReel);
+  if (b > c.PlafondReel) b = std::nextafter(b, T(0));
+  return v < 0 ? -b : b;
 }
+
+// Figures past their field's magnitude, finite, are written at the bound
+// (figures that are not finite stay, for the check to refuse).
+void BornerReels(const SDisposition& d, uint8_t* p) {
+  for (uint32_t k = 0; k < d.NbChamps; ++k) {
+    const SChamp& c = d.Champs[k];
+    uint8_t* q = p + c.Decalage;
+    if (c.Type == TypeChamp::F32) {
+      for (uint32_t i = 0; i < c.Nombre; ++i)
+        if (const float v = compat::load_lef32(q + 4 * i); std::isfinite(v) && !detail::ReelAdmis(c, v))
+          compat::store_lef32(q + 4 * i, Borne(c, v));
+    } else if (c.Type == TypeChamp::F64) {
+      for (uint32_t i = 0; i < c.Nombre; ++i)
+        if (const double v = compat::load_lef64(q + 8 * i); std::isfinite(v) && !detail::ReelAdmis(c, v))
+          compat::store_lef64(q + 8 * i, Borne(c, v));
+    } else if (c.Type == TypeChamp::Records) {
+      for (uint32_t i = 0; i < c.Nombre; ++i) BornerReels(*c.Element, q + static_cast<size_t>(i) * c.Element->Taille);
+    }
+  }
+}
+}  // namespace
+
+void PreparerEcrit(const SDisposition& d, uint8_t* p, const void* objet) {
+  BornerReels(d, p);
+  if (!g_refusEcrit.empty()) return;
+  if (SRefus r = d.Verifier(p, objet)) g_refusEcrit = std::string(d.Nom) + "." + r.Champ->Nom;
+}
+
+void EcrireChamps(const SDisposition& d, const void* objet, compat::ByteWriter& w) {
+  uint8_t* p = w.append(d.Taille);
+  d.Ecrire(objet, p);
+  PreparerEcrit(d, p, objet);
+}
+
+const std::string& RefusEcrit() { return g_refusEcrit; }
+void OublierRefusEcrit() { g_refusEcrit.clear(); }
 
 bool LireChamps(const SDisposition& d, compat::ByteReader& r, void* objet) {
   if (r.remaining() < d.Taille || !LireOctets(d, r.here(), objet)) {

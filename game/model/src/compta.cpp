@@ -40,7 +40,8 @@ constexpr auto kChampsCompta = model::Champs({
     CHAMP(CCompta, tCapacite),
     CHAMP(CCompta, tFlagProduit),
     CHAMP(CCompta, tValeurConsommee),
-    CHAMP(CCompta, tRapport),
+    // A ratio over a tiny expense is held at the float range's end.
+    CHAMP(CCompta, tRapport).Plafond(FLT_MAX),
     CHAMP(CCompta, tDepense),
     CHAMP(CCompta, tPrix),
     CHAMP(CCompta, tSatisfaction),

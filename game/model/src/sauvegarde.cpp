@@ -15,6 +15,7 @@
 //         parties
 #include "model/sauvegarde.h"
 
+#include <algorithm>
 #include <array>
 #include <cinttypes>
 #include <cstdio>
@@ -363,36 +364,12 @@ bool AutreFichier(HANDLE h) {
   return false;
 }
 
-// One header line, CR LF ended, read with a fixed bound: false on a longer
-// line or at the end of the file.
-bool LigneEntete(HANDLE h, char (&ligne)[64]) {
-  ++_NumLine;
-  for (size_t n = 0; n < sizeof ligne; ++n) {
-    char c;
-    DWORD lu = 0;
-    if (!ReadFile(h, &c, 1, &lu, nullptr) || lu != 1) return false;
-    if (c == '\r') {
-      ligne[n] = 0;
-      return ReadFile(h, &c, 1, &lu, nullptr) && lu == 1;  // the LF
-    }
-    ligne[n] = c;
-  }
-  return false;
-}
-
 // Reads the header (empty lines and lines beginning with ';' skipped, a few
 // at most); false (handle dealt with) on a file of another kind.
 bool LireEntete(HANDLE h) {
   char ligne[64];
-  int sautees = 0;
-  for (const char* attendu : {TF_MARQUE, TF_VERSION}) {
-    for (;;) {
-      if (!LigneEntete(h, ligne)) return AutreFichier(h);
-      if (ligne[0] && ligne[0] != ';') break;
-      if (++sautees > model::kLignesSauteesMax) return AutreFichier(h);
-    }
-    if (std::strcmp(ligne, attendu) != 0) return AutreFichier(h);
-  }
+  for (const char* attendu : {TF_MARQUE, TF_VERSION})
+    if (!model::LireLigne(h, ligne, sizeof ligne) || std::strcmp(ligne, attendu) != 0) return AutreFichier(h);
   return true;
 }
 
@@ -427,9 +404,26 @@ HANDLE GarderCopie() {
 
 constexpr char kSuffixeTemporaire[] = ".tmp";
 
-// The temporary file of a save by this process: "<path>.<process>.tmp".
+// The longest file name the host takes, in its bytes.
+constexpr size_t kNomFichierMax = 255;
+
+// The temporary file of a save by this process: "<path>.<process>.tmp",
+// the save's name shortened before its extension when that would pass the
+// longest file name (the letters counted as the host writes them).
 std::string NomTemporaire(const char* path) {
-  return std::string(path) + "." + std::to_string(GetCurrentProcessId()) + kSuffixeTemporaire;
+  const std::string chemin = path, suffixe = "." + std::to_string(GetCurrentProcessId()) + kSuffixeTemporaire;
+  const size_t debut = chemin.find_last_of("\\/") + 1;  // npos + 1 = 0
+  std::string nom = chemin.substr(debut);
+  const size_t point = nom.rfind('.');
+  const std::string extension = point == std::string::npos || point == 0 ? "" : nom.substr(point);
+  std::string tige = nom.substr(0, nom.size() - extension.size());
+  while (!tige.empty() && compat::cp1252_to_utf8(tige + extension + suffixe).size() > kNomFichierMax) {
+    // One letter off the end (an escape of a host's name is one letter).
+    size_t fin = 0;
+    for (size_t i = 0; i < tige.size(); i += std::max<size_t>(1, compat::cp1252_escape_at(tige, i))) fin = i;
+    tige.resize(fin);
+  }
+  return chemin.substr(0, debut) + tige + extension + suffixe;
 }
 
 // The one message of a save that failed on the disk: the saved game's name
@@ -437,6 +431,27 @@ std::string NomTemporaire(const char* path) {
 void MessageEchec(const char* format, const char* path, DWORD erreur) {
   const std::string texte = std::string(format) + " : " + SystemErrorText(erreur) + ".";
   MessageErrorFile(texte.c_str(), path);
+}
+
+// The one message of a save refused for a figure of the game (its record
+// and field named): nothing was written under the save's name.
+void MessageRefus(const char* path, const std::string& champ) {
+  const std::string texte = "Problème d'écriture dans %s : la valeur " + champ +
+                            " de la partie est impossible (un nombre infini, indéfini ou hors de ses bornes) ; la "
+                            "partie sauvée avant sous ce nom est gardée.";
+  MessageErrorFile(texte.c_str(), path);
+}
+
+// The one box of a load that failed after the header: the file, the line
+// of the last text read, and why the game cannot be read.
+void MessageEndommagee(const char* path, DWORD lecture) {
+  const char* pourquoi = lecture == ERROR_HANDLE_EOF ? "le fichier s'arrête avant la fin de la partie"
+                         : lecture                   ? "le disque ne peut pas la lire"
+                                                     : "une de ses valeurs est impossible";
+  char txt[1400];
+  std::snprintf(txt, sizeof txt, "Erreur dans %%s à la ligne %" PRId32 "\nCette partie est endommagée : %s.", _NumLine,
+                pourquoi);
+  MessageErrorFile(txt, path);
 }
 
 // The number of the process whose save `nom` is the temporary file of
@@ -500,14 +515,22 @@ BOOL SaveGame(const char* path) {
   }
   compat::SetFileBuffered(h);
   model::OublierErreurEcriture();
+  model::OublierRefusEcrit();
   const char* bloc = EcrireJeu(h);
-  DWORD erreur = bloc ? model::ErreurEcriture() : FlushFileBuffers(h) ? ERROR_SUCCESS : GetLastError();
+  // A figure a load would refuse (not finite, an integer out of its bounds)
+  // is never saved: the earlier save stays.
+  const std::string refus = bloc ? std::string() : model::RefusEcrit();
+  DWORD erreur = bloc || !refus.empty() ? model::ErreurEcriture()
+                 : FlushFileBuffers(h)  ? ERROR_SUCCESS
+                                        : GetLastError();
   if (!CloseHandle(h) && !bloc && !erreur) erreur = GetLastError();
-  if (!bloc && !erreur && !MoveFileExA(tmp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (!bloc && !erreur && refus.empty() &&
+      !MoveFileExA(tmp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     erreur = GetLastError();
-  if (!bloc && !erreur) return TRUE;
+  if (!bloc && !erreur && refus.empty()) return TRUE;
   DeleteFileA(tmp.c_str());
   if (bloc && !erreur) MessageBug("Voir fonction SaveGame", bloc);
+  else if (!erreur) MessageRefus(path, refus);
   else MessageEchec("Problème d'écriture dans %s", path, erreur);
   return FALSE;
 }
@@ -537,18 +560,19 @@ BOOL LoadGame(const char* path) {
   int32_t annee0 = cHorloge.Annee;
   HANDLE h = OpenFileErr(path);
   if (!h) return FALSE;
+  _NumLine = 0;  // the lines of this file
   // A device or a FIFO would be read for ever.
   if (GetFileType(h) != FILE_TYPE_DISK) return AutreFichier(h);
   if (!LireEntete(h)) return FALSE;
 
   HANDLE copie = GarderCopie();
   SLecture l;
+  model::OublierLectureEchouee();
   if (const SBloc* b = LireJeu(h, l)) {
+    const DWORD lecture = model::LectureEchouee();
     FermerSiOuvert(h);
     MessageBug("Voir fonction LoadGame", b->TxtLoad);
-    char txt[1200];
-    std::snprintf(txt, sizeof txt, "Erreur dans %s à la ligne %" PRId32, path, _NumLine);
-    MessageError(txt);
+    MessageEndommagee(path, lecture);
     if (!copie || !RelireCopie(copie)) ResetGame();
     PartieHote().DetruireFenetreParcelle();
     return FALSE;

@@ -55,6 +55,17 @@ Rec DeLongs(const int32_t* l) {
   return rec;
 }
 
+// A record of this kind's length as a save writes it (PreparerEcrit).
+template <class Rec>
+void Preparer(std::vector<int32_t>& l) {
+  if (l.size() != Rec::NB_LONGS) return;
+  uint8_t b[Rec::TAILLE];
+  VersOctets<Rec>(l.data(), b);
+  const Rec rec;
+  model::PreparerEcrit(Rec::kDisposition, b, &rec);
+  for (int i = 0; i < Rec::NB_LONGS; ++i) l[i] = static_cast<int32_t>(compat::load_le32(b + 4 * i));
+}
+
 // A table of this kind read from a file: every record must read (a float
 // that is not finite does not).
 template <class Rec>
@@ -215,7 +226,15 @@ const char* CChantier::GetTxtInverse() const {
 void EcrireTableTerre(compat::ByteWriter& w, CTableLong& table) {
   const int32_t n = table.GetCount(), l = table.GetRecordLength();
   w.u32(static_cast<uint32_t>(n));
-  for (int32_t i = 0; i < n; ++i) w.u32s(table.GetRecord(i), static_cast<size_t>(std::max(l, 0)));
+  std::vector<int32_t> rec(static_cast<size_t>(std::max(l, 0)));
+  for (int32_t i = 0; i < n; ++i) {
+    std::copy_n(table.GetRecord(i), rec.size(), rec.begin());
+    Preparer<CParcel>(rec);
+    Preparer<CConst>(rec);
+    Preparer<CVille>(rec);
+    Preparer<CChantier>(rec);
+    w.u32s(rec.data(), rec.size());
+  }
 }
 
 bool LireTableTerre(compat::ByteReader& r, CTableLong& table) {

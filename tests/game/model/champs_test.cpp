@@ -3,6 +3,8 @@
 // every record of the model is described in its members' order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -63,7 +65,7 @@ constexpr auto kChampsEssai = model::Champs({
     CHAMP(SEssai, u16),
     CHAMP(SEssai, i32),
     CHAMP(SEssai, u32),
-    CHAMP(SEssai, f32),
+    CHAMP(SEssai, f32).Plafond(FLT_MAX),
     CHAMP(SEssai, f64),
     CHAMP(SEssai, texte),
     CHAMP(SEssai, pieces, kPiece),
@@ -100,7 +102,7 @@ TEST(Champs, OneTableWritesAndReadsEveryKindOfField) {
   e.i32 = -70000;
   e.u32 = 0xDEADBEEF;
   e.f32[1] = 2.5f;
-  e.f64 = -1e300;
+  e.f64 = -1e17;
   std::memcpy(e.texte, "abcde", 5);
   e.pieces[1] = {-5, 9};
   x.tableau[2] = 123456;
@@ -115,7 +117,7 @@ TEST(Champs, OneTableWritesAndReadsEveryKindOfField) {
   EXPECT_EQ(static_cast<int32_t>(compat::load_le32(&b[7])), -70000);
   EXPECT_EQ(compat::load_le32(&b[11]), 0xDEADBEEFu);
   EXPECT_EQ(compat::load_lef32(&b[19]), 2.5f);
-  EXPECT_EQ(compat::load_lef64(&b[23]), -1e300);
+  EXPECT_EQ(compat::load_lef64(&b[23]), -1e17);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[31]), 5), "abcde");
   EXPECT_EQ(static_cast<int16_t>(compat::load_le16(&b[39])), -5);
   EXPECT_EQ(b[41], 9);
@@ -182,6 +184,12 @@ TEST(Champs, BoundsRefuseOrBringBackAndARefusedRecordChangesNothing) {
       {"a NaN float", 19, f32(nan), "f32", 0},
       {"an infinite float", 15, f32(INFINITY), "f32", 0},
       {"an infinite double", 23, f64(-INFINITY), "f64", 0},
+      // Magnitudes: a double within the bound of every saved figure, one
+      // past it either way; a float of a field with a wider bound.
+      {"a double at the bound", 23, f64(-model::kPlafondReel), nullptr, 0},
+      {"a double past the bound", 23, f64(1e19), "f64", 0},
+      {"a negative double past the bound", 23, f64(-1e30), "f64", 0},
+      {"a float within its own bound", 19, f32(3e38f), nullptr, 0},
   };
   for (const Cas& k : cas) {
     Essai base;
@@ -208,10 +216,52 @@ TEST(Champs, BoundsRefuseOrBringBackAndARefusedRecordChangesNothing) {
     } else {
       EXPECT_FALSE(refus) << k.quoi;
       ASSERT_TRUE(lu) << k.quoi;
+      if (k.decalage < 58) continue;
       const int32_t valeur = k.decalage == 58 ? x.e.borne : k.decalage == 62 ? x.e.ramene : x.e.zero;
       EXPECT_EQ(valeur, k.lu) << k.quoi;
     }
   }
+}
+
+// A figure past its bound is written at it, and what a load refuses is
+// noted as it is written, the first record only, until forgotten: a save
+// never writes a record it could not load back.
+TEST(Champs, TheWriterNotesTheFirstRecordALoadWouldRefuse) {
+  struct Cas {
+    const char* quoi;
+    void (*changer)(SEssai&);
+    const char* refus;  // "" when the record loads back
+  };
+  const Cas cas[] = {
+      {"sound", [](SEssai&) {}, ""},
+      {"a NaN float", [](SEssai& e) { e.f32[0] = std::numeric_limits<float>::quiet_NaN(); }, "SEssai.f32"},
+      {"an infinite double", [](SEssai& e) { e.f64 = INFINITY; }, "SEssai.f64"},
+      {"a double past the bound (written at it)", [](SEssai& e) { e.f64 = -2 * model::kPlafondReel; }, ""},
+      {"a float past its own bound (written at it)", [](SEssai& e) { e.f32[1] = INFINITY; }, "SEssai.f32"},
+      {"an integer past the bounds it is refused outside", [](SEssai& e) { e.borne = 9; }, "SEssai.borne"},
+      {"a record's field out of bounds", [](SEssai& e) { e.pieces[0].A = 6; }, "SEssai.A"},
+  };
+  for (const Cas& k : cas) {
+    Essai x;
+    k.changer(x.e);
+    model::OublierRefusEcrit();
+    compat::ByteWriter w;
+    model::EcrireChamps(kEssai, &x.e, w);
+    EXPECT_EQ(model::RefusEcrit(), k.refus) << k.quoi;
+    // What is written loads back, the figures past their bound at it.
+    if (!*k.refus) {
+      Essai y;
+      compat::ByteReader r(w.data().data(), w.size());
+      ASSERT_TRUE(model::LireChamps(kEssai, r, &y.e)) << k.quoi;
+      EXPECT_EQ(y.e.f64, std::clamp(x.e.f64, -model::kPlafondReel, model::kPlafondReel)) << k.quoi;
+    }
+    // A second record does not replace the first one noted.
+    Essai sain;
+    model::EcrireChamps(kEssai, &sain.e, w);
+    EXPECT_EQ(model::RefusEcrit(), k.refus) << k.quoi;
+  }
+  model::OublierRefusEcrit();
+  EXPECT_EQ(model::RefusEcrit(), "");
 }
 
 TEST(Champs, AShortBlockOrAMissingArrayFailsAndChangesNothing) {

@@ -16,8 +16,11 @@
 // for a char array; an array of structs takes the struct's own table.
 // Pointer slots are written 0 and never read.
 //
-// A load is all or nothing: every value is checked first (floats finite,
-// bounded integers within their bounds), then the record is stored.  Bytes
+// A load is all or nothing: every value is checked first (floats finite
+// and within their magnitude, bounded integers within their bounds), then
+// the record is stored.  A save holds its figures within those magnitudes
+// and checks what it writes the same way (RefusEcrit): a game the model
+// could not load back is never saved.  Bytes
 // are checked where they come in (a file, a disc, a saved game); a record
 // the model keeps in memory in its own form (a table's longs) is stored
 // without the checks.  Writing, checking and storing are compiled for each
@@ -31,6 +34,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -41,6 +45,13 @@
 namespace model {
 
 enum class TypeChamp : uint8_t { I8, U8, I16, U16, I32, U32, F32, F64, Octets, Pointeur, Records };
+
+// The largest magnitude of a saved float or double unless its field says
+// otherwise: eight orders above the largest figure of 500 years of play (a
+// country's economy, some 3e10), and so far below the float range that a
+// year of play from a loaded game cannot take a figure past it.  A load
+// refuses a figure past it; a save writes such a figure at the bound.
+inline constexpr double kPlafondReel = 1e18;
 
 // What a load does with an integer outside its bounds.
 enum class HorsBornes : uint8_t {
@@ -67,6 +78,7 @@ struct SChamp {
   int64_t Min = 0, Max = 0;
   bool AvecAussi = false;  // one more value accepted besides [Min, Max]
   int64_t Aussi = 0;
+  double PlafondReel = kPlafondReel;  // floats: the largest magnitude accepted
 
   constexpr uint32_t Largeur() const;  // bytes in the record
 
@@ -78,6 +90,12 @@ struct SChamp {
   constexpr SChamp Premiers(uint32_t n) const {
     SChamp c = *this;
     c.Nombre = n < Nombre ? n : Nombre;
+    return c;
+  }
+  // Floats: magnitudes up to `plafond` are accepted.
+  constexpr SChamp Plafond(double plafond) const {
+    SChamp c = *this;
+    c.PlafondReel = plafond;
     return c;
   }
   constexpr SChamp Ou(int64_t v) const {
@@ -330,6 +348,10 @@ inline void EcrireValeur(uint8_t* q, T v) {
   else compat::store_le32(q, static_cast<uint32_t>(v));
 }
 
+// Whether a float or double read for field c is accepted: finite, and
+// within the field's magnitude.
+inline bool ReelAdmis(const SChamp& c, double v) { return std::isfinite(v) && std::fabs(v) <= c.PlafondReel; }
+
 template <TypeChamp t>
 struct CType;
 template <> struct CType<TypeChamp::I8> { using T = int8_t; };
@@ -385,7 +407,7 @@ SRefus VerifierChamp(const uint8_t* p, const void* objet) {
     if constexpr (c.Type == TypeChamp::F32 || c.Type == TypeChamp::F64) {
       using V = typename CType<c.Type>::T;
       for (uint32_t i = 0; i < c.Nombre; ++i)
-        if (!std::isfinite(LireValeur<V>(q + sizeof(V) * i)))
+        if (!ReelAdmis(c, LireValeur<V>(q + sizeof(V) * i)))
           return {&T[I], c.Decalage + static_cast<uint32_t>(sizeof(V)) * i};
     } else if constexpr (c.Type == TypeChamp::Records) {
       constexpr auto verifier = c.Element->Verifier;
@@ -485,7 +507,18 @@ void StockerOctets(const SDisposition& d, const uint8_t* p, void* objet);
 // Checks, then stores; false (the object unchanged) when refused.
 bool LireOctets(const SDisposition& d, const uint8_t* p, void* objet);
 
+// A record's bytes as a save writes them: a figure past its field's
+// magnitude is put at the bound; then the bytes are checked as a load
+// would, and the first record a load would refuse (a figure that is not
+// finite, an integer out of its bounds) is kept (RefusEcrit) until
+// OublierRefusEcrit.
+void PreparerEcrit(const SDisposition& d, uint8_t* p, const void* objet);
+// The record's bytes from the object, as a save writes them (PreparerEcrit).
 void EcrireChamps(const SDisposition& d, const void* objet, compat::ByteWriter& w);
+// "Record.field" of the first record written since OublierRefusEcrit that a
+// load would refuse; empty when there is none.
+const std::string& RefusEcrit();
+void OublierRefusEcrit();
 // The next d.Taille bytes of r; a short block or a refused record fails
 // the reader (at the record's start) and leaves the object as it was.
 bool LireChamps(const SDisposition& d, compat::ByteReader& r, void* objet);

@@ -6,10 +6,15 @@
 // (a name of its own: another program saving under the same name at the
 // same time writes its own file), which takes the old file's place only
 // once it is whole on the disk: a failed save leaves the earlier file as it
-// was and tells why (no room, no right to write) in one message.
+// was and tells why (no room, no right to write, a figure of the game that
+// is not finite) in one message.  What a save writes, a load takes back:
+// figures past the magnitudes a load accepts are written at the bound
+// (model/champs.h).  The temporary file's name is shortened to fit the
+// longest file name.
 // A load first keeps a copy of the running game; when a block fails, the
-// developer box names the block and the copy is read back, so the game is
-// as it was before the load (ResetGame only when no copy could be kept).
+// developer box names the block, one box names the file and why it is
+// damaged, and the copy is read back, so the game is as it was before the
+// load (ResetGame only when no copy could be kept).
 #pragma once
 
 #include <compat/wintypes.h>
