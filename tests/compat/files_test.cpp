@@ -210,28 +210,34 @@ TEST_F(Files, TheDrivesFileIsReadAgainWhenItChanges) {
   EXPECT_FALSE(compat::drive_folder('R'));
 }
 
-// Only a regular file (or a link to one) is read as the drives file, and
-// only its first 256 KB: a device or a FIFO in its place is ignored (it was
-// read, or waited on, for ever), a huge file costs no more than its start.
+// Only a regular file (or a link to one) of at most 256 KB is read as the
+// drives file: a device or a FIFO in its place is not read (it was read,
+// or waited on, for ever), nor is a huge file; each says why, and none is
+// rewritten.
 TEST_F(Files, TheDrivesFileIsARegularFileReadWithABound) {
   compat::clear_drive_overrides();
   const std::string ini = compat::config_dir() + "/drives.ini";
   std::remove(ini.c_str());
+  EXPECT_EQ(compat::drives_file().error, 0);  // missing: no drive, no fault
   ASSERT_EQ(::symlink("/dev/zero", ini.c_str()), 0);
   EXPECT_FALSE(compat::drive_folder('R'));
+  EXPECT_EQ(compat::drives_file().error, ENODEV);
   std::remove(ini.c_str());
   ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
   EXPECT_FALSE(compat::drive_folder('R'));
+  EXPECT_EQ(compat::drives_file().error, ENODEV);
+  errno = 0;
+  EXPECT_FALSE(compat::set_drive('S', dir / "s", true));
+  EXPECT_EQ(errno, ENODEV);
   std::remove(ini.c_str());
 
   kvtest::write_file(ini, "R: = " + (dir / "r") + "\nCDROM = R\n");
+  ASSERT_TRUE(compat::drive_folder('R'));
   std::filesystem::resize_file(ini, std::uintmax_t{1} << 30);  // then zeros
   const kvtest::ThreadIo before = kvtest::thread_io();
-  ASSERT_TRUE(compat::drive_folder('R'));
-  EXPECT_EQ(*compat::drive_folder('R'), dir / "r");
-  EXPECT_TRUE(compat::is_cdrom_drive('R'));
+  EXPECT_FALSE(compat::drive_folder('R'));
+  EXPECT_EQ(compat::drives_file().error, EFBIG);
   EXPECT_LE(kvtest::thread_io_since(before).bytes_read, 256 * 1024);
-  // Such a file is not rewritten (its unread end would be lost).
   errno = 0;
   EXPECT_FALSE(compat::set_drive('S', dir / "s", true));
   EXPECT_EQ(errno, EFBIG);

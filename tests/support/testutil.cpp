@@ -1,7 +1,10 @@
 #include "testutil.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -276,6 +279,65 @@ ThreadIo thread_io_since(const ThreadIo& earlier) {
   return ThreadIo{now.bytes_read - earlier.bytes_read - cost.bytes_read,
                   now.bytes_written - earlier.bytes_written - cost.bytes_written, now.reads - earlier.reads - cost.reads,
                   now.writes - earlier.writes - cost.writes};
+}
+
+namespace {
+// The calling thread's capabilities (raw calls: they act on this thread only).
+bool capabilities(bool set, __user_cap_data_struct (&d)[2]) {
+  __user_cap_header_struct h{_LINUX_CAPABILITY_VERSION_3, 0};
+  return ::syscall(set ? SYS_capset : SYS_capget, &h, d) == 0;
+}
+}  // namespace
+
+AsOrdinaryUser::AsOrdinaryUser() {
+  __user_cap_data_struct d[2] = {};
+  if (!capabilities(false, d)) return;
+  effective_[0] = d[0].effective;
+  effective_[1] = d[1].effective;
+  d[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+  dropped_ = capabilities(true, d);
+}
+
+AsOrdinaryUser::~AsOrdinaryUser() {
+  if (!dropped_) return;
+  __user_cap_data_struct d[2] = {};
+  if (!capabilities(false, d)) return;
+  d[0].effective = effective_[0];
+  d[1].effective = effective_[1];
+  capabilities(true, d);
+}
+
+ProgramRun run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  ProgramRun r;
+  if (argv.empty()) return r;
+  std::vector<std::string> vars;
+  for (char** e = environ; *e; ++e) vars.emplace_back(*e);
+  vars.insert(vars.end(), env.begin(), env.end());
+  std::vector<char*> args, envp;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (const std::string& v : vars) envp.push_back(const_cast<char*>(v.c_str()));
+  envp.push_back(nullptr);
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return r;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    ::execve(args[0], args.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  char b[4096];
+  for (ssize_t n; (n = ::read(out[0], b, sizeof b)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    r.output.append(b, static_cast<size_t>(n));
+  }
+  ::close(out[0]);
+  int status = 0;
+  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
+  return r;
 }
 
 }  // namespace kvtest

@@ -70,6 +70,34 @@ ThreadIo thread_io();
 // reading the counts costs.
 ThreadIo thread_io_since(const ThreadIo& earlier);
 
+// A program run to its end: its exit code (-1 when a signal ended it) and
+// what it wrote on its standard output and error, together.
+struct ProgramRun {
+  int code = -1;
+  std::string output;
+};
+// Runs argv[0] (a path) with those arguments, whatever bytes they hold (a
+// line end, a blank at an end), in this process's environment plus `env`
+// ("NAME=value" each).
+ProgramRun run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+
+// While it lives, the calling thread meets the file permissions an
+// ordinary user meets: a test run as root (whom no permission stops) drops
+// root's overrides (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH) from the
+// thread's effective capabilities, and takes them back at the end.  Other
+// threads and the programs a test starts keep theirs.
+class AsOrdinaryUser {
+ public:
+  AsOrdinaryUser();
+  ~AsOrdinaryUser();
+  AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+  AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+ private:
+  uint32_t effective_[2] = {};
+  bool dropped_ = false;
+};
+
 // Gives disc and install (new folders) the sample disc and install folder
 // that tools/mkdata writes, as `mkdata --disc disc --install install`
 // would; with mkdata_flags (--map-drive L, --register) mkdata then records

@@ -7,7 +7,8 @@
 //
 // Drive folders come, in this order, from COMPAT_DRIVE_<L> in the
 // environment, then from "<letter>: = <folder>" lines of
-// $XDG_CONFIG_HOME/kalvenor/drives.ini (set_drive writes that file).  An
+// $XDG_CONFIG_HOME/kalvenor/drives.ini (set_drive writes that file; a
+// drives file that is not a regular file of at most 256 KB is not read).  An
 // unmapped drive does not exist.  Every component that exists is found
 // without regard to case (exact name first, then a directory scan); the
 // components that do not exist yet keep the caller's spelling.
@@ -26,12 +27,23 @@ std::string data_home();
 // The folder of the named mappings' lock files (config_dir()/locks).
 std::string locks_dir();
 
+// A file of the user's configuration that the layer reads (drives.ini, the
+// registry): its host path, and why the layer cannot read it (an error of
+// compat::read_host_file; 0 when it can, or when the file is missing).
+struct ConfigFile {
+  std::string path;
+  int error = 0;
+};
+ConfigFile drives_file();
+ConfigFile registry_file();
+
 // Folder mapped to a drive letter, if any.
 std::optional<std::string> drive_folder(char letter);
 // Maps a drive for this process; with persist, also records it in
 // drives.ini, whose other lines (comments included) stay as they are: the
 // file is rewritten whole beside itself and takes its place only once on
-// the disk.  False (errno set, drives.ini as it was) when that fails.
+// the disk (compat/host_files.h).  False (errno set, drives.ini as it was)
+// when that fails: EINVAL for a folder a line cannot hold (unfit_folder).
 bool set_drive(char letter, const std::string& folder, bool persist = false);
 void clear_drive_overrides();  // forgets set_drive calls without persist (tests)
 // Letters that are mapped, in order.

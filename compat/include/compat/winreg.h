@@ -2,8 +2,15 @@
 // the user's configuration folder ($XDG_CONFIG_HOME/kalvenor).  Each call
 // reads the file and each change rewrites it whole (a temporary file
 // renamed over it, under a lock file), so a crash never leaves half a file
-// and several processes see each other's changes.  Key names match without
-// regard to case.  Values: REG_SZ, REG_DWORD, REG_BINARY.
+// and several processes see each other's changes.  It is read and written
+// as compat/host_files.h reads and writes (a regular file of at most 1 MB;
+// its links and mode kept): a file that cannot be read fails every call
+// with its reason (ERROR_ACCESS_DENIED, ERROR_BAD_FILE_TYPE,
+// ERROR_FILE_TOO_LARGE) and is never written over; a write the system
+// refuses says why (ERROR_DISK_FULL, ERROR_WRITE_PROTECT...).
+// compat::registry_file() (compat/paths.h) names the file and its fault.
+// Key names match without regard to case.  Values: REG_SZ, REG_DWORD,
+// REG_BINARY.
 //
 // File format (UTF-8):
 //   [Software\Vorn\Kalvenor\GameDirectory]

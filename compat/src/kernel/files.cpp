@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -29,6 +30,7 @@
 #include "compat/testing.h"
 #include "compat/winbase.h"
 #include "kernel/changes.h"
+#include "kernel/errors.h"
 #include "kernel/handles.h"
 
 namespace {
@@ -44,8 +46,18 @@ struct Changes {
   std::vector<std::string> log;
 };
 
+// A program a test runs takes its stop from the environment:
+// COMPAT_STOP_FILE_CHANGES=<n>, or <n>:full for a full disk.
 Changes& changes() {
   static Changes c;
+  static std::once_flag from_environment;
+  std::call_once(from_environment, [] {
+    const char* v = std::getenv("COMPAT_STOP_FILE_CHANGES");
+    if (!v || !*v) return;
+    c.left = std::atoi(v);
+    if (std::strstr(v, ":full")) c.error = ERROR_DISK_FULL;
+    c.armed.store(c.left >= 0);
+  });
   return c;
 }
 
@@ -83,15 +95,7 @@ constexpr size_t kFileBuffer = 64 * 1024;
 
 // The error of a failed write or flush: no room (a full disk or a spent
 // quota), a disk mounted read-only, or a fault of the disk.
-DWORD write_error(int e) {
-  switch (e) {
-    case ENOSPC:
-    case EDQUOT: return ERROR_DISK_FULL;
-    case EROFS: return ERROR_WRITE_PROTECT;
-    case EBADF: return ERROR_ACCESS_DENIED;
-    default: return ERROR_WRITE_FAULT;
-  }
-}
+DWORD write_error(int e) { return compat::kernel::error_of_errno(e, ERROR_WRITE_FAULT); }
 
 // Reads count bytes at the descriptor's offset, looping over partial reads
 // until count or the end of the file; false (the error set) when a read fails.
@@ -197,21 +201,8 @@ class Find : public compat::kernel::Object {
 };
 
 DWORD errno_to_error(int e, bool parent_exists = true) {
-  switch (e) {
-    case ENOENT: return parent_exists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EISDIR: return ERROR_ACCESS_DENIED;
-    case EROFS: return ERROR_WRITE_PROTECT;
-    case EEXIST: return ERROR_FILE_EXISTS;
-    case EMFILE:
-    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
-    case ENOSPC:
-    case EDQUOT: return ERROR_DISK_FULL;
-    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
-    default: return ERROR_ACCESS_DENIED;
-  }
+  if (e == ENOENT && !parent_exists) return ERROR_PATH_NOT_FOUND;
+  return compat::kernel::error_of_errno(e, ERROR_ACCESS_DENIED);
 }
 
 bool parent_exists(const std::string& host) {
@@ -492,8 +483,14 @@ BOOL compat::SetFileBuffered(HANDLE h) {
 DWORD GetFileAttributesA(LPCSTR name) {
   auto r = compat::resolve_path(name);
   struct stat st;
-  if (!r || ::stat(r->path.c_str(), &st) != 0) {
-    SetLastError(r && parent_exists(r->path) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+  if (!r) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  if (::stat(r->path.c_str(), &st) != 0) {
+    // A folder on the way that may not be passed is no missing file.
+    const int e = errno;
+    SetLastError(errno_to_error(e, parent_exists(r->path)));
     return INVALID_FILE_ATTRIBUTES;
   }
   return attributes_of(st);

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "compat/cp1252.h"
+#include "compat/host_files.h"
 #include "kernel/changes.h"
 
 namespace compat {
@@ -52,38 +53,15 @@ struct DrivesFile {
   std::string cdrom;  // the letters named CD-ROMs
 };
 
-// The first `max` bytes of a regular file (or of the file a link names);
-// nothing when it is missing or not a regular file: a device or a FIFO is
-// never read (it would be read, or waited on, for ever).
-std::optional<std::string> read_regular_file(const std::string& host_path, size_t max) {
-  const int fd = ::open(host_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> bytes;
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    bytes.emplace(std::min<size_t>(static_cast<size_t>(st.st_size), max), '\0');
-    size_t got = 0;
-    while (got < bytes->size()) {
-      const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    bytes->resize(got);
-  }
-  ::close(fd);
-  return bytes;
-}
-
 std::string trimmed(const std::string& s) {
   const size_t b = s.find_first_not_of(" \t");
   if (b == std::string::npos) return {};
   return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
-DrivesFile parse_drives_file(const std::string& path) {
+DrivesFile parse_drives_file(const std::string& text) {
   DrivesFile out;
-  std::stringstream in(read_regular_file(path, kDrivesFileMax).value_or(""));
+  std::stringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -120,7 +98,7 @@ DrivesFile read_drives_file() {
                                   st.st_mtim.tv_sec == seen.st_mtim.tv_sec &&
                                   st.st_mtim.tv_nsec == seen.st_mtim.tv_nsec));
   if (!same) {
-    cache = present ? parse_drives_file(path) : DrivesFile{};
+    cache = present ? parse_drives_file(read_host_file(path, kDrivesFileMax).bytes) : DrivesFile{};
     struct stat vide {};
     seen = present ? st : vide;
     known = true;
@@ -159,47 +137,6 @@ std::optional<std::string> find_component(const std::string& dir, const std::str
   return found;
 }
 
-// Writes `bytes` to a new file `path` and puts it on the disk; false
-// (errno set) when a step fails, the file then removed.
-bool write_new_file(const std::string& path, const std::string& bytes, mode_t mode) {
-  if (!kernel::change("create")) {
-    errno = kernel::refused_errno();
-    return false;
-  }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, mode) == 0;  // the mode the old file had, whatever the umask
-  for (size_t done = 0; ok && done < bytes.size();) {
-    if (!kernel::change("write")) {
-      errno = kernel::refused_errno();
-      ok = false;
-      break;
-    }
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (ok && !kernel::change("flush")) {
-    errno = kernel::refused_errno();
-    ok = false;
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  const int saved = errno;
-  if (::close(fd) != 0 && ok) ok = false;
-  else errno = saved;
-  if (!ok) {
-    const int e = errno;
-    ::unlink(path.c_str());
-    errno = e;
-  }
-  return ok;
-}
-
 // The drives file with drive `letter` on `folder`: its other lines stay as
 // they are, comments included; the drive's line is replaced where it
 // stands (a later line for the same drive, which would win, goes), or
@@ -232,58 +169,19 @@ std::string with_drive_line(const std::string& text, char letter, const std::str
   return out;
 }
 
-// Records drive `letter` on `folder` in drives.ini: the new file is
-// written whole beside it and put on the disk before it takes the file's
-// place, so that a failure (no room, no right to write) leaves the file as
-// it was.  A file larger than the reader reads is not rewritten (its
-// unread end would be lost).  False (errno set) on failure.
+// Records drive `letter` on `folder` in drives.ini, rewritten whole
+// (replace_host_file: a failure leaves the file as it was).  A file that
+// cannot be read whole (a device, a FIFO, one larger than the reader
+// reads) is not rewritten: its unread lines would be lost.  False (errno
+// set) on failure.
 bool record_drive(char letter, const std::string& folder) {
-  std::string path = config_dir() + "/drives.ini";
-  // A link (the user's own file kept elsewhere) stays a link: its file is
-  // the one rewritten.
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    path = real;
-    std::free(real);
-  }
-  struct stat st {};
-  mode_t mode = 0644;
-  std::string text;
-  if (::stat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) > kDrivesFileMax) {
-      errno = S_ISREG(st.st_mode) ? EFBIG : EINVAL;
-      return false;
-    }
-    auto bytes = read_regular_file(path, kDrivesFileMax);
-    if (!bytes || bytes->size() != static_cast<size_t>(st.st_size)) {
-      errno = EIO;
-      return false;
-    }
-    text = std::move(*bytes);
-    mode = st.st_mode & 07777;
-  } else if (errno != ENOENT) {
+  const std::string path = config_dir() + "/drives.ini";
+  const HostFile old = read_host_file(path, kDrivesFileMax);
+  if (old.error && old.error != ENOENT) {
+    errno = old.error;
     return false;
   }
-  const std::string tmp = path + "." + std::to_string(::getpid()) + ".tmp";
-  ::unlink(tmp.c_str());  // left by an earlier process of this number
-  if (!write_new_file(tmp, with_drive_line(text, letter, folder), mode)) return false;
-  bool renamed = kernel::change("rename");
-  if (!renamed) errno = kernel::refused_errno();
-  else renamed = ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!renamed) {
-    const int e = errno;
-    ::unlink(tmp.c_str());
-    errno = e;
-    return false;
-  }
-  // The rename itself reaches the disk with its folder.
-  const int dir = ::open(path.substr(0, path.find_last_of('/') + 1).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  bool ok = dir >= 0 && kernel::change("flush folder");
-  if (!ok && dir >= 0) errno = kernel::refused_errno();
-  ok = ok && ::fsync(dir) == 0;
-  const int e = errno;
-  if (dir >= 0) ::close(dir);
-  errno = e;
-  return ok;
+  return replace_host_file(path, with_drive_line(old.bytes, letter, folder));
 }
 
 }  // namespace
@@ -298,6 +196,13 @@ std::string config_dir() {
 std::string data_home() { return env_or("XDG_DATA_HOME", home() + "/.local/share"); }
 
 std::string locks_dir() { return config_dir() + "/locks"; }
+
+ConfigFile drives_file() {
+  ConfigFile f{config_dir() + "/drives.ini", 0};
+  const int e = read_host_file(f.path, kDrivesFileMax).error;
+  f.error = e == ENOENT ? 0 : e;
+  return f;
+}
 
 std::optional<std::string> drive_folder(char letter) {
   letter = upper_letter(letter);
@@ -317,6 +222,11 @@ std::optional<std::string> drive_folder(char letter) {
 
 bool set_drive(char letter, const std::string& folder, bool persist) {
   letter = upper_letter(letter);
+  // A line of the drives file holds it as it is, or it is not recorded.
+  if (persist && unfit_folder(folder)) {
+    errno = EINVAL;
+    return false;
+  }
   {
     std::lock_guard lock(g_mutex);
     g_overrides[letter] = folder;

@@ -1,24 +1,33 @@
 // Registry of HKEY_CURRENT_USER in a text file (format in compat/winreg.h).
 //
 // Every call works on a fresh read of the file under a lock file (flock):
-// shared to read, exclusive to change; a change writes a temporary file,
-// syncs it and renames it over the old one.
+// shared to read, exclusive to change.  The file is read as the drives
+// file is (compat/host_files.h: a regular file, or a link to one, of at
+// most 1 MB): a registry that cannot be read is reported to every call
+// (ERROR_ACCESS_DENIED, ERROR_BAD_FILE_TYPE, ERROR_FILE_TOO_LARGE...),
+// never taken for an empty one and written over.  A change rewrites it
+// whole beside itself (its links and mode kept), which takes its place
+// only once on the disk; a write the system refuses says why
+// (ERROR_DISK_FULL, ERROR_WRITE_PROTECT, ERROR_ACCESS_DENIED).
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "compat/cp1252.h"
+#include "compat/host_files.h"
 #include "compat/paths.h"
 #include "compat/winbase.h"
 #include "compat/winreg.h"
+#include "kernel/errors.h"
 #include "kernel/waitable.h"
 
 namespace {
@@ -119,10 +128,26 @@ std::string from_hex(const std::string& h) {
 
 std::string file_path() { return compat::config_dir() + "/registry.txt"; }
 
-Tree load() {
-  Tree t;
+// Far more than the keys and values of the programs.
+constexpr size_t kRegistryMax = 1 << 20;
+
+// The registry, or the error of a file that cannot be read (a missing file
+// is an empty registry).
+struct Lu {
+  Tree tree;
+  LONG error = ERROR_SUCCESS;
+};
+
+Lu load() {
+  Lu lu;
+  Tree& t = lu.tree;
   t[""] = Key{};
-  std::ifstream in(file_path(), std::ios::binary);
+  const compat::HostFile file = compat::read_host_file(file_path(), kRegistryMax);
+  if (file.error && file.error != ENOENT) {
+    lu.error = static_cast<LONG>(compat::kernel::error_of_errno(file.error, ERROR_READ_FAULT));
+    return lu;
+  }
+  std::istringstream in(file.bytes);
   std::string line;
   Key* cur = &t[""];
   while (std::getline(in, line)) {
@@ -162,10 +187,11 @@ Tree load() {
     }
     cur->values[fold(v.name)] = v;
   }
-  return t;
+  return lu;
 }
 
-bool save(const Tree& t) {
+// Writes the registry; its error, or ERROR_SUCCESS.
+LONG save(const Tree& t) {
   std::ostringstream out;
   out << "# Kalvenor registry (HKEY_CURRENT_USER)\n";
   for (auto& [k, key] : t) {
@@ -191,17 +217,8 @@ bool save(const Tree& t) {
       out << "\n";
     }
   }
-  std::string text = out.str();
-  std::string tmp = file_path() + ".tmp." + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!ok || ::rename(tmp.c_str(), file_path().c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
+  if (compat::replace_host_file(file_path(), out.str())) return ERROR_SUCCESS;
+  return static_cast<LONG>(compat::kernel::error_of_errno(errno, ERROR_WRITE_FAULT));
 }
 
 // Holds the registry's lock file for one call.
@@ -256,7 +273,9 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subkey, DWORD, LPSTR, DWORD, REGSAM, LPSEC
   if (!result || !key_path(key, &base)) return ERROR_INVALID_HANDLE;
   std::string path = join(base, subkey ? subkey : "");
   FileLock lock(true);
-  Tree t = load();
+  Lu lu = load();
+  if (lu.error) return lu.error;
+  Tree& t = lu.tree;
   bool existed = t.count(fold(path)) != 0;
   if (!existed) {
     // Every missing ancestor as well.
@@ -270,7 +289,7 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subkey, DWORD, LPSTR, DWORD, REGSAM, LPSEC
       if (k.path.empty()) k.path = part;
       at = end + 1;
     }
-    if (!save(t)) return ERROR_ACCESS_DENIED;
+    if (LONG e = save(t)) return e;
   }
   if (disposition) *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
   return open_handle(path, result);
@@ -281,7 +300,9 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subkey, DWORD, REGSAM, PHKEY result) {
   if (!result || !key_path(key, &base)) return ERROR_INVALID_HANDLE;
   std::string path = join(base, subkey ? subkey : "");
   FileLock lock(false);
-  Tree t = load();
+  Lu lu = load();
+  if (lu.error) return lu.error;
+  Tree& t = lu.tree;
   if (!t.count(fold(path))) return ERROR_FILE_NOT_FOUND;
   return open_handle(path, result);
 }
@@ -300,7 +321,9 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
     compat::kernel::unsupported("RegSetValueExA type");
   if (type == REG_DWORD && size != 4) return ERROR_INVALID_PARAMETER;
   FileLock lock(true);
-  Tree t = load();
+  Lu lu = load();
+  if (lu.error) return lu.error;
+  Tree& t = lu.tree;
   auto it = t.find(fold(path));
   if (it == t.end()) return ERROR_BADKEY;  // deleted since it was opened
   Value v;
@@ -309,14 +332,16 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
   v.data.assign(reinterpret_cast<const char*>(data), data ? size : 0);
   if (type == REG_SZ) v.data.resize(std::strlen(v.data.c_str()));  // up to the first NUL
   it->second.values[fold(v.name)] = v;
-  return save(t) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+  return save(t);
 }
 
 LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {
   std::string path;
   if (!key_path(key, &path)) return ERROR_INVALID_HANDLE;
   FileLock lock(false);
-  Tree t = load();
+  Lu lu = load();
+  if (lu.error) return lu.error;
+  Tree& t = lu.tree;
   auto it = t.find(fold(path));
   if (it == t.end()) return ERROR_BADKEY;
   auto v = it->second.values.find(fold(name ? name : ""));
@@ -337,10 +362,12 @@ LONG RegDeleteValueA(HKEY key, LPCSTR name) {
   std::string path;
   if (!key_path(key, &path)) return ERROR_INVALID_HANDLE;
   FileLock lock(true);
-  Tree t = load();
+  Lu lu = load();
+  if (lu.error) return lu.error;
+  Tree& t = lu.tree;
   auto it = t.find(fold(path));
   if (it == t.end() || !it->second.values.erase(fold(name ? name : ""))) return ERROR_FILE_NOT_FOUND;
-  return save(t) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+  return save(t);
 }
 
 namespace {
@@ -351,7 +378,9 @@ LONG delete_key(HKEY key, LPCSTR subkey, bool tree) {
   if (path.empty()) return ERROR_ACCESS_DENIED;  // the root stays
   std::string folded = fold(path);
   FileLock lock(true);
-  Tree t = load();
+  Lu lu = load();
+  if (lu.error) return lu.error;
+  Tree& t = lu.tree;
   if (!t.count(folded)) return ERROR_FILE_NOT_FOUND;
   if (has_subkeys(t, folded)) {
     if (!tree) return ERROR_ACCESS_DENIED;
@@ -360,9 +389,16 @@ LONG delete_key(HKEY key, LPCSTR subkey, bool tree) {
       it = t.erase(it);
   }
   t.erase(folded);
-  return save(t) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+  return save(t);
 }
 }  // namespace
 
 LONG RegDeleteKeyA(HKEY key, LPCSTR subkey) { return delete_key(key, subkey, false); }
+
+compat::ConfigFile compat::registry_file() {
+  ConfigFile f{file_path(), 0};
+  const int e = read_host_file(f.path, kRegistryMax).error;
+  f.error = e == ENOENT ? 0 : e;
+  return f;
+}
 LONG RegDeleteTreeA(HKEY key, LPCSTR subkey) { return delete_key(key, subkey, true); }

@@ -168,7 +168,7 @@ size_t Champ(const model::SDisposition& d, const char* nom) {
   return 0;
 }
 
-// --- the cases found by the attack, one row each ---
+// --- the cases found by the attack, one row each (each failed before) ---
 
 struct Cas {
   const char* nom;
@@ -184,24 +184,6 @@ const Cas kCas[] = {
                  "Voir fonction LoadGame\nVoir ptPays[P]->Load(hFile)", "une de ses valeurs est impossible");
        f.Refusee(f.Avec("loi.sav", f.Ou("lois", 40), F32(-1e30f)), "Voir fonction LoadGame\nLe Chargement des Lois plante",
                  "une de ses valeurs est impossible");
-     }},
-    // Every float of a state's record and accounts at the bound a load
-    // accepts, either way: the game loads, plays a year, saves and loads.
-    {"FiguresAtTheBoundPlayAYearAndSaveAgain",
-     [](Fiable& f) {
-       std::vector<uint8_t> b = f.ref;
-       for (const auto& [bloc, d] : {std::pair{"compta3", &CCompta::kDisposition}, std::pair{"etat3", &CEtat::kDisposition},
-                                     std::pair{"compta20", &CCompta::kDisposition}}) {
-         const size_t o = f.Ou(bloc, 0);
-         for (uint32_t i = 0; i < d->NbChamps; ++i) {
-           const model::SChamp& c = d->Champs[i];
-           const double v = (i % 2 ? -1 : 1) * std::min(c.PlafondReel, static_cast<double>(FLT_MAX));
-           if (c.Type == model::TypeChamp::F64) compat::store_lef64(&b[o + c.Decalage], v);
-           if (c.Type == model::TypeChamp::F32) compat::store_lef32(&b[o + c.Decalage], static_cast<float>(v));
-         }
-       }
-       kvtest::write_file(f.dir / "bornes.sav", b);
-       f.JoueeEtResauvee(f.dir / "bornes.sav", 366);
      }},
     // Play or a bug left a figure that is not finite: the save says which
     // and keeps the earlier file.
@@ -261,6 +243,24 @@ TEST_P(SauvegardeFiable, Holds) { GetParam().verifier(*this); }
 
 INSTANTIATE_TEST_SUITE_P(Attaque, SauvegardeFiable, ::testing::ValuesIn(kCas),
                          [](const ::testing::TestParamInfo<Cas>& i) { return std::string(i.param.nom); });
+
+// Every float of two states' records and accounts at the bound a load
+// accepts, either way: the game loads, plays a year, saves and loads.
+TEST_F(Fiable, FiguresAtTheBoundPlayAYearAndSaveAgain) {
+  std::vector<uint8_t> b = ref;
+  for (const auto& [bloc, d] : {std::pair{"compta3", &CCompta::kDisposition}, std::pair{"etat3", &CEtat::kDisposition},
+                                std::pair{"compta20", &CCompta::kDisposition}}) {
+    const size_t o = Ou(bloc, 0);
+    for (uint32_t i = 0; i < d->NbChamps; ++i) {
+      const model::SChamp& c = d->Champs[i];
+      const double v = (i % 2 ? -1 : 1) * std::min(c.PlafondReel, static_cast<double>(FLT_MAX));
+      if (c.Type == model::TypeChamp::F64) compat::store_lef64(&b[o + c.Decalage], v);
+      if (c.Type == model::TypeChamp::F32) compat::store_lef32(&b[o + c.Decalage], static_cast<float>(v));
+    }
+  }
+  kvtest::write_file(dir / "bornes.sav", b);
+  JoueeEtResauvee(dir / "bornes.sav", 366);
+}
 
 // --- 600 damaged saves ---
 

@@ -1,0 +1,46 @@
+// Files the programs read or rewrite whole by their host name: the
+// registry, the drives file, Setup.ini and the disc's text files.  One
+// reader takes only a regular file (or a link to one) of at most a given
+// size; one writer replaces a file whole, keeping its links and its mode.
+// And the one test of a folder that a drives line or the registry is to
+// hold.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace compat {
+
+// A file read whole, or why not: `error` is 0, or an errno value: ENOENT
+// (missing), EACCES (no right to read it or to pass its folder), EISDIR (a
+// folder), ENODEV (not a regular file: a device, a FIFO, a socket), EFBIG
+// (larger than the size allowed), or the error of the read that failed.
+struct HostFile {
+  std::string bytes;
+  int error = 0;
+};
+
+// The file at `host_path` (UTF-8), when it is a regular file of at most
+// `max` bytes.  A FIFO is refused, never waited on; a device is never read.
+HostFile read_host_file(const std::string& host_path, size_t max);
+
+// An English sentence for such an error ("it is not a regular file").
+const char* host_file_error_text(int error);
+
+// Replaces the file at `host_path` with `bytes`: written new beside it
+// (mode kept: that of the old file, else 0644), put on the disk, renamed
+// over it, and the rename put on the disk.  A link stays a link: the file
+// it names is the one replaced.  False (errno set: ENOSPC for a full disk,
+// EACCES, EROFS...) when a step fails, the file then as it was and nothing
+// left beside it.
+bool replace_host_file(const std::string& host_path, const std::string& bytes);
+
+// Why a host folder cannot be recorded as a drive's folder or as the
+// install folder, or null when it can: a drives line and a registry line
+// hold it on one line, read back without blanks at its ends, and the
+// program joins its own names to it with backslashes.  The reasons are
+// English: "it holds a line break or another control character", "it
+// begins or ends with a blank", "it holds a backslash", "it is empty".
+const char* unfit_folder(const std::string& host_folder);
+
+}  // namespace compat

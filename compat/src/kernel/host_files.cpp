@@ -1,0 +1,157 @@
+// Files read and rewritten whole by their host name (compat/host_files.h).
+#include "compat/host_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "kernel/changes.h"
+
+namespace compat {
+
+namespace {
+
+// Writes `bytes` to a new file `path` and puts it on the disk; false
+// (errno set) when a step fails, the file then removed.
+bool write_new_file(const std::string& path, const std::string& bytes, mode_t mode) {
+  if (!kernel::change("create")) {
+    errno = kernel::refused_errno();
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, mode) == 0;  // the mode the old file had, whatever the umask
+  for (size_t done = 0; ok && done < bytes.size();) {
+    if (!kernel::change("write")) {
+      errno = kernel::refused_errno();
+      ok = false;
+      break;
+    }
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (ok && !kernel::change("flush")) {
+    errno = kernel::refused_errno();
+    ok = false;
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  const int saved = errno;
+  if (::close(fd) != 0 && ok) ok = false;
+  else errno = saved;
+  if (!ok) {
+    const int e = errno;
+    ::unlink(path.c_str());
+    errno = e;
+  }
+  return ok;
+}
+
+}  // namespace
+
+HostFile read_host_file(const std::string& host_path, size_t max) {
+  HostFile out;
+  // Opened without waiting: a FIFO would wait for a writer.
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    out.error = errno == ENXIO ? ENODEV : errno == EPERM ? EACCES : errno;
+    return out;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) out.error = errno;
+  else if (S_ISDIR(st.st_mode)) out.error = EISDIR;
+  else if (!S_ISREG(st.st_mode)) out.error = ENODEV;
+  else if (static_cast<uint64_t>(st.st_size) > max) out.error = EFBIG;
+  if (!out.error) {
+    out.bytes.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < out.bytes.size()) {
+      const ssize_t n = ::read(fd, out.bytes.data() + got, out.bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) out.error = errno;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    out.bytes.resize(got);
+    if (out.error) out.bytes.clear();
+  }
+  ::close(fd);
+  return out;
+}
+
+const char* host_file_error_text(int error) {
+  switch (error) {
+    case 0: return "it can be read";
+    case ENOENT: return "it does not exist";
+    case EACCES: return "reading it, or passing its folder, is not allowed";
+    case EISDIR: return "it is a folder";
+    case ENODEV: return "it is not a regular file (a device, a FIFO or a socket)";
+    case EFBIG: return "it is far larger than such a file can be";
+    case ENOTDIR: return "a folder on its path is a file";
+    case ELOOP: return "its links loop";
+    default: return "the disk failed to read it";
+  }
+}
+
+bool replace_host_file(const std::string& host_path, const std::string& bytes) {
+  std::string path = host_path;
+  // A link (the user's own file kept elsewhere) stays a link: its file is
+  // the one replaced.
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    path = real;
+    std::free(real);
+  }
+  struct stat st {};
+  mode_t mode = 0644;
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+      return false;
+    }
+    mode = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    return false;
+  }
+  const std::string tmp = path + "." + std::to_string(::getpid()) + ".tmp";
+  ::unlink(tmp.c_str());  // left by an earlier process of this number
+  if (!write_new_file(tmp, bytes, mode)) return false;
+  bool renamed = kernel::change("rename");
+  if (!renamed) errno = kernel::refused_errno();
+  else renamed = ::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!renamed) {
+    const int e = errno;
+    ::unlink(tmp.c_str());
+    errno = e;
+    return false;
+  }
+  // The rename itself reaches the disk with its folder.
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool ok = dir >= 0 && kernel::change("flush folder");
+  if (!ok && dir >= 0) errno = kernel::refused_errno();
+  ok = ok && ::fsync(dir) == 0;
+  const int e = errno;
+  if (dir >= 0) ::close(dir);
+  errno = e;
+  return ok;
+}
+
+const char* unfit_folder(const std::string& host_folder) {
+  if (host_folder.empty()) return "it is empty";
+  for (unsigned char c : host_folder)
+    if (c < 0x20 || c == 0x7F) return "it holds a line break or another control character";
+  if (host_folder.front() == ' ' || host_folder.back() == ' ') return "it begins or ends with a blank";
+  if (host_folder.find('\\') != std::string::npos) return "it holds a backslash";
+  return nullptr;
+}
+
+}  // namespace compat
