@@ -179,21 +179,14 @@ INT_PTR CALLBACK ProgressDialogProc(HWND, UINT msg, WPARAM wp, LPARAM) {
 }
 
 int ShowText(const char* file, int resource, DLGPROC proc) {
-  HANDLE h = CreateFileA(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                         nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
+  // A device, a FIFO or a huge file is refused as a missing one is.
+  compat::HostFile f = ReadDataFile(file, kDataFileMax);
+  if (f.error) {
     Box(nullptr, "ERROR !!!", "Read File Error", MB_OK);
     return 1;
   }
-  DWORD size = GetFileSize(h, nullptr);
-  std::vector<char> text(static_cast<size_t>(size) + 1, 0);
-  DWORD got = 0;
-  bool ok = size == INVALID_FILE_SIZE ? false : ReadFile(h, text.data(), size, &got, nullptr) != 0;
-  CloseHandle(h);
-  if (!ok) {
-    Box(nullptr, "ERROR !!!", "Read File Error", MB_OK);
-    return 1;
-  }
+  std::vector<char> text(f.bytes.begin(), f.bytes.end());
+  text.push_back(0);
   INT_PTR r = DialogBoxParamA(state().instance, MAKEINTRESOURCEA(resource), nullptr, proc,
                               reinterpret_cast<LPARAM>(text.data()));
   if (r == -1) {

@@ -1,10 +1,7 @@
 #include "setup/ini.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstring>
 
@@ -13,20 +10,11 @@
 namespace setup {
 namespace {
 
-// The whole file, or nothing when it cannot be opened; of a larger file
-// only the first megabyte, many times the largest description or text a
-// disc holds.
+// The whole file, or nothing when it cannot be read (ReadDataFile).
 bool load(const char* name, std::string& bytes) {
-  constexpr size_t kMax = 1 << 20;
-  std::FILE* f = OpenDataFile(name);
-  if (!f) return false;
-  bytes.clear();
-  char chunk[4096];
-  size_t n;
-  while (bytes.size() < kMax && (n = std::fread(chunk, 1, std::min(sizeof chunk, kMax - bytes.size()), f)) > 0)
-    bytes.append(chunk, n);
-  std::fclose(f);
-  return true;
+  compat::HostFile f = ReadDataFile(name, kDataFileMax);
+  bytes = std::move(f.bytes);
+  return !f.error;
 }
 
 void upper(char* s) {
@@ -100,21 +88,15 @@ bool LineReader::gets(char* buffer, int size) {
   return true;
 }
 
-std::FILE* OpenDataFile(const char* name) {
+compat::HostFile ReadDataFile(const char* name, size_t max) {
   auto r = compat::resolve_path(name);
-  if (!r || !r->exists) return nullptr;
-  // Opened without waiting (a FIFO would wait for a writer), then kept only
-  // when it is a regular file: a device or a FIFO would be read for ever.
-  const int fd = ::open(r->path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
-    ::close(fd);
-    return nullptr;
-  }
-  std::FILE* f = ::fdopen(fd, "rb");
-  if (!f) ::close(fd);
-  return f;
+  if (!r) return {{}, ENOENT};
+  return compat::read_host_file(r->path, max);
+}
+
+std::string IniProblem() {
+  const int e = ReadDataFile(kIniName, kDataFileMax).error;
+  return e && e != ENOENT ? compat::host_file_error_text(e) : "";
 }
 
 int FindIniString(LineReader& in, const char* key, char* value) {

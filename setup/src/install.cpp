@@ -11,6 +11,7 @@
 
 #include <compat/cp1252.h>
 #include <compat/ddeml.h>
+#include <compat/host_files.h>
 #include <compat/paths.h>
 #include <vorn/gl.h>
 
@@ -284,6 +285,11 @@ std::vector<char> InstallDrives() {
   return drives;
 }
 
+std::string InstallFolderProblem(const std::string& target) {
+  const char* why = compat::unfit_folder(compat::cp1252_to_utf8(recorded_folder(target)));
+  return why ? "ERROR: " + recorded_folder(target) + " cannot be the install folder: " + why : std::string();
+}
+
 int RunInstallOptions(Journal& journal) {
   State& st = state();
   if (InstallDrives().empty()) {
@@ -296,6 +302,13 @@ int RunInstallOptions(Journal& journal) {
     if (target.empty()) continue;
     if (target.back() == '\\') target.pop_back();
     st.target = target;
+    // The registry holds the folder on one line, and the game joins its
+    // names to it with backslashes: a folder they cannot hold is refused
+    // before anything is written.
+    if (const std::string problem = InstallFolderProblem(target); !problem.empty()) {
+      Box(nullptr, problem, "Install Folder", MB_OK);
+      continue;
+    }
     char root[4] = {static_cast<char>('A' + st.drive_index), ':', '\\', 0};
     uint64_t free_mb = GetDriveFreeBytes(root) / 1048576;
     uint64_t necessary = static_cast<uint64_t>(std::max(0, std::atoi(st.necessary.c_str())));

@@ -133,13 +133,11 @@ int Journal::roll_back() {
 
 bool Journal::load() {
   changes_.clear();
-  std::FILE* f = OpenDataFile(path().c_str());
-  if (!f) return false;
-  std::string bytes;
-  char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-  std::fclose(f);
+  // A journal is a line for each file and folder of an installation: far
+  // less than this.
+  compat::HostFile f = ReadDataFile(path().c_str(), 64 << 20);
+  if (f.error) return false;
+  const std::string bytes = std::move(f.bytes);
   committed_ = false;
   size_t at = 0;
   while (at < bytes.size()) {

@@ -99,9 +99,14 @@ void read_menu_keys() {
              "[HELP]"});
 }
 
-// Ends the installer, naming the line of a path that Setup.ini names
-// outside the disc or the install folder.
+// Ends the installer when Setup.ini is there but cannot be read (a device,
+// a FIFO, a huge file: it says why), or names a path outside the disc or
+// the install folder (it names the line).
 void refuse_paths_leaving() {
+  if (const std::string problem = IniProblem(); !problem.empty()) {
+    Box(nullptr, "ERROR: " + std::string(kIniName) + " cannot be read: " + problem, kIniName, MB_OK);
+    Leave(1);
+  }
   if (const std::string leaving = FindPathLeaving(); !leaving.empty()) {
     Box(nullptr, "ERROR: " + std::string(kIniName) + " " + leaving + " leads outside the disc or the install folder",
         kIniName, MB_OK);

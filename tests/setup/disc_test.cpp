@@ -113,11 +113,10 @@ TEST_F(SetupDisc, PicturesFitAndSoundsPlay) {
     EXPECT_NE(t.heading[0], 0) << d.text_file;
     EXPECT_FALSE(t.body.empty()) << d.text_file;
   }
-  uint8_t header[44] = {};
-  std::FILE* f = setup::OpenDataFile(setup::IniValue("[SND BOUTON]").c_str());
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(std::fread(header, 1, sizeof header, f), sizeof header);
-  std::fclose(f);
+  const compat::HostFile f = setup::ReadDataFile(setup::IniValue("[SND BOUTON]").c_str(), setup::kDataFileMax);
+  ASSERT_EQ(f.error, 0);
+  ASSERT_GE(f.bytes.size(), 44u);
+  const auto* header = reinterpret_cast<const uint8_t*>(f.bytes.data());
   EXPECT_EQ(header[22], 2);                              // stereo
   EXPECT_EQ(header[24] | (header[25] << 8), 22050);      // Hz
   EXPECT_EQ(header[34], 16);                             // bits

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -59,28 +60,32 @@ TEST_F(SetupIniFile, KeysFirstOccurrenceBlanksTabsLongLinesAndLineEnds) {
   EXPECT_STREQ(value, "");
 }
 
-// Only a regular file is read as Setup.ini, and only its first megabyte: a
-// device or a FIFO in its place reads as a missing file (it grew the
-// memory without bound, or waited for ever), a huge file costs its start.
-TEST_F(SetupIniFile, OnlyARegularFileIsReadAndOnlyItsStart) {
+// Only a regular file of at most a megabyte is read as Setup.ini: a device
+// or a FIFO in its place (it grew the memory without bound, or waited for
+// ever) and a huge file are refused at once, and the start says why.
+TEST_F(SetupIniFile, OnlyARegularFileOfAMegabyteAtMostIsRead) {
   const std::string ini = disc_file("Setup.ini");
+  EXPECT_EQ(setup::IniProblem(), "");  // missing: empty texts, no fault
   ASSERT_EQ(::symlink("/dev/zero", ini.c_str()), 0);
   char value[setup::kValueSize] = "junk";
   EXPECT_EQ(setup::ReadIniString("[AppName]", value), 0);
-  EXPECT_EQ(setup::OpenDataFile("Setup.ini"), nullptr);
+  EXPECT_EQ(setup::ReadDataFile("Setup.ini", setup::kDataFileMax).error, ENODEV);
+  EXPECT_EQ(setup::IniProblem(), "it is not a regular file (a device, a FIFO or a socket)");
   ::unlink(ini.c_str());
   ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
   EXPECT_EQ(setup::ReadIniString("[AppName]", value), 0);
   EXPECT_TRUE(setup::ReadIniList("[DIRECTORY MINI]").empty());
+  EXPECT_EQ(setup::IniProblem(), "it is not a regular file (a device, a FIFO or a socket)");
   ::unlink(ini.c_str());
 
   write("Setup.ini", "[AppName]\r\nKalvenor\r\n");
+  EXPECT_EQ(setup::ReadIniString("[AppName]", value), 1);
+  EXPECT_EQ(setup::IniProblem(), "");
   std::filesystem::resize_file(ini, std::uintmax_t{1} << 30);  // then zeros
   const kvtest::ThreadIo before = kvtest::thread_io();
-  EXPECT_EQ(setup::ReadIniString("[AppName]", value), 1);
-  EXPECT_STREQ(value, "Kalvenor");
-  EXPECT_EQ(setup::ReadIniString("[Missing]", value), 0);
-  EXPECT_LE(kvtest::thread_io_since(before).bytes_read, 2 * (1 << 20) + 2 * 4096);
+  EXPECT_EQ(setup::ReadIniString("[AppName]", value), 0);
+  EXPECT_EQ(setup::IniProblem(), "it is far larger than such a file can be");
+  EXPECT_LE(kvtest::thread_io_since(before).bytes_read, 4096);
 }
 
 TEST_F(SetupIniFile, ListsEndAtAnEmptyLineOrThe128thEntry) {

@@ -367,6 +367,45 @@ TEST_F(Install, TheBarStepsOnceAPieceAndStandsOverSixtyFiveThousandPieces) {
   EXPECT_FALSE(fs::exists(cdrive / "GRAND"));
 }
 
+// A folder the registry's line or the game's names cannot hold (a blank at
+// its end, read back without it; a backslash, the game's separator) is
+// refused, named with the reason, before anything is written; the options
+// are offered again.
+TEST_F(Install, AFolderTheRegistryCannotHoldIsRefusedBeforeAnythingIsWritten) {
+  struct Cas {
+    const char* get_dir;  // [GET DIR]
+    std::string drive_c;  // the C: drive's folder
+    const char* why;
+  };
+  const std::string c = cdrive.path();
+  const Cas cas[] = {
+      {"D:\\JEUX\\KALVENOR ", c, "it begins or ends with a blank"},
+      {"D:\\JEUX\\KALVENOR", c + "/a\\b", "it holds a backslash"},
+  };
+  for (const Cas& k : cas) {
+    std::string ini = kvtest::read_text(disc_file("Setup.ini"));
+    const size_t at = ini.find("[GET DIR]\r\n") + 11;
+    ini.replace(at, ini.find("\r\n", at) - at, k.get_dir);
+    write("Setup.ini", ini);
+    setup::read_keys({"[GET DIR]"});
+    fs::create_directories(k.drive_c);
+    compat::set_drive('C', k.drive_c);
+    compat::testing::clear_message_boxes();
+    seen.clear();
+    answers = {{112, IDOK}, {112, IDCANCEL}};
+    EXPECT_EQ(setup::InstallLoop(), 0) << k.why;
+    compat::set_drive('C', c);
+    EXPECT_EQ(seen, (std::vector<int>{112, 112})) << k.why;
+    const auto boxes = compat::testing::message_boxes();
+    ASSERT_EQ(boxes.size(), 1u) << k.why;
+    EXPECT_EQ(boxes[0].caption, "Install Folder");
+    EXPECT_NE(boxes[0].text.find(std::string(" cannot be the install folder: ") + k.why), std::string::npos)
+        << boxes[0].text;
+    EXPECT_FALSE(fs::exists(k.drive_c + "/JEUX"));
+    expect_nothing_recorded();
+  }
+}
+
 TEST_F(Install, NoWritableDriveIsSaid) {
   setenv("COMPAT_CDROM", "C", 1);
   EXPECT_EQ(setup::InstallLoop(), 0);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <compat/cp1252.h>
+#include <compat/host_files.h>
 #include <compat/paths.h>
 #include <compat/win32.h>
 #include <compat/winreg.h>
@@ -66,18 +67,57 @@ bool writable_configuration() {
   return false;
 }
 
-bool record_install_folder(const std::string& folder) {
+// Records the install folder in the registry; the registry's error, or
+// ERROR_SUCCESS.
+LONG record_install_folder(const std::string& folder) {
   // The registry holds the program's names: the host's spelling, losslessly.
   const std::string value = compat::host_to_cp1252(folder);
   HKEY key;
-  bool ok = RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vorn\\Kalvenor\\GameDirectory", 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS;
-  if (ok) {
-    ok = RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                        static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+  LONG r = RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vorn\\Kalvenor\\GameDirectory", 0, nullptr, 0,
+                           KEY_ALL_ACCESS, nullptr, &key, nullptr);
+  if (r == ERROR_SUCCESS) {
+    r = RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1));
     RegCloseKey(key);
   }
-  return ok;
+  return r;
+}
+
+// What the user can do about a file of the configuration that could not be
+// written (errno, or the registry's error turned into one).
+const char* what_to_do(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "the disk is full: free some room on it";
+    case EROFS: return "the disk is read-only: point XDG_CONFIG_HOME at a folder of another disk";
+    case EACCES:
+    case EPERM: return "make that folder and the file writable";
+    case ENODEV:
+    case EISDIR: return "it is not a regular file: remove it, or move it aside";
+    case EFBIG: return "it is far larger than such a file can be: remove it, or move it aside";
+    default: return "check that disk";
+  }
+}
+
+int errno_of(LONG registry_error) {
+  switch (registry_error) {
+    case ERROR_DISK_FULL: return ENOSPC;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_ACCESS_DENIED: return EACCES;
+    case ERROR_BAD_FILE_TYPE: return ENODEV;
+    case ERROR_FILE_TOO_LARGE: return EFBIG;
+    default: return EIO;
+  }
+}
+
+// A folder a drives line or the registry cannot hold is refused before
+// anything is written.
+bool recordable(const std::string& folder, const char* option, const char* record) {
+  const char* why = compat::unfit_folder(folder);
+  if (!why) return true;
+  std::fprintf(stderr, "mkdata: the folder \"%s\" cannot be %s: %s; give %s another folder\n", folder.c_str(), record,
+               why, option);
+  return false;
 }
 }  // namespace
 
@@ -124,31 +164,34 @@ int main(int argc, char** argv) {
     if (std::find(steps.begin(), steps.end(), s) == steps.end())
       return wrong("no step is named " + s + " (mkdata --list names them)");
   // What cannot be written is said before anything is.
+  const std::string disc_folder = std::filesystem::absolute(ctx.disc).lexically_normal().string();
+  const std::string install_folder = std::filesystem::absolute(ctx.install).lexically_normal().string();
+  if (drive && !recordable(disc_folder, "--disc", "recorded as a drive")) return 1;
+  if (enregistrer && !recordable(install_folder, "--install", "recorded in the registry")) return 1;
   if ((drive || enregistrer) && !writable_configuration()) return 1;
   if (!writable_folder(ctx.disc, "--disc") || !writable_folder(ctx.install, "--install")) return 1;
   if (!mkdata::run_all(ctx, only)) return 1;
   std::printf("mkdata: sample disc in %s, install folder in %s\n", ctx.disc.c_str(), ctx.install.c_str());
   if (drive) {
-    const std::string folder = std::filesystem::absolute(ctx.disc).lexically_normal().string();
-    const std::string file = compat::config_dir() + "/drives.ini";
-    if (!compat::set_drive(drive, folder, true)) {
-      std::fprintf(stderr,
-                   "mkdata: cannot write %s (%s): drive %c: is not recorded and the file is as it was; free some "
-                   "room on that disk or make that folder writable\n",
-                   file.c_str(), std::strerror(errno), drive);
+    const std::string file = compat::drives_file().path;
+    if (!compat::set_drive(drive, disc_folder, true)) {
+      const int e = errno;
+      std::fprintf(stderr, "mkdata: cannot write %s (%s): drive %c: is not recorded and the file is as it was; %s\n",
+                   file.c_str(), std::strerror(e), drive, what_to_do(e));
       return 1;
     }
     std::printf("mkdata: drive %c: is the disc (%s)\n", drive, file.c_str());
   }
   if (enregistrer) {
-    const std::string folder = std::filesystem::absolute(ctx.install).lexically_normal().string();
-    if (!record_install_folder(folder)) {
-      std::fprintf(stderr, "mkdata: cannot write %s/registry.txt: the install folder is not recorded; make that "
-                   "folder writable\n",
-                   compat::config_dir().c_str());
+    const std::string file = compat::registry_file().path;
+    if (const LONG r = record_install_folder(install_folder); r != ERROR_SUCCESS) {
+      const int e = errno_of(r);
+      std::fprintf(stderr, "mkdata: cannot write %s (%s): the install folder is not recorded and the file is as it "
+                   "was; %s\n",
+                   file.c_str(), std::strerror(e), what_to_do(e));
       return 1;
     }
-    std::printf("mkdata: install folder %s recorded in the registry\n", folder.c_str());
+    std::printf("mkdata: install folder %s recorded in the registry\n", install_folder.c_str());
   }
   return 0;
 }

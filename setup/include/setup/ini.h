@@ -9,6 +9,9 @@
 // for demo records and demo texts.
 #pragma once
 
+#include <compat/host_files.h>
+
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -77,10 +80,17 @@ struct DemoTexts {
 // there leave their field as it was (the heading of a one-line file stays).
 void ReadTextFile(const char* name, DemoTexts& texts);
 
-// Opens a file named as the program names it (relative, drive letters,
-// backslashes, any case), read-only in binary mode; null when missing or
-// not a regular file (a device or a FIFO).
-std::FILE* OpenDataFile(const char* name);
+// What the installer reads of Setup.ini and of the disc's text files: a
+// megabyte, many times the largest description or text a disc holds.
+constexpr size_t kDataFileMax = 1 << 20;
+// A file named as the program names it (relative, drive letters,
+// backslashes, any case), read whole as compat::read_host_file reads it:
+// only a regular file of at most `max` bytes (a device or a FIFO is
+// refused, never waited on).
+compat::HostFile ReadDataFile(const char* name, size_t max);
+// Why Setup.ini, there, cannot be read (an English sentence), or "" when
+// it can or is missing (a missing file reads as empty texts).
+std::string IniProblem();
 
 // The byte reader behind every lookup: fgets over a whole file, with the
 // text-mode rule (a CR before LF is dropped) when asked.  Exposed for the

@@ -138,6 +138,11 @@ std::vector<char> InstallDrives();
 // The options dialog and its checks, then the target folder.  1 when a
 // target was accepted; 0 when the user quit or no drive can be written.
 int RunInstallOptions(Journal& journal);
+// Why the folder of `target` (a path of the program) cannot be the install
+// folder ("ERROR: <folder> cannot be the install folder: <why>"), or "":
+// the registry holds it on one line, and the game joins names to it with
+// backslashes (compat::unfit_folder).
+std::string InstallFolderProblem(const std::string& target);
 enum class CopyResult {
   Done,
   Failed,       // a file could not be read or written

@@ -1,0 +1,106 @@
+// mkdata's folders and the user's configuration, tried as an attacker
+// would: a folder a drives line or the registry cannot hold (a line end
+// that wrote a second drive line, a blank at an end read back without it,
+// a backslash that the game takes for its separator) is refused before
+// anything is written, naming the folder and why; a registry write on a
+// full disk says the disk is full.  One row each; each failed before.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testutil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MkdataDossiers : public ::testing::Test {
+ public:
+  void SetUp() override {
+    fs::create_directories(config);
+    fs::remove(drives);
+    fs::remove(registre);
+    kvtest::write_file(drives, "; mes lecteurs\nE: = /e\n");
+  }
+  void TearDown() override {
+    fs::remove(drives);
+    fs::remove(registre);
+  }
+
+  // mkdata making only the folders, with these options after them.
+  kvtest::ProgramRun Mkdata(const std::string& disc, const std::string& install, const std::vector<std::string>& options,
+                            const std::vector<std::string>& env = {}) const {
+    std::vector<std::string> argv = {std::string(std::getenv("KV_BINARY_DIR")) + "/tools/mkdata/mkdata",
+                                     "--quiet", "--only", "00-layout", "--disc", disc, "--install", install};
+    argv.insert(argv.end(), options.begin(), options.end());
+    return kvtest::run_program(argv, env);
+  }
+  // Refused before anything was written: no folder made, the drives file
+  // and the registry as they were, the folder and the reason named.
+  void Refuse(const kvtest::ProgramRun& r, const std::string& dossier, const std::string& pourquoi) const {
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("mkdata: the folder \"" + dossier + "\" cannot be recorded"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(pourquoi), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir / "disc"));
+    EXPECT_FALSE(fs::exists(dir / "install"));
+    EXPECT_EQ(kvtest::read_text(drives), "; mes lecteurs\nE: = /e\n");
+    EXPECT_FALSE(fs::exists(registre));
+  }
+
+  kvtest::TempDir dir;
+  const std::string config = std::string(std::getenv("XDG_CONFIG_HOME")) + "/kalvenor";
+  const std::string drives = config + "/drives.ini";
+  const std::string registre = config + "/registry.txt";
+};
+
+struct Cas {
+  const char* nom;
+  void (*verifier)(MkdataDossiers&);
+};
+
+const Cas kCas[] = {
+    {"ADiscFolderWithALineEndIsRefused",
+     [](MkdataDossiers& t) {
+       const std::string disc = t.dir / "disc\nC: = /ailleurs";
+       t.Refuse(t.Mkdata(disc, t.dir / "install", {"--map-drive", "D"}), disc, "it holds a line break");
+     }},
+    {"ADiscFolderEndingWithABlankIsRefused",
+     [](MkdataDossiers& t) {
+       const std::string disc = t.dir / "disc ";
+       t.Refuse(t.Mkdata(disc, t.dir / "install", {"--map-drive", "D"}), disc, "it begins or ends with a blank");
+     }},
+    {"AnInstallFolderWithABackslashIsRefused",
+     [](MkdataDossiers& t) {
+       const std::string install = t.dir / "jeux\\install";
+       t.Refuse(t.Mkdata(t.dir / "disc", install, {"--register"}), install, "it holds a backslash");
+     }},
+    // The registry's write refused by a full disk: mkdata advised making
+    // the folder writable.
+    {"ARegistryWriteOnAFullDiskSaysTheDiskIsFull",
+     [](MkdataDossiers& t) {
+       const kvtest::ProgramRun r =
+           t.Mkdata(t.dir / "disc", t.dir / "install", {"--register"}, {"COMPAT_STOP_FILE_CHANGES=0:full"});
+       EXPECT_EQ(r.code, 1) << r.output;
+       EXPECT_NE(r.output.find("mkdata: cannot write " + t.registre + " (No space left on device): the install folder "
+                               "is not recorded and the file is as it was; the disk is full: free some room on it"),
+                 std::string::npos)
+           << r.output;
+       EXPECT_FALSE(fs::exists(t.registre));
+       // With room, it is recorded.
+       const kvtest::ProgramRun fait = t.Mkdata(t.dir / "disc", t.dir / "install", {"--register"});
+       EXPECT_EQ(fait.code, 0) << fait.output;
+       EXPECT_NE(kvtest::read_text(t.registre).find(t.dir / "install"), std::string::npos);
+     }},
+};
+
+class MkdataDossiersCas : public MkdataDossiers, public ::testing::WithParamInterface<Cas> {};
+
+TEST_P(MkdataDossiersCas, Holds) { GetParam().verifier(*this); }
+
+INSTANTIATE_TEST_SUITE_P(Attaque, MkdataDossiersCas, ::testing::ValuesIn(kCas),
+                         [](const ::testing::TestParamInfo<Cas>& i) { return std::string(i.param.nom); });
+
+}  // namespace
