@@ -15,11 +15,21 @@ FileReader::~FileReader() {
   if (handle_) CloseHandle(handle_);
 }
 
+namespace {
+DWORD g_lastOpenError = ERROR_FILE_NOT_FOUND;
+}
+
+DWORD LastOpenError() { return g_lastOpenError; }
+
 ReadResult FileReader::Open(const char* path) {
+  g_lastOpenError = ERROR_FILE_NOT_FOUND;
   if (!path) return ReadResult::kMissing;
   HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return ReadResult::kMissing;
+  if (h == INVALID_HANDLE_VALUE) {
+    g_lastOpenError = GetLastError();
+    return ReadResult::kMissing;
+  }
   handle_ = h;
   DWORD high = 0;
   const DWORD size = GetFileSize(h, &high);

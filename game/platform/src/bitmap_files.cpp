@@ -28,7 +28,7 @@ void StoreLoadError(Load why, const char* path) {
   std::snprintf(g_errorName, sizeof g_errorName, "%s", path ? path : "");
   switch (why) {
     case Load::kMissing:
-      _pLastError = "%s est introuvable!";
+      _pLastError = OpenErrorFormat(g_errorName, LastOpenError());
       _pLastFile = g_errorName;
       break;
     case Load::kBroken:

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <compat/wintypes.h>
+
 namespace bitmap_detail {
 
 enum class ReadResult { kOk, kMissing, kReadError };
@@ -48,6 +50,8 @@ class FileReader {
 
 // Reads a whole file (a full path, any case, '\\' or '/').
 ReadResult ReadWholeFile(const char* path, FileBytes* out);
+// The system's error of the last FileReader::Open that failed (kMissing).
+DWORD LastOpenError();
 
 // Moveable global block, locked; null on failure.
 uint8_t* GlobalBlock(size_t bytes);

@@ -163,7 +163,7 @@ HANDLE OpenCoded(const char* name, uint32_t* size) {
   }
   HANDLE h = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    StoreError(kNotFound, path);
+    StoreError(OpenErrorFormat(path, GetLastError()), path);
     return nullptr;
   }
   DWORD high = 0;
@@ -238,7 +238,7 @@ int32_t SaveFile(const char* path, const void* bytes, uint32_t count) {
 HANDLE OpenFileErr(const char* path) {
   SetLastFile(path);
   HANDLE h = Opened(CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!h) MessageError(kNotFound);
+  if (!h) MessageError(OpenErrorFormat(path, GetLastError()));
   return h;
 }
 
@@ -334,6 +334,29 @@ const char* SystemErrorText(DWORD code) {
     case ERROR_NOT_ENOUGH_MEMORY: return "il n'y a pas assez de mémoire";
     default: return "le disque a refusé l'écriture";
   }
+}
+
+const char* OpenErrorFormat(const char* path, DWORD code) {
+  // A folder under the file's name: no such file.
+  if (code == ERROR_ACCESS_DENIED && path) {
+    const DWORD a = GetFileAttributesA(path);
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return kNotFound;
+  }
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return kNotFound;
+    case ERROR_ACCESS_DENIED: return "%s a un problème de lecture!\n(l'accès à ce fichier ou à son dossier est refusé)";
+    case ERROR_BAD_FILE_TYPE: return "%s a un problème de lecture!\n(ce n'est pas un fichier ordinaire)";
+    case ERROR_TOO_MANY_OPEN_FILES: return "%s a un problème de lecture!\n(trop de fichiers sont ouverts)";
+    default: return kReadProblem;
+  }
+}
+
+DWORD OpenReadError(const char* path) {
+  HANDLE h = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return GetLastError();
+  CloseHandle(h);
+  return ERROR_SUCCESS;
 }
 
 std::string OneStylePath(const char* path) {

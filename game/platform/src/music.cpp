@@ -21,6 +21,7 @@
 // loop that waits for messages starts the next track at once.
 #include "platform/music.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/dsound_device.h"
@@ -54,7 +55,8 @@ uint8_t* _BufferMusic = nullptr;
 UINT _HandleTimerMusic = 0;
 bool _PeriodBegun = false;
 AdpcmStream _StreamAdpcm1{};
-char _Err[256];
+char _Err[1400];
+char _MusicName[1024];  // the file of the track, for its errors
 int32_t _last_num_snd_play0 = 0;
 std::atomic<int32_t> _OffsetReadBlock{0};
 int32_t _OffsetDcptBlock = 0;
@@ -105,10 +107,11 @@ int32_t C_PlayMusic(HWND window, const char* path, int32_t block_size, int32_t r
   }
   // The file layer reports its own failures (open, read) in its box.
   if (_C_Files->FileOpen(path, CFiles::kModeRead, &_MusicHandleFile) != 0) return give_up();
+  std::snprintf(_MusicName, sizeof _MusicName, "%s", path ? path : "");
   uint32_t got = 0;
   if (_C_Files->FileRead(_MusicHandleFile, _BufferMusic, kApcHeaderSize, &got) != 0) return give_up();
   if (int32_t e = Adpcm_InitDecodeStream(_BufferMusic, kApcHeaderSize, &_StreamAdpcm1)) {
-    Adpcm_GetErrorString(e, _Err);
+    Adpcm_GetErrorStringFile(e, _MusicName, _Err, sizeof _Err);
     CDirectSound::Error("Error", _Err);
     return give_up();
   }
@@ -192,7 +195,7 @@ int32_t C_DcptBlockMusic() {
     if (int32_t e = vorn::apc::DecodeBlock(&_StreamAdpcm1, _BufferMusic + _OffsetDcptBlock,
                                            static_cast<uint32_t>(_LEN_BLOCK_CPT), _Chan, locked,
                                            Adpcm_DecodeStream_Music)) {
-      Adpcm_GetErrorString(e, _Err);
+      Adpcm_GetErrorStringFile(e, _MusicName, _Err, sizeof _Err);
       CDirectSound::Error("Error !! ", _Err);
     }
     _NbDcptBlock.fetch_add(1);

@@ -296,3 +296,10 @@ void Adpcm_GetErrorString(int32_t code, char* text) {
   const char* name = code >= 1 && code <= 12 ? kNames[code] : "Unknown Error";
   std::snprintf(text, 256, "Adpcm Error : %s", name);
 }
+
+void Adpcm_GetErrorStringFile(int32_t code, const char* file, char* text, size_t size) {
+  if (!text || size == 0) return;
+  char error[256];
+  Adpcm_GetErrorString(code, error);
+  std::snprintf(text, size, "%s\nSur le fichier : %s", error, file ? file : "");
+}

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <compat/mmsystem.h>
@@ -46,6 +47,7 @@ struct Music {
   int channels = 1;
   uint32_t rate = 0;
   HANDLE file = nullptr;
+  std::string name;  // the file's, for its errors
   AdpcmStream stream{};
   UINT timer = 0;
   std::atomic<int> in_timer{0};
@@ -59,8 +61,8 @@ Music& music() {
 }
 
 void report(int32_t code) {
-  char text[256];
-  Adpcm_GetErrorString(code, text);
+  char text[1400];
+  Adpcm_GetErrorStringFile(code, music().name.c_str(), text, sizeof text);
   GL_QuitWithError("Error", text);
 }
 
@@ -169,6 +171,7 @@ GL_EXPORT void GL_PlayMusic(const char* name, int32_t block, int32_t ring_blocks
   HANDLE h = GL_FileOpen(name, GL_FILE_READ);
   if (h == nullptr || h == INVALID_HANDLE_VALUE) return;
   m.file = h;
+  m.name = name;
   m.open = true;
   const DWORD got = GL_FileRead(h, m.ring.data(), kApcHeaderSize);
   if (const int32_t e = Adpcm_InitDecodeStream(m.ring.data(), got, &m.stream)) {

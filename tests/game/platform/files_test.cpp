@@ -400,3 +400,44 @@ TEST(Memoire, BlocksGrowAndFreeAndRefuseStrangeAddresses) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file that is there but may not be read, or that lies in a folder that
+// may not be entered, was said to be missing ("introuvable"): each helper
+// that opens a file to read it now tells the true reason, and a missing
+// file stays missing.
+TEST_F(FileHelpers, AFileThatMayNotBeReadIsNotCalledMissing) {
+  kvtest::write_file(cd + "ferme.txt", "x");
+  kvtest::write_file(cd + "clos/dedans.txt", "x");
+  std::filesystem::permissions(cd + "ferme.txt", std::filesystem::perms::none);
+  std::filesystem::permissions(cd + "clos", std::filesystem::perms::none);
+  const std::string refuse = "a un problème de lecture!\n(l'accès à ce fichier ou à son dossier est refusé)";
+  struct Case {
+    const char* name;  // after the disc's code "C"
+    std::string shown;
+  } const cases[] = {
+      {"ferme.txt", cd + "ferme.txt " + refuse},
+      {"clos/dedans.txt", cd + "clos/dedans.txt " + refuse},
+      {"absent.txt", cd + "absent.txt est introuvable!"},
+  };
+  {
+    kvtest::AsOrdinaryUser ordinaire;
+    for (const Case& c : cases) {
+      const std::string coded = std::string("C") + c.name;
+      char buffer[8];
+      EXPECT_EQ(LoadFile(coded.c_str(), buffer, sizeof buffer), 0) << c.name;
+      PrintLastError();
+      EXPECT_EQ(LastBoxText(), c.shown) << "LoadFile " << c.name;
+      EXPECT_EQ(LoadFileMem(coded.c_str()), nullptr) << c.name;
+      PrintLastError();
+      EXPECT_EQ(LastBoxText(), c.shown) << "LoadFileMem " << c.name;
+      EXPECT_EQ(OpenFileErr((cd + c.name).c_str()), nullptr) << c.name;
+      EXPECT_EQ(LastBoxText(), c.shown) << "OpenFileErr " << c.name;
+    }
+  }
+  std::filesystem::permissions(cd + "clos", std::filesystem::perms::owner_all);
+  std::filesystem::permissions(cd + "ferme.txt", std::filesystem::perms::owner_read);
+}
+
+}  // namespace

@@ -60,8 +60,9 @@ TEST_F(Music, StopWithoutMusicDoesNothing) {
   EXPECT_TRUE(compat::testing::message_boxes().empty());
 }
 
-// The track fails with one box and is neither playing nor finished (the
-// shell does not start it again); the music stays on, as saved.
+// The track fails with one box (a broken file's names the file) and is
+// neither playing nor finished (the shell does not start it again); the
+// music stays on, as saved.
 TEST_F(Music, MissingOrBrokenFileFailsOnceAndKeepsTheMusicOn) {
   using namespace std::string_literals;
   const struct {
@@ -92,7 +93,10 @@ TEST_F(Music, MissingOrBrokenFileFailsOnceAndKeepsTheMusicOn) {
     auto boxes = compat::testing::message_boxes();
     ASSERT_EQ(boxes.size(), 1u) << c.caption;
     EXPECT_EQ(boxes[0].caption, c.caption);
-    EXPECT_TRUE(boxes[0].text.ends_with(c.text_end)) << boxes[0].text;
+    // The codec's error names the music file.
+    const std::string fin = std::string(c.text_end).starts_with("Adpcm") ? c.text_end + "\nSur le fichier : "s + path
+                                                                         : std::string(c.text_end);
+    EXPECT_TRUE(boxes[0].text.ends_with(fin)) << boxes[0].text;
   }
 }
 

@@ -9,10 +9,13 @@
 #include <compat/testing.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -273,6 +276,97 @@ TEST(KvStart, MissingFoldersStopTheStartWithOneMessageSayingWhatToDo) {
             std::string::npos)
       << box;
   EXPECT_NE(box.find(compat::host_to_cp1252(compat::config_dir() + "/drives.ini")), std::string::npos) << box;
+  compat::clear_drive_overrides();
+}
+
+// Files and folders the start reads, tried as an attacker would: each stops
+// the start with one message that names the file or folder and the true
+// reason (a registry or drives file that is not a regular file was waited
+// on for ever, or read without end; a folder or file that may not be read
+// was called missing; a backslash in the install folder led elsewhere).
+TEST(KvStart, FilesAndFoldersThatCannotBeReadAreNamedWithTheirReason) {
+  kvtest::TempDir dir("kvrun");
+  sample_disc(dir);
+  const std::string registre = compat::config_dir() + "/registry.txt";
+  const std::string lecteurs = compat::config_dir() + "/drives.ini";
+  const std::string lecteurs_avant = kvtest::read_text(lecteurs);
+  struct Cas {
+    const char* quoi;
+    std::function<void()> avant, apres;
+    bool ordinaire;  // run as an ordinary user (permissions hold)
+    std::string attendu;
+  };
+  const std::string liste = dir / "disc/banque.txt";
+  const std::string clos = dir / "clos";
+  std::filesystem::create_directories(clos);
+  const Cas cas[] = {
+      {"a registry that is a FIFO", [&] { unsetenv(kInstallEnv); ::mkfifo(registre.c_str(), 0600); },
+       [&] { std::remove(registre.c_str()); setenv(kInstallEnv, (dir / "install").c_str(), 1); }, false,
+       "Le registre " + registre + " ne peut pas être lu : ce n'est pas un fichier ordinaire."},
+      {"a drives file that links to a device",
+       [&] {
+         compat::clear_drive_overrides();
+         std::remove(lecteurs.c_str());
+         ::symlink("/dev/zero", lecteurs.c_str());
+       },
+       [&] {
+         std::remove(lecteurs.c_str());
+         kvtest::write_file(lecteurs, lecteurs_avant);
+         compat::set_drive('D', dir / "disc");
+       },
+       false,
+       "Le CD de Kalvenor est introuvable!\nLe fichier des lecteurs " + lecteurs +
+           " ne peut pas être lu : ce n'est pas un fichier ordinaire."},
+      {"an install folder with a backslash",
+       [&] {
+         std::filesystem::create_directories(dir / "jeux\\kv");
+         setenv(kInstallEnv, (dir / "jeux\\kv").c_str(), 1);
+       },
+       [&] { setenv(kInstallEnv, (dir / "install").c_str(), 1); }, false,
+       "Le dossier du jeu " + (dir / "jeux\\kv") + " contient une barre oblique inversée"},
+      {"an install folder that may not be entered",
+       [&] {
+         setenv(kInstallEnv, (clos + "/install").c_str(), 1);
+         std::filesystem::permissions(clos, std::filesystem::perms::none);
+       },
+       [&] {
+         std::filesystem::permissions(clos, std::filesystem::perms::owner_all);
+         setenv(kInstallEnv, (dir / "install").c_str(), 1);
+       },
+       true, "Le dossier du jeu " + clos + "/install ne peut pas être ouvert : l'accès y est refusé."},
+      {"a disc folder that may not be entered",
+       [&] {
+         compat::set_drive('D', clos + "/cd");
+         std::filesystem::permissions(clos, std::filesystem::perms::none);
+       },
+       [&] {
+         std::filesystem::permissions(clos, std::filesystem::perms::owner_all);
+         compat::set_drive('D', dir / "disc");
+       },
+       true, "Le lecteur D: est relié au dossier " + clos + "/cd, auquel l'accès est refusé"},
+      {"a bank list that may not be read", [&] { std::filesystem::permissions(liste, std::filesystem::perms::none); },
+       [&] { std::filesystem::permissions(liste, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write); },
+       true, "banque.txt a un problème de lecture!\n(l'accès à ce fichier ou à son dossier est refusé)"},
+  };
+  for (const Cas& c : cas) {
+    c.avant();
+    compat::testing::clear_message_boxes();
+    int rc;
+    if (c.ordinaire) {
+      kvtest::AsOrdinaryUser ordinaire;
+      rc = run_in_process(dir / "none.bmp");
+    } else {
+      rc = run_in_process(dir / "none.bmp");
+    }
+    const auto boxes = compat::testing::message_boxes();
+    compat::testing::clear_message_boxes();
+    c.apres();
+    EXPECT_EQ(rc, 1) << c.quoi;
+    ASSERT_EQ(boxes.size(), 1u) << c.quoi;
+    EXPECT_NE(boxes[0].text.find(c.attendu), std::string::npos) << c.quoi << ": " << boxes[0].text;
+    EXPECT_EQ(boxes[0].text.find("introuvable : il a été"), std::string::npos) << c.quoi;
+    EXPECT_EQ(boxes[0].text.find("qui n'existe pas"), std::string::npos) << c.quoi;
+  }
   compat::clear_drive_overrides();
 }
 

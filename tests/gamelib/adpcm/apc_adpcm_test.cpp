@@ -134,6 +134,10 @@ TEST(AdpcmErrors, NamesOfEveryCode) {
     Adpcm_GetErrorString(code, text);
     EXPECT_STREQ(text, "Adpcm Error : Unknown Error");
   }
+  // With the file's name on a line of its own, cut to the buffer.
+  char avec[64];
+  Adpcm_GetErrorStringFile(11, "D:\\Musiques\\Music1.apc", avec, sizeof avec);
+  EXPECT_STREQ(avec, "Adpcm Error : ADPCMERR_INVALIDFILETYPE\nSur le fichier : D:\\Musi");
 }
 
 // A full-scale square wave: the fallback codes keep the predictor in range,

@@ -114,6 +114,15 @@ void MessageErrorFile(const char* format, const char* path);
 // Why a change to a file failed, from the system's error (GetLastError),
 // as the end of a sentence: "le disque est plein".
 const char* SystemErrorText(DWORD code);
+// The message format of a file `path` that could not be opened for
+// reading, from the system's error: "%s est introuvable!" for a missing
+// file or folder (or a folder under its name), else "%s a un problème de
+// lecture!" with the reason on a line of its own (the access refused, not
+// a regular file...).
+const char* OpenErrorFormat(const char* path, DWORD code);
+// The system's error of opening `path` for reading now; ERROR_SUCCESS when
+// it opens.
+DWORD OpenReadError(const char* path);
 // A path as the messages show it, with one kind of separator: '/' in a
 // host path ("/home/x/saves\a.sav" is "/home/x/saves/a.sav"), '\' in a
 // path on a drive letter.

@@ -42,7 +42,6 @@
 namespace {
 
 constexpr char kManqueMemoire[] = "Il n'y a pas assez de mémoire!";
-constexpr char kIntrouvable[] = "%s est introuvable!";
 constexpr char kLecture[] = "%s a un problème de lecture!";
 constexpr char kPasDonnees[] = "Ce n'est pas un fichier de données Kalvenor";
 
@@ -83,6 +82,8 @@ bool Banque(CBitmap* bm, const char* nom, int32_t slot, const char* p16 = nullpt
   std::snprintf(g_nomErreur, sizeof g_nomErreur, "%s", tableManque ? table.c_str() : chemin.c_str());
   _pLastFile = g_nomErreur;
   GetTexteErreur(code);
+  // A file that is there but may not be read is not called missing.
+  if (code == kBankNotFound) _pLastError = OpenErrorFormat(g_nomErreur, OpenReadError(g_nomErreur));
   return false;
 }
 
@@ -168,9 +169,11 @@ void Detruire(T*& p) {
 // line or the end of the file ends it.
 bool BanquesIso() {
   const std::string liste = GetExtNameFile("Cbanque.txt");
-  HANDLE h = Panne() ? INVALID_HANDLE_VALUE
-                     : CreateFileA(liste.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return Erreur(kIntrouvable, liste.c_str());
+  HANDLE h = INVALID_HANDLE_VALUE;
+  if (Panne()) SetLastError(ERROR_FILE_NOT_FOUND);
+  else h = CreateFileA(liste.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  // A list that is there but may not be read is not called missing.
+  if (h == INVALID_HANDLE_VALUE) return Erreur(OpenErrorFormat(liste.c_str(), GetLastError()), liste.c_str());
   char a[256], b[256];
   bool lu = LoadLineInFile2(h, a) != 0;
   int32_t slot = 0;

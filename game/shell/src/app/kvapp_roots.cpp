@@ -10,6 +10,7 @@
 #include <compat/cp1252.h>
 #include <compat/paths.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,29 @@ namespace {
 bool est_dossier(const std::string& path) {
   const DWORD a = GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A folder that is there but may not be entered is not called missing.
+bool acces_refuse(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_ACCESS_DENIED;
+}
+
+// Why the layer cannot read a file of the configuration (an error of
+// compat::read_host_file), as the end of a sentence.
+const char* raison_fichier(int e) {
+  switch (e) {
+    case EACCES: return "l'accès y est refusé";
+    case ENODEV: return "ce n'est pas un fichier ordinaire";
+    case EISDIR: return "c'est un dossier";
+    case EFBIG: return "il est bien trop grand pour en être un";
+    default: return "le disque ne peut pas le lire";
+  }
+}
+
+// The message of a configuration file the layer cannot read.
+std::string illisible(const char* quoi, const compat::ConfigFile& f) {
+  return std::string(quoi) + " " + compat::host_to_cp1252(f.path) + " ne peut pas être lu : " + raison_fichier(f.error) +
+         ".";
 }
 
 bool est_fichier(const std::string& path) {
@@ -76,11 +100,21 @@ std::string DossierInstallation() {
 int InitRacines() {
   const std::string install = DossierInstallation();
   if (install.empty()) {
-    erreur(std::string("Kalvenor n'est pas installé : aucun dossier du jeu n'est inscrit.\n") + kInstaller);
+    const compat::ConfigFile registre = compat::registry_file();
+    if (registre.error) erreur(illisible("Le registre", registre));
+    else erreur(std::string("Kalvenor n'est pas installé : aucun dossier du jeu n'est inscrit.\n") + kInstaller);
+    return 0;
+  }
+  // The game joins its names to the folder with backslashes: a host
+  // folder that holds one would lead elsewhere.
+  if (install[0] == '/' && install.find('\\') != std::string::npos) {
+    erreur("Le dossier du jeu " + install + " contient une barre oblique inversée, que le jeu prend pour un "
+           "séparateur : installez-le dans un autre dossier.\n" + kInstaller);
     return 0;
   }
   if (!est_dossier(install)) {
-    erreur("Le dossier du jeu " + install + " est introuvable : il a été déplacé ou effacé.\n" + kInstaller);
+    if (acces_refuse(install)) erreur("Le dossier du jeu " + install + " ne peut pas être ouvert : l'accès y est refusé.");
+    else erreur("Le dossier du jeu " + install + " est introuvable : il a été déplacé ou effacé.\n" + kInstaller);
     return 0;
   }
   const std::string dur = avec_separateur(install);
@@ -91,6 +125,10 @@ int InitRacines() {
   const std::string cd = racine_disque();
   if (cd.empty()) {
     // No drive is mapped: say where drives are mapped.
+    if (const compat::ConfigFile lecteurs = compat::drives_file(); lecteurs.error) {
+      erreur("Le CD de Kalvenor est introuvable!\n" + illisible("Le fichier des lecteurs", lecteurs));
+      return 0;
+    }
     erreur("Le CD de Kalvenor est introuvable!\nAucun lecteur n'est relié à un dossier : indiquez celui du CD dans " +
            fichier_lecteurs() + " (une ligne \"D: = /chemin/du/cd\"), ou lancez ./play.sh, qui y inscrit le CD "
            "d'exemple.");
@@ -103,9 +141,11 @@ int InitRacines() {
     const std::string variable = std::string("COMPAT_DRIVE_") + lettre;
     const auto dossier = compat::drive_folder(lettre);
     const std::string source = std::getenv(variable.c_str()) ? "la variable " + variable : fichier_lecteurs();
-    erreur("Le CD de Kalvenor est introuvable!\nLe lecteur " + std::string(1, lettre) + ": est relié au dossier " +
-           compat::host_to_cp1252(dossier.value_or("")) + ", qui n'existe pas : montez-y le CD, ou corrigez " +
-           source + ".");
+    const std::string relie = "Le CD de Kalvenor est introuvable!\nLe lecteur " + std::string(1, lettre) +
+                              ": est relié au dossier " + compat::host_to_cp1252(dossier.value_or(""));
+    if (acces_refuse(cd)) erreur(relie + ", auquel l'accès est refusé : donnez-vous le droit d'y entrer, ou corrigez " +
+                                 source + ".");
+    else erreur(relie + ", qui n'existe pas : montez-y le CD, ou corrigez " + source + ".");
     return 0;
   }
   std::snprintf(_txtExtDUR, sizeof _txtExtDUR, "%s", dur.c_str());

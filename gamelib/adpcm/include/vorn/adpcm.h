@@ -7,6 +7,7 @@
 // Every function returns 0 or one of the ADPCMERR_ codes below.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #define ADPCMERR_ODDPCMSIZE 1
@@ -61,3 +62,6 @@ int32_t Adpcm_DecodeStream(int16_t** out, AdpcmStream* s, uint32_t wanted, uint3
 int32_t Adpcm_DecodeStream_Music(int16_t** out, AdpcmStream* s, uint32_t wanted, uint32_t* shortfall);
 // Writes "Adpcm Error : <name>" into text (256 bytes at least).
 void Adpcm_GetErrorString(int32_t code, char* text);
+// The same, then a line naming the file whose codes failed, as the library
+// names a file: "Sur le fichier : <file>"; cut to `size` bytes.
+void Adpcm_GetErrorStringFile(int32_t code, const char* file, char* text, size_t size);
