@@ -272,8 +272,41 @@ TEST_F(Players, UbbPlayerStopsOnEscapeOrAKeyHeldFromTheStart) {
                                " COMPAT_INPUT=" + held_input);
   EXPECT_EQ(held.code, 0);
   EXPECT_FALSE(kvtest::file_exists(later));
-  const Outcome missing = run("ubbplayer", dir_ / "none.rvf", "COMPAT_RUN_MS=9000");
-  EXPECT_EQ(missing.code, 1);  // the library's error, in a box, then exit code 1
+}
+
+// A clip that could not be played: the library's error, in a box, then
+// exit code 1 (a caller waiting on the player learns it failed); a clip
+// cut short ends as its last whole frame does.
+TEST_F(Players, UbbPlayerEndsWithCodeOneOnAClipItCouldNotPlay) {
+  const std::vector<uint8_t> good = clip(40);
+  const size_t second = 64 + (compat::load_le32(&good[64]) & 0xFFFFFF);
+  auto bad_block = [&](size_t at) {
+    std::vector<uint8_t> f = good;
+    f[at] = 0xF0;
+    f[at + 1] = 0xFF;  // past the header's largest block
+    return f;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;  // none: no file
+    int code;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"no such file", {}, 1, "ERREUR OpenFile lecture: Sur le fichier : "},
+      {"a bad first block", bad_block(64), 1, "Erreur Rvf: Bloc incorrect"},
+      {"a bad block after a frame", bad_block(second), 1, "Erreur Rvf: Bloc incorrect"},
+      {"cut in a frame", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(second + 20)), 0,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string video = c.bytes.empty() ? std::string(dir_ / "none.rvf") : file("clip.rvf", c.bytes);
+    const Outcome r = run("ubbplayer", video, "COMPAT_MSGBOX=log COMPAT_RUN_MS=9000");
+    EXPECT_EQ(r.code, c.code) << r.err;
+    if (*c.box) EXPECT_NE(r.err.find(std::string("[message box] ") + c.box), std::string::npos) << r.err;
+    else EXPECT_EQ(r.err.find("[message box]"), std::string::npos) << r.err;
+  }
 }
 
 // In the test process on the manual clock, so that the script's times are
