@@ -117,7 +117,8 @@ void CGouvernement::RunMois(uint8_t a) {
     }
   }
 
-  if (a <= 30 && !ActeurMonde().EtatJoueur(s)) {
+  // The country's day manages its capital again.
+  if (!ActeurMonde().EtatJoueur(s)) {
     if (cHorloge.Mois == 3) ActeurMonde().GererScience(s);
     if (cHorloge.Mois == 4) ActeurMonde().GererDechets(s);
     if (cHorloge.Mois == 5) ActeurMonde().GererMiseAJourExploit(s);

@@ -66,7 +66,7 @@ TEST(GouvernementSujets, CountrySubjectsOnTheCountrysDay) {
   EXPECT_EQ(c.gouvernement->Liste(1).front().Requete.Perso(), c.gouvernement->Ministres[0][7].GetId());
 }
 
-TEST(GouvernementSujets, ComputerManagesUnheldStatesOnTheirOwnDay) {
+TEST(GouvernementSujets, ComputerManagesUnheldStatesOnTheirDayAndTheirCountrysDay) {
   AvecGouvernement c;
   for (int mois : {2, 3, 4, 5, 6}) {
     cHorloge.Mois = mois;
@@ -74,7 +74,14 @@ TEST(GouvernementSujets, ComputerManagesUnheldStatesOnTheirOwnDay) {
     c.gouvernement->RunMois(2);   // held
     c.gouvernement->RunMois(31);  // country 0's day, capital 1 unheld
   }
-  EXPECT_EQ(c.acteurs.appels, (std::vector<std::string>{"Science4", "Dechets4", "MAJ4"}));
+  EXPECT_EQ(c.acteurs.appels, (std::vector<std::string>{"Science4", "Science1", "Dechets4", "Dechets1",
+                                                        "MAJ4", "MAJ1"}));
+  // A held capital is not managed on its country's day.
+  c.acteurs.appels.clear();
+  c.acteurs.etatJoueur[1] = true;
+  cHorloge.Mois = 3;
+  c.gouvernement->RunMois(31);
+  EXPECT_TRUE(c.acteurs.appels.empty());
 }
 
 TEST(GouvernementSujets, AnswersMarkOrHire) {
