@@ -7,6 +7,7 @@
 #include "model/horloge.h"
 #include "model/monde.h"
 #include "model/monde_classe.h"
+#include "model/nombres.h"
 #include "model/pays.h"
 
 CMonde* pMonde = nullptr;
@@ -19,11 +20,6 @@ std::array<double, NB_PREVU> Prevu() {
   return t;
 }
 const std::array<double, NB_PREVU> tPrevu = Prevu();
-
-// Bounds of the birth-rate pull: a world far below or above plan moves
-// the fertilities by at most these factors a year.
-constexpr float PULL_MIN = 0.25f;
-constexpr float PULL_MAX = 1.5f;
 }  // namespace
 
 const double* const tdDemographiePrevu = tPrevu.data();
@@ -49,14 +45,14 @@ void CMonde::RunAn() {
     etats.ElectionRunAn(ACTEUR_PAYS + p);
   }
   // 4. The birth-rate pull toward the planned population (years without
-  // a plan and an empty world are skipped).
+  // a plan and an empty world are skipped).  A world of a few persons
+  // raises the fertilities to the float range at most.
   double prevu = 0;
   if (DemographiePrevue(cHorloge.Annee, prevu) && Population > 0) {
-    float r = static_cast<float>((3.0 * prevu / Population + 1.0) * 0.25);
-    r = std::clamp(r, PULL_MIN, PULL_MAX);
+    const float r = static_cast<float>((3.0 * prevu / Population + 1.0) * 0.25);
     for (int e = 0; e < NB_ETATS; ++e) {
       float f = etats.GetFecondite(e);
-      if ((r < 1.0f && f > 2.6f) || (r >= 1.0f && f > 2.5f)) etats.SetFecondite(e, f * r);
+      if ((r < 1.0f && f > 2.6f) || (r >= 1.0f && f > 2.5f)) etats.SetFecondite(e, VersFloat(double{f} * r));
     }
   }
   // 5. The war counter.

@@ -2,6 +2,7 @@
 // the player's career and holdings, treaties and player totals.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -11,8 +12,9 @@
 #include "fakes.h"
 #include "model/ethnie.h"
 #include "model/horloge.h"
-#include "model/partie.h"
+#include "model/nombres.h"
 #include "model/parti.h"
+#include "model/partie.h"
 #include "model/religion.h"
 #include "pays_etats_fake.h"
 
@@ -23,9 +25,10 @@ TEST(Monde, BirthRatePullFollowsThePlan) {
     bool change;
   };
   // Plan of 2002: 6e9.  Above plan r < 1 lowers only fertilities above
-  // 2.6; below plan r >= 1 raises only those above 2.5.
-  const Cas cas[] = {{12e9, 2.7f, true}, {12e9, 2.55f, false}, {4e9, 2.55f, true},
-                     {4e9, 2.4f, false}, {12e9, 2.6f, false}};
+  // 2.6; below plan r >= 1 raises only those above 2.5.  The pull has no
+  // bound: a world of 1e9 raises by 4.75, one of 6e10 lowers by 0.325.
+  const Cas cas[] = {{12e9, 2.7f, true},  {12e9, 2.55f, false}, {4e9, 2.55f, true}, {4e9, 2.4f, false},
+                     {12e9, 2.6f, false}, {1e9, 2.55f, true},   {6e10, 2.7f, true}};
   for (const Cas& c : cas) {
     MondeDeTest m;
     cHorloge.Annee = 2002;
@@ -35,11 +38,23 @@ TEST(Monde, BirthRatePullFollowsThePlan) {
     }
     m.monde.RunAn();
     const float f = m.etats.fecondite[3];
+    const float r = static_cast<float>((3.0 * 6e9 / m.monde.Population + 1.0) * 0.25);
     if (c.change)
-      EXPECT_NE(f, c.f) << c.monde << " " << c.f;
+      EXPECT_EQ(f, VersFloat(double{c.f * r})) << c.monde << " " << c.f;
     else
       EXPECT_EQ(f, c.f) << c.monde << " " << c.f;
-    EXPECT_TRUE(std::isfinite(f));
+  }
+  {
+    // A world of two persons raises a high fertility to the float range,
+    // never past it (a saved state refuses a figure that is not finite).
+    MondeDeTest m;
+    cHorloge.Annee = 2002;
+    m.etats.personnes[0] = 2;
+    m.etats.fecondite[0] = 2.55f;
+    m.etats.fecondite[1] = 1e30f;
+    m.monde.RunAn();
+    EXPECT_GT(m.etats.fecondite[0], 1e8f);
+    EXPECT_EQ(m.etats.fecondite[1], FLT_MAX);
   }
   // An empty world divides by nothing; years outside the plan are skipped.
   for (int annee : {2002, 2001, 2600}) {
