@@ -216,8 +216,9 @@ bool CEtat::GetExploHasard(int bas, int haut, CConst& out) {
   int n = 0;
   for (int32_t i = 0; i < tExploitations->GetCount(); ++i) n += dans(tExploitations->GetRecord(i));
   if (n == 0) return false;
-  // Every match can be drawn (u_random(n) rather than n - 1).
-  int c = u_random(n);
+  // c = u_random(n - 1): the last match is never drawn (the only one
+  // when n is 1).
+  int c = u_random(n - 1);
   for (int32_t i = 0; i < tExploitations->GetCount(); ++i)
     if (dans(tExploitations->GetRecord(i)) && c-- == 0) {
       out = CConst::FromLongs(tExploitations->GetRecord(i));

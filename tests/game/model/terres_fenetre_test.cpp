@@ -103,10 +103,24 @@ TEST_F(TerresTest, QueriesOfTheMapView) {
   ASSERT_TRUE(etat->GetExploRegion(2, P + 10, c));
   EXPECT_EQ(c.Parcelle, P + 1);
   EXPECT_FALSE(etat->GetExploRegion(3, P + 10, c));
-  bool vus[2] = {};
-  for (int i = 0; i < 200; ++i) {
+  // The draw is u_random(n - 1): of three matches the last is never drawn.
+  c = CConst();
+  c.Parcelle = P + 5;
+  c.Code = static_cast<uint16_t>(9 << 9);  // group 2
+  EcrireConst(*etat->Exploitations(), c);
+  int vus[3] = {};
+  for (int i = 0; i < 300; ++i) {
     ASSERT_TRUE(etat->GetExploHasard(2, 2, c));
-    vus[c.Parcelle == P + 3] = true;
+    ++vus[(c.Parcelle - P - 1) / 2];
   }
-  EXPECT_TRUE(vus[0] && vus[1]);  // every match can be drawn
+  EXPECT_GT(vus[0], 0);
+  EXPECT_GT(vus[1], 0);
+  EXPECT_EQ(vus[2], 0);
+  // A single match is drawn (u_random(0) gives 0).
+  c = CConst();
+  c.Parcelle = P + 7;
+  c.Code = static_cast<uint16_t>(12 << 9);  // group 3
+  EcrireConst(*etat->Exploitations(), c);
+  ASSERT_TRUE(etat->GetExploHasard(3, 3, c));
+  EXPECT_EQ(c.Parcelle, P + 7);
 }
