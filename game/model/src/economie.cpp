@@ -37,7 +37,9 @@ const uint8_t tTelexProduit[12][2] = {{255, 7}, {255, 8},  {14, 255}, {2, 9},   
 namespace {
 constexpr uint16_t CONST_DEMOLITION = 2, CONST_DETRUITE = 8;
 constexpr uint16_t PARC_URBANISEE = 2;
-constexpr uint16_t VILLE_NOTE_DEMI = 0x200;  // the city was damaged by an attack
+// Bit 2 of the first figure halves the rating (its low byte holds the
+// rating stored last).
+constexpr uint16_t VILLE_NOTE_DEMI = 0x4;
 
 // City figures of the regional count: parcels counted at record offset 12
 // (low half of Chiffre), pollution level at 14 (high half).

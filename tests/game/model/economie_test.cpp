@@ -148,16 +148,23 @@ TEST(Economie, BestCityIsKeptByKeyAcrossTableChanges) {
   ASSERT_TRUE(e->GetMeilleureVille(meilleure));
   EXPECT_STREQ(meilleure.Nom, "Ville4000");
   EXPECT_GT(moyenne, 0);
-  // A damaged city's rating is halved.
+  // Bit 2 (value 4) of the city's first figure halves its rating; a
+  // battle's mark 0x200 does not.
   CVille v;
   ASSERT_TRUE(LireVille(*e->Villes(), 4000, v));
   const int note = v.tChiffres[0] & 0xFF;
-  v.tChiffres[0] |= 0x200;
-  EcrireVille(*e->Villes(), v);
-  e->NoteVilles();
-  ASSERT_TRUE(LireVille(*e->Villes(), 4000, v));
-  EXPECT_EQ(v.tChiffres[0] & 0xFF, note / 2);
-  EXPECT_EQ(v.tChiffres[0] & 0x200, 0x200);
+  const struct {
+    uint16_t premier;
+    int attendu;
+  } cas[] = {{0x200, note}, {0x004, note / 2}, {0x204, note / 2}, {0x100, note}};
+  for (const auto& c : cas) {
+    v.tChiffres[0] = c.premier;
+    EcrireVille(*e->Villes(), v);
+    e->NoteVilles();
+    ASSERT_TRUE(LireVille(*e->Villes(), 4000, v));
+    EXPECT_EQ(v.tChiffres[0] & 0xFF, c.attendu) << c.premier;
+    EXPECT_EQ(v.tChiffres[0] & 0xFF00, c.premier & 0xFF00) << c.premier;
+  }
 
   // No city at all: best city and mean rating stay as they were.
   CEtat vide(6, 1, nullptr);
