@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 #include "etat_fakes.h"
 #include "model/horloge.h"
@@ -242,4 +244,40 @@ TEST(Economie, ManoeuvresFillTheirOwnWork) {
   v->Gens()->tCat[0].Disponibles = 50'000'000;
   v->Embauche();
   EXPECT_EQ(v->tEmploi[1].Part, 0.0f);
+}
+
+TEST(Economie, CityAgeingLeavesTheCityRecordsWhole) {
+  // The 104-byte city record has no ageing values: the January ageing of a
+  // held state writes nothing into the cities (their name and levels fill
+  // the record to its end).
+  AvecEtats f;
+  auto e = std::make_unique<CEtat>(5, 0, nullptr);
+  CVille v;
+  v.Parcelle = 3000;
+  for (int k = 0; k < 16; ++k) v.tReseau[k] = 1.5f * k;
+  std::snprintf(v.Nom, sizeof v.Nom, "Ville de dix-neuf c");
+  EcrireVille(*e->Villes(), v);
+  const int32_t n = e->Villes()->GetRecordLength();
+  ASSERT_EQ(n * 4, 104);
+  const std::vector<int32_t> avant(e->Villes()->GetRecord(0), e->Villes()->GetRecord(0) + n);
+  e->Vieillir();
+  EXPECT_EQ(std::vector<int32_t>(e->Villes()->GetRecord(0), e->Villes()->GetRecord(0) + n), avant);
+}
+
+TEST(Economie, WithheldIncomeTaxGoesToTheCashAndTheIncomeTaxTotal) {
+  // The services' pay (and the sites' and exploitations' wages) withhold
+  // pay x TauxImpot from the people: it comes back into the cash and the
+  // year's income tax (the accounts keep no monthly copy).
+  AvecEtats f;
+  auto e = std::make_unique<CEtat>(3, 0, nullptr);
+  for (float& p : e->tPaieServices) p = 1000;
+  e->TauxImpot = 0.25f;
+  e->Compta()->Tresor = 1e6;
+  f.monde.Loi(6, 0);
+  f.monde.Loi(53, 0);
+  cHorloge.Mois = 3;
+  e->RunMois();
+  EXPECT_DOUBLE_EQ(e->Compta()->ImpotRevenu, 5 * 250.0);
+  EXPECT_DOUBLE_EQ(e->Compta()->Tresor, 1e6 - 5 * 1000.0 + 5 * 250.0);
+  EXPECT_DOUBLE_EQ(e->Gens()->Argent, 5 * 750.0);
 }
