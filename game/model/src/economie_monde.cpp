@@ -12,6 +12,7 @@ float IModelMonde::Envie(int, int produit) { return produit == 7 ? 0.0f : 0.02f;
 float IModelMonde::Representativite(int groupe, int etat) { return RepresentativiteExemple(groupe, etat); }
 int IModelMonde::PolitiqueRevendicateur(int) { return 0; }
 int IModelMonde::ReligionRevendicateur(int) { return 0; }
+int IModelMonde::PolitiqueGouvernement(int) { return 0; }
 void IModelMonde::ElectionRunMois(int) {}
 float IModelMonde::OrientationPolitique(int) { return 0; }
 float IModelMonde::OrientationReligieuse(int) { return 0; }

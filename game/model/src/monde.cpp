@@ -58,6 +58,9 @@ class CModelMonde final : public IModelMonde {
   int ReligionRevendicateur(int etat) override {
     return pRevendicateur && etat >= 0 && etat < NB_ETATS ? pRevendicateur->GetReligion(etat) : 0;
   }
+  int PolitiqueGouvernement(int etat) override {
+    return pGouvernement && etat >= 0 && etat < NB_ETATS ? pGouvernement->Ministres[0][etat].Politique : 0;
+  }
   void MondeRunAn() override {
     if (pMonde) pMonde->RunAn();
   }

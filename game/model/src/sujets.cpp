@@ -1,7 +1,6 @@
-// Fixed tables of the states' land and of the adviser subjects: the cost
-// of urbanising per ground type, the names of ground types, public
-// buildings, products and exploitation series, and the labels of the
-// subjects a state answers (GetValeurSujet).
+// Fixed tables of the states' land: the cost of urbanising per ground
+// type, the names of ground types, public buildings, products and
+// exploitation series.
 #include "model/etat_terres.h"
 
 const float tCoutUrban[NB_TERRAINS] = {2.0f, 0.0f, 2.0f, 1.4f, 1.3f, 1.5f, 1.05f, 1.0f,

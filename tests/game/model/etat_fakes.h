@@ -11,6 +11,7 @@
 struct FakeMondeEtats : FakeMonde {
   float valeurs[NB_LOIS][NB_ETATS];
   std::vector<int> elections;
+  int politiqueRevendicateur = 0, politiqueGouvernement = 0;
   FakeMondeEtats() {
     for (int l = 0; l < NB_LOIS; ++l)
       for (int e = 0; e < NB_ETATS; ++e) valeurs[l][e] = LoiExemple(l).Valeur;
@@ -21,6 +22,8 @@ struct FakeMondeEtats : FakeMonde {
   float ValeurLoi(int l, int e) override { return l >= 0 && l < NB_LOIS && e >= 0 && e < NB_ETATS ? valeurs[l][e] : 0; }
   bool LoiEnVigueur(int l, int e) override { return ValeurLoi(l, e) != 0; }
   void ElectionRunMois(int e) override { elections.push_back(e); }
+  int PolitiqueRevendicateur(int) override { return politiqueRevendicateur; }
+  int PolitiqueGouvernement(int) override { return politiqueGouvernement; }
 };
 
 struct AvecEtats {

@@ -12,6 +12,7 @@
 #include "model/election.h"
 #include "model/etat_terres.h"
 #include "model/gens.h"
+#include "model/gouvernement.h"
 #include "model/etat.h"
 #include "model/horloge.h"
 #include "model/monde_tables.h"
@@ -130,10 +131,9 @@ TEST_F(PartieExemple, TheYearlyHiringSetsAndClearsTheCountrysAgeingFlag) {
   EXPECT_EQ(w.data()[15025], 1);
 }
 
-// The leans keep their value (-1..1); the disagreement subjects 19-24 name
-// the claimant's party against the party the government leans to, 25-26
-// the religions, and hold only when they differ.
-TEST_F(PartieExemple, DisagreementSubjectsFollowTheLeans) {
+// The leans keep their value (-1..1); the disagreement subjects 19-26 hold
+// when the claimants' party is not the first minister's.
+TEST_F(PartieExemple, DisagreementSubjectsFollowTheFirstMinistersParty) {
   int fractionnaires = 0, desaccords = 0, accords = 0;
   for (int bouton = -1; bouton < NB_PROGRAMME; ++bouton)
     for (double changement : {-30.0, 25.0}) {
@@ -142,28 +142,23 @@ TEST_F(PartieExemple, DisagreementSubjectsFollowTheLeans) {
       for (int s : {2, 17}) {
         SCOPED_TRACE(testing::Message() << bouton << " " << changement << " " << s);
         CEtat& e = *ptEtat[s];
-        const float axe = e.GetOrientationPolitique(), religion = e.GetOrientationReligieuse();
+        const float axe = e.GetOrientationPolitique();
         ASSERT_GE(axe, -1.0f);
         ASSERT_LE(axe, 1.0f);
         if (axe != 0 && axe != 1 && axe != -1) ++fractionnaires;
-        const int gouvernement = axe < -1.0f / 3 ? 0 : axe > 1.0f / 3 ? 2 : 1;
-        const int parti = pRevendicateur->GetPolitique(s);
-        float somme = 0;
-        for (int n = 19; n <= 24; ++n) somme += e.GetValeurSujet(n);
-        EXPECT_EQ(somme, parti != gouvernement ? 1.0f : 0.0f) << axe << " " << parti;
-        (parti != gouvernement ? desaccords : accords)++;
-        const int croyance = pRevendicateur->GetReligion(s);
-        const float religieux = e.GetValeurSujet(25) + e.GetValeurSujet(26);
-        const bool differe = religion != 0 && (religion > 0 ? 1 : 0) != croyance;
-        EXPECT_EQ(religieux, differe ? 1.0f : 0.0f) << religion << " " << croyance;
-        if (differe) {
-          EXPECT_EQ(e.GetValeurSujet(25 + croyance), 1.0f);
-        }
       }
     }
+  for (int s : {2, 17})
+    for (uint8_t ministre = 0; ministre < 3; ++ministre) {
+      pGouvernement->Ministres[0][s].Politique = ministre;
+      const int parti = pRevendicateur->GetPolitique(s);
+      for (int n = 19; n <= 26; ++n)
+        EXPECT_EQ(ptEtat[s]->GetValeurSujet(n), parti != ministre ? 1.0f : 0.0f) << s << " " << n;
+      (parti != ministre ? desaccords : accords)++;
+    }
   EXPECT_GT(fractionnaires, 0);
-  EXPECT_GT(desaccords, 0);
-  EXPECT_GT(accords, 0);
+  EXPECT_EQ(desaccords, 4);
+  EXPECT_EQ(accords, 2);
 }
 
 // A state of the player whose exports grew over the year, with cleaner
@@ -173,19 +168,23 @@ TEST_F(PartieExemple, AGoodYearAtTheYearEnd) {
   const int s = 4;
   tEtatJoueur[s] = 1;
   CEtat& e = *ptEtat[s];
-  const int regnant = pRevendicateur->GetPolitique(s);
+  // The ruling party is the one of the year's end figures: from equal
+  // shares, a good year leaves it alone above a third, a bad year alone
+  // below.
   auto annee = [&](double exportAn) {
     e.Compta()->ExportAnnee = 1000;
     e.Compta()->ExportAnneeAn = exportAn;
     e.PollutionVillesAn = 2000000000;
     e.PollutionAn = 1e30;
-    for (int k = 0; k < 3; ++k) pParti->tPart[s][k] = k == regnant ? 0.4f : 0.3f;
+    for (int k = 0; k < 3; ++k) pParti->tPart[s][k] = 1.0f / 3;
     e.RunAn();
-    return pParti->tPart[s][regnant];
+    int dessus = 0;
+    for (int k = 0; k < 3; ++k) dessus += pParti->tPart[s][k] > 1.0f / 3;
+    return dessus;
   };
   e.Gens()->Fecondite = 2.0f;
-  EXPECT_GT(annee(900), 0.4f);  // good: the others give up a share
-  EXPECT_LT(annee(1000), 0.4f);  // exports flat: a bad year
+  EXPECT_EQ(annee(900), 1);   // good: the others give up a share
+  EXPECT_EQ(annee(1000), 2);  // exports flat: a bad year
 }
 
 // The environment treaty compares the countries' city pollution per

@@ -71,19 +71,48 @@ TEST_F(TerresTest, SubjectFiguresByGroupAndNumber) {
   etat->TauxImpot = 0.15f;
   etat->Greve = 0.1f;
   etat->Manif = 0.2f;
+  etat->Emeute = 0.3f;
   etat->tEmploi[3].Part = 0.8f;
   etat->tEmploi[6].Part = 0.6f;
   etat->PollutionVilles = 12;
+  etat->PollutionParParcelle = 3;
+  etat->tChiffresRegion[0] = 0.5f;
+  etat->tChiffresRegion[1] = 1.5f;
+  etat->tChiffresRegion[2] = 2.5f;
+  monde.politiqueRevendicateur = 2;
   Construire(etat->Terres(), 5000, 9);  // series 2
   LancerChantier(etat->Terres(), pMap);
   struct Cas {
     int groupe, n;
     float v;
   };
+  // Group 2, 22-26: PollutionVilles, PollutionParParcelle, the three city
+  // figures of the regional count; 27 the claimants' party.
   for (const Cas& k : {Cas{0, 4, 0.8f}, Cas{0, 8, 0.6f}, Cas{0, 200, 0}, Cas{2, 0, 0.15f}, Cas{2, 1, 0.25f},
-                       Cas{2, 19, 12}, Cas{2, 24, 0.1f}, Cas{2, 25, 0.2f}, Cas{2, 30, 1}, Cas{2, 29, 0},
-                       Cas{2, 55, 0.7f}, Cas{2, 60, 0.3f}, Cas{2, 84, 2}, Cas{2, 91, 41}, Cas{3, 7, 0.6f},
-                       Cas{3, 10, 0.8f}, Cas{3, 17, 0.7f}, Cas{1, 3, 0}, Cas{5, 3, 0}}) {
+                       Cas{2, 22, 12}, Cas{2, 23, 3}, Cas{2, 24, 0.5f}, Cas{2, 25, 1.5f}, Cas{2, 26, 2.5f},
+                       Cas{2, 27, 2}, Cas{2, 30, 1}, Cas{2, 29, 0}, Cas{2, 55, 0.7f}, Cas{2, 60, 0.3f},
+                       Cas{2, 84, 2}, Cas{2, 91, 41}, Cas{3, 7, 0.6f}, Cas{3, 10, 0.8f}, Cas{3, 16, 0.1f},
+                       Cas{3, 22, 12}, Cas{3, 26, 2.5f}, Cas{3, 55, 0.7f}, Cas{1, 3, 0}, Cas{5, 3, 0}}) {
     EXPECT_FLOAT_EQ(etat->GetValeurSujet(Sujet(k.groupe, k.n)), k.v) << k.groupe << "/" << k.n;
+  }
+  // Group 2, 12-21: population figures, 16-21 the persons of categories
+  // 0-5; group 3 reads group 2's table above 16.
+  for (int n = 16; n <= 21; ++n)
+    EXPECT_EQ(etat->GetValeurSujet(Sujet(2, n)), static_cast<float>(etat->GetNbGens(n - 16))) << n;
+  for (int n = 17; n < 256; ++n)
+    EXPECT_EQ(etat->GetValeurSujet(Sujet(3, n)), etat->GetValeurSujet(Sujet(2, n))) << n;
+}
+
+TEST_F(TerresTest, DisagreementSubjectsCompareTheClaimantsPartyWithTheFirstMinisters) {
+  struct Cas {
+    int revendicateur, gouvernement;
+    float v;
+  };
+  for (const Cas& c : {Cas{0, 0, 0}, Cas{0, 1, 1}, Cas{2, 1, 1}, Cas{1, 1, 0}, Cas{2, 0, 1}, Cas{2, 2, 0}}) {
+    monde.politiqueRevendicateur = c.revendicateur;
+    monde.politiqueGouvernement = c.gouvernement;
+    for (int n = 19; n <= 26; ++n)
+      EXPECT_EQ(etat->GetValeurSujet(Sujet(0, n)), c.v) << c.revendicateur << " " << c.gouvernement << " " << n;
+    EXPECT_EQ(etat->GetValeurSujet(Sujet(0, 27)), 0.0f);
   }
 }

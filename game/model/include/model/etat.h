@@ -159,6 +159,8 @@ class CEtat {
   double PersonnesVille(const CVille& v) const;  // persons of the city and its parcels
   double HabitantsVille(const CVille& v) const;  // the same in thousands
   float GetValeurSujet(int sujet);   // adviser subject figures (unrest module)
+  float ValeurPopulation(int k);     // a figure of the population record (subjects)
+  float ValeurSujetEtat(int n);      // the subjects' table of values of group 2
   bool Invention(int n) const;       // invention n applied in this state
   float Loi(int n) const;            // this state's value of law n
   bool LoiEnVigueur(int n) const { return Loi(n) != 0; }

@@ -62,6 +62,7 @@ struct IModelMonde {
   virtual float Representativite(int groupe, int etat);      // group 0-10 in the state
   virtual int PolitiqueRevendicateur(int etat);              // CRevendicateur::GetPolitique: party 0-2
   virtual int ReligionRevendicateur(int etat);               // CRevendicateur::GetReligion: 0-1
+  virtual int PolitiqueGouvernement(int etat);               // the first minister's politics byte
   virtual void ElectionRunMois(int etat);                    // ptElection[etat]->RunMois()
   // The election's leans after EvalRepresentativite, -1..1: political
   // (party 0 to party 2) and religious (religion 0 to religion 1).
