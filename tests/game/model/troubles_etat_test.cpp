@@ -116,3 +116,23 @@ TEST_F(TerresTest, DisagreementSubjectsCompareTheClaimantsPartyWithTheFirstMinis
     EXPECT_EQ(etat->GetValeurSujet(Sujet(0, 27)), 0.0f);
   }
 }
+
+// Subjects 15 and 16 weigh the research spent so far against the share of
+// the year gone by, (month + 1) / 12 as a fraction: in whole numbers the
+// share is 0 until December and the subjects would read the raw spending,
+// tens of thousands of times their thresholds (1.2 and 0.8).
+TEST_F(TerresTest, ResearchSubjectsWeighTheSpendingByTheYearGoneBy) {
+  struct Cas {
+    int mois;
+    double depense, budget;
+    float v;
+  };
+  for (const Cas& c : {Cas{0, 100, 1200, 1.0f}, Cas{5, 600, 1200, 1.0f}, Cas{5, 300, 1200, 0.5f},
+                       Cas{10, 1100, 1200, 1.0f}, Cas{11, 1800, 1200, 1.5f}, Cas{3, 250, 0, 250}}) {
+    cHorloge.Mois = c.mois;
+    etat->Compta()->tDepense[14] = c.depense;
+    etat->Compta()->BudgetRecherche = c.budget;
+    for (int n : {15, 16})
+      EXPECT_FLOAT_EQ(etat->GetValeurSujet(Sujet(0, n)), c.v) << c.mois << " " << c.depense << " " << n;
+  }
+}
