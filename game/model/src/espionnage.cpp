@@ -165,10 +165,10 @@ void CEspionnage::RunMois(uint8_t a) {
       if (j == 0) {
         if (ptRecherche[p] && op.Valeur >= 0 && op.Valeur < NB_INVENTIONS) ptRecherche[p]->AddNewBrevet(op.Valeur);
       } else if (j == 1) {
-        // Only the relation byte's eight bits exist.
-        if (op.Valeur >= 0 && op.Valeur < 8 && op.Cible >= 0 && op.Cible < 5)
-          ActeurMonde().SetRelation(
-              p, op.Cible, static_cast<uint8_t>(ActeurMonde().GetRelation(p, op.Cible) | (1u << op.Valeur)));
+        // Bit (value & 31): bits 8-31 fall outside the byte.
+        const uint32_t bit = 1u << (static_cast<uint32_t>(op.Valeur) & 31);
+        if (op.Cible >= 0 && op.Cible < 5)
+          ActeurMonde().SetRelation(p, op.Cible, static_cast<uint8_t>(ActeurMonde().GetRelation(p, op.Cible) | bit));
       } else if (CPerso* victime = CPerso::DeId(op.Perso)) {
         victime->Assassiner();
       }

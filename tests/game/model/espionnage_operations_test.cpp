@@ -67,20 +67,23 @@ TEST(EspionnageOperations, OddsFollowTheForce) {
   }
 }
 
-TEST(EspionnageOperations, RelationBitsOutsideTheByteAreIgnored) {
+TEST(EspionnageOperations, RelationBitIsTheValueAndThirtyOne) {
+  // Bit (value & 31) of the relation byte: bits 8-31 fall outside it.
   AvecEspions c;
   c.acteurs.force[1] = 1.0f / 3;  // u_random(3) == 1 one time in three
-  for (uint8_t valeur : {7, 8, 31, 200}) {
-    bool vu = false;
+  const struct {
+    uint8_t valeur, octet;
+  } cas[] = {{7, 0x80}, {8, 0}, {31, 0}, {200, 0}, {33, 0x02}, {226, 0x04}, {0, 0x01}};
+  for (const auto& k : cas) {
+    uint8_t vu = 0;
     for (int n = 0; n < 60 && !vu; ++n) {
       c.acteurs.relations[1][2] = 0;
-      c.Repondre(RES_RELATIONS, 2, valeur);
+      c.Repondre(RES_RELATIONS, 2, k.valeur);
       c.Resoudre();
-      vu = c.acteurs.relations[1][2] != 0;
+      vu = c.acteurs.relations[1][2];
     }
-    EXPECT_EQ(vu, valeur < 8) << int(valeur);
+    EXPECT_EQ(vu, k.octet) << int(k.valeur);
   }
-  EXPECT_EQ(c.acteurs.relations[1][2], 0);
 }
 
 TEST(EspionnageOperations, FinishedOperationsClearAfterSixtyDays) {
