@@ -194,9 +194,7 @@ void CGens::RunMaladies() {
   const float charge = pEtat->ChargeVilles();
   const float sujet25 = pEtat->GetValeurSujet(25);
   const int32_t annee = cHorloge.Annee;
-  // The morale is a fraction (about 0 to 1.5): its threshold of 10 is read
-  // in percent, as the city load's 500.
-  const bool demoralise = GetMoral() * 100 < 10;
+  const bool demoralise = GetMoral() < 10;
   for (int k = 0; k < NB_MALADIES; ++k) {
     float r = 0;
     switch (k) {

@@ -257,10 +257,10 @@ TEST_F(PartieExemple, AStrikeOfKindZeroHitsAMilitaryBase) {
   EXPECT_EQ(touchees, 1);
 }
 
-// The morale is a fraction: its disease threshold of 10 is in percent, so
-// a held state with a fair morale, its people buying what they earn, few
-// unemployed and hospitals does not catch diseases 3 and 6.
-TEST_F(PartieExemple, AFairMoraleKeepsDiseasesAway) {
+// Diseases 3 and 6 count a risk of 0.2 when the morale is below 10: a held
+// state with a fair morale (a fraction near 1), its people buying what they
+// earn, few unemployed and hospitals, catches them from the morale alone.
+TEST_F(PartieExemple, AMoraleBelowTenBringsDiseasesThreeAndSix) {
   const int s = 6;
   tEtatJoueur[s] = 1;
   CEtat& e = *ptEtat[s];
@@ -268,10 +268,18 @@ TEST_F(PartieExemple, AFairMoraleKeepsDiseasesAway) {
   e.tFourniBat[6] = 1e9;
   g.IndiceAchat = 1.0f;
   ASSERT_GT(g.GetMoral(), 0.1f);
+  ASSERT_LT(g.GetMoral(), 10.0f);
   ASSERT_LE(g.GetFCChomage(), 0.5f);
   g.RunMaladies();
-  EXPECT_EQ(g.tMaladie[3].Statut, 0u);
-  EXPECT_EQ(g.tMaladie[6].Statut, 0u);
+  for (int k : {3, 6}) {
+    EXPECT_EQ(g.tMaladie[k].Statut, 1u) << k;
+    EXPECT_EQ(g.tMaladie[k].Annee, cHorloge.Annee) << k;
+  }
+  // Not held: no disease step at all.
+  tEtatJoueur[s] = 0;
+  CGens& h = *ptEtat[7]->Gens();
+  h.RunMaladies();
+  EXPECT_EQ(h.tMaladie[3].Statut, 0u);
 }
 
 }  // namespace
