@@ -140,6 +140,18 @@ double PopulationExemple(int etat) {
   return POPULATION_MONDE_EXEMPLE * mien / somme;
 }
 
+void RemplirMortaliteExemple(uint16_t (&t)[NB_AGES]) {
+  for (int a = 0; a < NB_AGES; ++a) {
+    double r;
+    if (a == 0) r = 0.04;
+    else if (a < 5) r = 0.006;
+    else if (a < 15) r = 0.002;
+    else if (a < 30) r = 0.0015;
+    else r = std::min(0.0008 * std::exp(0.085 * (a - 30)), 0.9);
+    t[a] = a >= 115 ? 0xFFFF : static_cast<uint16_t>(r * 65536);
+  }
+}
+
 void RemplirEtatExemple(CEtat& e, const uint16_t* grille, const uint16_t* inondee) {
   // A state built while a file error was pending has no tables yet.
   if (!e.Villes()) e.Reset();
@@ -167,6 +179,7 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille, const uint16_t* inonde
   }
   g.NbPersTot = g.CalcNbPersTot();
   g.NbPersDernier = g.NbPersAvant = static_cast<uint32_t>(g.NbPersTot);
+  RemplirMortaliteExemple(g.tMortalite);
   g.Fecondite = fecondite;
   g.Argent = pop * 0.5;
   g.Epargne = pop * 2;

@@ -20,18 +20,6 @@ constexpr int32_t kNbAges[NB_CATEGORIES] = {NB_AGES, NB_AGES_CAT, NB_AGES_CAT, N
                                             NB_AGES_CAT, NB_AGES_CAT, NB_AGES_CAT};
 }  // namespace
 
-void RemplirMortaliteStandard(uint16_t (&t)[NB_AGES]) {
-  for (int a = 0; a < NB_AGES; ++a) {
-    double r;
-    if (a == 0) r = 0.04;
-    else if (a < 5) r = 0.006;
-    else if (a < 15) r = 0.002;
-    else if (a < 30) r = 0.0015;
-    else r = std::min(0.0008 * std::exp(0.085 * (a - 30)), 0.9);
-    t[a] = a >= 115 ? 0xFFFF : static_cast<uint16_t>(r * 65536);
-  }
-}
-
 CGens::CGens(CEtat* etat) : pEtat(etat) {
   for (int c = 0; c < NB_CATEGORIES; ++c) {
     tCat[c].AgeEntree = kAgeEntree[c];
@@ -44,7 +32,6 @@ CGens::CGens(CEtat* etat) : pEtat(etat) {
       break;
     }
   }
-  RemplirMortaliteStandard(tMortalite);
 }
 
 CGens::~CGens() {

@@ -79,6 +79,19 @@ TEST(Gens, RoundTripIsByteExactAndBadBlocksChangeNothing) {
   }
 }
 
+TEST(Gens, ANewPopulationHasItsCategoriesAndArraysOnly) {
+  // Death rates and the other figures come with the start state (or the
+  // sample world), not with the construction.
+  CGens g(nullptr);
+  ASSERT_TRUE(g.IsValid());
+  const int32_t entree[NB_CATEGORIES] = {18, 16, 20, 27, 20, 23, 23};
+  for (int c = 0; c < NB_CATEGORIES; ++c) EXPECT_EQ(g.tCat[c].AgeEntree, entree[c]);
+  EXPECT_EQ(g.tCat[0].NbAges, NB_AGES);
+  EXPECT_EQ(g.tCat[6].NbAges, 150);
+  for (int a = 0; a < NB_AGES; ++a) EXPECT_EQ(g.tMortalite[a], 0) << a;
+  EXPECT_EQ(g.tCat[0].tAge[199], 0u);
+}
+
 TEST(Gens, CountsAndHiring) {
   AvecEtats f;
   CEtat e(0, 0, nullptr);
@@ -276,6 +289,7 @@ TEST(Gens, DeathsCertainAgeAndShortSupply) {
   AvecEtats f;
   CEtat e(7, 1, nullptr);
   CGens& g = *e.Gens();
+  RemplirMortaliteExemple(g.tMortalite);
   g.tCat[0].tAge[150] = 500;
   g.tCat[0].tAge[30] = 1000;
   g.tCat[2].tAge[30] = 400;
@@ -332,6 +346,7 @@ TEST(Gens, LifeExtensionMovesTheRatesUp) {
   AvecEtats f;
   CEtat e(10, 1, nullptr);
   CGens& g = *e.Gens();
+  RemplirMortaliteExemple(g.tMortalite);
   const uint16_t r114 = g.tMortalite[114];
   ASSERT_EQ(g.tMortalite[115], 0xFFFF);
   g.AllongerVie();

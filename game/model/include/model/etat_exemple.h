@@ -24,6 +24,10 @@ float RepresentativiteExemple(int groupe, int etat);
 // Persons of a sample state (the 31 sum to about six billion).
 double PopulationExemple(int etat);
 
+// The sample populations' death rates per age (1/65536 a year; 0xFFFF, a
+// certain death, from 115).
+void RemplirMortaliteExemple(uint16_t (&t)[200]);
+
 // Fills a freshly reset state with its sample figures.  grille: the map's
 // 259,200 cells to place the land records on the state's own land, or null
 // to place them on a block of cells of its own; inondee: the flooded map's

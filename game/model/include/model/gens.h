@@ -138,6 +138,3 @@ class CGens : public IEpargne {
   int NumEtat() const;
 };
 
-// Death rates per age used by the sample world and by a new population
-// (1/65536 a year; 0xFFFF at 199).
-void RemplirMortaliteStandard(uint16_t (&t)[NB_AGES]);
