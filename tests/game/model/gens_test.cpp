@@ -121,6 +121,39 @@ TEST(Gens, CountsAndHiring) {
   EXPECT_EQ(g.tCat[1].tAge[30], 18u);
 }
 
+// The labour force of category 0 takes off x * share / 65536 persons for
+// each share: cut to 16 bits, as written, a count of millions would wrap
+// (a state of 10.1 million with half of them inactive would count 10.09
+// million in its labour force).  A share beyond the whole (a negative
+// need of work) stays at 65535 rather than wrapping to nothing.
+TEST(Gens, LabourSharesAreNotCutTo16Bits) {
+  AvecEtats f;
+  CEtat e(0, 0, nullptr);
+  CGens& g = *e.Gens();
+  for (int a = 18; a < 60; ++a) g.tCat[0].tAge[a] = 240000;  // 10.08 million
+  const double x = g.GetNbPersCat(0, 18, NB_AGES - 1);
+  g.tCat[0].Disponibles = 1000000;
+  struct Cas {
+    uint16_t inactifs, surplus;
+  };
+  for (const Cas& c : {Cas{32768, 0}, Cas{16384, 16384}, Cas{0, 0}, Cas{65535, 0}}) {
+    g.PartInactifs = c.inactifs;
+    g.PartSurplus = c.surplus;
+    const double force = x - std::floor(x * c.inactifs / 65536) - std::floor(x * c.surplus / 65536);
+    EXPECT_FLOAT_EQ(g.GetFCChomage(), static_cast<float>(1e6 / force)) << c.inactifs << " " << c.surplus;
+  }
+
+  g.Retraite = 60;
+  g.Confort = 0;               // d = 1/4, no inactive share
+  e.tEmploi[0].Besoin = -4 * x;  // more surplus than persons
+  g.EvolutionProfile();
+  EXPECT_EQ(g.PartInactifs, 0);
+  EXPECT_EQ(g.PartSurplus, 65535);
+  e.tEmploi[0].Besoin = 0;
+  g.EvolutionProfile();
+  EXPECT_EQ(g.PartSurplus, 49152);  // 3/4 of the persons
+}
+
 TEST(Gens, EmptyStateStaysAtZeroWithoutNaN) {
   AvecEtats f;
   CEtat e(1, 0, nullptr);
