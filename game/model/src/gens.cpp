@@ -287,6 +287,7 @@ void CGens::AllongerVie() {
       }
     if (CurseurVie == 0) return;  // every age certain: nothing to lengthen
   }
-  for (int a = 198; a > CurseurVie; --a) tMortalite[a] = tMortalite[a - 1];
+  // The rates from the cursor to 198 move one age up, into 199.
+  for (int a = NB_AGES - 1; a > CurseurVie; --a) tMortalite[a] = tMortalite[a - 1];
   --CurseurVie;
 }

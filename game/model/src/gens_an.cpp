@@ -296,7 +296,7 @@ void CGens::Vieillir() {
   double total = 0;
   for (int k = 0; k < 5; ++k) {
     SCatPop& c = tCat[cats[k]];
-    double x = std::floor(f[genres[k]] * 10000.0 / (c.AgeEntree - 16)) - c.tAge[16];
+    double x = std::trunc(f[genres[k]] * 10000.0 / (c.AgeEntree - 16) - c.tAge[16]);
     for (int a = 16; x < 0 && a < c.NbAges; ++a) {
       x += c.tAge[a];
       c.tAge[a] = 0;
@@ -490,10 +490,10 @@ void CGens::Acheter(CCompta* compta, float taux) {
     compta->Tresor += impot;
     compta->TVAAnnee += impot;
     Argent -= impot;
-    const double reste = Argent;
     for (int i = 0; i < NB_PRODUITS; ++i) {
       if (tEnvie[i] == 0 || Argent <= 0) continue;
-      double budget = std::min(tEnvie[i] * reste, Argent);
+      // The wish is a share of the money left after the products before.
+      double budget = tEnvie[i] * Argent;
       double unite = (1 + tva[i]) * compta->tPrix[i];
       if (!(unite > 0) || !(budget > 0)) continue;
       double quantite = std::min(budget / unite, q[i] * fRefEnvieMax[i]);
@@ -504,8 +504,6 @@ void CGens::Acheter(CCompta* compta, float taux) {
       extra[i] = pris;
     }
   }
-  tConsoMois[0] += c1b;
-  tConsoMois[1] += c2;
   double den = c2 + c1b + w * taux;
   if (den > 0) IndiceAchat = static_cast<float>(w / den);
   double somme = 0;

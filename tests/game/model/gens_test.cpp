@@ -239,6 +239,21 @@ TEST(Gens, TrainingIntakesAreScaledDownToTheCandidates) {
 // lowered by each applied invention (30 x 1.05, 31 x 1.2, 34 x 0.95, 39 and
 // 42 x 1.1, each truncated): one school only, larger than the limit, takes the
 // whole limit or one less (the 16-bit fraction).
+TEST(Gens, IntakeIsTheWholeDifference) {
+  // Category 2 (entry at 20): room for 2.5 a year against 5 already aged
+  // 16: the intake is -2 (the difference in whole numbers), the five are
+  // taken back and 3 enter.
+  AvecEtats f;
+  CEtat e(5, 0, nullptr);
+  CGens& g = *e.Gens();
+  e.tFourniBat[1] = 0.001f;
+  g.tCat[0].tAge[15] = 1000;
+  g.tCat[2].tAge[15] = 5;
+  g.Vieillir();
+  EXPECT_EQ(g.tCat[2].tAge[16], 3u);
+  for (int k : {3, 4, 5, 6}) EXPECT_EQ(g.tCat[k].tAge[16], 0u) << k;
+}
+
 TEST(Gens, InventionsMoveTheLimitOfTheIntake) {
   AvecEtats f;
   const int s = 5;
@@ -359,6 +374,40 @@ TEST(Gens, DiseaseDeclinesAndDisappears) {
   cHorloge.Annee = 2000;
 }
 
+// After the first pass, each wished product spends its wish's share of the
+// money left once the products before it are paid for; the month's wage
+// basis is spent (it starts again from the next wages).
+TEST(Gens, ExtraPurchasesShareTheMoneyLeftAfterEachProduct) {
+  AvecEtats f;
+  CEtat e(11, 2, nullptr);
+  CGens& g = *e.Gens();
+  CCompta& c = *e.Compta();
+  g.NbPersTot = 1000;  // K = 1
+  for (int i = 0; i < NB_PRODUITS; ++i) {
+    g.tBesoinProd[i] = i == 4 || i == 5 ? 1000.0f : 0.0f;
+    g.tEnvie[i] = i == 4 || i == 5 ? 0.5f : 0.0f;
+    c.tPrix[i] = 1;
+    c.tStock[i] = 1e6;
+  }
+  e.TVA = 0;
+  g.Argent = 4000;
+  g.SalairesBase = 100;
+  g.Acheter(&c, 0.0f);  // no income tax: nothing saved
+  // First pass 1000 + 1000; product 4 then takes half of 2000, product 5
+  // half of the 1000 left.
+  EXPECT_FLOAT_EQ(g.tSurAchat[4], 1.0f);
+  EXPECT_FLOAT_EQ(g.tSurAchat[5], 0.5f);
+  EXPECT_DOUBLE_EQ(g.Argent, 500);
+  EXPECT_EQ(g.tConsoMois[0] + g.tConsoMois[1], 0);
+  EXPECT_EQ(g.SalairesBase, 0);
+  EXPECT_FLOAT_EQ(g.IndiceAchat, 100.0f / 3500);
+  // A month without wages: the purchasing index reads no wages, not the
+  // last month's again.
+  g.Argent = 4000;
+  g.Acheter(&c, 0.0f);
+  EXPECT_EQ(g.IndiceAchat, 0.0f);
+}
+
 TEST(Gens, PurchaseSurvivesAZeroOrNegativeMorale) {
   AvecEtats f;
   auto e = EtatExemple(9);
@@ -382,9 +431,11 @@ TEST(Gens, LifeExtensionMovesTheRatesUp) {
   RemplirMortaliteExemple(g.tMortalite);
   const uint16_t r114 = g.tMortalite[114];
   ASSERT_EQ(g.tMortalite[115], 0xFFFF);
+  g.tMortalite[199] = 0;  // the rates up to 198 move one age up, into 199
   g.AllongerVie();
   EXPECT_EQ(g.tMortalite[114], r114);
   EXPECT_EQ(g.tMortalite[115], r114);
+  EXPECT_EQ(g.tMortalite[199], 0xFFFF);
   EXPECT_EQ(g.CurseurVie, 113);
   g.CurseurVie = 5000;  // a cursor from a broken file is searched again
   g.AllongerVie();
