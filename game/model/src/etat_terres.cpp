@@ -469,7 +469,7 @@ void CEtat::RunChantier() {
           BreakDebug();
           break;
         }
-        v.tChiffres[0] &= static_cast<uint16_t>(~VILLE_SOUS_TRAITANCE);
+        v.tChiffres[0] &= 0xFEDA;  // the sub-contracting flag, and bits 0, 2 and 5 of the rating
         if (SModeleBat t; TypeBat(k & 0xF, t) && t.CoutNiveau)
           v.tReseau[k & 0xF] += s.But / t.CoutNiveau;
         EcrireVille(*tVilles, v);

@@ -158,11 +158,13 @@ TEST_F(TerresTest, DataValuesOfZeroDivideNothing) {
   EXPECT_EQ(NbTaches, 0);
 }
 
-TEST_F(TerresTest, PublicBuildingCompletionClearsOnlyItsFlag) {
+// The city's first figure is masked with 0xFEDA: the sub-contracting flag
+// 0x100 goes with bits 0, 2 and 5 of the rating byte.
+TEST_F(TerresTest, PublicBuildingCompletionMasksTheCitysFirstFigure) {
   Ville(P, 0x25, 1000);
   CVille v;
   LireVille(*etat->Villes(), P, v);
-  v.tChiffres[0] = 0x100 | 0x25;
+  v.tChiffres[0] = 0x200 | 0x100 | 0x37;
   v.tReseau[2] = 2;
   EcrireVille(*etat->Villes(), v);
   const int avant = NbTelex(141);
@@ -172,7 +174,7 @@ TEST_F(TerresTest, PublicBuildingCompletionClearsOnlyItsFlag) {
   etat->NewChantier(ChantierCour);
   MoisJusquaFin(20);
   ASSERT_TRUE(LireVille(*etat->Villes(), P, v));
-  EXPECT_EQ(v.tChiffres[0], 0x25);
+  EXPECT_EQ(v.tChiffres[0], 0x200 | 0x12);
   EXPECT_FLOAT_EQ(v.tReseau[2], 3.0f);
 }
 
