@@ -771,7 +771,8 @@ void CEtat::GetInfoParc(SFenetreParc& f) {
   } else if (aExplo) {
     f.TypeAffiche = c.Type();
   }
-  if (f.TypeAffiche >= 0 && f.TypeAffiche < NB_TYPES_EXPLO) {
+  // A site's kind (112) reads the building inputs of the country.
+  if (f.TypeAffiche >= 0) {
     const int cat = GetEmploiManquant(f.TypeAffiche);
     if (cat >= 0 && cat < NB_CATEGORIES)
       std::snprintf(f.txtExpEmpManque, sizeof f.txtExpEmpManque, "%s", ttCatPop[cat]);

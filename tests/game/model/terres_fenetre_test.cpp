@@ -3,6 +3,8 @@
 
 #include "terres_fixture.h"
 
+#include "model/parcelle.h"
+
 namespace {
 constexpr int32_t P = 30 * MAP_LARGEUR + 30;
 constexpr uint32_t DISPONIBLE = 0x20000;
@@ -66,6 +68,23 @@ TEST_F(TerresTest, ParcelWindowByWhatStandsOnTheParcel) {
   EXPECT_EQ(f.Info.Ligne[0].Action, nullptr);
   ParcVilleCour = -1;
   EXPECT_EQ(etat->GetImgWinParc(), SOL_PRAIRIE);  // another state's exploitation
+}
+
+// A site on the parcel shows kind 112, whose missing product is one of the
+// building inputs of the country (the urban unit's needs).
+TEST_F(TerresTest, ASitesWindowNamesTheBuildingInputItMisses) {
+  monde.joueur[S] = true;
+  NumParcCour = P;
+  ParcVilleCour = -1;
+  monde.unite.tBesoin[3] = 2.0f;  // wood
+  etat->Compta()->tStock[3] = 0;
+  Explorer(etat->Terres(), P);
+  LancerChantier(etat->Terres(), pMap);
+  SFenetreParc f;
+  etat->GetInfoParc(f);
+  EXPECT_EQ(f.TypeAffiche, TYPE_AFFICHE_CHANTIER);
+  EXPECT_EQ(f.ExploSelect, 1);
+  EXPECT_STREQ(f.txtExpProdManque, ttProduit[3]);
 }
 
 TEST_F(TerresTest, QueriesOfTheMapView) {
