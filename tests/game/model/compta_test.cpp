@@ -159,6 +159,13 @@ TEST(Compta, ImportsPayOnlyWhatTheCashBuys) {
   z.tImport[1] = 10;
   z.Tresor = -1;
   EXPECT_EQ(z.Importer(1, 1, 0), 0);  // free goods cost nothing, no division
+  // A share below 1 buys its part of the demand (the countries hand out
+  // min(1, offer / demand)): refused, only a demand met whole would trade.
+  CCompta h(nullptr, &g);
+  h.tImport[3] = 100;
+  h.Tresor = 1e6;
+  EXPECT_EQ(h.Importer(0.5f, 3, 2), 50);
+  EXPECT_EQ(h.tImport[3], 50);
 }
 
 TEST(Compta, BalanceAndYearEnd) {
@@ -226,6 +233,12 @@ TEST(Compta, BalanceAndYearEnd) {
   EXPECT_EQ(g.epargne, 20);
   EXPECT_FLOAT_EQ(c.GetRapportProduit(0), 1.5f);
   EXPECT_FLOAT_EQ(c.GetRapportSecteur(0), (1.5f + 0 + 0 + 0) / 4);
+  // The sector balances are the year's: a year with nothing made or used
+  // gives 0, not last year's again (the revenue and GetDeficit read them).
+  c.RunAn();
+  EXPECT_EQ(c.tSoldeSecteur[0], 0);
+  EXPECT_EQ(c.Solde, 0);
+  EXPECT_EQ(c.Recettes, 0);
 }
 
 TEST(Compta, NothingConsumedGivesSatisfactionAndRatioOne) {
