@@ -218,6 +218,25 @@ TEST_F(Resultat, OutsideStateElections) {
   EXPECT_EQ(tEtatJoueur[4], 1);
 }
 
+// A lost outside election of a country marks its capital held for the
+// time of the telex; a player who governs that capital keeps it (set back
+// to 0, as written, he would lose the state he governs).
+TEST_F(Resultat, LostOutsideCountryElectionKeepsTheCapitalOfItsGovernor) {
+  for (uint8_t gouverneur : {0, 1}) {
+    SCOPED_TRACE(int(gouverneur));
+    tEtatJoueur[16] = gouverneur;
+    bGouverneur = gouverneur;
+    Fenetre().NiveauElec = 1;
+    Fenetre().NumPaysSelect = 2;
+    Perdant(ACTEUR_PAYS + 2);
+    for (CElection* x : ptElection) x->Blocage = 0;
+    etat->Election();
+    EXPECT_EQ(Dernier(16).type, TELEX_DEFAITE);
+    EXPECT_EQ(tEtatJoueur[16], gouverneur);
+    EXPECT_EQ(tPaysJoueur[2], 0);
+  }
+}
+
 TEST_F(Resultat, CountryElectionWonTelexesEveryStateShowingTheCapital) {
   tPaysJoueur[0] = 1;
   bPresident = 1;
