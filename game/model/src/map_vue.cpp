@@ -75,7 +75,7 @@ void CMap::ParcToVirt() {
   }
   if (Zoom == 8) {
     OrigineX = SprParcL / 2 * (CentreX - CentreY) - LargeurVue / 2;
-    OrigineY = SprParcH / 2 * (CentreX + CentreY) + SprParcH / 2 - HauteurVue / 2;
+    OrigineY = SprParcH / 2 * (CentreX + CentreY) - HauteurVue / 2;
     CorrectVirtXY();
     return;
   }
@@ -117,9 +117,9 @@ int CMap::DeplacerVue(int delta, bool vertical) {
     return delta;
   }
   if (Zoom == 1) return 0;
-  int d = delta >= 0 ? (delta & ~3) : -((-delta) & ~3);
+  int d = delta & ~3;  // the low two bits cleared (-7 gives -8)
   if (vertical) {
-    const int y = std::clamp(OrigineY + d, 0, std::max(0, HauteurVirt - HauteurVue) & ~3);
+    const int y = std::clamp(OrigineY + d, 0, std::max(0, HauteurVirt - HauteurVue));
     d = y - OrigineY;
     OrigineY = y;
   } else if (LargeurVirt > 0) {

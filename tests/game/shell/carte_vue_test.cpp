@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 
 #include "model/map.h"
 #include "shell/carte_sprites.h"
@@ -82,6 +83,24 @@ TEST(CarteVue, TheIsometricTileIsADiamond) {
   for (auto c : cas) EXPECT_EQ(v.m.GetAdrMapXY(t.x + c.dx, t.y + c.dy), c.attendu) << c.dx << "," << c.dy;
 }
 
+// The isometric origin puts the top corner of the centre parcel's tile at
+// the middle of the view: x = L/2 (c - r) - w/2, y = H/2 (c + r) - h/2.
+TEST(CarteVue, TheCentreParcelsTopCornerIsTheMiddleOfTheView) {
+  Vue v(8);
+  for (auto [col, ligne] : {std::pair{100, 100}, std::pair{3, 200}, std::pair{700, 20}}) {
+    v.m.Centrer(col, ligne);
+    EXPECT_EQ(v.m.CentreX, col);
+    EXPECT_EQ(v.m.CentreY, ligne);
+    POINT pt;
+    ASSERT_TRUE(v.m.NumParcToScreen(ligne * MAP_LARGEUR + col, &pt));
+    EXPECT_EQ(pt.x, v.m.LargeurVue / 2) << col << "," << ligne;
+    EXPECT_EQ(pt.y, v.m.HauteurVue / 2) << col << "," << ligne;
+    v.m.ParcToVirt();  // redrawn: the view stays
+    EXPECT_EQ(v.m.CentreX, col);
+    EXPECT_EQ(v.m.CentreY, ligne);
+  }
+}
+
 TEST(CarteVue, FlatScrollingStopsAtThePolesAndWrapsAtTheDateLine) {
   for (int zoom : {2, 4}) {
     Vue v(zoom);
@@ -92,10 +111,12 @@ TEST(CarteVue, FlatScrollingStopsAtThePolesAndWrapsAtTheDateLine) {
     const int bas = v.m.OrigineY;
     EXPECT_EQ(bas, (v.m.HauteurVirt - v.m.HauteurVue) & ~3);
     EXPECT_EQ(v.m.DeplacerVue(40, true), 0);
-    // Deltas are cut to multiples of 4.
+    // Deltas lose their low two bits: -7 moves by -8.
     v.m.Centrer(360, 180);
     EXPECT_EQ(v.m.DeplacerVue(7, true), 4);
-    EXPECT_EQ(v.m.DeplacerVue(-7, true), -4);
+    EXPECT_EQ(v.m.DeplacerVue(-7, true), -8);
+    EXPECT_EQ(v.m.DeplacerVue(-4, true), -4);
+    EXPECT_EQ(v.m.DeplacerVue(-1, true), -4);
     // Across the date line the columns follow on.
     v.m.Centrer(719, 180);
     int32_t c0, l0;
