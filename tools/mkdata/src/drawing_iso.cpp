@@ -499,7 +499,7 @@ Toile Banlieue(int densite, int science) {
 
 // A city: its blocks grow in number and height with its size; the second
 // frame lights other windows.
-Toile Ville(int taille, int science, int image) {
+Toile Ville(int taille, int science) {
   Toile t(150);
   const Style st = kStyles[science];
   t.Sol({{-0.48, -0.48}, {0.48, -0.48}, {0.48, 0.48}, {-0.48, 0.48}}, 0, Teinte(kGris, 8));
@@ -521,7 +521,7 @@ Toile Ville(int taille, int science, int image) {
       continue;
     }
     t.Boite(b.s, b.t, b.hs, b.hs, 0, h, mur, mur == kVerre ? 11 : 13);
-    t.Fenetres(b.s, b.t, b.hs, b.hs, 0, h, 5, Teinte(kFeu, 14), Teinte(mur, 4), k * 7 + image * 101);
+    t.Fenetres(b.s, b.t, b.hs, b.hs, 0, h, 5, Teinte(kFeu, 14), Teinte(mur, 4), k * 7);
     if (st.toit_pointu && h < 40) t.Toit(b.s, b.t, b.hs, b.hs, h, 7, st.toit);
     else t.Boite(b.s, b.t, b.hs * 0.5, b.hs * 0.5, h, 3, kGris, 10);
   }
@@ -975,11 +975,7 @@ Sprite Dessiner(int n) {
   if (n < kDecor) return Depuis(Toile(0));  // spare
   if (n < kBanlieue) return Depuis(Decor((n - kDecor) / 8, (n - kDecor) % 8));
   if (n < kVille) return Depuis(Banlieue((n - kBanlieue) % 4, (n - kBanlieue) / 4));
-  if (n < kVilleImages) return Depuis(Ville((n - kVille) % 8, (n - kVille) / 8, 0));
-  if (n < kExplo) {
-    const int v = (n - kVilleImages) / kImagesVille;
-    return Depuis(Ville(v % 8, v / 8, (n - kVilleImages) % kImagesVille));
-  }
+  if (n < kExplo) return Depuis(Ville((n - kVille) % 8, (n - kVille) / 8));
   if (n < kExploImages) return Depuis(Exploitation(n - kExplo, 0));
   if (n < kChantier) {
     const int a = (n - kExploImages) / kImagesExplo;
@@ -1063,7 +1059,7 @@ Sprite Point(int n) {
           if (std::abs(x - 4) + std::abs(y - 4) <= 4) s.c.Set(x, y, std::abs(x - 4) + std::abs(y - 4) == 4 ? noir : Teinte(kLagune, 14));
       return s;
     }
-    case kExploration:
+    case kGisement:
       return disque(9, 0, Teinte(kViolet, 13));
     case kChantier: {
       Sprite s{Canvas(9, 9), 4, 4};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/etat_terres.h"
+#include "model/map.h"
 #include "shell/carte_sprites.h"
 
 class CBitmap;
@@ -77,8 +78,25 @@ void Update();
 // Flat drawing of a clip of the view (view pixels, right and bottom
 // exclusive); aligned to 4 pixels across first.
 void AffMap(RECT clip);
+// The flat level's atlas steps at zoom 1 (16.16, across and down): the
+// whole world in the view.
+void PasAtlas(const CMap& m, uint32_t* pasX, uint32_t* pasY);
+// What the flat levels draw over the atlas, in drawing order: the theme's
+// task markers (at zooms 1 and 2, with their intensity), then the flat
+// bank's sprites (intensity -1) of capitals, cities and the selected
+// state's sites, parcels and exploitations.
+struct SPointPlat {
+  int32_t Parcelle;
+  int Sprite;
+  float Intensite;
+};
+std::vector<SPointPlat> PointsPlats();
 // Isometric: fills the placed parcels covering the rectangle, then draws them.
 void AffMapIso(int x, int y, int largeur, int hauteur);
+// The placed sprite of one parcel, its tile's top corner at (X, Y) of the
+// view: the four layers of ground, shore or relief, roads, and what stands
+// on it.
+SSprIso ParcelleIso(int32_t X, int32_t Y, int32_t ligne, int32_t col);
 void AffSpriteIso(const RECT& clip);
 // Widens a clip to multiples of 4 pixels across.
 RECT AlignClip4(RECT clip);

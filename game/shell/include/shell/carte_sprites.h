@@ -19,18 +19,17 @@ constexpr int kRoute = 16;       // 16 roads: + mask of road neighbours (above 8
 constexpr int kRivage = 32;      // 16 shores of coastal water: + mask of land neighbours (same bits)
 constexpr int kMarqueur = 48;    // the selected parcel's outline
 constexpr int kDecor = 56;       // (cell & 0x7f) + 56: ground kind x 8 variants (cell bits 0-2)
-constexpr int kBanlieue = 184;   // settled parcels: + density (0-3) + science level x 4
-constexpr int kVille = 200;      // cities: + size (0-7) + science level x 8
-constexpr int kVilleImages = 232;  // two frames per city: kVilleImages + 2 x (city - kVille)
-constexpr int kExplo = 296;      // one per exploitation series (28)
-constexpr int kExploImages = 324;  // four frames per animated series
-constexpr int kChantier = 364;     // four frames per site kind 1-7
-constexpr int kNbSprites = 392;
+constexpr int kBanlieue = 184;   // settled parcels: + min(inhabitants / 250,000, 7) + science level x 4
+constexpr int kVille = 200;      // cities: + min(inhabitants / 800,000, 7) + science level x 8
+constexpr int kExplo = 232;      // one per exploitation series (28)
+constexpr int kExploImages = 260;  // four frames per animated series
+constexpr int kChantier = 300;     // four frames per site kind 1-7
+constexpr int kNbSprites = 328;
 
 constexpr int kNbSeries = 28;
 constexpr int kNbAnimations = 48;
 constexpr uint16_t kAnime = 0x800;
-constexpr int kImagesExplo = 4, kImagesChantier = 4, kImagesVille = 2;
+constexpr int kImagesExplo = 4, kImagesChantier = 4;
 
 // Animated exploitation categories (oil, mines, power plants, new and
 // marine energies, heavy industry, manufacturing, chemistry), in the order
@@ -38,9 +37,9 @@ constexpr int kImagesExplo = 4, kImagesChantier = 4, kImagesVille = 2;
 int SerieAnimee(int serie);
 constexpr int kNbSeriesAnimees = 10;
 
-// Animation records: 0-31 the cities, 32-41 the animated series, 42-47
-// the site kinds 1-6 (great works use the construction frames).
-constexpr int kAnimVille = 0, kAnimExplo = 32, kAnimChantier = 42;
+// Animation records: 0-9 the animated series, 10-15 the site kinds 1-6
+// (great works use the construction frames); 16-47 unused.
+constexpr int kAnimExplo = 0, kAnimChantier = 10;
 
 }  // namespace iso
 
@@ -55,7 +54,7 @@ constexpr int kExploAncien = 29;  // code bit 3
 constexpr int kEnergie = 30;      // group 22 in display mode 1
 constexpr int kRecyclage = 31;    // group 24 in display mode 3
 constexpr int kExploNeuve = 32;   // built less than 4 years ago
-constexpr int kExploration = 33;  // a parcel being explored
+constexpr int kGisement = 33;     // a parcel whose exploration found a deposit (flag 0x10)
 constexpr int kChantier = 34;
 constexpr int kRenovation = 28;
 constexpr int kTache = 35;        // the task marker

@@ -302,28 +302,55 @@ const char* InfoIso(int x, int y) {
   return "Rien";
 }
 
+namespace {
+
+// The overlay's tables (the sample disc's): the ground kinds each mode
+// above 3 shows (4 the land, 5 the waters, 6 the forests, 7 the relief),
+// and the exploitation series of each colour scheme (0 farming, 1 industry,
+// 2 energy, 3 natural resources, 4 services and defence).
+constexpr int kNbModesTerrain = 4;
+constexpr uint8_t kTerrainsModes[kNbModesTerrain][iso::kNbSeries] = {
+    {0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {1, 1, 1},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 1, 1},
+};
+constexpr int kNbSchemas = 5;
+constexpr uint8_t kSchemas[kNbSchemas][iso::kNbSeries] = {
+    {0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 1, 1},
+    {0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1},
+    {0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1},
+};
+// Check types: 1-36 two a row (types 2k + 1 and 2k + 2 show series k),
+// 37-41 the colour schemes, 53 and above a product (type - 53).
+constexpr int kCheckPaires = 36, kCheckSchemas = 37, kCheckProduits = 53;
+
+}  // namespace
+
 void InitMode(int mode) {
   if (!pMap) return;
   pMap->Mode = mode;
   if (mode > 3) {
-    // Ground kinds shown by the mode: its row of the ground table.
     std::memset(tTerrainCarte, 0, sizeof tTerrainCarte);
-    const int sol = (mode - 4) % NB_TERRAINS;
-    tTerrainCarte[sol] = 1;
+    if (mode - 4 < kNbModesTerrain) std::memcpy(tTerrainCarte, kTerrainsModes[mode - 4], sizeof tTerrainCarte);
   }
 }
 
 void InitCheck(int type) {
   std::memset(tExploSelect, 0, sizeof tExploSelect);
-  if (type <= 0 || type == 255) return;
-  if (type <= 52) {
-    // Two check types per exploitation series.
-    tExploSelect[std::min((type - 1) / 2, iso::kNbSeries - 1)] = 1;
+  if (type >= 1 && type <= kCheckPaires) {
+    tExploSelect[(type - 1) / 2] = 1;
     return;
   }
-  // From 53 on, a product: every series whose kinds make it in the
-  // selected country.
-  const int produit = type - 53;
+  if (type >= kCheckSchemas && type < kCheckSchemas + kNbSchemas) {
+    std::memcpy(tExploSelect, kSchemas[type - kCheckSchemas], sizeof tExploSelect);
+    return;
+  }
+  if (type < kCheckProduits || type == 255) return;
+  // A product: every series whose kinds make it in the selected country.
+  const int produit = type - kCheckProduits;
   CPays* pays = ptPays[std::clamp<int>(NumPaysSelect, 0, NB_PAYS - 1)];
   if (!pays) return;
   for (int k = 0; k < NB_TYPES_EXPLO; ++k)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/economie_types.h"
 #include "model/election.h"
 #include "model/etat.h"
 #include "model/horloge.h"
@@ -50,13 +51,9 @@ void TablesTaches() {
 // The marker intensity factor of each display mode.
 constexpr float kFacteurTache[4] = {0.5f, 0.35f, 0.5f, 0.35f};
 
-// The animation records: cities (two frames each), the animated series
-// and the sites (four frames each).
+// The animation records: the animated series and the sites (four frames
+// each).
 void InitAnimations() {
-  for (int v = 0; v < 32; ++v) {
-    const int premier = iso::kVilleImages + v * iso::kImagesVille;
-    tAnimIso[iso::kAnimVille + v] = {premier, premier, premier + iso::kImagesVille - 1};
-  }
   for (int s = 0; s < iso::kNbSeriesAnimees; ++s) {
     const int premier = iso::kExploImages + s * iso::kImagesExplo;
     tAnimIso[iso::kAnimExplo + s] = {premier, premier, premier + iso::kImagesExplo - 1};
@@ -160,8 +157,21 @@ int32_t Decor(uint16_t cell, uint8_t couche, bool releif) {
   return dedans ? iso::kDecor + (cell & 0x7F) : -1;
 }
 
-// What stands on an exploitation cell of a held state: the series'
-// sprite (animated for the series that move).
+// The sprite of each exploitation kind, and of each kind on an explored
+// parcel: the sample art gives the four kinds of a series the series'
+// sprite (animated for the series that move), explored or not.
+struct STablesExplo {
+  int32_t plain[NB_TYPES_EXPLO], explore[NB_TYPES_EXPLO];
+  STablesExplo() {
+    for (int k = 0; k < NB_TYPES_EXPLO; ++k) {
+      const int serie = k / 4, a = iso::SerieAnimee(serie);
+      plain[k] = explore[k] = a >= 0 ? (iso::kAnime | (iso::kAnimExplo + a)) : iso::kExplo + serie;
+    }
+  }
+};
+const STablesExplo kSprExplo;
+
+// What stands on an exploitation cell of a held state: its kind's sprite.
 int32_t SpriteExplo(int etat, int32_t p) {
   CEtat* e = Etat(etat);
   if (!e || !e->Exploitations()) return -1;
@@ -171,10 +181,8 @@ int32_t SpriteExplo(int etat, int32_t p) {
     return -1;
   }
   const CConst c = CConst::FromLongs(r);
-  const int serie = std::clamp(c.Type() / 4, 0, iso::kNbSeries - 1);
-  const int a = iso::SerieAnimee(serie);
-  if (a >= 0) return iso::kAnime | (iso::kAnimExplo + a);
-  return iso::kExplo + serie;
+  const int type = std::clamp(c.Type(), 0, NB_TYPES_EXPLO - 1);
+  return (c.Code & 4) ? kSprExplo.explore[type] : kSprExplo.plain[type];
 }
 
 int32_t SpriteChantier(uint16_t code) {
@@ -182,57 +190,6 @@ int32_t SpriteChantier(uint16_t code) {
   if (k < 1 || k > 7) return -1;
   if (k == CH_GRANDS_TRAVAUX) return iso::kChantier + 6 * iso::kImagesChantier;
   return iso::kAnime | (iso::kAnimChantier + k - 1);
-}
-
-void Placer(int32_t X, int32_t Y, int32_t ligne, int32_t col) {
-  const int32_t p = ligne * MAP_LARGEUR + col;
-  const uint16_t cell = pMap->pGeo[p];
-  const uint8_t couche = pMap->pCouche2 ? pMap->pCouche2[p] : 0;
-  const int etat = EtatCellule(cell);
-  SSprIso s;
-  s.X = X;
-  s.Y = Y;
-  s.Parcelle = p;
-  s.Flag = etat > 30 || Tenu(etat) ? 1 : 0;
-  const int sol = SolCellule(cell);
-  s.Slot[0] = iso::kSol + sol;
-  if (sol == 2) {
-    const int m = Voisins(ligne, col, [](uint16_t c) { return !EauCellule(c); });
-    if (m) s.Slot[1] = iso::kRivage + m;
-  } else {
-    s.Slot[1] = Decor(cell, couche, true);
-  }
-  if (cell & 0x80) s.Slot[2] = iso::kRoute + Voisins(ligne, col, [](uint16_t c) { return (c & 0x80) != 0; });
-  switch (cell >> 14) {
-    case 1: {  // settled parcel: density and the state's science
-      CEtat* e = Etat(etat);
-      const int32_t n = e ? e->GetNbHabitParc(p) : 0;
-      s.Slot[3] = iso::kBanlieue + std::min(n / 250000, 3) + NiveauScience(etat) * 4;
-      break;
-    }
-    case 3: {  // city: size and science
-      CEtat* e = Etat(etat);
-      const int32_t n = e ? e->GetNbHabitParc(p) : 0;
-      s.Slot[3] = iso::kAnime | (iso::kAnimVille + std::min(n / 800000, 7) + NiveauScience(etat) * 8);
-      break;
-    }
-    case 2:  // exploitation: shown on the player's land only
-      s.Slot[3] = Tenu(etat) ? SpriteExplo(etat, p) : Decor(cell, couche, false);
-      break;
-    default:
-      s.Slot[3] = Decor(cell, couche, false);
-      break;
-  }
-  // A building site on the player's land shows the site.
-  if (Tenu(etat)) {
-    CEtat* e = Etat(etat);
-    const uint16_t code = e ? e->IsChantier(p) : 0;
-    if (code) {
-      const int32_t c = SpriteChantier(code);
-      if (c >= 0) s.Slot[3] = c;
-    }
-  }
-  tSprIso.push_back(s);
 }
 
 // The sprite number a slot shows now (animated slots follow their record,
@@ -286,6 +243,57 @@ uint8_t g_montre[64], g_bord[64];
 
 }  // namespace
 
+SSprIso ParcelleIso(int32_t X, int32_t Y, int32_t ligne, int32_t col) {
+  const int32_t p = ligne * MAP_LARGEUR + col;
+  const uint16_t cell = pMap->pGeo[p];
+  const uint8_t couche = pMap->pCouche2 ? pMap->pCouche2[p] : 0;
+  const int etat = EtatCellule(cell);
+  SSprIso s;
+  s.X = X;
+  s.Y = Y;
+  s.Parcelle = p;
+  s.Flag = etat > 30 || Tenu(etat) ? 1 : 0;
+  const int sol = SolCellule(cell);
+  s.Slot[0] = iso::kSol + sol;
+  if (sol == 2) {
+    const int m = Voisins(ligne, col, [](uint16_t c) { return !EauCellule(c); });
+    if (m) s.Slot[1] = iso::kRivage + m;
+  } else {
+    s.Slot[1] = Decor(cell, couche, true);
+  }
+  if (cell & 0x80) s.Slot[2] = iso::kRoute + Voisins(ligne, col, [](uint16_t c) { return (c & 0x80) != 0; });
+  switch (cell >> 14) {
+    case 1: {  // settled parcel: density and the state's science
+      CEtat* e = Etat(etat);
+      const int32_t n = e ? e->GetNbHabitParc(p) : 0;
+      s.Slot[3] = iso::kBanlieue + std::min(n / 250000, 7) + NiveauScience(etat) * 4;
+      break;
+    }
+    case 3: {  // city: size and science
+      CEtat* e = Etat(etat);
+      const int32_t n = e ? e->GetNbHabitParc(p) : 0;
+      s.Slot[3] = iso::kVille + std::min(n / 800000, 7) + NiveauScience(etat) * 8;
+      break;
+    }
+    case 2:  // exploitation: shown on the player's land only
+      s.Slot[3] = Tenu(etat) ? SpriteExplo(etat, p) : Decor(cell, couche, false);
+      break;
+    default:
+      s.Slot[3] = Decor(cell, couche, false);
+      break;
+  }
+  // A building site on the player's land shows the site.
+  if (Tenu(etat)) {
+    CEtat* e = Etat(etat);
+    const uint16_t code = e ? e->IsChantier(p) : 0;
+    if (code) {
+      const int32_t c = SpriteChantier(code);
+      if (c >= 0) s.Slot[3] = c;
+    }
+  }
+  return s;
+}
+
 CBitmap* Surface() { return pMap && pMap->Zoom == 8 ? pbmIso : pbmMap; }
 
 RECT AlignClip4(RECT c) {
@@ -322,10 +330,9 @@ void AffMap(RECT clip) {
     src.shown = g_montre;
     src.border = g_bord;
     if (z == 1) {
-      // The whole world in the view: 16.16 steps across the picture.
-      uint32_t pas_x = static_cast<uint32_t>((Lent(1440) << 16) / std::max(1, m->LargeurVirt));
-      const uint32_t pas_y = static_cast<uint32_t>((Lent(720) << 16) / std::max(1, m->HauteurVirt));
-      if (pas_x == 0x20000 || pas_x == 0x40000) ++pas_x;  // the fractional routine, not the 2x/4x ones
+      // The whole world in the view.
+      uint32_t pas_x, pas_y;
+      PasAtlas(*m, &pas_x, &pas_y);
       src.first_cell = 0;
       bm->AffAtlas(0, 0, m->LargeurVue, m->HauteurVue, src, pas_x, pas_y);
     } else {
@@ -341,23 +348,32 @@ void AffMap(RECT clip) {
 
   RECT sc = {clip.left, clip.top, clip.right - 1, clip.bottom - 1};  // sprites: right and bottom inclusive
   bm->SelectBankSpr(1);
-  auto poser = [&](int32_t parcelle, int sprite) {
+  const int mode = std::clamp(m->Mode, 0, 3);
+  for (const SPointPlat& q : PointsPlats()) {
     POINT pt;
-    m->NumParcToScreen(parcelle, &pt);
+    m->NumParcToScreen(q.Parcelle, &pt);
     RECT c = sc;
-    bm->AffSprite(pt.x + z / 2, pt.y + z / 2, &c, sprite, 0, 0);
-  };
+    if (q.Intensite >= 0)
+      bm->ConvWithSprite(pt.x + z / 2, pt.y + z / 2, &c, q.Sprite, q.Intensite, g_taches[mode]);
+    else
+      bm->AffSprite(pt.x + z / 2, pt.y + z / 2, &c, q.Sprite, 0, 0);
+  }
+}
 
+void PasAtlas(const CMap& m, uint32_t* pasX, uint32_t* pasY) {
+  *pasX = static_cast<uint32_t>((Lent(1440) << 16) / std::max(1, m.LargeurVue));
+  *pasY = static_cast<uint32_t>((Lent(720) << 16) / std::max(1, m.HauteurVue));
+}
+
+std::vector<SPointPlat> PointsPlats() {
+  std::vector<SPointPlat> v;
+  CMap* m = pMap;
+  if (!m) return v;
+  auto poser = [&](int32_t parcelle, int sprite) { v.push_back({parcelle, sprite, -1.0f}); };
   // Task markers of the theme (zooms 1 and 2).
   const int mode = std::clamp(m->Mode, 0, 3);
-  if (z <= 2)
-    for (const STache& t : tTaches) {
-      const float e = std::clamp(t.Intensite * kFacteurTache[mode], 0.05f, 3.0f);
-      POINT pt;
-      m->NumParcToScreen(t.Parcelle, &pt);
-      RECT c = sc;
-      bm->ConvWithSprite(pt.x + z / 2, pt.y + z / 2, &c, plat::kTache, e, g_taches[mode]);
-    }
+  if (m->Zoom <= 2)
+    for (const STache& t : tTaches) v.push_back({t.Parcelle, plat::kTache, t.Intensite * kFacteurTache[mode]});
 
   // Capitals of the countries; of the selected country's states.
   for (int p = 0; p < NB_PAYS; ++p) {
@@ -370,14 +386,14 @@ void AffMap(RECT clip) {
       CEtat* e = Etat(s);
       if (e && e->CaseCapitale >= 0) poser(e->CaseCapitale, plat::kCapitaleEtat);
     }
-  if (Niveau != 2) return;
+  if (Niveau != 2) return v;
   for (int s = 0; s < NB_ETATS; ++s) {
     CEtat* e = Etat(s);
     if (!e || !tEtatSelect[s] || !e->Villes()) continue;
     for (int32_t i = 0; i < e->Villes()->GetCount(); ++i) poser(e->Villes()->GetRecord(i)[0], plat::kVille);
   }
   CEtat* e = Etat(NumEtatSelect);
-  if (!e) return;
+  if (!e) return v;
   const bool tenu = Tenu(NumEtatSelect);
   if (tenu) {
     if (CTableLong* t = e->ChantiersT())
@@ -388,7 +404,7 @@ void AffMap(RECT clip) {
     if (CTableLong* t = e->ParcellesT())
       for (int32_t i = 0; i < t->GetCount(); ++i) {
         const CParcel c = CParcel::FromLongs(t->GetRecord(i));
-        if (c.Flags & 4) poser(c.Parcelle, plat::kExploration);
+        if (c.Flags & 0x10) poser(c.Parcelle, plat::kGisement);
       }
   }
   if (CTableLong* t = e->Exploitations())
@@ -404,6 +420,7 @@ void AffMap(RECT clip) {
       }
       if (code & 8) poser(c.Parcelle, plat::kExploAncien);
     }
+  return v;
 }
 
 void AffMapIso(int x, int y, int largeur, int hauteur) {
@@ -428,8 +445,9 @@ void AffMapIso(int x, int y, int largeur, int hauteur) {
       if (l < 0 || l >= MAP_HAUTEUR) continue;
       int64_t cw = c % MAP_LARGEUR;
       if (cw < 0) cw += MAP_LARGEUR;
-      Placer(static_cast<int32_t>(L / 2 * d - m->OrigineX), static_cast<int32_t>(H / 2 * s - m->OrigineY),
-             static_cast<int32_t>(l), static_cast<int32_t>(cw));
+      tSprIso.push_back(ParcelleIso(static_cast<int32_t>(L / 2 * d - m->OrigineX),
+                                    static_cast<int32_t>(H / 2 * s - m->OrigineY), static_cast<int32_t>(l),
+                                    static_cast<int32_t>(cw)));
     }
   AffSpriteIso(r);
 }
