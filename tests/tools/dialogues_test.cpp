@@ -21,8 +21,13 @@
 #include "mkdata/voix.h"
 #include "model/acteur.h"
 #include "model/espionnage.h"
+#include "model/etat.h"
 #include "model/gouvernement.h"
+#include "model/journal.h"
+#include "model/monde_classe.h"
 #include "model/monde_tables.h"
+#include "model/partie.h"
+#include "model/pays.h"
 #include "model/revendicateur.h"
 #include "testutil.h"
 
@@ -298,3 +303,60 @@ TEST(SampleDialogues, EverySpokenPhraseHasAVoiceOfItsOwnMadeFromItsText) {
 }
 
 }  // namespace
+
+// The secret service's war dialogue (16-20: a country attacks ours): the
+// answer "Négociez la paix." ends the attacker's war on our country, so no
+// conflict and no war flag is left anywhere in the model.
+TEST(SampleDialogues, NegotiatingPeaceWithTheAttackerLeavesNoWar) {
+  const scrasm::Resultat res = mkdata::AssemblerDialogues(mkdata::kScriptsDialogues[ESPION]);
+  ASSERT_TRUE(res.ok());
+  CDecoscr deco(&res.script, &res.phrases);
+  for (int attaquant : {0, 3}) {
+    SCOPED_TRACE(attaquant);
+    CreerPartieExemple();
+    const int cible = 1, etatCible = tNumEtat[cible][2];
+    pMonde->GagnePays(cible);
+    ptPays[attaquant]->AddConflit(etatCible);
+    Pays_Attaquant = attaquant;
+    Pays_Cible = cible;
+    GuerreEnCours = 1;
+    ASSERT_EQ(ptPays[cible]->tGuerre[attaquant], 1);
+
+    uint8_t v[TAILLE_VAVA] = {};
+    v[VAVA_FLAGS + 1] = 0x10;
+    v[VAVA_SCORE] = 50;
+    ASSERT_EQ(deco.InitDialogue(static_cast<uint16_t>(16 + attaquant), v, TAILLE_VAVA), DECO_OK);
+    uint8_t reponse = 0, r;
+    bool repondu = false;
+    while ((r = deco.InterpreteScrypt(reponse)) == DECO_OK) {
+      reponse = 0;
+      if (deco.CommandeType() != CMD_BOITE) {
+        deco.NextPhrase();
+        continue;
+      }
+      uint8_t k = 0;
+      while (const char* t = deco.NextPhrase()) {
+        ++k;
+        if (std::strcmp(t, "Négociez la paix.") == 0) reponse = k;
+      }
+      ASSERT_NE(reponse, 0) << "no answer to negotiate";
+      repondu = true;
+    }
+    ASSERT_EQ(r, DECO_FIN);
+    ASSERT_TRUE(repondu);
+    EXPECT_EQ(v[VAVA_RESULTAT], RES_FIN_GUERRE);
+
+    std::memcpy(_vava, v, TAILLE_VAVA);
+    pEspionnage->RecevoirReponse(0, static_cast<uint8_t>(cible));
+    EXPECT_EQ(GuerreEnCours, 0);
+    for (int p = 0; p < NB_PAYS; ++p)
+      for (int q = 0; q < NB_PAYS; ++q) {
+        EXPECT_EQ(ptPays[p]->tConflit[q].Flags, 0) << p << " " << q;
+        EXPECT_EQ(ptPays[p]->tGuerre[q], 0) << p << " " << q;
+      }
+    for (int e = 0; e < NB_ETATS; ++e)
+      for (int q = 0; q < NB_PAYS; ++q) EXPECT_EQ(ptEtat[e]->tGuerre[q], 0) << e << " " << q;
+    EXPECT_EQ(cJournal.Telex(etatCible, cJournal.Nouveau(etatCible)).type, 150);  // "La paix revient"
+    DetruireModele();
+  }
+}
