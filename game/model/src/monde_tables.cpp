@@ -20,18 +20,19 @@ unsigned char GetPaysEtat(unsigned char etat) { return etat < NB_ETATS ? tPaysEt
 const char* const ttPays[NB_PAYS] = {"Ardanie", "Valdorie", "Kestrane", "Hauterive", "Îles Brunes"};
 
 const char* const ttEtat[NB_ETATS] = {
+    // Names without an article, from a consonant: the texts read "la tête
+    // de %s", "gouverneur de %s".
     // Ardanie
-    "Marche d'Orval", "Ardanie Centrale", "Plaine de Sable", "Haute-Lisse", "Val Cendré", "Côte des Vents",
+    "Morvance", "Sardane", "Sablemont", "Hautelisse", "Valcendre", "Ventrive",
     // Valdorie
-    "Nordalie", "Valdorie Royale", "Terres Grises", "Monts Ferrés", "Brume-Basse", "Lac Argenté", "Forêt Noire de Valt",
-    "Vallée Rousse", "Pointe d'Ivoire",
+    "Nordalie", "Valdorie Royale", "Grisande", "Ferremont", "Brumebasse", "Lagentine", "Valtenoire", "Roussenval",
+    "Pontivoire",
     // Kestrane
-    "Kestrane Haute", "Kestrane Basse", "Désert d'Ocre", "Rivage Clair", "Steppe de Kor",
+    "Kestrane Haute", "Kestrane Basse", "Docrelle", "Clairive", "Korvane",
     // Hauterive
-    "Grand Estuaire", "Collines Vertes", "Pays des Lacs", "Hauterive", "Marais Salants", "Causse Blanc", "Côte Dorée",
-    "Cap Sauvage",
+    "Grandestre", "Verdaille", "Tourlac", "Hauterive", "Salmarais", "Blancausse", "Dorival", "Capsauve",
     // Îles Brunes
-    "Île Majeure", "Île du Levant", "Archipel du Sud"};
+    "Majora", "Levantine", "Sudarche"};
 
 int32_t tPaysJoueur[NB_PAYS];
 uint8_t tEtatJoueur[33];

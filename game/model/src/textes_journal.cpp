@@ -67,7 +67,7 @@ const STexteTelex tInfoJournal[NB_TELEX] = {
     /* 53 */ {"Attention terrorisme!", "Une série d'attentats sème la panique. La police est en alerte."},
     /* 54 */ {"Emeute!", "La colère gronde: des émeutiers affrontent les forces de l'ordre."},
     /* 55 */ {"Victoire!", "Vous voici à la tête de %s. Le peuple attend beaucoup de vous."},
-    /* 56 */ {"Une nomination attendue", "Vous êtes nommé président de %s. Félicitations et bon courage!"},
+    /* 56 */ {"Une nomination attendue", "Le pays vous confie sa présidence (%s). Félicitations et bon courage!"},
     /* 57 */ {"Félicitations!", "%s vous accueille en président. Le pays entier est désormais entre vos mains."},
     // Applied inventions (58 + invention).
     /* 58 */ {"Bactéries et champignons antipollution :\t", "ils dévorent nos déchets et rendent les sols à la vie."},
