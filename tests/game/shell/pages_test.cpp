@@ -160,7 +160,11 @@ class Panneau {
       if (z.hc->Type == HT_JAUGE) {
         const double v = GetValeur(z.hc->Item4);
         const double r = GetRange(z.hc->Item3);
-        EXPECT_TRUE(r <= 0 || v <= r * 1.0001 + 1e-9)
+        // The end of a country's state gauges is its states' largest figure
+        // of the year before (taken before they close their year): a state
+        // whose spending swung past it runs past the end, as the rules have it.
+        const bool anPasse = z.hc->Item3 == ItemId(R_ETATS_PAYS, 0);
+        EXPECT_TRUE(anPasse || r <= 0 || v <= r * 1.0001 + 1e-9)
             << "page " << numero << ": a gauge runs past its end (" << v << " of " << r << ", item "
             << std::hex << z.hc->Item4 << ")";
         EXPECT_GE(v, 0) << "page " << numero << " item " << std::hex << z.hc->Item4;
