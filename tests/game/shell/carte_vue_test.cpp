@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "model/map.h"
@@ -56,6 +58,44 @@ TEST(CarteVue, ParcelsGoToTheBitmapAndBackAtEveryZoom) {
         }
       EXPECT_GT(vus, 0) << "zoom " << zoom << " centre " << c.col << "," << c.ligne;
     }
+}
+
+// The world view fits the whole grid in any window, one narrower or lower
+// than the grid too (a whole number of pixels per parcel would be 0
+// there): every pixel names a parcel, the corners the grid's corners, the
+// columns and rows only grow across and down, and every parcel has its
+// point in the view.
+TEST(CarteVue, TheWorldViewFitsWindowsNarrowerThanTheGrid) {
+  for (auto [l, h] : {std::pair{640, 300}, std::pair{360, 180}, std::pair{719, 359}, std::pair{1024, 480}}) {
+    SCOPED_TRACE(std::to_string(l) + "x" + std::to_string(h));
+    CMap m{l, h};
+    m.InitZoom(1, l, h);
+    EXPECT_EQ(m.GetAdrMapXY(0, 0), 0);
+    const int32_t fin = m.GetAdrMapXY(l - 1, h - 1);
+    EXPECT_GE(fin % MAP_LARGEUR, MAP_LARGEUR - 1 - MAP_LARGEUR / l - 1);
+    EXPECT_GE(fin / MAP_LARGEUR, MAP_HAUTEUR - 1 - MAP_HAUTEUR / h - 1);
+    int32_t avant = -1;
+    for (int x = 0; x < l; ++x) {
+      const int32_t p = m.GetAdrMapXY(x, h / 2);
+      ASSERT_GE(p, 0);
+      EXPECT_GE(p % MAP_LARGEUR, avant);
+      avant = p % MAP_LARGEUR;
+    }
+    avant = -1;
+    for (int y = 0; y < h; ++y) {
+      const int32_t p = m.GetAdrMapXY(l / 2, y);
+      ASSERT_GE(p, 0);
+      EXPECT_GE(p / MAP_LARGEUR, avant);
+      avant = p / MAP_LARGEUR;
+    }
+    for (int32_t p = 0; p < MAP_CELLULES; p += 997) {
+      POINT pt;
+      EXPECT_TRUE(m.NumParcToScreen(p, &pt)) << p;
+      const int32_t q = m.GetAdrMapXY(pt.x, pt.y);
+      EXPECT_LE(std::abs(q % MAP_LARGEUR - p % MAP_LARGEUR), MAP_LARGEUR / l + 1) << p;
+      EXPECT_LE(std::abs(q / MAP_LARGEUR - p / MAP_LARGEUR), MAP_HAUTEUR / h + 1) << p;
+    }
+  }
 }
 
 TEST(CarteVue, TheIsometricTileIsADiamond) {
