@@ -18,6 +18,7 @@
 
 #include "model/election.h"
 #include "model/horloge.h"
+#include "model/lois.h"
 #include "model/map.h"
 #include "model/monde_tables.h"
 #include "model/partie.h"
@@ -28,12 +29,14 @@
 #include "shell/actions_jeu.h"
 #include "shell/carte.h"
 #include "shell/cinema.h"
+#include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
 #include "shell/fin_partie.h"
 #include "shell/globals.h"
 #include "shell/jeu.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
+#include "shell/liaison.h"
 #include "shell/mainloop.h"
 #include "shell/navigation.h"
 #include "shell/rafraichir.h"
@@ -685,5 +688,35 @@ TEST_F(Actions, AGreyedOrOpenInformationButtonDoesNothing) {
     }
 }
 
+
+// A programme's law table left open by the player (no vote) goes when
+// another information page opens: the law pages show and set the state's
+// own laws again, and no change made there is lost in the table. An
+// election under way keeps it.
+TEST_F(Actions, LawPagesShowTheStatesLawsOnceAnElectionWindowIsLeft) {
+  Niveau = 2;
+  NumEtatSelect = 3;
+  for (bool election : {false, true}) {
+    SCOPED_TRACE(election);
+    std::memset(info, 0, sizeof info);
+    for (int n = 0; n < NB_LOIS_TABLE; ++n) LoisElec[n] = sLois[n].Min;
+    LoisElec_On = 1;
+    Election_On = election ? 1 : 0;
+    ASSERT_EQ(gotoinfo6(7), 1);
+    ASSERT_EQ(NumHWinTrans, 7);
+    const int n = 0;  // the first law of the first law page
+    const uint16_t id = ItemId(V_LOI, n);
+    const float avant = sLois[n].Valeur[3];
+    EXPECT_EQ(LoisElec_On, election ? 1 : 0);
+    EXPECT_FLOAT_EQ(static_cast<float>(GetValeur(id)), election ? 0.0f : avant - sLois[n].Min);
+    const float autre = avant == sLois[n].Max ? sLois[n].Min : sLois[n].Max;
+    SetValeur(id, autre - sLois[n].Min);
+    EXPECT_FLOAT_EQ(sLois[n].Valeur[3], election ? avant : autre);
+    sLois[n].Valeur[3] = avant;
+    ExitDialog(0);
+  }
+  Election_On = 0;
+  LoisElec_On = 0;
+}
 
 }  // namespace
