@@ -369,6 +369,29 @@ TEST_F(Actions, TheRegionOfAStateOpensOnItsOwnLand) {
   }
 }
 
+// The region button from a state leaves the region last entered by a
+// click as it is: from the world the button goes back to that one.
+TEST_F(Actions, TheRegionLastClickedStaysTheWorldsWay) {
+  ASSERT_TRUE(pMap);
+  InitZoom();
+  Niveau = 0;
+  InitSelection(39);
+  Lastetatr = 3;
+  Lastx = Lasty = 0;
+  ASSERT_EQ(gotozoom2(4), 1);  // the region of state 3
+  ASSERT_EQ(NumEtatSelect, 3);
+  ASSERT_EQ(gotozoom2(1), 1);
+  Niveau = 2;
+  InitSelection(20);
+  ASSERT_EQ(gotozoom2(4), 1);  // a region of state 20, by the button
+  EXPECT_EQ(NumEtatSelect, 20);
+  EXPECT_EQ(Lastetatr, 3);
+  ASSERT_EQ(gotozoom2(1), 1);
+  ASSERT_EQ(gotozoom2(4), 1);
+  EXPECT_EQ(NumEtatSelect, 3);
+  EXPECT_EQ(Niveau, 3);
+}
+
 TEST_F(Actions, TimeAndTheGaugeKeepTheirBounds) {
   const int jour = cHorloge.Jour;
   EXPECT_EQ(gotoavancetime(3), 1);
@@ -518,6 +541,7 @@ TEST_F(Actions, LevelsGoDownAndUpAndRemembered) {
   EXPECT_EQ(pMap->Zoom, 4);
   EXPECT_TRUE(Appele("Updatezoom2"));
   EXPECT_TRUE(Appele("Update_Dispo_info"));
+  Lastetatr = 3;  // the region last entered by a click
   EXPECT_EQ(gotozoom2(4), 1);
   EXPECT_EQ(Niveau, 3);
   EXPECT_EQ(pMap->Zoom, 8);

@@ -324,7 +324,6 @@ int gotozoom2(int niveau) {
       carte::Update();
       p = PointDansEtat(e, p);
       Niveau = 3;
-      Lastetatr = e;
       carte::SelectVille(p.x, p.y);
       Zoom(8);
       break;
