@@ -807,6 +807,34 @@ TEST_F(Controle, PushButtonFiresOnReleaseAndCancelsWhenLeft) {
   EXPECT_EQ(g_actions, 1);
 }
 
+// A pressed text button shows its text in the pressed colour, on the same
+// rows as when it is up.
+TEST_F(Controle, APressedButtonsTextKeepsItsRows) {
+  HCONTROL b = Zone(HT_BOUTON_TEXTE, 10, 10, 90, 40);
+  b.Item2 = 0x8001;
+  b.Action = kActionInerte;
+  l.texte[0x8001] = "MMMM";
+  HCONTROL fond = Zone(HT_FOND, 0, 0, 0, 0, 0);
+  fond.Item2 = 3;
+  auto& c = Creer({{fond, b}});
+  c.NewHWin(0);
+  auto lignes = [&](uint8_t couleur) {
+    std::vector<int> ys;
+    for (int y = 10; y < 40; ++y)
+      for (int x = 12; x < 88; ++x)
+        if (Px(x, y) == couleur) {
+          ys.push_back(y);
+          break;
+        }
+    return ys;
+  };
+  const std::vector<int> haut = lignes(18);
+  ASSERT_FALSE(haut.empty());
+  ASSERT_NE(c.LeftButtonDown(20, 20), nullptr);
+  EXPECT_EQ(lignes(17), haut);
+  EXPECT_TRUE(lignes(18).empty());
+}
+
 TEST_F(Controle, ActionsRunOnPressAndOutOfTableWordsAreIgnored) {
   g_actions = 0;
   Exec[47] = Compter;

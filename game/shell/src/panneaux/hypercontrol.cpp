@@ -716,7 +716,7 @@ struct CHyperControl::Trace {
     d.Police(hc->Item3);
     const int n = static_cast<int>(std::strlen(t));
     const SIZE m = d.Mesure(t, n);
-    const int32_t y = top + (b - top - m.cy) / 2 + (enfonce ? 1 : 0);
+    const int32_t y = top + (b - top - m.cy) / 2;
     const int32_t couleur = enfonce ? kCouleurTexteEnfonce : kCouleurTexte;
     if (hc->Flags2 & HC2_DROITE) d.Texte(x2 - 4, y, t, n, couleur, TA_RIGHT | TA_TOP);
     else if (hc->Flags2 & HC2_CENTRE) d.Texte((x1 + x2) / 2, y, t, n, couleur, TA_CENTER | TA_TOP);
