@@ -11,9 +11,13 @@
 # install folder (saved games) is $XDG_DATA_HOME/kalvenor/install.
 # KV_DISC_DRIVE picks another letter.
 # The install folder is recorded in the registry, as the installer does.
+# Without a display it says so and ends; COMPAT_HOST=headless ./play.sh
+# runs the game without a window (Ctrl+C ends it, as it ends the game in
+# its window).
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/player.sh
+need_display ./play.sh
 build_release kv
 data=${XDG_DATA_HOME:-$HOME/.local/share}/kalvenor
 drive=${KV_DISC_DRIVE:-D}

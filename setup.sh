@@ -13,10 +13,11 @@
 # installed copy shows the disc's menu: play, demos, help, quit.  The
 # installed game runs on its own, without this folder; the next
 # ./setup.sh finds it installed and shows the menu.  ./play.sh keeps
-# starting the game without it.
+# starting the game without it.  Without a display it says so and ends.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/player.sh
+need_display ./setup.sh
 build_release setup
 data=${XDG_DATA_HOME:-$HOME/.local/share}/kalvenor
 # Drive D: is recorded as the sample disc, as ./play.sh does, unless the

@@ -1,5 +1,16 @@
 # Sourced by play.sh and setup.sh.
 
+# need_display SCRIPT: without a display, the game's window cannot be shown:
+# say so before anything is built (the programs say the same when run
+# themselves).  COMPAT_HOST=headless runs them without a window.
+need_display() {
+  if [ -z "${COMPAT_HOST:-}" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "$1: no display was found (DISPLAY and WAYLAND_DISPLAY are unset): run $1 from a desktop" \
+      "session, or without a window: COMPAT_HOST=headless $1" >&2
+    exit 1
+  fi
+}
+
 # build_release TARGET...: installs what is missing to run, builds mkdata
 # and those targets in the release tree (no tests, no benchmarks: the
 # runtime packages are enough) and sets `bin` to it.  Building mkdata

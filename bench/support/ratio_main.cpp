@@ -10,6 +10,7 @@
 #include <time.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -168,6 +169,8 @@ void Judge(const Ratio& r, const Reporter& reporter, Table& table) {
 
 int main(int argc, char** argv) {
   using namespace kv::bench;
+  // Without a window, unless a benchmark names the sdl2 host itself.
+  setenv("COMPAT_HOST", "headless", 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Reporter reporter;

@@ -12,14 +12,24 @@
 // callback, when what plays needs another pace or after a second of
 // silence, and by output_wanted_locked when a sound starts on a closed
 // device.  A device that cannot be opened again hands over to the null
-// output, so that code waiting on a play cursor still sees it move.
+// output, so that code waiting on a play cursor still sees it move.  At
+// exit the keeper ends and is joined, and the device is closed, before
+// the statics go.
+//
+// The sound library's own complaints (ALSA prints a dozen lines when no
+// card answers) are kept off the terminal: one line says that the program
+// runs without sound, and why.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <pthread.h>
 
 #include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -45,18 +55,28 @@ struct Device {
 Device g_device;
 
 // The keeper's wake-up and the tests' wait for a pace.  Taken after the
-// mixer's mutex, never the other way round.
-std::mutex g_keeper_mutex;
-std::condition_variable g_keeper_cv;
-bool g_keeper_asked = false;
-std::condition_variable g_changed_cv;  // the device took another pace
+// mixer's mutex, never the other way round.  Never freed: a sound stopped
+// by a static destructor, after the keeper's end, still finds them.
+struct Keeper {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool asked = false;
+  bool quit = false;  // at exit
+  std::condition_variable changed;  // the device took another pace
+  std::thread thread;
+};
+Keeper& keeper_state() {
+  static auto* k = new Keeper;
+  return *k;
+}
 
 void ask_keeper() {
+  Keeper& k = keeper_state();
   {
-    std::lock_guard<std::mutex> k(g_keeper_mutex);
-    g_keeper_asked = true;
+    std::lock_guard<std::mutex> l(k.mutex);
+    k.asked = true;
   }
-  g_keeper_cv.notify_one();
+  k.cv.notify_one();
 }
 
 // The pace the device should have (mixer mutex held), `playing` being the
@@ -95,13 +115,54 @@ SDL_AudioDeviceID open_device(Pace pace) {
   return dev;
 }
 
-[[noreturn]] void keeper() {
+// Says once why the program plays no sound.
+void say_no_sound(const std::string& why) {
+  std::fprintf(stderr, "%s: %s: it runs without sound\n", program_invocation_short_name, why.c_str());
+}
+
+// The last complaint of ALSA, for that line.
+std::mutex& alsa_mutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+char g_alsa_last[256];
+
+void quiet_alsa(const char*, int, const char*, int, const char* format, ...) {
+  std::lock_guard<std::mutex> l(alsa_mutex());
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(g_alsa_last, sizeof g_alsa_last, format, args);
+  va_end(args);
+}
+
+// SDL loads ALSA's library by this name: the same library takes the quiet
+// handler first.
+void quiet_sound_library() {
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!lib) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(quiet_alsa);
+}
+
+// SDL's reason (it names its driver), and ALSA's last complaint when it
+// has one.
+std::string sound_error() {
+  std::string why = SDL_GetError();
+  std::lock_guard<std::mutex> l(alsa_mutex());
+  if (g_alsa_last[0]) why += std::string("; ") + g_alsa_last;
+  return why;
+}
+
+void keeper() {
   pthread_setname_np(pthread_self(), "audio-keeper");  // as /proc and debuggers show it
+  Keeper& k = keeper_state();
   for (;;) {
     {
-      std::unique_lock<std::mutex> k(g_keeper_mutex);
-      g_keeper_cv.wait(k, [] { return g_keeper_asked; });
-      g_keeper_asked = false;
+      std::unique_lock<std::mutex> l(k.mutex);
+      k.cv.wait(l, [&] { return k.asked || k.quit; });
+      if (k.quit) return;
+      k.asked = false;
     }
     Pace want, have;
     {
@@ -122,16 +183,36 @@ SDL_AudioDeviceID open_device(Pace pace) {
       g_device.silent_periods = 0;
       if (want != Pace::kSilent && g_device.id == 0) {
         g_device.failed = true;
+        say_no_sound("the sound device could not be opened again (" + sound_error() + ")");
         fall_back_to_null_locked();
       }
       // What plays may have changed meanwhile: look again.
       if (!g_device.failed && target_locked() != g_device.pace) {
-        std::lock_guard<std::mutex> k(g_keeper_mutex);
-        g_keeper_asked = true;
+        std::lock_guard<std::mutex> l(k.mutex);
+        k.asked = true;
       }
     }
-    g_changed_cv.notify_all();
+    k.changed.notify_all();
   }
+}
+
+// At exit: the keeper ends, then the device (and its thread) goes; the
+// statics the callback reads are still there.
+void end_output() {
+  Keeper& k = keeper_state();
+  {
+    std::lock_guard<std::mutex> l(k.mutex);
+    k.quit = true;
+  }
+  k.cv.notify_one();
+  if (k.thread.joinable()) k.thread.join();
+  {
+    std::lock_guard<std::mutex> lock(mixer_mutex());
+    g_device.failed = true;  // nothing asks for a device any more
+  }
+  if (g_device.id != 0) SDL_CloseAudioDevice(g_device.id);
+  g_device.id = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // Whether this machine has somewhere to play: a sound server, an ALSA or
@@ -155,17 +236,27 @@ bool output_likely() {
 }  // namespace
 
 bool start_sdl_output() {
-  if (!output_likely()) return false;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (!output_likely()) {
+    say_no_sound("no sound device was found");
+    return false;
+  }
+  quiet_sound_library();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the layer's own (compat/stop.h)
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    say_no_sound("no sound device could be opened (" + sound_error() + ")");
+    return false;
+  }
   // A device that opens now is one to play on; it closes after a second
   // if nothing plays by then.
   g_device.id = open_device(Pace::kLong);
   if (g_device.id == 0) {
+    say_no_sound("no sound device could be opened (" + sound_error() + ")");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   g_device.pace = Pace::kLong;
-  std::thread(keeper).detach();  // lives as long as the process
+  keeper_state().thread = std::thread(keeper);
+  std::atexit(end_output);
   return true;
 }
 
@@ -180,7 +271,7 @@ int sdl_output_period() {
 
 bool wait_sdl_output_period(int frames, int timeout_ms) {
   std::unique_lock<std::mutex> lock(mixer_mutex());
-  return g_changed_cv.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+  return keeper_state().changed.wait_for(lock, std::chrono::milliseconds(timeout_ms),
                                [&] { return frames_of(g_device.pace) == frames; });
 }
 

@@ -1,6 +1,7 @@
 // Choice of the host, presentation of the desktop and screenshots.
 #include "compat/detail/host.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "compat/stop.h"
 #include "user/desktop_state.h"
 #include "user/wm.h"
 
@@ -23,17 +25,30 @@ std::mutex g_mutex;
 std::unique_ptr<Host> g_host;
 std::atomic<Host*> g_current{nullptr};  // g_host, once there is one
 
+// No host to be had: the program says why and what to do, and ends at
+// once (nothing of it has started yet): code 2 for a COMPAT_HOST of no
+// host, 1 for no display.
+[[noreturn]] void no_host(int code, const std::string& why) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+  std::fflush(nullptr);
+  _exit(code);
+}
+
+// COMPAT_HOST=headless for no window at all; else a display is needed.
 std::unique_ptr<Host> choose() {
   const char* want = std::getenv("COMPAT_HOST");
-  std::string w = want ? want : "";
+  const std::string w = want ? want : "";
   if (w == "headless") return make_headless();
-  if (w == "sdl2" || (w.empty() && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")))) {
-    if (auto h = make_sdl2()) return h;
-    std::fprintf(stderr, "compat: no display could be opened; running headless\n");
-  } else if (!w.empty()) {
-    std::fprintf(stderr, "compat: unknown COMPAT_HOST \"%s\" (headless or sdl2); running headless\n", w.c_str());
-  }
-  return make_headless();
+  if (!w.empty() && w != "sdl2")
+    no_host(2, "COMPAT_HOST is \"" + w + "\" (it takes headless or sdl2)");
+  const std::string self = program_invocation_short_name;
+  if (w.empty() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    no_host(1, "no display was found (DISPLAY and WAYLAND_DISPLAY are unset): run " + self +
+                   " from a desktop session, or without a window: COMPAT_HOST=headless " + self);
+  std::string why;
+  if (auto h = make_sdl2(&why)) return h;
+  no_host(1, "the display could not be opened (" + why + "): run " + self +
+                 " from a desktop session, or without a window: COMPAT_HOST=headless " + self);
 }
 
 // A desktop pixel as 0xRRGGBB (5-bit channels widened as a screenshot does).
@@ -179,7 +194,10 @@ Host& current() {
   // Chosen once: the pump asks for it at every turn.
   if (Host* h = g_current.load(std::memory_order_acquire)) return *h;
   std::lock_guard g(g_mutex);
-  if (!g_host) g_host = choose();
+  if (!g_host) {
+    g_host = choose();
+    catch_stop_signals();
+  }
   g_current.store(g_host.get(), std::memory_order_release);
   return *g_host;
 }

@@ -164,7 +164,19 @@ class Sdl2 final : public Host {
     // OpenGL as well.  SDL_RENDER_DRIVER, when set, still chooses.
     const bool software = !std::getenv("SDL_RENDER_DRIVER") && !has_gpu();
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the layer's own (compat/stop.h)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // SDL falls back on a driver with no display at all when none opens:
+    // only one asked for by name will do (SDL_VIDEODRIVER=dummy: tests).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool displayless =
+        driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    if (displayless && !std::getenv("SDL_VIDEODRIVER")) {
+      const char* display = std::getenv("WAYLAND_DISPLAY");
+      if (!display || !*display) display = std::getenv("DISPLAY");
+      SDL_SetError("no video driver could open the display %s", display ? display : "");
+      return false;
+    }
     desktop::Framebuffer fb = desktop::framebuffer();
     const bool full = env_flag("COMPAT_FULLSCREEN", false);
     Uint32 flags = SDL_WINDOW_RESIZABLE | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -186,8 +198,7 @@ class Sdl2 final : public Host {
     make_texture(fb.width, fb.height);
     SDL_StartTextInput();
     detail::set_interactive_message_box(&message_box);
-    const char* driver = SDL_GetCurrentVideoDriver();
-    own_input_ = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+    own_input_ = !displayless;
     wake_event_ = SDL_RegisterEvents(1);
     return texture_ != nullptr;
   }
@@ -469,10 +480,10 @@ class Sdl2 final : public Host {
 
 }  // namespace
 
-std::unique_ptr<Host> make_sdl2() {
+std::unique_ptr<Host> make_sdl2(std::string* why) {
   auto h = std::make_unique<Sdl2>();
   if (!h->open()) {
-    std::fprintf(stderr, "compat: SDL: %s\n", SDL_GetError());
+    if (why) *why = std::string("SDL: ") + SDL_GetError();
     return nullptr;
   }
   return h;

@@ -13,6 +13,7 @@
 #include <compat/ddeml.h>
 #include <compat/host_files.h>
 #include <compat/paths.h>
+#include <compat/stop.h>
 #include <vorn/gl.h>
 
 #include "setup/setup.h"
@@ -119,46 +120,12 @@ void minimise_game_windows() {
   for (HWND w : found) CloseWindow(w);
 }
 
-// Stop signals: while an attempt has changes to undo, the signal is only
-// noted, and the copy rolls the attempt back before the installer ends by
-// it; at any other time it ends the installer at once.
-volatile sig_atomic_t g_stop_signal = 0;
-volatile sig_atomic_t g_attempt_open = 0;
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-void on_stop_signal(int sig) {
-  if (!g_attempt_open) {
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-    return;
-  }
-  g_stop_signal = sig;
-}
-
-class StopSignals {
- public:
-  StopSignals() {
-    struct sigaction sa {};
-    sa.sa_handler = on_stop_signal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &sa, &old_[i]);
-  }
-  ~StopSignals() {
-    for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &old_[i], nullptr);
-  }
-
- private:
-  struct sigaction old_[std::size(kStopSignals)] {};
-};
-
-void open_attempt() { g_attempt_open = 1; }
-
-// The attempt has nothing left to undo: a stop signal that came meanwhile
-// now ends the installer.
+// Stop signals (compat/stop.h): the layer notes the first one and closes
+// the windows, and a read kept waiting gives up.  While an attempt has
+// changes to undo, the copy rolls the attempt back first; the installer
+// then ends by the signal.
 void close_attempt() {
-  g_attempt_open = 0;
-  if (int sig = g_stop_signal) {
+  if (int sig = compat::stop_signal()) {
     std::signal(sig, SIG_DFL);
     std::raise(sig);
   }
@@ -166,7 +133,7 @@ void close_attempt() {
 
 bool stop_asked() {
   if (fault_fires(Fault::Signal)) std::raise(SIGTERM);
-  return g_stop_signal != 0;
+  return compat::stop_signal() != 0;
 }
 
 // Handles one waiting message, if any: the progress window's keys, its
@@ -318,7 +285,6 @@ int RunInstallOptions(Journal& journal) {
       continue;
     }
     if (free_mb < recommended && ShowTextOkCancel("demo0\\dialog2.txt") != 0) continue;
-    open_attempt();
     if (!IsDirectory(target.c_str()) && !CreateDirectoryChain(target.c_str(), &journal)) {
       // Nothing of this pass stays.
       journal.roll_back();
@@ -379,7 +345,7 @@ CopyResult CopyInstallFiles(Journal& journal) {
     for (;;) {
       DWORD got = 0, put = 0;
       if (fault_fires(Fault::Read) || !ReadFile(src, buffer.data(), kPiece, &got, nullptr)) {
-        result = CopyResult::Failed;
+        result = stopped().value_or(CopyResult::Failed);  // a stop ends a read kept waiting
         break;
       }
       if (got == 0) break;
@@ -446,7 +412,7 @@ bool AddDesktopEntry(Journal& journal) {
 }
 
 int InstallLoop() {
-  StopSignals signals;
+  compat::catch_stop_signals();
   for (;;) {
     // A journal that an earlier roll-back could not remove is undone first:
     // the new attempt's journal takes its place.

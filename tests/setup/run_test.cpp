@@ -197,6 +197,8 @@ class SetupRun : public ::testing::Test {
     prctl(PR_SET_CHILD_SUBREAPER, 0);
   }
 
+  void Interrupt(bool held);
+
   kvtest::TempDir disc{"setup-run-disc"};
   kvtest::TempDir install{"setup-run-install"};
   kvtest::TempDir dir{"setup-run"};
@@ -211,11 +213,12 @@ class SetupRunHome : public SetupRun, public ::testing::WithParamInterface<const
   void SetUp() override { SetUpIn(GetParam()); }
 };
 
-TEST_P(SetupRunHome, AnInterruptedCopyLeavesNothingAndTheUsersFilesIntact) {
-  // The copy waits on a named pipe listed last on the disc, which this test
-  // holds open: the installer is then inside its copy, with every other
-  // file written.  SIGTERM, then the pipe's end: the installer undoes the
-  // attempt and ends by the signal.
+// The copy waits on a named pipe listed last on the disc, which the test
+// holds open: the installer is then inside its copy, with every other file
+// written.  SIGTERM: the installer undoes the attempt and ends by the
+// signal, whether the pipe's end comes then (`held`: false) or never (its
+// read gives up at the signal).
+void SetupRun::Interrupt(bool held) {
   const std::string ini = kvtest::read_text(disc / "Setup.ini");
   const std::string list = "[FILES TO COPY INSTALL MINI]\r\n";
   const size_t end = ini.find("\r\n\r\n", ini.find(list));
@@ -257,9 +260,21 @@ TEST_P(SetupRunHome, AnInterruptedCopyLeavesNothingAndTheUsersFilesIntact) {
   ASSERT_TRUE(fs::exists(target + "/ATTENTE.DAT")) << kvtest::read_text(dir / "interruption.log");
   EXPECT_TRUE(fs::exists(target + "/Setup.ini"));  // the files before it are there
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  ::close(pipe);
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  if (!held) ::close(pipe);
+  // An installer that has not ended a minute of the machine's time after
+  // the signal never will.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  pid_t ended = 0;
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  if (held) ::close(pipe);
   prctl(PR_SET_CHILD_SUBREAPER, 0);
+  ASSERT_EQ(ended, pid) << "the installer still ran a minute after SIGTERM\n"
+                        << kvtest::read_text(dir / "interruption.log");
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
       << status << "\n" << kvtest::read_text(dir / "interruption.log");
   expect_users_files_alone();
@@ -271,6 +286,10 @@ TEST_P(SetupRunHome, AnInterruptedCopyLeavesNothingAndTheUsersFilesIntact) {
   Run({&again}, "encore");
   expect_users_files_alone();
 }
+
+TEST_P(SetupRunHome, AnInterruptedCopyLeavesNothingAndTheUsersFilesIntact) { Interrupt(false); }
+
+TEST_F(SetupRun, AStopEndsACopyWhoseReadWaitsForEver) { Interrupt(true); }
 
 INSTANTIATE_TEST_SUITE_P(Homes, SetupRunHome, ::testing::ValuesIn(kHomes),
                          [](const auto& info) { return "Home" + std::to_string(info.index); });

@@ -5,12 +5,14 @@
 // the only user of its files); ReadFile/WriteFile without OVERLAPPED;
 // SetFilePointer with 64-bit distances.  Directories cannot be opened as
 // files, as on the original system; opening a FIFO does not wait for its
-// other end.
+// other end, and a read that waits on a pipe or a device gives up when a
+// stop signal comes (compat/stop.h: ERROR_OPERATION_ABORTED).
 //
 // Every change to the disk goes through change(), where tests stop the file
 // layer at a chosen step (compat/testing.h).
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "compat/cp1252.h"
+#include "compat/detail/host.h"
 #include "compat/paths.h"
 #include "compat/testing.h"
 #include "compat/winbase.h"
@@ -97,15 +100,37 @@ constexpr size_t kFileBuffer = 64 * 1024;
 // quota), a disk mounted read-only, or a fault of the disk.
 DWORD write_error(int e) { return compat::kernel::error_of_errno(e, ERROR_WRITE_FAULT); }
 
+// One read(2); on a descriptor that can keep a reader waiting (a pipe, a
+// device), it first waits for bytes or a stop signal: -1 with EINTR then.
+ssize_t read_some(int fd, bool waits, char* p, size_t count) {
+  const int stop = compat::host::stop_descriptor();
+  if (waits && stop >= 0) {
+    pollfd fds[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
+    while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
+    }
+    if (fds[0].revents == 0 && fds[1].revents != 0) {
+      errno = EINTR;
+      return -1;
+    }
+  }
+  ssize_t n;
+  do n = ::read(fd, p, count);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+DWORD read_error(int e) {
+  return e == EBADF ? ERROR_ACCESS_DENIED : e == EINTR ? ERROR_OPERATION_ABORTED : ERROR_READ_FAULT;
+}
+
 // Reads count bytes at the descriptor's offset, looping over partial reads
 // until count or the end of the file; false (the error set) when a read fails.
-bool read_fd(int fd, char* p, DWORD count, DWORD* done) {
+bool read_fd(int fd, bool waits, char* p, DWORD count, DWORD* done) {
   *done = 0;
   while (*done < count) {
-    ssize_t n = ::read(fd, p + *done, count - *done);
+    ssize_t n = read_some(fd, waits, p + *done, count - *done);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      SetLastError(errno == EBADF ? ERROR_ACCESS_DENIED : ERROR_READ_FAULT);
+      SetLastError(read_error(errno));
       return false;
     }
     if (n == 0) break;
@@ -133,13 +158,17 @@ bool write_fd(int fd, bool memory, const char* p, DWORD count, DWORD* done) {
 
 class File final : public compat::kernel::Object {
  public:
-  explicit File(int fd, bool memory = false) : fd(fd), memory(memory) {}
+  explicit File(int fd, bool memory = false) : fd(fd), memory(memory) {
+    struct stat st {};
+    waits = ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+  }
   ~File() override {
     settle();
     ::close(fd);
   }
   int fd;
   bool memory;  // CreateMemoryFile: its changes touch no disk
+  bool waits = false;  // a pipe or a device: a read may wait on it
 
   // A buffered file (compat::SetFileBuffered, memory files): `buffer`
   // holds either bytes read ahead ([pos, len) not given out yet; the
@@ -304,7 +333,7 @@ BOOL ReadFile(HANDLE h, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAPPED) 
   DWORD total = 0;
   bool ok = true;
   if (!f->buffered()) {
-    ok = read_fd(f->fd, p, count, &total);
+    ok = read_fd(f->fd, f->waits, p, count, &total);
   } else if (!f->flush()) {
     ok = false;
   } else {
@@ -320,15 +349,13 @@ BOOL ReadFile(HANDLE h, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAPPED) 
       f->pos = f->len = 0;
       if (count - total >= f->buffer.size()) {  // a large read goes straight to the caller
         DWORD n = 0;
-        ok = read_fd(f->fd, p + total, count - total, &n);
+        ok = read_fd(f->fd, f->waits, p + total, count - total, &n);
         total += n;
         break;
       }
-      ssize_t n;
-      do n = ::read(f->fd, f->buffer.data(), f->buffer.size());
-      while (n < 0 && errno == EINTR);
+      const ssize_t n = read_some(f->fd, f->waits, f->buffer.data(), f->buffer.size());
       if (n < 0) {
-        SetLastError(errno == EBADF ? ERROR_ACCESS_DENIED : ERROR_READ_FAULT);
+        SetLastError(read_error(errno));
         ok = false;
         break;
       }

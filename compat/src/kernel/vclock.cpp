@@ -376,10 +376,9 @@ bool join_run(const char* spec) {
   return true;
 }
 
-bool headless_by_default() {
+bool headless_host() {
   const char* h = std::getenv("COMPAT_HOST");
-  if (h && *h) return std::strcmp(h, "headless") == 0;
-  return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+  return h && std::strcmp(h, "headless") == 0;
 }
 
 // Gives a reserved slot back (a program that stays on the real clock).
@@ -417,7 +416,7 @@ __attribute__((constructor(101))) void choose_clock() {
   } else {
     if (want && *want) std::fprintf(stderr, "compat: unknown COMPAT_CLOCK \"%s\" (virtual or real)\n", want);
     const char* input = std::getenv("COMPAT_INPUT");
-    virt = !spec.empty() || (input && *input && headless_by_default());
+    virt = !spec.empty() || (input && *input && headless_host());
   }
   if (!virt) {
     if (!spec.empty()) decline_run(spec.c_str());

@@ -242,6 +242,18 @@ void host_minimized(bool minimized) {
   }
 }
 
+// WM_CLOSE to every visible top-level window, as the host window's close
+// does (lock held); for a stop signal, once to each window, including
+// those shown later (`for_stop`).
+void close_visible(bool for_stop) {
+  for (HWND h : top_levels()) {
+    Window* w = find(h);
+    if (!w || !(w->style & WS_VISIBLE) || (for_stop && w->closed_for_stop)) continue;
+    w->closed_for_stop = w->closed_for_stop || for_stop;
+    post(h, WM_CLOSE, 0, 0);
+  }
+}
+
 void handle(const Pending& pe) {
   using K = host::InputEvent::Kind;
   const host::InputEvent& e = pe.e;
@@ -292,14 +304,7 @@ void handle(const Pending& pe) {
       g.unlock();
       host_minimized(e.active != 0);
       break;
-    case K::Close: {
-      std::vector<HWND> list = top_levels();
-      for (HWND h : list) {
-        Window* w = find(h);
-        if (w && (w->style & WS_VISIBLE)) post(h, WM_CLOSE, 0, 0);
-      }
-      break;
-    }
+    case K::Close: close_visible(false); break;
   }
 }
 
@@ -392,6 +397,10 @@ void pump_host(bool state_only) {
     h.mode_changed(fb.width, fb.height);
   }
   h.poll(&events);
+  if (host::stop_asked()) {
+    std::lock_guard g(lock());
+    close_visible(true);
+  }
   if (script_due) {
     environment_tick(&events);
     // Input a key-state query took meanwhile comes before this pump's.
@@ -590,6 +599,11 @@ namespace compat::host {
 void inject(const InputEvent& event) {
   std::lock_guard g(user::lock());
   user::st().injected.push_back(event);
+  wake_pump();
+}
+
+void wake_pump() {
+  std::lock_guard g(user::lock());
   if (user::st().host_thread) {
     if (auto q = user::queue_of(user::st().host_thread)) user::wake(*q);
   }

@@ -103,9 +103,10 @@ struct Run {
   uint64_t last_frame_drawings = 0;
 };
 
+// Never freed: the bounded run's watch may read it while the process ends.
 Run& run() {
-  static Run r;
-  return r;
+  static auto* r = new Run;
+  return *r;
 }
 
 // Milliseconds since this process started on the platform clock.

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "compat/detail/desktop.h"
+#include "compat/detail/host.h"
 #include "compat/winbase.h"
 #include "user/trap.h"
 #include "user/wm.h"
@@ -482,6 +483,9 @@ int GetClassNameA(HWND hwnd, LPSTR buffer, int size) {
 
 HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  // A program's first window of its own needs the host: without a display
+  // it ends here, before it builds anything else.
+  if (!(style & WS_CHILD)) compat::host::current();
   HWND hwnd;
   CREATESTRUCTA cs{};
   {

@@ -52,6 +52,7 @@ struct Window {
   bool erase = false;
   bool internal_paint = false;
   bool destroying = false;
+  bool closed_for_stop = false;  // WM_CLOSE posted for a stop signal
   // Dialogs
   bool is_dialog = false;
   DLGPROC dlg_proc = nullptr;

@@ -2,7 +2,8 @@
 // (so the manual test clock drives them too; on the virtual clock the
 // thread takes part in the run).  A timer sleeps until it is due.  A
 // callback never overlaps itself; timeKillEvent joins the thread unless the
-// callback kills its own timer.
+// callback kills its own timer.  At exit the timers still set are killed,
+// so that no callback runs while the program's statics go.
 #include <pthread.h>
 
 #include <algorithm>
@@ -84,6 +85,15 @@ void run(std::shared_ptr<Timer> t, compat::vclock::Id turn) {
   compat::vclock::leave();
 }
 
+void kill_all() {
+  std::vector<UINT> ids;
+  {
+    std::lock_guard<std::mutex> lock(g_table_mutex);
+    for (auto& [id, t] : table()) ids.push_back(id);
+  }
+  for (UINT id : ids) timeKillEvent(id);
+}
+
 }  // namespace
 
 MMRESULT timeSetEvent(UINT delay_ms, UINT, LPTIMECALLBACK callback, DWORD_PTR user, UINT flags) {
@@ -92,6 +102,8 @@ MMRESULT timeSetEvent(UINT delay_ms, UINT, LPTIMECALLBACK callback, DWORD_PTR us
     std::abort();
   }
   if (!callback || delay_ms == 0 || delay_ms > 1000000) return 0;
+  static std::once_flag at_exit;
+  std::call_once(at_exit, [] { std::atexit(kill_all); });
   std::lock_guard<std::mutex> lock(g_table_mutex);
   if (table().size() >= kMaxTimers) return 0;
   auto t = std::make_shared<Timer>();

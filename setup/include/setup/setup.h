@@ -160,7 +160,8 @@ bool RecordInstallation(Journal& journal);
 bool AddDesktopEntry(Journal& journal);
 // Options, copy, record, and roll-back on failure or cancel, until the game
 // is installed (1) or the user quits (0).  SIGINT, SIGTERM and SIGHUP during
-// an attempt roll it back before the installer ends by the signal.
+// an attempt roll it back before the installer ends by the signal (at
+// other times they close its windows: compat/stop.h).
 int InstallLoop();
 // At start: what an installer killed during an attempt left is undone.
 void RecoverInterruptedInstallation();

@@ -4,9 +4,10 @@
 // of its own window (focus, minimised).  Two exist: `sdl2` (a real window,
 // resizable or full screen, the desktop scaled with its aspect kept) and
 // `headless` (nothing shown; input comes from tests and scripts).  The host
-// is chosen at the first need: COMPAT_HOST=headless|sdl2, else sdl2 when a
-// display is available, else headless.  The clock of every host is the
-// platform clock (compat/testing.h can drive it by hand).
+// is chosen at the first need: headless when COMPAT_HOST=headless, else
+// sdl2; without a display to open, the program says so and ends (exit
+// code 1).  The stop signals are caught then (compat/stop.h).  The clock of
+// every host is the platform clock (compat/testing.h can drive it by hand).
 //
 // Input events use desktop pixel coordinates and Win32 virtual-key codes:
 // the game's meanings, never a host's own codes.
@@ -89,12 +90,19 @@ void wake_host();
 // Replaces the host (tests; null goes back to the automatic choice).
 void set_host(std::unique_ptr<Host> host);
 std::unique_ptr<Host> make_headless();
-// Null when SDL cannot open a display.
-std::unique_ptr<Host> make_sdl2();
+// Null when SDL cannot open a display (the reason in *why).
+std::unique_ptr<Host> make_sdl2(std::string* why = nullptr);
 
 // Queues input as if a host had delivered it (tests, scripts); it is
 // turned into messages at the next pump of the window manager.
 void inject(const InputEvent& event);
+// Has the thread that pumps the host pump at once (any thread).
+void wake_pump();
+
+// Stop signals (stop.cpp, compat/stop.h): whether one came, and a
+// descriptor that is readable from then on (-1 while they are not caught).
+bool stop_asked();
+int stop_descriptor();
 
 // Presents the desktop now if it changed (DirectDraw flips call this);
 // does nothing on a thread other than the one that pumps the host.

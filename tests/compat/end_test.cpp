@@ -1,0 +1,109 @@
+// The end of a program of the layer, watched from outside (a small program,
+// programs/end_probe.cpp): its threads end before its statics go, and the
+// stop signals close its windows on the headless host as the user closing
+// them would; a second one ends it at once, one ignored from its start
+// stays ignored, and a read kept waiting on a pipe gives up.  A program
+// that has not ended within a minute of the machine's time never will.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "child.h"
+#include "testutil.h"
+
+namespace {
+
+constexpr int kLimit = 60000;
+
+std::string Probe() {
+  const char* b = std::getenv("KV_BINARY_DIR");
+  return std::string(b) + "/tests/end_probe";
+}
+
+// The probe's end: its status, or where its threads stand when it hung.
+std::string End(kvtest::Child& c) {
+  const auto status = c.wait_end(kLimit);
+  if (!status) return "still running: " + c.threads();
+  return kvtest::describe_status(*status);
+}
+
+// The sound device's keeper, waiting on a device closed after a second of
+// silence, ends at exit: the program ends.
+TEST(End, TheSoundOutputsThreadsEndAtExit) {
+  kvtest::TempDir dir;
+  kvtest::Child c({Probe(), "sound"}, {"-COMPAT_HOST", "-COMPAT_AUDIO", "SDL_AUDIODRIVER=dummy"}, dir.path(),
+                  dir / "err.txt");
+  ASSERT_TRUE(c.wait_line("silent", kLimit)) << kvtest::read_text(dir / "err.txt");
+  EXPECT_EQ(End(c), "exit 0") << kvtest::read_text(dir / "err.txt");
+  EXPECT_FALSE(c.group_left());
+}
+
+// A multimedia timer still set when main returns fires no more while the
+// program's statics go.
+TEST(End, ATimerLeftSetStopsBeforeTheStaticsGo) {
+  kvtest::TempDir dir;
+  kvtest::Child c({Probe(), "timer"}, {}, dir.path(), dir / "err.txt");
+  EXPECT_EQ(End(c), "exit 0") << kvtest::read_text(dir / "err.txt");
+  const std::string out = c.output();
+  ASSERT_NE(out.find("set\n"), std::string::npos) << out;
+  ASSERT_NE(out.find("gone\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("tick", out.find("gone\n")), std::string::npos) << out;
+}
+
+// Each stop signal closes the window, and the program ends as it does when
+// its window is closed.
+TEST(End, EachStopSignalClosesTheWindows) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    kvtest::TempDir dir;
+    kvtest::Child c({Probe(), "window"}, {"COMPAT_HOST=headless"}, dir.path(), dir / "err.txt");
+    ASSERT_TRUE(c.wait_line("ready", kLimit)) << kvtest::read_text(dir / "err.txt");
+    c.signal(sig);
+    ASSERT_TRUE(c.wait_line("close 1", kLimit)) << kvtest::read_text(dir / "err.txt");
+    EXPECT_TRUE(c.wait_line("ended", kLimit));
+    EXPECT_EQ(End(c), "exit 0") << kvtest::read_text(dir / "err.txt");
+  }
+}
+
+// A program that does not close: a window it shows afterwards is asked to
+// close too; a second signal ends it at once, by that signal.  A signal
+// ignored from the start (nohup) stays ignored.
+TEST(End, ASecondStopSignalEndsAtOnceAndAnIgnoredOneStaysIgnored) {
+  for (bool nohup : {false, true}) {
+    SCOPED_TRACE(nohup);
+    kvtest::TempDir dir;
+    kvtest::Child c({Probe(), "stubborn"}, {"COMPAT_HOST=headless"}, dir.path(), dir / "err.txt",
+                    nohup ? std::vector<int>{SIGHUP} : std::vector<int>{});
+    ASSERT_TRUE(c.wait_line("ready", kLimit)) << kvtest::read_text(dir / "err.txt");
+    if (nohup) c.signal(SIGHUP);
+    c.signal(SIGTERM);
+    ASSERT_TRUE(c.wait_line("close 1", kLimit)) << kvtest::read_text(dir / "err.txt");
+    ASSERT_TRUE(c.wait_line("second window", kLimit));
+    ASSERT_TRUE(c.wait_line("close 2", kLimit));
+    c.signal(SIGINT);
+    EXPECT_EQ(End(c), "signal 2") << kvtest::read_text(dir / "err.txt");
+  }
+}
+
+// A read from a pipe whose writer never writes gives up at a stop signal.
+TEST(End, AReadKeptWaitingGivesUpAtAStopSignal) {
+  kvtest::TempDir dir;
+  const std::string fifo = dir / "tube";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // held open, never written
+  ASSERT_GE(writer, 0);
+  kvtest::Child c({Probe(), "read", fifo}, {"COMPAT_HOST=headless"}, dir.path(), dir / "err.txt");
+  ASSERT_TRUE(c.wait_line("reading", kLimit)) << kvtest::read_text(dir / "err.txt");
+  c.signal(SIGTERM);
+  EXPECT_TRUE(c.wait_line("failed 995", kLimit)) << c.output();  // ERROR_OPERATION_ABORTED
+  EXPECT_EQ(End(c), "exit 0") << kvtest::read_text(dir / "err.txt");
+  ::close(writer);
+}
+
+}  // namespace
