@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "kv_version.h"
 #include "testutil.h"
 
 namespace {
@@ -193,11 +192,11 @@ TEST(Kvrun, IdlePresidentFacesAWarAndTriesACoup) {
 TEST(Kvrun, LongRunCheckFailsOutsideItsBand) {
   kvtest::TempDir dir;
   const std::string sortie = dir / "sortie.txt";
-  EXPECT_EQ(Lancer("--sample --years 3 --check --quiet --band 1e10:2e10", sortie), 2);
+  EXPECT_EQ(Lancer("--sample --years 3 --check --quiet --band 1e10:2e10", sortie), 3);
   EXPECT_NE(kvtest::read_text(sortie).find("hors de"), std::string::npos) << kvtest::read_text(sortie);
   for (const char* args : {"--sample --band 5:1", "--sample --band x", "--sample --freeze 0", "--sample --president 5",
                            "--sample --coup", "--sample --governor 5", "--sample --governor 1 --president 1"})
-    EXPECT_EQ(Lancer(args, sortie), 1) << args;
+    EXPECT_EQ(Lancer(args, sortie), 2) << args;
 }
 
 // The start state the sample-data writer makes loads, runs and saves again.
@@ -224,11 +223,10 @@ TEST(Kvrun, StartStateOfTheSampleDiscLoadsAndRuns) {
 TEST(Kvrun, RefusesBadArgumentsAndMissingFiles) {
   kvtest::TempDir dir;
   const std::string sortie = dir / "sortie.txt";
-  for (const char* args : {"", "--sample --load x.sav", "--years", "--unknown", "--sample --years -3"})
-    EXPECT_EQ(Lancer(args, sortie), 1) << args;
+  for (const char* args : {"", "--sample --load x.sav", "--years", "--unknown", "--sample --years -3",
+                           "--sample --save ''", "--load ''"})
+    EXPECT_EQ(Lancer(args, sortie), 2) << args;
   EXPECT_EQ(Lancer("--load '" + (dir / "absent.sav") + "'", sortie), 1);
-  EXPECT_EQ(Lancer("--sample --save ''", sortie), 1);
-  EXPECT_EQ(Lancer("--load ''", sortie), 1);
   // A disc whose map is missing or empty: the run stops and says why.
   const std::string disque = dir / "disque";
   std::filesystem::create_directories(disque);
@@ -272,44 +270,6 @@ Sortie Executer(const std::string& prog, const std::string& args, const kvtest::
                               (dir / "err.txt") + "' < /dev/null")
                                  .c_str());
   return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, kvtest::read_text(dir / "out.txt"), kvtest::read_text(dir / "err.txt")};
-}
-
-const char* const kPrograms[] = {"/tools/kvrun/kvrun", "/tools/mkdata/mkdata", "/game/shell/kv",
-                                 "/setup/setup",       "/players/ubbplayer",   "/players/tgaplayer",
-                                 "/tools/scrasm/scrasm"};
-
-// Each program's --help prints its usage on the standard output and exits 0,
-// without starting anything; --version prints one line with its name.
-TEST(Programs, HelpAndVersion) {
-  kvtest::TempDir dir;
-  for (const std::string prog : {"/tools/kvrun/kvrun", "/tools/mkdata/mkdata", "/game/shell/kv"}) {
-    const Sortie s = Executer(prog, "--help", dir);
-    EXPECT_EQ(s.code, 0) << prog;
-    EXPECT_EQ(s.out.rfind("usage: ", 0), 0u) << prog << ": " << s.out;
-  }
-  for (const std::string prog : kPrograms) {
-    const Sortie s = Executer(prog, "--version", dir, "COMPAT_HOST=headless COMPAT_RUN_MS=1");
-    const std::string name = prog.substr(prog.rfind('/') + 1);
-    EXPECT_EQ(s.code, 0) << prog << ": " << s.err;
-    EXPECT_EQ(s.out, name + " (Kalvenor) " KV_VERSION "\n") << prog;
-  }
-}
-
-// A wrong option is named, with what to do, and the program ends with a
-// code other than 0, having started nothing.
-TEST(Programs, AWrongOptionIsNamed) {
-  kvtest::TempDir dir;
-  for (const std::string prog : {"/tools/kvrun/kvrun", "/tools/mkdata/mkdata", "/game/shell/kv", "/setup/setup"}) {
-    const Sortie s = Executer(prog, "--bogus", dir, "COMPAT_HOST=headless COMPAT_RUN_MS=1");
-    EXPECT_NE(s.code, 0) << prog;
-    EXPECT_NE(s.err.find("unknown option --bogus"), std::string::npos) << prog << ": " << s.err;
-  }
-  const Sortie jours = Executer("/tools/kvrun/kvrun", "--sample --days 1x", dir);
-  EXPECT_EQ(jours.code, 1);
-  EXPECT_NE(jours.err.find("--days needs a whole number, not \"1x\""), std::string::npos) << jours.err;
-  const Sortie lettre = Executer("/tools/mkdata/mkdata", "--disc d --install i --map-drive 12", dir);
-  EXPECT_EQ(lettre.code, 2);
-  EXPECT_NE(lettre.err.find("--map-drive needs a drive letter"), std::string::npos) << lettre.err;
 }
 
 // mkdata fails loudly: an unknown step, a folder it cannot write, a

@@ -16,8 +16,8 @@
 // votes at each of its elections as the idle president does.
 // --coup: the idle president answers a lost re-election with a coup
 // ("Tenter un coup d'état"); a failed one takes his country.
-// --check stops with exit code 2 at the first non-finite figure or
-// negative population, and fails (exit code 2) when the world population
+// --check stops with exit code 3 at the first non-finite figure or
+// negative population, and fails (exit code 3) when the world population
 // leaves the band (--band, default 1e9:1e11) or a country's population,
 // treasury, debt or fertility keeps one non-zero value for --freeze years
 // (default 50), when a state holds more than 15 % of the world's people,
@@ -38,6 +38,8 @@
 // target), the coups tried and those that succeeded, and the elections the
 // player lost (the date of the eve of each: a save of that day is the eve
 // of a lost election).
+// A wrong command line ends with exit code 2, a file that cannot be read or
+// written with 1.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -152,7 +154,7 @@ const char kUsage[] =
     "  --coup          the idle president answers a lost re-election with a coup\n"
     "  --days N        advance N days;  --years N  advance N years (at most 4000)\n"
     "  --save FILE     save the game at the end\n"
-    "  --check         exit with code 2 at the first unsound figure, or when the world\n"
+    "  --check         exit with code 3 at the first unsound figure, or when the world\n"
     "                  population leaves the band, a country figure stands still, a\n"
     "                  state holds over 15 % of the people, stays half unemployed for\n"
     "                  20 years or loses its money, a year sees no trade, a country's\n"
@@ -166,10 +168,11 @@ const char kUsage[] =
     "  --freeze YEARS  years a country figure may keep one value (default 50)\n"
     "  --quiet         print no yearly lines\n";
 
-// A wrong command line: what is wrong, then the usage.
-void Usage(const std::string& quoi) {
+// A wrong command line: what is wrong, then the usage; exit code 2.
+int Usage(const std::string& quoi) {
   std::fprintf(stderr, "kvrun: %s\n", quoi.c_str());
   std::fputs(kUsage, stderr);
+  return 2;
 }
 
 // The figures of a country that the long-run check follows.
@@ -454,10 +457,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto valeur = [&]() -> const char* {
-      if (i + 1 >= argc) {
-        Usage(a + " needs a value");
-        std::exit(1);
-      }
+      if (i + 1 >= argc) std::exit(Usage(a + " needs a value"));
       return argv[++i];
     };
     // A number, whole: "--days 1x" is refused.
@@ -466,10 +466,7 @@ int main(int argc, char** argv) {
       char* fin = nullptr;
       errno = 0;
       const long n = std::strtol(v, &fin, 10);
-      if (fin == v || *fin || errno) {
-        Usage(a + " needs a whole number, not \"" + v + "\"");
-        std::exit(1);
-      }
+      if (fin == v || *fin || errno) std::exit(Usage(a + " needs a whole number, not \"" + v + "\""));
       return n;
     };
     if (a == "--help" || a == "-h") {
@@ -494,13 +491,10 @@ int main(int argc, char** argv) {
     else if (a == "--quiet") silence = true;
     else if (a == "--freeze") suivi.gel = static_cast<int>(std::clamp<long>(nombre(), 0, 1 << 20));
     else if (a == "--band") {
-      if (!LireBande(valeur(), suivi.bandeMin, suivi.bandeMax)) {
-        Usage("--band needs MIN:MAX, with 0 <= MIN < MAX");
-        return 1;
-      }
+      if (!LireBande(valeur(), suivi.bandeMin, suivi.bandeMax))
+        return Usage("--band needs MIN:MAX, with 0 <= MIN < MAX");
     } else {
-      Usage("unknown option " + a);
-      return 1;
+      return Usage("unknown option " + a);
     }
   }
   // What the command line lacks or holds wrong, one thing at a time.
@@ -514,10 +508,7 @@ int main(int argc, char** argv) {
   else if (president >= 0 && gouverneur >= 0) faute = "give --president or --governor, not both";
   else if (coup && president < 0) faute = "--coup needs --president N";
   else if (suivi.gel < 1) faute = "--freeze takes 1 or more";
-  if (faute) {
-    Usage(faute);
-    return 1;
-  }
+  if (faute) return Usage(faute);
   HoteConsole hote;
   hote.coup = coup;
   SetModelHost(&hote);
@@ -604,7 +595,7 @@ int main(int argc, char** argv) {
   if (verifier && sain && !annees) sain = SauverRecharger(dossierControle);
   if (!dossierControle.empty()) rmdir(dossierControle.c_str());
   if (bilan) suivi.Bilan(hote);
-  int rc = verifier && (!sain || suivi.echec) ? 2 : 0;
+  int rc = verifier && (!sain || suivi.echec) ? 3 : 0;
   if (!sauver.empty()) {
     if (SaveGame(sauver1252.c_str())) {
       std::printf("%s %s\n", U("kvrun: partie écrite dans").c_str(), sauver.c_str());

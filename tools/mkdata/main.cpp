@@ -43,13 +43,18 @@ int wrong(const std::string& what) {
   return 2;
 }
 
-// Makes the folder (and its parents) and checks that it can be written;
-// says why not.
-bool writable_folder(const std::string& folder, const char* option) {
+// Makes the folder (and its parents) and checks that it can be written:
+// why not, else no error.
+std::error_code folder_error(const std::string& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (!ec && !std::filesystem::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
   if (!ec && ::access(folder.c_str(), W_OK) != 0) ec = std::error_code(errno, std::generic_category());
+  return ec;
+}
+
+bool writable_folder(const std::string& folder, const char* option) {
+  const std::error_code ec = folder_error(folder);
   if (!ec) return true;
   std::fprintf(stderr, "mkdata: cannot write the folder %s (%s): give %s a folder you can write\n", folder.c_str(),
                ec.message().c_str(), option);
@@ -59,11 +64,12 @@ bool writable_folder(const std::string& folder, const char* option) {
 // The user's configuration folder must take drives.ini and the registry.
 bool writable_configuration() {
   const std::string dir = compat::config_dir();
-  if (::access(dir.c_str(), W_OK) == 0) return true;
+  const std::error_code ec = folder_error(dir);
+  if (!ec) return true;
   std::fprintf(stderr,
                "mkdata: cannot write the configuration folder %s (%s): make it writable, or point "
                "XDG_CONFIG_HOME at a folder you can write\n",
-               dir.c_str(), std::strerror(errno));
+               dir.c_str(), ec.message().c_str());
   return false;
 }
 

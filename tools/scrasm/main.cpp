@@ -1,8 +1,12 @@
 // scrasm SOURCE.dlg... -o BASE
 // Assembles the sources (UTF-8 text) as one program and writes BASE.scr and
 // BASE.phr; errors are printed with their file and line, and nothing is
-// written then.
+// written then.  A wrong command line ends with exit code 2, anything else
+// that fails with 1.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,11 +16,25 @@
 #include "scrasm/scrasm.h"
 
 namespace {
+const char kUsage[] =
+    "usage: scrasm SOURCE.dlg... -o BASE\n"
+    "       scrasm --help | --version\n"
+    "Assembles the dialogue sources (UTF-8 text) as one program and writes BASE.scr and BASE.phr.\n";
+
+// A wrong command line: what is wrong, then the usage; exit code 2.
+int Usage(const std::string& what) {
+  std::fprintf(stderr, "scrasm: %s\n%s", what.c_str(), kUsage);
+  return 2;
+}
+
 bool Ecrire(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
+  const int opened = out ? 0 : errno;
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
   if (!out) {
-    std::fprintf(stderr, "scrasm: cannot write %s\n", path.c_str());
+    std::fprintf(stderr, "scrasm: cannot write %s (%s)\n", path.c_str(),
+                 std::strerror(opened ? opened : errno));
     return false;
   }
   std::printf("scrasm: wrote %s (%zu bytes)\n", path.c_str(), bytes.size());
@@ -25,28 +43,40 @@ bool Ecrire(const std::string& path, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<scrasm::Source> sources;
+  std::vector<std::string> names;
   std::string base;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
     if (a == "--version") {
       std::printf("scrasm (Kalvenor) %s\n", KV_VERSION);
       return 0;
     }
-    if (a == "-o" && i + 1 < argc) {
+    if (a == "-o") {
+      if (i + 1 >= argc) return Usage("-o needs a name");
       base = argv[++i];
-      continue;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage("unknown option " + a);
+    } else {
+      names.push_back(a);
     }
-    std::ifstream in(a, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "scrasm: cannot read %s\n", a.c_str());
+  }
+  if (names.empty()) return Usage("no source to assemble");
+  if (base.empty()) return Usage("-o BASE is required");
+  std::vector<scrasm::Source> sources;
+  for (const std::string& name : names) {
+    std::ifstream in(name, std::ios::binary);
+    std::error_code ec;
+    const int error = !in ? errno : std::filesystem::is_directory(name, ec) ? EISDIR : 0;
+    if (error) {
+      std::fprintf(stderr, "scrasm: cannot read %s (%s)\n", name.c_str(), std::strerror(error));
       return 1;
     }
-    sources.push_back({a, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
-  }
-  if (sources.empty() || base.empty()) {
-    std::fprintf(stderr, "usage: scrasm SOURCE.dlg... -o BASE  (writes BASE.scr and BASE.phr)\n");
-    return 2;
+    sources.push_back(
+        {name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
   }
   const scrasm::Resultat r = scrasm::Assembler(sources);
   for (const std::string& e : r.erreurs) std::fprintf(stderr, "%s\n", e.c_str());

@@ -372,6 +372,14 @@ std::string OneStylePath(const char* path) {
   return p;
 }
 
+std::string DriveFolderLine(const char* path) {
+  if (!path || !std::isalpha(static_cast<unsigned char>(path[0])) || path[1] != ':') return {};
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+  const auto folder = compat::drive_folder(letter);
+  return folder ? std::string("\n(") + letter + ": est le dossier " + compat::host_to_cp1252(*folder) + ")"
+                : std::string("\n(le lecteur ") + letter + ": n'est relié à aucun dossier)";
+}
+
 void PrintLastError() {
   if (!_pLastError) return;
   MessageBeep(MB_ICONEXCLAMATION);
@@ -379,15 +387,9 @@ void PrintLastError() {
   char text[sizeof _txtBufLine];
   if (_pLastFile) Expand(text, sizeof text, _pLastError, OneStylePath(_pLastFile).c_str());
   else std::snprintf(text, sizeof text, "%s", _pLastError);
-  // A name on a drive letter: say which folder that drive is.
-  if (_pLastFile && std::isalpha(static_cast<unsigned char>(_pLastFile[0])) && _pLastFile[1] == ':') {
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(_pLastFile[0])));
-    auto folder = compat::drive_folder(letter);
-    std::string line = folder ? std::string("\n(") + letter + ": est le dossier " +
-                                    compat::host_to_cp1252(*folder) + ")"
-                              : std::string("\n(le lecteur ") + letter + ": n'est relié à aucun dossier)";
+  if (_pLastFile) {
     const size_t n = std::strlen(text);
-    std::snprintf(text + n, sizeof text - n, "%s", line.c_str());
+    std::snprintf(text + n, sizeof text - n, "%s", DriveFolderLine(_pLastFile).c_str());
   }
   std::memcpy(_txtBufLine, text, std::strlen(text) + 1);
   _pLastError = nullptr;

@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/debug.h"
+#include "platform/files.h"
 #include "platform/wrappers.h"
 
 namespace {
@@ -51,7 +53,7 @@ void CFiles::Report(const char* caption, const char* name) {
   char text[128];
   std::memcpy(text, kPrefix, sizeof kPrefix);
   ShortName(text + sizeof kPrefix - 1, sizeof text - (sizeof kPrefix - 1), name ? name : "");
-  errors_->Error(caption, text);
+  errors_->Error(caption, (text + DriveFolderLine(name)).c_str());
 }
 
 int32_t CFiles::FileOpen(const char* name, int32_t mode, HANDLE* handle) {

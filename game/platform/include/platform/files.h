@@ -127,9 +127,13 @@ DWORD OpenReadError(const char* path);
 // host path ("/home/x/saves\a.sav" is "/home/x/saves/a.sav"), '\' in a
 // path on a drive letter.
 std::string OneStylePath(const char* path);
+// For a name on a drive letter, the line that says which folder the drive
+// stands for: "\n(D: est le dossier /media/cd)"; empty for another name.
+std::string DriveFolderLine(const char* path);
 // Beeps and shows the stored error (formatted with `_pLastFile`, in one
 // style, when that is not null; only "%s" and "%%" are expanded) in
-// `_txtBufLine`, then clears `_pLastError`.  Nothing pending: nothing shown.
+// `_txtBufLine`, with the drive's folder line of the name, then clears
+// `_pLastError`.  Nothing pending: nothing shown.
 void PrintLastError();
 
 // ---- memory -----------------------------------------------------------------

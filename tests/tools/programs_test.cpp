@@ -1,0 +1,202 @@
+// Every program's command line and messages, one row a case: --help and
+// --version everywhere, a wrong command line named with exit code 2 (the
+// game itself ignores its arguments), no display said with the way to run
+// without one, and messages that name the file, the folder and the true
+// reason.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kv_version.h"
+#include "testutil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Sortie {
+  int code = -1;
+  std::string out, err;
+};
+
+// A program of the build with its arguments, its environment changed by
+// `env` (an env(1) command line: "-u DISPLAY X=1"), in the folder `dossier`;
+// one that still runs after two minutes of the machine's time never ends
+// (code 124).
+Sortie Executer(const std::string& prog, const std::string& args, const std::string& env,
+                const std::string& dossier, const kvtest::TempDir& dir) {
+  const std::string bin = std::getenv("KV_BINARY_DIR");
+  const std::string cmd = "cd '" + dossier + "' && timeout -k 5 120 env " + env + " '" + bin + prog + "' " +
+                          args + " > '" + (dir / "out.txt") + "' 2> '" + (dir / "err.txt") + "' < /dev/null";
+  const int rc = std::system(cmd.c_str());
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, kvtest::read_text(dir / "out.txt"),
+          kvtest::read_text(dir / "err.txt")};
+}
+
+const char* const kPrograms[] = {"/game/shell/kv",      "/setup/setup",         "/players/ubbplayer",
+                                 "/players/tgaplayer",  "/tools/mkdata/mkdata", "/tools/kvrun/kvrun",
+                                 "/tools/scrasm/scrasm"};
+// Those with a window.
+const char* const kWindowed[] = {"/game/shell/kv", "/setup/setup", "/players/ubbplayer",
+                                 "/players/tgaplayer"};
+
+std::string Name(const std::string& prog) { return prog.substr(prog.rfind('/') + 1); }
+
+// Without a display and without COMPAT_HOST.
+const char kNoDisplay[] = "-u DISPLAY -u WAYLAND_DISPLAY -u COMPAT_HOST";
+
+class Programs : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = std::make_unique<kvtest::TempDir>("programmes");
+    ok_ = kvtest::sample_disc(*dir_ / "disc", *dir_ / "install");
+    // The disc without its first music: the other files are links to the disc's.
+    const std::string sans = *dir_ / "sans-musique";
+    fs::create_directories(sans + "/Musiques");
+    for (const auto& e : fs::directory_iterator(*dir_ / "disc"))
+      if (e.path().filename() != "Musiques")
+        fs::create_symlink(e.path(), sans + "/" + e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(*dir_ / "disc/Musiques"))
+      if (e.path().filename() != "Music1.apc")
+        fs::create_symlink(e.path(), sans + "/Musiques/" + e.path().filename().string());
+  }
+  static void TearDownTestSuite() { dir_.reset(); }
+  void SetUp() override { ASSERT_TRUE(ok_); }
+
+  static std::string Path(const std::string& rel) { return *dir_ / rel; }
+
+  // The game on the sample disc (or another), on the headless host, closed
+  // 3 s into its run on the virtual clock.
+  static std::string Game(const std::string& disc = "disc") {
+    return "COMPAT_HOST=headless COMPAT_CLOCK=virtual COMPAT_RUN_MS=3000 COMPAT_MSGBOX=log COMPAT_DRIVE_D='" +
+           Path(disc) + "' KV_INSTALL_DIR='" + Path("install") + "'";
+  }
+
+  static inline std::unique_ptr<kvtest::TempDir> dir_;
+  static inline bool ok_ = false;
+};
+
+// --help prints the usage on the standard output and exits 0 without
+// starting anything (COMPAT_HOST unset and no display: a program that
+// started would say so); --version prints one line with the name.
+TEST_F(Programs, HelpAndVersionOnEveryProgram) {
+  kvtest::TempDir dir;
+  for (const std::string prog : kPrograms) {
+    SCOPED_TRACE(prog);
+    Sortie s = Executer(prog, "--help", kNoDisplay, Path("disc"), dir);
+    EXPECT_EQ(s.code, 0) << s.err;
+    EXPECT_EQ(s.out.rfind("usage: " + Name(prog), 0), 0u) << s.out;
+    EXPECT_EQ(s.err, "");
+    s = Executer(prog, "--version", kNoDisplay, Path("disc"), dir);
+    EXPECT_EQ(s.code, 0) << s.err;
+    EXPECT_EQ(s.out, Name(prog) + " (Kalvenor) " KV_VERSION "\n");
+  }
+}
+
+// With no display and no COMPAT_HOST, a program with a window says that no
+// display was found and how to run it without one, and ends with code 1;
+// a COMPAT_HOST of no host is a wrong setting (code 2).
+TEST_F(Programs, WithoutADisplayTheyTellHowToRunWithoutOne) {
+  kvtest::TempDir dir;
+  for (const std::string prog : kWindowed) {
+    SCOPED_TRACE(prog);
+    const std::string name = Name(prog);
+    Sortie s = Executer(prog, "", kNoDisplay, Path("disc"), dir);
+    EXPECT_EQ(s.code, 1);
+    EXPECT_EQ(s.err, name + ": no display was found (DISPLAY and WAYLAND_DISPLAY are unset): run " + name +
+                         " from a desktop session, or without a window: COMPAT_HOST=headless " + name + "\n");
+    s = Executer(prog, "", std::string(kNoDisplay) + " COMPAT_HOST=fenetre", Path("disc"), dir);
+    EXPECT_EQ(s.code, 2);
+    EXPECT_EQ(s.err, name + ": COMPAT_HOST is \"fenetre\" (it takes headless or sdl2)\n");
+  }
+  // A display that cannot be opened is said as well (SDL would run on a
+  // driver with no display at all).
+  const Sortie s =
+      Executer("/game/shell/kv", "", std::string(kNoDisplay) + " DISPLAY=:97", Path("disc"), dir);
+  EXPECT_EQ(s.code, 1);
+  EXPECT_NE(s.err.find("kv: the display could not be opened (SDL: "), std::string::npos) << s.err;
+  EXPECT_NE(s.err.find("COMPAT_HOST=headless kv\n"), std::string::npos) << s.err;
+}
+
+// One row a case: the command line, what the program says, its code.
+struct Cas {
+  const char* quoi;
+  const char* prog;
+  std::string args;
+  std::string env;
+  int code;
+  std::string err;          // said on the standard error ("" for nothing)
+  std::string jamais = "";  // never said there
+};
+
+TEST_F(Programs, WrongCommandLinesAndMessages) {
+  kvtest::TempDir dir;
+  // A configuration folder that cannot be made: the reason is the one its
+  // making met, not that the folder is missing.
+  const std::string interdit = "/sys/kvtest-config";
+  ASSERT_NE(::mkdir(interdit.c_str(), 0755), 0);
+  const std::string raison = std::strerror(errno);
+  const Cas cas[] = {
+      {"an unknown option", "/tools/kvrun/kvrun", "--bogus", "", 2,
+       "kvrun: unknown option --bogus\nusage: kvrun"},
+      {"a value that is no number", "/tools/kvrun/kvrun", "--sample --days 1x", "", 2,
+       "kvrun: --days needs a whole number, not \"1x\"\nusage: kvrun"},
+      {"a value missing", "/tools/kvrun/kvrun", "--sample --years", "", 2, "kvrun: --years needs a value\n"},
+      {"options that do not go together", "/tools/kvrun/kvrun", "--sample --governor 1 --president 1", "", 2,
+       "kvrun: give --president or --governor, not both\n"},
+      {"a save that is missing", "/tools/kvrun/kvrun", "--load '" + (dir / "absent.sav") + "'", "", 1,
+       "kvrun: " + (dir / "absent.sav") + " ne se charge pas\n"},
+      {"an unknown option", "/tools/mkdata/mkdata", "--bogus", "", 2,
+       "mkdata: unknown option --bogus\nusage: mkdata"},
+      {"a drive that is no letter", "/tools/mkdata/mkdata", "--disc d --install i --map-drive 12", "", 2,
+       "mkdata: --map-drive needs a drive letter (A to Z), not \"12\"\n"},
+      {"a configuration that cannot be made", "/tools/mkdata/mkdata",
+       "--disc '" + (dir / "d") + "' --install '" + (dir / "i") + "' --only 00-layout --map-drive D",
+       "XDG_CONFIG_HOME=" + interdit, 1,
+       "mkdata: cannot write the configuration folder " + interdit + "/kalvenor (" + raison + ")",
+       "No such file or directory"},
+      {"an unknown option", "/setup/setup", "--bogus", "", 2, "setup: unknown option --bogus"},
+      {"--help, not a source", "/tools/scrasm/scrasm", "--help", "", 0, "", "cannot read"},
+      {"an unknown option", "/tools/scrasm/scrasm", "--bogus -o x", "", 2,
+       "scrasm: unknown option --bogus\nusage: scrasm"},
+      {"no source", "/tools/scrasm/scrasm", "-o x", "", 2, "scrasm: no source to assemble\n"},
+      {"no -o", "/tools/scrasm/scrasm", "a.dlg", "", 2, "scrasm: -o BASE is required\n"},
+      {"-o without a name", "/tools/scrasm/scrasm", "a.dlg -o", "", 2, "scrasm: -o needs a name\n"},
+      {"a source that is missing", "/tools/scrasm/scrasm", "'" + (dir / "absent.dlg") + "' -o x", "", 1,
+       "scrasm: cannot read " + (dir / "absent.dlg") + " (No such file or directory)\n"},
+      {"a source that is a folder", "/tools/scrasm/scrasm", "'" + dir.path() + "' -o x", "", 1,
+       "scrasm: cannot read " + dir.path() + " (Is a directory)\n"},
+      // The game reads no command line: it starts, and its run ends as bounded.
+      {"arguments the game ignores", "/game/shell/kv", "--bogus partie.sav", Game(), 0, "", "unknown option"},
+      // A music file missing: its message names the folder of its drive.
+      {"a music file missing", "/game/shell/kv", "", Game("sans-musique"), 0,
+       "[message box] ERREUR FileOpen: Sur le fichier : D:\\Musiques\\Music1.apc\n(D: est le dossier " +
+           Path("sans-musique") + ")\n"},
+      // No sound device: one plain line, and none of the sound library's.
+      {"no sound device", "/players/ubbplayer", "",
+       "COMPAT_HOST=sdl2 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=/dev/null", 0,
+       "ubbplayer: no sound device could be opened (ALSA: ", "ALSA lib"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::string(c.prog) + " " + c.args + ": " + c.quoi);
+    const Sortie s = Executer(c.prog, c.args, c.env, Path("install"), dir);
+    EXPECT_EQ(s.code, c.code) << s.err;
+    if (!c.err.empty()) {
+      EXPECT_NE(s.err.find(c.err), std::string::npos) << s.err;
+    }
+    if (!c.jamais.empty()) {
+      EXPECT_EQ(s.err.find(c.jamais), std::string::npos) << s.err;
+      EXPECT_EQ(s.out.find(c.jamais), std::string::npos) << s.out;
+    }
+  }
+}
+
+}  // namespace
