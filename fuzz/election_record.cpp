@@ -8,6 +8,7 @@
 
 #include "fuzz_commun.h"
 #include "model/election.h"
+#include "model/host.h"
 #include "model/partie.h"
 
 namespace {
@@ -37,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t choix = data[0];
   ++data, --size;
   CreerElections();
+  SFenetreElection& fenetre = ModelHost().FenetreElection();
   for (int i = 0; i < NB_PROGRAMME && size >= 1 + 2 * size_t(i); ++i)
-    BoutonsElectionsOnOff[i].Changement = static_cast<int8_t>(data[i]);
+    fenetre.BoutonsElectionsOnOff[i].Changement = static_cast<int8_t>(data[i]);
   CElection& e = *ptElection[choix % NB_ELECTIONS];
   compat::ByteReader r(data, size);
   if (e.Lire(r)) {
@@ -57,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DetruireElections();
   tEtatJoueur[choix % NB_ETATS] = 0;
   bPresident = 0;
-  Election_On = 0;
+  fenetre.Election_On = 0;
   return 0;
 }
