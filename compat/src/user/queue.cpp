@@ -28,9 +28,11 @@
 namespace compat::user {
 namespace {
 
+// Never destroyed: the stop-signal watcher may wake a queue while the
+// statics go at exit.
 std::map<uint32_t, std::shared_ptr<Queue>>& queues() {
-  static std::map<uint32_t, std::shared_ptr<Queue>> q;
-  return q;
+  static auto* q = new std::map<uint32_t, std::shared_ptr<Queue>>;
+  return *q;
 }
 
 bool in_range(UINT msg, UINT first, UINT last) {

@@ -31,8 +31,10 @@ struct Statique {
 
 // The sound device opened, then closed after its second of silence; main
 // returns.
+IDirectSound* g_ds = nullptr;  // never released: the exit closes the device
+
 int sound() {
-  IDirectSound* ds = nullptr;
+  IDirectSound*& ds = g_ds;
   if (DirectSoundCreate(nullptr, &ds, nullptr) != DS_OK) return 2;
   if (compat::testing::audio_device_period(0, 20000) != 0) return 3;
   say("silent");
