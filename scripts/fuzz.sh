@@ -83,5 +83,7 @@ run_one() {
     echo "fuzz: $name FAILED"; tail -40 "$build/$name.log"; return 1
   fi
 }
+# The targets that draw run on the layer's windowless host.
+export COMPAT_HOST=headless
 export -f run_one seed
 printf '%s\n' "${targets[@]}" | xargs -P "$cores" -I{} bash -c 'run_one "$@"' _ {} "$secs" "$build"
