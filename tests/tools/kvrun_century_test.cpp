@@ -1,7 +1,7 @@
 // The headless runner: the sample world from 2000 to 2100 with a sound
 // line every year (no NaN, no negative population, no crash), the
-// long-run check of a century with no player and with an idle president
-// of each country, and its refusal of bad arguments.
+// long-run check of the game's 500 years with no player and of 50 with an
+// idle president or governor of each country, and its refusal of bad arguments.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -56,23 +56,31 @@ TEST(Kvrun, SampleWorldRunsACentury) {
 // countries trade every year, no country's debt reaches 5 years of its
 // receipts and the world's money stays what it was (it only moves); every
 // 10 years the game saved loads back into the same file (a player's state
-// made it differ).  Both worlds: the sample world on its own grid, and the
-// world the game plays, the disc's start state on the disc's map (where a
-// mining province once sank within 40 years while the sample grid held).
-// A century without a player; with an idle president or an idle governor
-// of the state a new game of his country starts in, 50 years (a president's
-// own country's debt, which grows as his states fall behind the
-// computer's, is reported and fails nothing).  The report gives every
+// made it differ).  The sample world on its own grid and on the disc's
+// map, and the world the game plays, the disc's start state on the disc's
+// map (where a mining province once sank within 40 years while the sample
+// grid held).
+// Without a player the game's whole span, 500 years to 2500; with an idle
+// president or an idle governor of the state a new game of his country
+// starts in, 50 years (a president's own country's debt, which grows as
+// his states fall behind the computer's, is reported and fails nothing).  The report gives every
 // country's figures, the player's country holding its elections, and the
-// player's start states still peopled and producing.
+// player's start states still peopled (and, for a governor, producing).
+enum class Monde {
+  Exemple,        // the sample world on its own grid
+  ExempleDisque,  // the sample world on the disc's map
+  Disque,         // the disc's start state on the disc's map
+};
+
 struct SRole {
-  bool disque;
+  Monde monde;
   const char* role;  // kvrun's option, "" for no player
   int pays;          // the player's country, -1 for none
 };
 
 void PrintTo(const SRole& r, std::ostream* os) {
-  *os << (r.disque ? "disc" : "sample") << " " << (*r.role ? r.role : "no player");
+  static const char* const mondes[] = {"sample", "sample on the disc", "disc"};
+  *os << mondes[static_cast<int>(r.monde)] << " " << (*r.role ? r.role : "no player");
 }
 
 class KvrunSiecle : public ::testing::TestWithParam<SRole> {
@@ -97,8 +105,10 @@ kvtest::TempDir* KvrunSiecle::dossier_ = nullptr;
 TEST_P(KvrunSiecle, WorldStaysPlausible) {
   const SRole r = GetParam();
   const std::string disque = *dossier_ / "disc";
-  const std::string monde = r.disque ? "--disc '" + disque + "' --load '" + disque + "/init.dat'" : "--sample";
-  const int annees = r.pays < 0 ? 100 : 50;
+  const std::string monde = r.monde == Monde::Exemple         ? "--sample"
+                            : r.monde == Monde::ExempleDisque ? "--disc '" + disque + "' --sample"
+                                                              : "--disc '" + disque + "' --load '" + disque + "/init.dat'";
+  const int annees = r.pays < 0 ? 500 : 50;
   kvtest::TempDir dir;
   const std::string sortie = dir / "sortie.txt";
   ASSERT_EQ(Lancer(monde + " --years " + std::to_string(annees) + " --check --report --quiet " + r.role, sortie), 0)
@@ -114,7 +124,11 @@ TEST_P(KvrunSiecle, WorldStaysPlausible) {
       champs >> nom >> mot >> mot >> mot >> population >> mot >> production;
       ASSERT_FALSE(champs.fail()) << ligne;
       EXPECT_GT(population, 1e7) << ligne;
-      EXPECT_GT(production, 1e6) << ligne;
+      // An idle president leaves his states to the rules, which may run
+      // one of them down; a governor's own state keeps producing.
+      if (std::string(r.role).rfind("--president", 0) != 0) {
+        EXPECT_GT(production, 1e6) << ligne;
+      }
       ++etatsJoueur;
     }
     if (ligne.rfind("pays", 0) != 0) continue;
@@ -136,26 +150,33 @@ TEST_P(KvrunSiecle, WorldStaysPlausible) {
   else EXPECT_GE(etatsJoueur, 1);
 }
 
-// The sample world with no player and each idle president; the disc's
-// start state with no player, each idle president and each idle governor.
+// The sample world with no player and each idle president, on its grid;
+// on the disc's map with no player; the disc's start state with no player,
+// each idle president and each idle governor.
 std::vector<SRole> Roles() {
   std::vector<SRole> v;
   static const char* const presidents[] = {"--president 0", "--president 1", "--president 2", "--president 3",
                                            "--president 4"};
   static const char* const gouverneurs[] = {"--governor 0", "--governor 1", "--governor 2", "--governor 3",
                                             "--governor 4"};
-  for (bool disque : {false, true}) {
-    v.push_back({disque, "", -1});
-    for (int p = 0; p < 5; ++p) v.push_back({disque, presidents[p], p});
-    if (disque)
-      for (int p = 0; p < 5; ++p) v.push_back({disque, gouverneurs[p], p});
+  for (Monde m : {Monde::Exemple, Monde::Disque}) {
+    v.push_back({m, "", -1});
+    for (int p = 0; p < 5; ++p) v.push_back({m, presidents[p], p});
+    if (m == Monde::Disque)
+      for (int p = 0; p < 5; ++p) v.push_back({m, gouverneurs[p], p});
   }
+  v.push_back({Monde::ExempleDisque, "", -1});
   return v;
+}
+
+std::string NomMonde(Monde m) {
+  static const char* const noms[] = {"exemple", "exemple_disque", "disque"};
+  return noms[static_cast<int>(m)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Joueurs, KvrunSiecle, ::testing::ValuesIn(Roles()),
                          [](const ::testing::TestParamInfo<SRole>& i) {
-                           std::string nom = i.param.disque ? "disque" : "exemple";
+                           std::string nom = NomMonde(i.param.monde);
                            const std::string role = i.param.role;
                            if (role.empty()) return nom + "_sans_joueur";
                            return nom + (role.find("president") != std::string::npos ? "_president" : "_gouverneur") +

@@ -95,8 +95,9 @@ const double kScientifiques[NB_PAYS] = {0.035, 0.028, 0.02, 0.014, 0.01};
 // mines took as many hands as farms; with the mines' smaller staff its
 // mining province and its debt gave way first in most runs (state 15 from
 // 2083 with an idle governor of country 2, its debt from 2374 with no
-// player), and 0.24 holds them.
-const float kMargePays[NB_PAYS] = {0.107f, 0.17f, 0.24f, 0.273f, 0.339f};
+// player), and 0.24 holds them; country 4's debt passed five years of its
+// receipts near 2390 with no player at 0.339.
+const float kMargePays[NB_PAYS] = {0.107f, 0.17f, 0.24f, 0.273f, 0.355f};
 
 // The mining province of a country of four states or more: its least
 // peopled state besides the capital.  Its raw goods make more than twice
@@ -225,13 +226,15 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille, const uint16_t* inonde
     explos.push_back({genre, n});
   }
   // The mining province: two arms plants, and ore mines until its raw
-  // goods (farms, mines, wood) make three and a half times its other trades.
+  // goods (farms, mines, wood) make two and a half times its other trades
+  // (at three and a half, country 3's province ran out of cash, prices and
+  // wages within 250 years with no player).
   if (ProvinceMiniere(s, pays)) {
     explos[PRODUIT_ARMES].nombre = 2;
     int brut = 0, reste = 0;
     for (int p = 0; p < NB_PRODUITS; ++p)
       (tProdSecteur[p] == tProdSecteur[PRODUIT_MINERAI] ? brut : reste) += explos[p].nombre;
-    explos[PRODUIT_MINERAI].nombre += std::max(0, (7 * reste + 1) / 2 - brut);
+    explos[PRODUIT_MINERAI].nombre += std::max(0, (5 * reste + 1) / 2 - brut);
   }
   explos.push_back({CATEGORIE_BASE_TERRE * 4, 1});
   explos.push_back({24 * 4, 1});

@@ -25,7 +25,9 @@
 #include "model/monde_classe.h"
 #include "model/monde_tables.h"
 #include "model/partie.h"
+#include "shell/carte.h"
 #include "shell/cinema.h"
+#include "shell/clavier.h"
 #include "shell/codes_liaison.h"
 #include "shell/globals.h"
 #include "shell/noms.h"
@@ -61,12 +63,34 @@ jeurun::Pas Disponibilite() {
 }
 
 // A click in the middle of the map.
-void CliquerCarte() {
+// A click on the map, `pas` steps of 16 pixels from its middle along a
+// square spiral (0: the middle).
+void CliquerCarte(int pas = 0) {
+  int dx = 0, dy = 0;
+  for (int n = 0, cote = 1; n < pas; ++cote)
+    for (int tour = 0; tour < 2 && n < pas; ++tour)
+      for (int i = 0; i < cote && n < pas; ++i, ++n) {
+        const int sens = cote % 2 ? 1 : -1;
+        (tour ? dy : dx) += 16 * sens;
+      }
   RECT r{};
   GetClientRect(hWndMap, &r);
-  POINT c{r.right / 2, r.bottom / 2};
+  POINT c{r.right / 2 + dx, r.bottom / 2 + dy};
   ClientToScreen(hWndMap, &c);
   jeurun::Cliquer(c.x, c.y);
+}
+
+// A click on a parcel of the state with nothing on it or being built, away
+// from a city: points around the map's middle in turn until one is.
+bool CliquerParcelleLibre() {
+  static int essai = 0;
+  if (essai > 0 && !FenetreParc.VilleSelect && !FenetreParc.ExploSelect &&
+      ParcelleLibre(ptEtat[kEtat], NumParcCour)) {
+    essai = 0;
+    return true;
+  }
+  CliquerCarte(essai++);
+  return false;
 }
 
 int elections = 0, coups = 0;  // elections run and coups made by JusquAuxElections(fin)
@@ -337,10 +361,7 @@ void Gouverner(jeurun::Parcours& p) {
   p.pas.push_back(Fermer("recherche"));
   // Down to a region of the state, a parcel in the middle of the map.
   p.pas.push_back({"region", [] { return jeurun::CliquerZone(hWndzoom2, pHCzoom2, "gotozoom2", 4); }});
-  p.pas.push_back({"parcelle", [] {
-                     CliquerCarte();
-                     return true;
-                   }});
+  p.pas.push_back({"parcelle", CliquerParcelleLibre, 100});
   static int parcelle = -1;
   Page(p, "construction", 3, "Construire une exploitation", [] {
     if (parcelle < 0) {
