@@ -380,14 +380,26 @@ BOOL WriteFile(HANDLE h, LPCVOID buffer, DWORD count, LPDWORD written, LPOVERLAP
     ok = write_fd(f->fd, f->memory, p, count, &total);
   } else {
     if (f->mode == File::Mode::kReading) f->settle();
-    if (f->len + count > f->buffer.size()) ok = f->flush();
-    if (ok && count >= f->buffer.size()) {
-      ok = write_fd(f->fd, f->memory, p, count, &total);
-    } else if (ok) {
-      if (count) std::memcpy(f->buffer.data() + f->len, p, count);
-      f->len += count;
+    // The buffer is filled before it is written: a game's file of n bytes
+    // takes n / 64 KB writes whatever the sizes of its pieces.  A piece of a
+    // buffer or more with nothing pending goes to the descriptor at once.
+    while (ok && total < count) {
+      const size_t reste = count - total;
+      if (f->len == 0 && reste >= f->buffer.size()) {
+        DWORD fait = 0;
+        ok = write_fd(f->fd, f->memory, p + total, static_cast<DWORD>(reste), &fait);
+        total += fait;
+        break;
+      }
+      const size_t n = std::min(reste, f->buffer.size() - f->len);
+      std::memcpy(f->buffer.data() + f->len, p + total, n);
+      f->len += n;
       f->mode = File::Mode::kWriting;
-      total = count;
+      total += static_cast<DWORD>(n);
+      if (f->len == f->buffer.size() && !f->flush()) {
+        ok = false;
+        total = 0;
+      }
     }
   }
   if (written) *written = total;
