@@ -20,6 +20,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -177,15 +178,13 @@ struct STextes {
   const char* TxtLoad;
 };
 
+constexpr SBloc Bloc(STextes t, int taille, Ecrivain ecrire, Lecteur lire) {
+  return {t.Numero, t.Nom, taille, t.TxtSave, t.TxtLoad, ecrire, lire};
+}
+
 template <const model::SDisposition& D, void (*Apres)() = nullptr, void* (*Objet)() = nullptr>
 constexpr SBloc Globaux(STextes t) {
-  return {t.Numero,
-          t.Nom,
-          static_cast<int>(D.Taille),
-          t.TxtSave,
-          t.TxtLoad,
-          EcrireBloc<D, Objet>,
-          LireBloc<D, Apres, Objet>};
+  return Bloc(t, static_cast<int>(D.Taille), EcrireBloc<D, Objet>, LireBloc<D, Apres, Objet>);
 }
 
 // The object a class block is written from: a global object, or the one a
@@ -198,40 +197,36 @@ auto* ObjetDe() {
     return &O;
 }
 
-// A block an object writes and reads itself, of `taille` bytes (0: variable).
-template <auto& O, auto Sauver, auto Charger>
+// A block of `taille` bytes (0: variable) that an object's functions write
+// and read: Ecrire(object, file) and Lire(object, file), members or not.
+template <auto& O, auto Ecrire, auto Lire>
 constexpr SBloc Methodes(STextes t, int taille) {
-  return {t.Numero,
-          t.Nom,
-          taille,
-          t.TxtSave,
-          t.TxtLoad,
-          [](HANDLE h) {
-            auto* o = ObjetDe<O>();
-            return o && (o->*Sauver)(h) != 0;
-          },
-          [](HANDLE h, SLecture&) {
-            auto* o = ObjetDe<O>();
-            return o && (o->*Charger)(h) != 0;
-          }};
+  return Bloc(
+      t, taille,
+      [](HANDLE h) {
+        auto* o = ObjetDe<O>();
+        return o && std::invoke(Ecrire, *o, h) != 0;
+      },
+      [](HANDLE h, SLecture&) {
+        auto* o = ObjetDe<O>();
+        return o && std::invoke(Lire, *o, h) != 0;
+      });
+}
+
+template <class C>
+bool SauverRecord(C& objet, HANDLE h) {
+  return model::Sauver(h, objet);
+}
+template <class C>
+bool ChargerRecord(C& objet, HANDLE h) {
+  return model::Charger(h, objet);
 }
 
 // A block that is an object's record, of `taille` bytes (its table's).
 template <auto& O>
 constexpr SBloc Record(STextes t, int taille) {
-  return {t.Numero,
-          t.Nom,
-          taille,
-          t.TxtSave,
-          t.TxtLoad,
-          [](HANDLE h) {
-            const auto* o = ObjetDe<O>();
-            return o && model::Sauver(h, *o);
-          },
-          [](HANDLE h, SLecture&) {
-            auto* o = ObjetDe<O>();
-            return o && model::Charger(h, *o);
-          }};
+  using C = std::remove_pointer_t<decltype(ObjetDe<O>())>;
+  return Methodes<O, &SauverRecord<C>, &ChargerRecord<C>>(t, taille);
 }
 
 // The persons of a class block, TAILLE_PERSO bytes each.
