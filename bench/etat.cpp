@@ -29,7 +29,7 @@ struct MondeExemple {
 // The bytes of a state's record.
 size_t Octets(CEtat& e) {
   compat::ByteWriter w;
-  e.Ecrire(w);
+  e.EcrireBloc(w);
   return w.size();
 }
 
@@ -83,9 +83,9 @@ static void BM_EtatSauveEtRelit(benchmark::State& state) {
   CEtat autre(7, 1, nullptr);
   for (auto _ : state) {
     compat::ByteWriter w;
-    e.Ecrire(w);
+    e.EcrireBloc(w);
     compat::ByteReader r(w.data().data(), w.size());
-    benchmark::DoNotOptimize(autre.Lire(r));
+    benchmark::DoNotOptimize(autre.LireBloc(r));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Octets(e)));
   state.counters["save_share_all"] = kv::bench::ShareOf(0.002 / NB_ETATS);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "fuzz_commun.h"
+#include "model/champs.h"
 #include "model/election.h"
 #include "model/host.h"
 #include "model/partie.h"
@@ -20,7 +21,7 @@ void Graines(const fuzz::Graine& graine) {
   CreerPartieExemple();
   for (uint8_t choix : {0x03, 0x40 | 0x03, 0x20 | 0x13, 0x80 | 0x20 | 0x1F, 0x22, 0x40 | 0x23}) {
     compat::ByteWriter w;
-    ptElection[choix % NB_ELECTIONS]->Ecrire(w);
+    model::Ecrire(w, *ptElection[choix % NB_ELECTIONS]);
     graine(fuzz::Avec({choix}, w.data()));
   }
   DetruireModele();
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fenetre.BoutonsElectionsOnOff[i].Changement = static_cast<int8_t>(data[i]);
   CElection& e = *ptElection[choix % NB_ELECTIONS];
   compat::ByteReader r(data, size);
-  if (e.Lire(r)) {
+  if (model::Lire(r, e)) {
     tEtatJoueur[choix % NB_ETATS] = choix & 0x40 ? 1 : 0;
     bPresident = choix & 0x80 ? 1 : 0;
     e.RunAn();
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else e.ElectionInterne();
     (void)e.GetCandidat();
     compat::ByteWriter w;
-    e.Ecrire(w);
+    model::Ecrire(w, e);
   }
   DetruireElections();
   tEtatJoueur[choix % NB_ETATS] = 0;

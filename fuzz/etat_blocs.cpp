@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz_commun.h"
+#include "model/champs.h"
 #include "model/etat.h"
 #include "model/etat_exemple.h"
 #include "platform/files.h"
@@ -20,7 +21,7 @@ const std::vector<uint8_t>& BlocExemple() {
     CEtat e(7, 1, nullptr);
     RemplirEtatExemple(e);
     compat::ByteWriter w;
-    e.Ecrire(w);
+    e.EcrireBloc(w);
     return w.data();
   }();
   return b;
@@ -32,7 +33,7 @@ void Graines(const fuzz::Graine& graine) {
   CEtat e(7, 1, nullptr);
   RemplirEtatExemple(e);
   compat::ByteWriter w;
-  e.Gens()->Ecrire(w);
+  model::Ecrire(w, *e.Gens());
   graine(fuzz::Avec({0xC0, 0, 0}, w.data()));
   graine({0x00, 0x00, 0x00, 1, 2, 3, 4});
   graine({0x00, 0x40, 0x00, 0xFF, 0xFF, 0xFF, 0xFF});
@@ -64,12 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CEtat e(7, 1, nullptr);
   compat::ByteReader r(octets.data(), octets.size());
-  const bool lu = choix & 0x80 ? e.Gens()->Lire(r) : e.Lire(r);
+  const bool lu = choix & 0x80 ? model::Lire(r, *e.Gens()) : e.LireBloc(r);
   if (lu) {
     e.RunMois();
     e.RunAn();
     compat::ByteWriter w;
-    e.Ecrire(w);
+    e.EcrireBloc(w);
   }
   return 0;
 }

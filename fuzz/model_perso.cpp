@@ -8,6 +8,7 @@
 #include <compat/bytes.h>
 
 #include "fuzz_commun.h"
+#include "model/champs.h"
 #include "model/gouvernement.h"
 #include "model/partie.h"
 #include "model/perso.h"
@@ -20,8 +21,8 @@ void Graines(const fuzz::Graine& graine) {
   CreerPartieExemple();
   for (int i = 0; i < 5; ++i) {
     compat::ByteWriter w;
-    pPresidence->Presidents[i].Ecrire(w);
-    for (int j = 0; j < 3; ++j) pGouvernement->Ministres[j % 2][i * 6 + j].Ecrire(w);
+    model::Ecrire(w, pPresidence->Presidents[i]);
+    for (int j = 0; j < 3; ++j) model::Ecrire(w, pGouvernement->Ministres[j % 2][i * 6 + j]);
     graine(w.data());
   }
   DetruireModele();
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CPerso p;
   size_t total = 0;
   while (r.remaining() >= static_cast<size_t>(TAILLE_PERSO)) {
-    if (p.Lire(r)) {
+    if (model::Lire(r, p)) {
       total += std::strlen(p.Nom) + std::strlen(p.Prenom);
       p.Vieillir();
       if (p.Score & 1) p.Assassiner();

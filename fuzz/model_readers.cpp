@@ -10,6 +10,7 @@
 #include <compat/bytes.h>
 
 #include "fuzz_commun.h"
+#include "model/champs.h"
 #include "model/compta.h"
 #include "model/etat.h"
 #include "model/partie.h"
@@ -33,8 +34,8 @@ void Graines(const fuzz::Graine& graine) {
   graine(fuzz::Avec({1}, Octets(TexteInventionsExemple())));
   for (int etat : {3, 19}) {
     compat::ByteWriter compta, recherche, villes;
-    ptEtat[etat]->Compta()->Ecrire(compta);
-    ptRecherche[etat]->Ecrire(recherche);
+    model::Ecrire(compta, *ptEtat[etat]->Compta());
+    model::Ecrire(recherche, *ptRecherche[etat]);
     EcrireTableTerre(villes, *ptEtat[etat]->Villes());
     graine(fuzz::Avec({2}, compta.data()));
     graine(fuzz::Avec({3}, recherche.data()));
@@ -69,12 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 2: {
       CCompta c;
-      c.Lire(r);
+      model::Lire(r, c);
       break;
     }
     case 3: {
       CRecherche rech(0, "", 0);
-      if (rech.Lire(r))
+      if (model::Lire(r, rech))
         for (int a = 0; a < NB_INVENTIONS; ++a) rech.IsInventionPossible(a);
       break;
     }

@@ -9,6 +9,7 @@
 
 #include "fuzz_commun.h"
 #include "model/banque.h"
+#include "model/champs.h"
 #include "model/ethnie.h"
 #include "model/parti.h"
 #include "model/partie.h"
@@ -23,14 +24,14 @@ void Graines(const fuzz::Graine& graine) {
   CreerPartieExemple();
   for (int n = 0; n < NB_PAYS; ++n) {
     compat::ByteWriter w;
-    ptPays[n]->Ecrire(w);
+    model::Ecrire(w, *ptPays[n]);
     graine(fuzz::Avec({static_cast<uint8_t>(5 * n)}, w.data()));
   }
   compat::ByteWriter banque, ethnie, religion, parti;
-  cBanque.Ecrire(banque);
-  pEthnie->Ecrire(ethnie);
-  pReligion->Ecrire(religion);
-  pParti->Ecrire(parti);
+  model::Ecrire(banque, cBanque);
+  model::Ecrire(ethnie, *pEthnie);
+  model::Ecrire(religion, *pReligion);
+  model::Ecrire(parti, *pParti);
   graine(fuzz::Avec({1}, banque.data()));
   graine(fuzz::Avec({2}, ethnie.data()));
   graine(fuzz::Avec({3}, religion.data()));
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 0: {
       const int n = choix / 5 % NB_PAYS;
       CPays p(n, NumEtatPays(n));
-      if (p.Lire(r)) {
+      if (model::Lire(r, p)) {
         for (int s = 0; s < 32; ++s) p.GetValeurSujet(static_cast<UIdSujet>(s | (choix & 0x1C00)));
         p.RunGuerre();
         p.GetElecProduction();
@@ -63,12 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 1: {
       CBanque b;
-      if (b.Lire(r)) b.Echanger();
+      if (model::Lire(r, b)) b.Echanger();
       break;
     }
     case 2: {
       CEthnie e;
-      if (e.Lire(r)) {
+      if (model::Lire(r, e)) {
         e.EvolutionGroupe(choix % 31, 0.1f, choix % 6);
         e.GetCoefBesoin(choix % 32, choix % 11);
         e.GetMajorite(choix % 5);
@@ -77,12 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 3: {
       CReligion g;
-      if (g.Lire(r)) g.EvolutionGroupe(choix % 31, -0.2f, choix % 2);
+      if (model::Lire(r, g)) g.EvolutionGroupe(choix % 31, -0.2f, choix % 2);
       break;
     }
     case 4: {
       CParti g;
-      if (g.Lire(r)) g.EvolutionGroupe(choix % 31, 0.3f, choix % 3);
+      if (model::Lire(r, g)) g.EvolutionGroupe(choix % 31, 0.3f, choix % 3);
       break;
     }
   }

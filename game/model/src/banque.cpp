@@ -124,7 +124,3 @@ constexpr auto kChampsBanque = model::Champs({
 
 const model::SDisposition CBanque::kDisposition = model::Disposition<kChampsBanque>("CBanque", TAILLE_BANQUE);
 
-void CBanque::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-
-bool CBanque::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
-

@@ -72,11 +72,6 @@ constexpr auto kChampsCompta = model::Champs({
 }  // namespace
 const model::SDisposition CCompta::kDisposition = model::Disposition<kChampsCompta>("CCompta", TAILLE_COMPTA);
 
-void CCompta::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-
-bool CCompta::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
-
-
 // --- bookings ---
 
 double CCompta::Commander(double q, int p) {

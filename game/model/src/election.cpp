@@ -31,13 +31,14 @@ void DetruireElections() {
 // --- the saved record ---
 
 namespace {
-// The 254-byte record.  The actor is one of the 36 (its
-// number is subtracted from and indexes tables); the years to count down
+// The 254-byte record.  The actor is the election's own (one of the 36: its
+// number is subtracted from and indexes tables), so that a record saved for
+// another actor is refused; the years to count down
 // are at most a few dozen in a game, and a negative or huge count would
 // overflow the yearly steps.
 constexpr int32_t DUREE_MAX = 1000;
 constexpr auto kChampsElection = model::Champs({
-    CHAMP(CElection, NumActeur).Refuser(0, NB_ELECTIONS - 1),
+    CHAMP(CElection, NumActeur).Identique(),
     CHAMP(CElection, PremierMandat),
     CHAMP(CElection, Externe),
     CHAMP(CElection, Duree).Refuser(0, DUREE_MAX),
@@ -65,25 +66,6 @@ constexpr auto kChampsElection = model::Champs({
 
 const model::SDisposition CElection::kDisposition =
     model::Disposition<kChampsElection>("CElection", TAILLE_ELECTION);
-
-void CElection::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-
-bool CElection::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
-
-int CElection::Save(HANDLE hFile) const {
-  compat::ByteWriter w(TAILLE_ELECTION);
-  Ecrire(w);
-  return model::EcrireFichier(hFile, w.data().data(), w.size()) ? 1 : 0;
-}
-
-int CElection::Load(HANDLE hFile) {
-  std::vector<uint8_t> b(TAILLE_ELECTION);
-  if (!model::LireFichier(hFile, b.data(), b.size())) return 0;
-  // A record saved for another actor is refused.
-  if (static_cast<int32_t>(compat::load_le32(b.data())) != NumActeur) return 0;
-  compat::ByteReader r(b.data(), b.size());
-  return Lire(r) ? 1 : 0;
-}
 
 // --- the runs ---
 

@@ -2,6 +2,7 @@
 // side of IPaysEtats.
 #include "model/election.h"
 
+#include "model/champs.h"
 #include "model/groupe.h"
 #include "model/lois.h"
 #include "model/pays.h"
@@ -64,8 +65,9 @@ void IPaysEtats::ElectionRunMois(int acteur) {
 void IPaysEtats::ElectionRunAn(int acteur) {
   if (Acteur(acteur)) ptElection[acteur]->RunAn();
 }
-int IPaysEtats::ElectionSave(int acteur, HANDLE h) { return Acteur(acteur) ? ptElection[acteur]->Save(h) : 0; }
-int IPaysEtats::ElectionLoad(int acteur, HANDLE h) { return Acteur(acteur) ? ptElection[acteur]->Load(h) : 0; }
+int IPaysEtats::ElectionSave(int acteur, HANDLE h) { return Acteur(acteur) && model::Sauver(h, *ptElection[acteur]); }
+// A record saved for another actor is refused (its first field).
+int IPaysEtats::ElectionLoad(int acteur, HANDLE h) { return Acteur(acteur) && model::Charger(h, *ptElection[acteur]); }
 void IPaysEtats::ElectionDecompte(int acteur, int quel, int valeur) {
   if (!Acteur(acteur)) return;
   if (quel == 0) ptElection[acteur]->Duree = valeur;

@@ -158,18 +158,14 @@ constexpr auto kChampsEtat = model::Champs({
 
 const model::SDisposition CEtat::kDisposition = model::Disposition<kChampsEtat>("CEtat", TAILLE_ETAT);
 
-void CEtat::EcrireRecord(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-
-bool CEtat::LireRecord(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
-
 // --- the block: record, parcels, exploitations, cities, sites, population, accounts ---
 
-bool CEtat::Ecrire(compat::ByteWriter& w) const {
+bool CEtat::EcrireBloc(compat::ByteWriter& w) const {
   if (!tParcelles || !tExploitations || !tVilles || !tChantiers || !pGens || !pCompta) return false;
-  EcrireRecord(w);
+  model::Ecrire(w, *this);
   for (CTableLong* t : {tParcelles, tExploitations, tVilles, tChantiers}) EcrireTableTerre(w, *t);
-  pGens->Ecrire(w);
-  pCompta->Ecrire(w);
+  model::Ecrire(w, *pGens);
+  model::Ecrire(w, *pCompta);
   return true;
 }
 
@@ -190,7 +186,7 @@ struct STablesNeuves {
 };
 }  // namespace
 
-bool CEtat::Lire(compat::ByteReader& r) {
+bool CEtat::LireBloc(compat::ByteReader& r) {
   if (!tParcelles || !tExploitations || !tVilles || !tChantiers || !pGens || !pCompta) return false;
   if (r.remaining() < static_cast<size_t>(TAILLE_ETAT)) {
     r.fail();
@@ -213,7 +209,7 @@ bool CEtat::Lire(compat::ByteReader& r) {
     r.fail();
     return false;
   }
-  if (!pGens->Lire(r) || !pCompta->Lire(r)) return false;
+  if (!model::Lire(r, *pGens) || !model::Lire(r, *pCompta)) return false;
   const size_t fin = r.offset();
   r.seek(debut);
   model::StockerOctets(kDisposition, r.here(), this);
@@ -230,12 +226,10 @@ bool CEtat::Lire(compat::ByteReader& r) {
 
 int CEtat::Save(HANDLE hFile) {
   if (!tParcelles || !tExploitations || !tVilles || !tChantiers || !pGens || !pCompta) return 0;
-  compat::ByteWriter w(TAILLE_ETAT);
-  EcrireRecord(w);
-  if (!model::EcrireFichier(hFile, w.data().data(), w.size())) return 0;
+  if (!model::Sauver(hFile, *this)) return 0;
   for (CTableLong* t : {tParcelles, tExploitations, tVilles, tChantiers})
     if (!SaveTableTerre(hFile, *t)) return 0;
-  if (!pGens->Save(hFile)) return 0;
+  if (!model::Sauver(hFile, *pGens)) return 0;
   return model::Sauver(hFile, *pCompta);
 }
 
@@ -257,7 +251,7 @@ int CEtat::Load(HANDLE hFile) {
   tVilles = n.t[2];
   tChantiers = n.t[3];
   for (CTableLong*& t : n.t) t = nullptr;
-  if (!pGens->Load(hFile)) return 0;
+  if (!model::Charger(hFile, *pGens)) return 0;
   if (!model::Charger(hFile, *pCompta)) return 0;
   InitialisationDeDataDeRb();
   return 1;

@@ -239,42 +239,9 @@ constexpr auto kChampsGens = model::Champs({
     model::Tableau<uint32_t>("tAge[6]", NB_AGES_CAT, &Ages<6>),
 });
 static_assert(model::DecalageDe(kChampsGens, "tAge[0]") == TAILLE_GENS_BLOC);
-// Where Save cuts its writes.
-constexpr uint32_t kCoupes[] = {
-    0,
-    model::DecalageDe(kChampsGens, "tAge[0]"),
-    model::DecalageDe(kChampsGens, "tAge[1]"),
-    model::DecalageDe(kChampsGens, "tAge[2]"),
-    model::DecalageDe(kChampsGens, "tAge[3]"),
-    model::DecalageDe(kChampsGens, "tAge[4]"),
-    model::DecalageDe(kChampsGens, "tAge[5]"),
-    model::DecalageDe(kChampsGens, "tAge[6]"),
-    TAILLE_GENS,
-};
 }  // namespace
 
 const model::SDisposition CGens::kDisposition = model::Disposition<kChampsGens>("CGens", TAILLE_GENS);
-
-void CGens::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-
-bool CGens::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
-
-int CGens::Save(HANDLE hFile) const {
-  compat::ByteWriter w(TAILLE_GENS);
-  Ecrire(w);
-  const uint8_t* b = w.data().data();
-  // Block, array 0, arrays 1-6: one write each, stopping at the first failure.
-  for (size_t i = 0; i + 1 < std::size(kCoupes); ++i)
-    if (!model::EcrireFichier(hFile, b + kCoupes[i], kCoupes[i + 1] - kCoupes[i])) return 0;
-  return 1;
-}
-
-int CGens::Load(HANDLE hFile) {
-  std::vector<uint8_t> b(TAILLE_GENS);
-  if (!model::LireFichier(hFile, b.data(), b.size())) return 0;
-  compat::ByteReader r(b.data(), b.size());
-  return Lire(r) ? 1 : 0;
-}
 
 void CGens::AllongerVie() {
   if (tMortalite[198] != 0xFFFF) return;

@@ -25,13 +25,6 @@ constexpr auto kChampsEthnie = model::Champs({
 constexpr auto kChampsReligion = model::Champs({CHAMP(CReligion, tPart)});
 constexpr auto kChampsParti = model::Champs({CHAMP(CParti, tPart)});
 
-template <class C>
-bool LireGroupe(C& c, compat::ByteReader& r) {
-  if (!model::LireChamps(C::kDisposition, r, &c)) return false;
-  c.CalcMonde();
-  return true;
-}
-
 }  // namespace
 
 const model::SDisposition CEthnie::kDisposition = model::Disposition<kChampsEthnie>("CEthnie", TAILLE_ETHNIE);
@@ -60,10 +53,6 @@ float CEthnie::GetEnvie(int etat, int bien) const {
   return s;
 }
 
-void CEthnie::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-bool CEthnie::Lire(compat::ByteReader& r) { return LireGroupe(*this, r); }
-
-
 // --- religions ---
 
 CReligion::CReligion() {
@@ -71,10 +60,5 @@ CReligion::CReligion() {
     for (float& v : tPart[e]) v = 0.5f;
 }
 
-void CReligion::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-bool CReligion::Lire(compat::ByteReader& r) { return LireGroupe(*this, r); }
-
 // --- parties ---
 
-void CParti::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-bool CParti::Lire(compat::ByteReader& r) { return LireGroupe(*this, r); }

@@ -122,15 +122,10 @@ constexpr auto kChampsMap = model::Champs({CHAMP(CMap, tNappe, kNappe)});
 
 const model::SDisposition CMap::kDisposition = model::Disposition<kChampsMap>("CMap", NB_NAPPES * TAILLE_NAPPE);
 
-void CMap::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-
-bool CMap::Lire(compat::ByteReader& r) {
-  if (!model::LireChamps(kDisposition, r, this)) return false;
+void CMap::ApresLecture() {
   NappeCache = -1;
   ParcelleCache = -1;
-  return true;
 }
-
 
 double CMap::GetNappe(int32_t p, uint32_t type) {
   for (int i = 0; i < NB_NAPPES; ++i)
@@ -197,7 +192,6 @@ int32_t CMap::GetAdrMapXY(int x, int y) const {
 }
 
 // --- status text ---
-
 
 const char* CMap::GetStatus(int x, int y) {
   IModelHost& host = ModelHost();

@@ -93,35 +93,26 @@ constexpr auto kChampsPays = model::Champs({
     CHAMP(CPays, Vieillissement),
     CHAMP(CPays, tElec),
 });
+constexpr uint32_t kNumPays = DECALAGE(kChampsPays, CPays, NumPays);
+constexpr uint32_t kPremierEtat = DECALAGE(kChampsPays, CPays, PremierEtat);
+constexpr uint32_t kDernierEtat = DECALAGE(kChampsPays, CPays, DernierEtat);
+constexpr uint32_t kEtatCapitale = DECALAGE(kChampsPays, CPays, EtatCapitale);
 }  // namespace
 
 const model::SDisposition CPays::kDisposition = model::Disposition<kChampsPays>("CPays", TAILLE_PAYS);
 const model::SDisposition SModeleExplo::kDisposition = kTypeExplo;
 const model::SDisposition SModeleBat::kDisposition = kTypeBat;
 
-void SModeleExplo::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-bool SModeleExplo::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
-void SModeleBat::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-bool SModeleBat::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
-
-void CPays::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-
-bool CPays::Lire(compat::ByteReader& r) {
-  CPays c(*this);
-  if (!model::LireChamps(kDisposition, r, &c)) return false;
-  // The number and the states drive every loop over ptEtat: they must be
-  // this country's.
-  if (c.NumPays != NumPays || !PaysValide(NumPays) || c.PremierEtat != tNumEtat[NumPays][0] ||
-      c.DernierEtat != tNumEtat[NumPays][1] || c.EtatCapitale != tNumEtat[NumPays][2])
-    return false;
-  *this = c;
-  return true;
+// The number and the states drive every loop over ptEtat: they must be
+// this country's.
+bool CPays::AdmetOctets(const uint8_t* b) const {
+  const auto lu = [b](uint32_t decalage) { return static_cast<int32_t>(compat::load_le32(b + decalage)); };
+  return lu(kNumPays) == NumPays && PaysValide(NumPays) && lu(kPremierEtat) == tNumEtat[NumPays][0] &&
+         lu(kDernierEtat) == tNumEtat[NumPays][1] && lu(kEtatCapitale) == tNumEtat[NumPays][2];
 }
 
 int CPays::Save(HANDLE h) const {
-  compat::ByteWriter w(TAILLE_PAYS);
-  Ecrire(w);
-  if (!model::EcrireFichier(h, w.data().data(), w.size())) return 0;
+  if (!model::Sauver(h, *this)) return 0;
   IPaysEtats& etats = PaysEtats();
   if (!etats.ElectionSave(ACTEUR_PAYS + NumPays, h)) return 0;
   for (int e = PremierEtat; e <= DernierEtat; ++e)
@@ -130,10 +121,7 @@ int CPays::Save(HANDLE h) const {
 }
 
 int CPays::Load(HANDLE h) {
-  std::vector<uint8_t> b(TAILLE_PAYS);
-  if (!model::LireFichier(h, b.data(), b.size())) return 0;
-  compat::ByteReader r(b.data(), b.size());
-  if (!Lire(r)) return 0;
+  if (!model::Charger(h, *this)) return 0;
   IPaysEtats& etats = PaysEtats();
   if (!etats.ElectionLoad(ACTEUR_PAYS + NumPays, h)) return 0;
   for (int e = PremierEtat; e <= DernierEtat; ++e) {

@@ -220,26 +220,18 @@ constexpr uint32_t kIndPrenom = DECALAGE(kChampsPerso, CPerso, IndPrenom);
 
 const model::SDisposition CPerso::kDisposition = model::Disposition<kChampsPerso>("CPerso", TAILLE_PERSO);
 
-void CPerso::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
+// The bytes have passed the table's checks: the origin, state and sex
+// index the name tables.
+bool CPerso::AdmetOctets(const uint8_t* b) const {
+  return b[kIndNom] < sTableauNom[b[kOrigine]].Nombre &&
+         b[kIndPrenom] < sTableauPrenom[tPrenomEtat[b[kEtat]][b[kSexe]]].Nombre;
+}
 
-bool CPerso::AppliquerOctets(const uint8_t b[TAILLE_PERSO]) {
-  if (model::VerifierOctets(kDisposition, b, this)) return false;
-  if (b[kIndNom] >= sTableauNom[b[kOrigine]].Nombre) return false;
-  const STableauNoms& prenoms = sTableauPrenom[tPrenomEtat[b[kEtat]][b[kSexe]]];
-  if (b[kIndPrenom] >= prenoms.Nombre) return false;
-  model::StockerOctets(kDisposition, b, this);
+void CPerso::ApresLecture() {
   Nom = sTableauNom[Origine].Noms[IndNom];
-  Prenom = prenoms.Noms[IndPrenom];
+  Prenom = sTableauPrenom[tPrenomEtat[Etat][Sexe]].Noms[IndPrenom];
   // The birth year and the face are not saved: the person takes office in
   // the loaded year and gets a new face at its first dialogue.
   AnneeNaissance = cHorloge.Annee;
   VisageFait = 0;
-  return true;
-}
-
-bool CPerso::Lire(compat::ByteReader& r) {
-  uint8_t b[TAILLE_PERSO];
-  r.bytes(b, sizeof b);
-  if (!r.ok()) return false;
-  return AppliquerOctets(b);
 }

@@ -69,11 +69,6 @@ constexpr auto kChampsRecherche = model::Champs({
 const model::SDisposition CRecherche::kDisposition =
     model::Disposition<kChampsRecherche>("CRecherche", TAILLE_RECHERCHE);
 
-void CRecherche::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-
-bool CRecherche::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
-
-
 // --- the invention file ---
 
 CRecherche::CRecherche(int32_t etat) : NumEtat(etat) {

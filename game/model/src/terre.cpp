@@ -113,15 +113,11 @@ const model::SDisposition CChantier::kDisposition =
 
 // --- CParcel ---
 
-void CParcel::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-bool CParcel::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 void CParcel::ToLongs(int32_t* l) const { VersLongs(*this, l); }
 CParcel CParcel::FromLongs(const int32_t* l) { return DeLongs<CParcel>(l); }
 
 // --- CConst ---
 
-void CConst::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-bool CConst::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 void CConst::ToLongs(int32_t* l) const { VersLongs(*this, l); }
 CConst CConst::FromLongs(const int32_t* l) { return DeLongs<CConst>(l); }
 
@@ -137,8 +133,6 @@ CVille::CVille() {
   std::strncpy(Nom, txtNomVilleDefaut, TAILLE_NOM - 1);
 }
 
-void CVille::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-bool CVille::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 void CVille::ToLongs(int32_t* l) const { VersLongs(*this, l); }
 CVille CVille::FromLongs(const int32_t* l) { return DeLongs<CVille>(l); }
 
@@ -162,8 +156,6 @@ void CVille::Degrader(int i, float x) {
 
 // --- CChantier ---
 
-void CChantier::Ecrire(compat::ByteWriter& w) const { model::EcrireChamps(kDisposition, this, w); }
-bool CChantier::Lire(compat::ByteReader& r) { return model::LireChamps(kDisposition, r, this); }
 void CChantier::ToLongs(int32_t* l) const { VersLongs(*this, l); }
 CChantier CChantier::FromLongs(const int32_t* l) { return DeLongs<CChantier>(l); }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model/banque.h"
+#include "model/champs.h"
 #include "pays_etats_fake.h"
 
 TEST(Banque, BlockIs1108BytesWithTheTopTotalAt1100) {
@@ -11,20 +12,20 @@ TEST(Banque, BlockIs1108BytesWithTheTopTotalAt1100) {
   b.tCoef[10][4][3] = 0.5f;
   b.MaxTotalEco = 123456.75;
   compat::ByteWriter w;
-  b.Ecrire(w);
+  model::Ecrire(w, b);
   ASSERT_EQ(w.size(), static_cast<size_t>(TAILLE_BANQUE));
   EXPECT_EQ(compat::load_lef32(&w.data()[((10 * 5 + 4) * 5 + 3) * 4]), 0.5f);
   EXPECT_EQ(compat::load_lef64(&w.data()[1100]), 123456.75);
 
   CBanque c;
   compat::ByteReader r(w.data().data(), w.size());
-  ASSERT_TRUE(c.Lire(r));
+  ASSERT_TRUE(model::Lire(r, c));
   compat::ByteWriter w2;
-  c.Ecrire(w2);
+  model::Ecrire(w2, c);
   EXPECT_EQ(w2.data(), w.data());
   compat::ByteReader court(w.data().data(), w.size() - 1);
   CBanque d;
-  EXPECT_FALSE(d.Lire(court));
+  EXPECT_FALSE(model::Lire(court, d));
   EXPECT_EQ(d.MaxTotalEco, 0.0);
 }
 

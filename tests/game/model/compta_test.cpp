@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "model/champs.h"
 #include "model/compta.h"
 #include "record_check.h"
 
@@ -35,7 +36,7 @@ TEST(Compta, RecordIs1566BytesAtTheStatedOffsets) {
   d.TVAAnnee = 9.0;
   d.Marge = 0.25f;
   compat::ByteWriter w;
-  d.Ecrire(w);
+  model::Ecrire(w, d);
   const uint8_t* b = w.data().data();
   EXPECT_EQ(compat::load_le32(b + 0), 5u);
   EXPECT_EQ(compat::load_le32(b + 4), 0u);
@@ -274,9 +275,9 @@ TEST(Compta, YearEndOfTinyFiguresStaysFiniteAndLoads) {
     EXPECT_TRUE(std::isfinite(c.tSatisfaction[2])) << k.depense;
     EXPECT_TRUE(std::isfinite(c.GetDeficit())) << k.depense;
     compat::ByteWriter w;
-    c.Ecrire(w);
+    model::Ecrire(w, c);
     CCompta d;
     compat::ByteReader r(w.data().data(), w.size());
-    EXPECT_TRUE(d.Lire(r)) << k.depense;
+    EXPECT_TRUE(model::Lire(r, d)) << k.depense;
   }
 }

@@ -2,6 +2,7 @@
 // of their fields, and the sample tables.
 #include <gtest/gtest.h>
 
+#include "model/champs.h"
 #include "model/economie_types.h"
 #include "model/pays.h"
 
@@ -14,7 +15,7 @@ TEST(EconomieTypes, RecordsKeepTheirSizesAndOffsets) {
   t.Cout = 700;
   t.PersonnelChantier = 150;
   compat::ByteWriter w;
-  t.Ecrire(w);
+  model::Ecrire(w, t);
   ASSERT_EQ(w.size(), size_t{TAILLE_TYPE_EXPLO});
   const uint8_t* o = w.data().data();
   EXPECT_EQ(compat::load_le32(o), 3u);
@@ -25,9 +26,9 @@ TEST(EconomieTypes, RecordsKeepTheirSizesAndOffsets) {
   EXPECT_EQ(compat::load_le16(o + 124), 150);
   SModeleExplo u;
   compat::ByteReader r(o, w.size());
-  ASSERT_TRUE(u.Lire(r));
+  ASSERT_TRUE(model::Lire(r, u));
   compat::ByteWriter w2;
-  u.Ecrire(w2);
+  model::Ecrire(w2, u);
   EXPECT_EQ(w2.data(), w.data());
 
   SModeleBat b = TypesBatExemple()[6];
@@ -35,14 +36,14 @@ TEST(EconomieTypes, RecordsKeepTheirSizesAndOffsets) {
   b.PersonnelUnite = 9;
   b.CoutNiveau = 77;
   compat::ByteWriter wb;
-  b.Ecrire(wb);
+  model::Ecrire(wb, b);
   ASSERT_EQ(wb.size(), size_t{TAILLE_TYPE_BAT});
   EXPECT_EQ(compat::load_lef32(wb.data().data()), 0.5f);
   EXPECT_EQ(compat::load_le16(wb.data().data() + 4), 9);
   EXPECT_EQ(compat::load_le16(wb.data().data() + 6), 77);
   compat::ByteReader court(wb.data().data(), wb.size() - 1);
   SModeleBat c;
-  EXPECT_FALSE(c.Lire(court));
+  EXPECT_FALSE(model::Lire(court, c));
 }
 
 TEST(EconomieTypes, SampleTablesFillACountry) {

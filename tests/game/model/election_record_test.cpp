@@ -8,6 +8,7 @@
 #include <compat/win32.h>
 
 #include "election_fake.h"
+#include "model/champs.h"
 #include "model/election.h"
 #include "record_check.h"
 #include "testutil.h"
@@ -36,7 +37,7 @@ TEST_F(ElectionTest, NewRecordAndFieldOffsets) {
   e.tSauve3[0] = 3.0;
   e.tSauve4[3] = 4.0;
   compat::ByteWriter w;
-  e.Ecrire(w);
+  model::Ecrire(w, e);
   ASSERT_EQ(w.size(), static_cast<size_t>(TAILLE_ELECTION));
   const uint8_t* b = w.data().data();
   EXPECT_EQ(compat::load_le32(b + 0), 33u);
@@ -65,7 +66,7 @@ TEST_F(ElectionTest, RecordRoundTripAndShortBlock) {
 TEST_F(ElectionTest, CountdownsOutOfRangeAndNonFiniteFloatsAreRefused) {
   CElection ref(4);
   compat::ByteWriter w;
-  ref.Ecrire(w);
+  model::Ecrire(w, ref);
   struct SCas {
     size_t offset;
     uint32_t valeur;
@@ -83,14 +84,14 @@ TEST_F(ElectionTest, CountdownsOutOfRangeAndNonFiniteFloatsAreRefused) {
     CElection e(4);
     e.Duree = 7;
     compat::ByteReader r(b.data(), b.size());
-    EXPECT_FALSE(e.Lire(r));
+    EXPECT_FALSE(model::Lire(r, e));
     EXPECT_EQ(e.Duree, 7);
   }
   std::vector<uint8_t> b = w.data();
   compat::store_le32(&b[6], 1000);
   CElection e(4);
   compat::ByteReader r(b.data(), b.size());
-  EXPECT_TRUE(e.Lire(r));
+  EXPECT_TRUE(model::Lire(r, e));
   EXPECT_EQ(e.Duree, 1000);
 }
 
@@ -105,13 +106,13 @@ TEST_F(ElectionTest, SaveLoadThroughAFile) {
   HANDLE f = CreateFileA(chemin.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(f, INVALID_HANDLE_VALUE);
-  ASSERT_EQ(e.Save(f), 1);
+  ASSERT_TRUE(model::Sauver(f, e));
   CloseHandle(f);
   EXPECT_EQ(read_file(chemin).size(), static_cast<size_t>(TAILLE_ELECTION));
 
   f = CreateFileA(chemin.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   CElection l(12);
-  ASSERT_EQ(l.Load(f), 1);
+  ASSERT_TRUE(model::Charger(f, l));
   CloseHandle(f);
   EXPECT_EQ(l.NumActeur, 12);
   EXPECT_EQ(l.Duree, 4);
@@ -122,7 +123,7 @@ TEST_F(ElectionTest, SaveLoadThroughAFile) {
   // Another actor's record is refused.
   f = CreateFileA(chemin.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   CElection autre(13);
-  EXPECT_EQ(autre.Load(f), 0);
+  EXPECT_FALSE(model::Charger(f, autre));
   EXPECT_EQ(autre.NumActeur, 13);
   EXPECT_EQ(autre.Duree, 10);
 
@@ -132,7 +133,7 @@ TEST_F(ElectionTest, SaveLoadThroughAFile) {
   write_file(chemin, octets);
   f = CreateFileA(chemin.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   CElection m(5);
-  EXPECT_EQ(m.Load(f), 0);
+  EXPECT_FALSE(model::Charger(f, m));
   EXPECT_EQ(m.NumActeur, 5);
   EXPECT_EQ(m.Duree, 10);
 }

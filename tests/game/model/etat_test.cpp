@@ -9,6 +9,7 @@
 #include <string>
 
 #include "etat_fakes.h"
+#include "model/champs.h"
 #include "model/map.h"
 #include "platform/files.h"
 #include "platform/tablelong.h"
@@ -19,12 +20,12 @@ namespace {
 
 std::vector<uint8_t> Record(const CEtat& e) {
   compat::ByteWriter w;
-  e.EcrireRecord(w);
+  model::Ecrire(w, e);
   return w.data();
 }
 std::vector<uint8_t> Bloc(const CEtat& e) {
   compat::ByteWriter w;
-  EXPECT_TRUE(e.Ecrire(w));
+  EXPECT_TRUE(e.EcrireBloc(w));
   return w.data();
 }
 
@@ -75,10 +76,10 @@ TEST(Etat, RecordIs1318BytesAtTheStatedOffsets) {
   compat::store_le32(&motif[4], 4);
   CEtat autre(0, 0, nullptr);
   compat::ByteReader r(motif.data(), motif.size());
-  ASSERT_TRUE(autre.LireRecord(r));
+  ASSERT_TRUE(model::Lire(r, autre));
   EXPECT_EQ(Record(autre), motif);
   compat::ByteReader court(b.data(), b.size() - 1);
-  EXPECT_FALSE(autre.LireRecord(court));
+  EXPECT_FALSE(model::Lire(court, autre));
   EXPECT_EQ(Record(autre), motif);
 }
 
@@ -93,7 +94,7 @@ TEST(Etat, ConstructorAlwaysNullsTheTables) {
     EXPECT_EQ(e.Exploitations(), nullptr);
     EXPECT_EQ(e.ChantiersT(), nullptr);
     compat::ByteWriter w;
-    EXPECT_FALSE(e.Ecrire(w));
+    EXPECT_FALSE(e.EcrireBloc(w));
     EXPECT_EQ(e.Save(nullptr), 0);
     e.RunMois();  // nothing to do, nothing to crash
     e.RunAn();
@@ -115,7 +116,7 @@ TEST(Etat, BlockRoundTripKeepsTheLiveBestCity) {
   const int32_t cle = CVille::FromLongs(e->Villes()->GetRecord(1)).Parcelle;
   autre.MeilleureVille = cle;
   compat::ByteReader r(b.data(), b.size());
-  ASSERT_TRUE(autre.Lire(r));
+  ASSERT_TRUE(autre.LireBloc(r));
   EXPECT_EQ(r.offset(), b.size());
   EXPECT_EQ(Bloc(autre), b);
   EXPECT_EQ(autre.MeilleureVille, cle);  // from the live object, never the file
@@ -135,7 +136,7 @@ TEST(Etat, BrokenBlocksFailAndChangeNothing) {
   ASSERT_EQ(vide.size(), size_t{TAILLE_ETAT + 16 + TAILLE_GENS + TAILLE_COMPTA});  // four zero counts
   {
     compat::ByteReader r(vide.data(), vide.size());
-    ASSERT_TRUE(autre.Lire(r));
+    ASSERT_TRUE(autre.LireBloc(r));
     EXPECT_EQ(autre.Villes()->GetCount(), 0);
   }
   const auto lu = Bloc(autre);
@@ -155,7 +156,7 @@ TEST(Etat, BrokenBlocksFailAndChangeNothing) {
     auto x = b;
     if (c.compte) compat::store_le32(&x[compteParcelles], c.compte);
     compat::ByteReader r(x.data(), c.taille);
-    EXPECT_FALSE(autre.Lire(r)) << c.quoi;
+    EXPECT_FALSE(autre.LireBloc(r)) << c.quoi;
     EXPECT_EQ(Bloc(autre), lu) << c.quoi;
   }
   // State and country numbers out of range.
@@ -163,7 +164,7 @@ TEST(Etat, BrokenBlocksFailAndChangeNothing) {
     auto x = b;
     compat::store_le32(&x[off], val);
     compat::ByteReader r(x.data(), x.size());
-    EXPECT_FALSE(autre.Lire(r)) << off << " " << val;
+    EXPECT_FALSE(autre.LireBloc(r)) << off << " " << val;
     EXPECT_EQ(Bloc(autre), lu);
   }
 }

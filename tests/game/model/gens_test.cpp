@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "etat_fakes.h"
+#include "model/champs.h"
 #include "model/gens.h"
 #include "model/horloge.h"
 #include "model/journal.h"
@@ -20,7 +21,7 @@ namespace {
 
 std::vector<uint8_t> BlocGens(const CGens& g) {
   compat::ByteWriter w;
-  g.Ecrire(w);
+  model::Ecrire(w, g);
   return w.data();
 }
 
@@ -58,7 +59,7 @@ TEST(Gens, RoundTripIsByteExactAndBadBlocksChangeNothing) {
   b[32] = 0xAB;  // the unused bytes are kept
   CEtat autre(4, 0, nullptr);
   compat::ByteReader r(b.data(), b.size());
-  ASSERT_TRUE(autre.Gens()->Lire(r));
+  ASSERT_TRUE(model::Lire(r, *autre.Gens()));
   EXPECT_EQ(BlocGens(*autre.Gens()), b);
   EXPECT_EQ(autre.Gens()->pEtat, &autre);
 
@@ -74,7 +75,7 @@ TEST(Gens, RoundTripIsByteExactAndBadBlocksChangeNothing) {
     if (c.val) x[c.off] = c.val;
     x[8] ^= 0x40;  // a changed field that must not land
     compat::ByteReader rr(x.data(), c.taille);
-    EXPECT_FALSE(autre.Gens()->Lire(rr)) << c.quoi;
+    EXPECT_FALSE(model::Lire(rr, *autre.Gens())) << c.quoi;
     EXPECT_EQ(BlocGens(*autre.Gens()), avant) << c.quoi;
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "model/champs.h"
 #include "model/ethnie.h"
 #include "model/monde_tables.h"
 #include "model/parti.h"
@@ -14,7 +15,7 @@ namespace {
 template <class C>
 std::vector<uint8_t> Octets(const C& c) {
   compat::ByteWriter w;
-  c.Ecrire(w);
+  model::Ecrire(w, c);
   return w.take();
 }
 
@@ -40,7 +41,7 @@ TEST(Groupes, BlocksHaveTheirSizesAndLoadRecomputesTheWorldRow) {
 
   CEthnie f;
   compat::ByteReader r(b.data(), b.size());
-  ASSERT_TRUE(f.Lire(r));
+  ASSERT_TRUE(model::Lire(r, f));
   EXPECT_EQ(f.tBesoin[0][0], 2.0f);
   EXPECT_NEAR(f.tPart[LIGNE_MONDE][1], (30 * (1.0f / 6) + 0.5f) / 31, 1e-6);
   EXPECT_NEAR(f.tPart[LIGNE_MONDE][0], 1.0f / 6, 1e-6);
@@ -57,7 +58,7 @@ TEST(Groupes, BlocksHaveTheirSizesAndLoadRecomputesTheWorldRow) {
   CReligion rel2;
   rel2.tPart[0][0] = 0.25f;
   compat::ByteReader court(bp.data(), bp.size() - 1);
-  EXPECT_FALSE(rel2.Lire(court));
+  EXPECT_FALSE(model::Lire(court, rel2));
   EXPECT_EQ(rel2.tPart[0][0], 0.25f);
 }
 
@@ -74,7 +75,7 @@ TEST(Groupes, ShareMoveKeepsTheWorldRowAndTheBlockLoadsBackTheSame) {
   const auto avant = Octets(p);
   CParti q;
   compat::ByteReader r(avant.data(), avant.size());
-  ASSERT_TRUE(q.Lire(r));
+  ASSERT_TRUE(model::Lire(r, q));
   EXPECT_EQ(Octets(q), avant);
 }
 

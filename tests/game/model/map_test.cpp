@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fakes.h"
+#include "model/champs.h"
 #include "model/map.h"
 #include "platform/files.h"
 #include "record_check.h"
@@ -194,14 +195,14 @@ TEST(Map, DepositsAreRectanglesWithAOneEntryCache) {
 
   std::vector<uint8_t> b = MotifOctets(NB_NAPPES * TAILLE_NAPPE, 11);
   compat::ByteReader lr(b.data(), b.size());
-  ASSERT_TRUE(m.Lire(lr));
+  ASSERT_TRUE(model::Lire(lr, m));
   compat::ByteWriter w;
-  m.Ecrire(w);
+  model::Ecrire(w, m);
   EXPECT_EQ(w.data(), b);
   compat::ByteReader court(b.data(), b.size() - 1);
-  EXPECT_FALSE(m.Lire(court));
+  EXPECT_FALSE(model::Lire(court, m));
   compat::ByteWriter w2;
-  m.Ecrire(w2);
+  model::Ecrire(w2, m);
   EXPECT_EQ(w2.data(), b);
   SetModelHost(&f.host);
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "fakes.h"
+#include "model/champs.h"
 #include "model/compta.h"
 #include "model/economie_types.h"
 #include "model/election.h"
@@ -126,7 +127,7 @@ TEST_F(PartieExemple, TheYearlyHiringSetsAndClearsTheCountrysAgeingFlag) {
 
   // Kept in the country's saved record (byte 15025).
   compat::ByteWriter w;
-  pays.Ecrire(w);
+  model::Ecrire(w, pays);
   ASSERT_EQ(w.data().size(), static_cast<size_t>(TAILLE_PAYS));
   EXPECT_EQ(w.data()[15025], 1);
 }

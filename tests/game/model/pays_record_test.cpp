@@ -4,6 +4,7 @@
 
 #include <compat/crt.h>
 
+#include "model/champs.h"
 #include "model/horloge.h"
 #include "pays_etats_fake.h"
 
@@ -26,7 +27,7 @@ TEST(Pays, RecordIs15202BytesAtTheStatedOffsets) {
   p.tRelation[0] = 0x1F;
   p.tElec[21] = 6.5;
   compat::ByteWriter w;
-  p.Ecrire(w);
+  model::Ecrire(w, p);
   ASSERT_EQ(w.size(), static_cast<size_t>(TAILLE_PAYS));
   const uint8_t* b = w.data().data();
   struct Champ {
@@ -49,9 +50,9 @@ TEST(Pays, RecordIs15202BytesAtTheStatedOffsets) {
   }
   CPays q(3, NumEtatPays(3));
   compat::ByteReader r(b, w.size());
-  ASSERT_TRUE(q.Lire(r));
+  ASSERT_TRUE(model::Lire(r, q));
   compat::ByteWriter w2;
-  q.Ecrire(w2);
+  model::Ecrire(w2, q);
   EXPECT_EQ(w2.data(), w.data());
 }
 
@@ -60,7 +61,7 @@ TEST(Pays, RecordIs15202BytesAtTheStatedOffsets) {
 TEST(Pays, LoadRefusesAnotherCountrysNumberOrStatesOrAnUnsoundType) {
   CPays p(1, NumEtatPays(1));
   compat::ByteWriter w;
-  p.Ecrire(w);
+  model::Ecrire(w, p);
   struct Cas {
     size_t off;
     uint32_t valeur;
@@ -78,11 +79,11 @@ TEST(Pays, LoadRefusesAnotherCountrysNumberOrStatesOrAnUnsoundType) {
     CPays q(1, NumEtatPays(1));
     q.TotalEco = 7;
     compat::ByteReader r(b.data(), b.size());
-    EXPECT_FALSE(q.Lire(r)) << c.off;
+    EXPECT_FALSE(model::Lire(r, q)) << c.off;
     EXPECT_EQ(q.TotalEco, 7.0);
   }
   compat::ByteReader court(w.data().data(), w.size() - 1);
-  EXPECT_FALSE(p.Lire(court));
+  EXPECT_FALSE(model::Lire(court, p));
 }
 
 TEST(Pays, BalancePricesAndInternalTrade) {

@@ -9,7 +9,7 @@
 namespace {
 std::vector<uint8_t> Octets(const CPerso& p) {
   compat::ByteWriter w;
-  p.Ecrire(w);
+  model::Ecrire(w, p);
   return w.data();
 }
 HANDLE Ouvrir(const std::string& chemin, bool ecrire) {
@@ -33,7 +33,7 @@ TEST(PersoSauvegarde, ElevenBytesInFieldOrderAndBack) {
   cHorloge.Annee = 2087;  // the loaded game's year
   CPerso q;
   compat::ByteReader r(b.data(), b.size());
-  ASSERT_TRUE(q.Lire(r));
+  ASSERT_TRUE(model::Lire(r, q));
   EXPECT_EQ(q.Nom, p.Nom);
   EXPECT_EQ(q.Prenom, p.Prenom);
   EXPECT_EQ(q.AnneeNaissance, 2087);
@@ -65,7 +65,7 @@ TEST(PersoSauvegarde, IndicesOutsideTheTablesFailTheLoad) {
     q.Naitre(PERSO_PRESIDENT, 5);
     std::vector<uint8_t> avant = Octets(q);
     compat::ByteReader r(b.data(), b.size());
-    EXPECT_EQ(q.Lire(r), k.valide) << k.offset << "=" << int(k.valeur);
+    EXPECT_EQ(model::Lire(r, q), k.valide) << k.offset << "=" << int(k.valeur);
     if (!k.valide) {
       EXPECT_EQ(Octets(q), avant) << k.offset;
     }

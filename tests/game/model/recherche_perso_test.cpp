@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "model/acteur_monde.h"
+#include "model/champs.h"
 #include "model/perso.h"
 #include "model/recherche.h"
 #include <compat/bytes.h>
@@ -32,7 +33,7 @@ TEST(RecherchePerso, TheKilledHeadOfResearchScoresTen) {
 
   // The research block keeps its 964 bytes.
   compat::ByteWriter w;
-  r.Ecrire(w);
+  model::Ecrire(w, r);
   EXPECT_EQ(w.size(), static_cast<size_t>(TAILLE_RECHERCHE));
   EXPECT_EQ(TAILLE_RECHERCHE, 964);
 }

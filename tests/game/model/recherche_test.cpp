@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fakes.h"
+#include "model/champs.h"
 #include "model/horloge.h"
 #include "model/recherche.h"
 #include "platform/files.h"
@@ -101,9 +102,9 @@ TEST(Recherche, SavedBlockIs964BytesAndRefusesBadIndexes) {
   for (int a = 0; a < NB_INVENTIONS; ++a) b[a * 20 + 8] = static_cast<uint8_t>(a % 2 ? 255 : a);
   compat::store_le32(&b[960], 30);
   compat::ByteReader lr(b.data(), b.size());
-  ASSERT_TRUE(r->Lire(lr));
+  ASSERT_TRUE(model::Lire(lr, *r));
   compat::ByteWriter w;
-  r->Ecrire(w);
+  model::Ecrire(w, *r);
   EXPECT_EQ(w.data(), b);
 
   for (auto [off, val] : {std::pair<size_t, uint32_t>{8, 48}, {960, 31}, {960, 0xFFFFFFFF}}) {
@@ -111,12 +112,12 @@ TEST(Recherche, SavedBlockIs964BytesAndRefusesBadIndexes) {
     if (off == 960) compat::store_le32(&m[off], val);
     else m[off] = static_cast<uint8_t>(val);
     compat::ByteReader mr(m.data(), m.size());
-    EXPECT_FALSE(r->Lire(mr)) << off;
+    EXPECT_FALSE(model::Lire(mr, *r)) << off;
   }
   compat::ByteReader court(b.data(), b.size() - 1);
-  EXPECT_FALSE(r->Lire(court));
+  EXPECT_FALSE(model::Lire(court, *r));
   compat::ByteWriter w2;
-  r->Ecrire(w2);
+  model::Ecrire(w2, *r);
   EXPECT_EQ(w2.data(), b);
 }
 

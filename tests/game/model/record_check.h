@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <vector>
+#include "model/champs.h"
 
 // Bytes 0..n-1 that decode to ordinary numbers whatever the field width:
 // small positive values in every byte position would make NaN-free floats;
@@ -29,18 +30,18 @@ void VerifierAllerRetour(Rec& rec, size_t taille, const std::vector<size_t>& poi
   for (size_t off : pointeurs)
     for (int k = 0; k < 4; ++k) in[off + k] = 0;
   compat::ByteReader r(in.data(), in.size());
-  ASSERT_TRUE(rec.Lire(r));
+  ASSERT_TRUE(model::Lire(r, rec));
   EXPECT_EQ(r.offset(), taille);
   compat::ByteWriter w;
-  rec.Ecrire(w);
+  model::Ecrire(w, rec);
   ASSERT_EQ(w.size(), taille);
   for (size_t i = 0; i < taille; ++i)
     ASSERT_EQ(static_cast<int>(w.data()[i]), static_cast<int>(in[i])) << "first difference at offset " << i;
   // A short block fails and changes nothing.
   compat::ByteReader court(in.data(), taille - 1);
   Rec autre = rec;
-  EXPECT_FALSE(autre.Lire(court));
+  EXPECT_FALSE(model::Lire(court, autre));
   compat::ByteWriter w2;
-  autre.Ecrire(w2);
+  model::Ecrire(w2, autre);
   EXPECT_EQ(w2.data(), w.data());
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fakes.h"
+#include "model/champs.h"
 #include "model/compta.h"
 #include "model/terre.h"
 #include "platform/tablelong.h"
@@ -19,8 +20,8 @@ void AllerRetourLongs(uint32_t graine) {
   r.ToLongs(l);
   Rec s = Rec::FromLongs(l);
   compat::ByteWriter a, b;
-  r.Ecrire(a);
-  s.Ecrire(b);
+  model::Ecrire(a, r);
+  model::Ecrire(b, s);
   EXPECT_EQ(a.data(), b.data());
   EXPECT_EQ(l[0], r.Parcelle);  // the key is the first long
 }
@@ -37,7 +38,7 @@ TEST(Terre, RecordsRoundTripAtTheirSizes) {
 
   CChantier c;
   compat::ByteWriter w;
-  c.Ecrire(w);
+  model::Ecrire(w, c);
   EXPECT_EQ(compat::load_le16(w.data().data() + 4), 1024);
   EXPECT_EQ(compat::load_lef32(w.data().data() + 8), 100.0f);
   EXPECT_EQ(compat::load_lef32(w.data().data() + 16), 1.0f);

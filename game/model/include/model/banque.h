@@ -26,8 +26,6 @@ class CBanque {
   void Commerce();
   void Echanger();
 
-  void Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);  // all or nothing
   static const model::SDisposition kDisposition;
 
   // --- the saved record ---

@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <array>
+#include <concepts>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -523,6 +524,41 @@ void OublierRefusEcrit();
 // the reader (at the record's start) and leaves the object as it was.
 bool LireChamps(const SDisposition& d, compat::ByteReader& r, void* objet);
 
+// --- an object's record ---
+//
+// A class with a saved record names its table (static const SDisposition
+// kDisposition); these write and read it.  A class may add to the read:
+//   bool AdmetOctets(const uint8_t* p) const   checked record bytes are
+//                                              stored only when this holds;
+//   void ApresLecture()                        runs once they are stored.
+
+// The object's record, as a save writes it.
+template <class C>
+void Ecrire(compat::ByteWriter& w, const C& objet) {
+  EcrireChamps(C::kDisposition, &objet, w);
+}
+
+// The object's record from the next bytes of r, all or nothing: a short
+// block or a refused record fails the reader (at the record's start) and
+// leaves the object as it was.
+template <class C>
+bool Lire(compat::ByteReader& r, C& objet) {
+  const SDisposition& d = C::kDisposition;
+  bool bon = r.remaining() >= d.Taille && !d.Verifier(r.here(), &objet);
+  if constexpr (requires(const uint8_t* p) {
+                  { objet.AdmetOctets(p) } -> std::same_as<bool>;
+                })
+    bon = bon && objet.AdmetOctets(r.here());
+  if (!bon) {
+    r.fail();
+    return false;
+  }
+  d.Stocker(r.here(), &objet);
+  r.skip(d.Taille);
+  if constexpr (requires { objet.ApresLecture(); }) objet.ApresLecture();
+  return true;
+}
+
 // --- a record on a file ---
 
 namespace detail {
@@ -530,18 +566,16 @@ bool EcrireRecord(HANDLE h, const SDisposition& d, const void* objet);
 bool LireRecord(HANDLE h, uint32_t taille, bool (*lire)(compat::ByteReader&, void*), void* objet);
 }  // namespace detail
 
-// An object's record (its class's table, C::kDisposition) on a file, in
-// one write.
+// An object's record on a file, in one write.
 template <class C>
 bool Sauver(HANDLE h, const C& objet) {
   return detail::EcrireRecord(h, C::kDisposition, &objet);
 }
-// The record's bytes in one read (a short read fails), given to the
-// class's reader (C::Lire), which checks them before anything is stored.
+// The record's bytes in one read (a short read fails), read as Lire does.
 template <class C>
 bool Charger(HANDLE h, C& objet) {
   return detail::LireRecord(
-      h, C::kDisposition.Taille, [](compat::ByteReader& r, void* o) { return static_cast<C*>(o)->Lire(r); },
+      h, C::kDisposition.Taille, [](compat::ByteReader& r, void* o) { return Lire(r, *static_cast<C*>(o)); },
       &objet);
 }
 

@@ -37,9 +37,7 @@ class CCompta {
  public:
   explicit CCompta(CEtat* etat = nullptr, IEpargne* gens = nullptr);
 
-  void Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);  // all or nothing; keeps pEtat and pGens
-  static const model::SDisposition kDisposition;
+  static const model::SDisposition kDisposition;  // a read keeps pEtat and pGens
 
   double Commander(double quantite, int produit);
   void Consommer(double quantite, int produit, int poste);

@@ -71,11 +71,7 @@ class CElection {
  public:
   explicit CElection(int acteur);
 
-  void Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);  // all or nothing
   static const model::SDisposition kDisposition;
-  int Save(HANDLE hFile) const;
-  int Load(HANDLE hFile);  // refuses a record of another actor
 
   void RunAn();
   void RunMois();

@@ -67,15 +67,13 @@ class CEtat {
   void Reset();
   int Save(HANDLE hFile);
   int Load(HANDLE hFile);
-  // The record alone (1,318 bytes); Lire is all or nothing and keeps the
-  // live pointers, the tables and the best city.
-  void EcrireRecord(compat::ByteWriter& w) const;
-  bool LireRecord(compat::ByteReader& r);
+  // The record alone (1,318 bytes); a read keeps the live pointers, the
+  // tables and the best city.
   static const model::SDisposition kDisposition;
-  // The whole block: record, four tables, population, accounts.  Lire
+  // The whole block: record, four tables, population, accounts.  LireBloc
   // checks every count before allocating and changes nothing on failure.
-  bool Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);
+  bool EcrireBloc(compat::ByteWriter& w) const;
+  bool LireBloc(compat::ByteReader& r);
   void InitGeo();
   void InitialisationDeDataDeRb();
 

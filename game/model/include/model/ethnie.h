@@ -16,9 +16,8 @@ class CEthnie : public CGroupe<NB_ETHNIES> {
   float GetCoefBesoin(int etat, int bien) const;  // sum of share x need coefficient
   float GetEnvie(int etat, int bien) const;       // sum of share x wish coefficient
 
-  void Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);  // all or nothing; recomputes the world row
   static const model::SDisposition kDisposition;  // fields: groupe_classes.cpp
+  void ApresLecture() { CalcMonde(); }  // a read recomputes the world row
 
   float tBesoin[NB_BIENS][NB_ETHNIES] = {};
   float tEnvie[NB_BIENS][NB_ETHNIES] = {};

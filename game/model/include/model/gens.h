@@ -53,12 +53,7 @@ class CGens : public IEpargne {
 
   bool IsValid() const;  // every array allocated
   void Reset();
-  int Save(HANDLE hFile) const;
-  int Load(HANDLE hFile);
-  // The whole 5,350 bytes; Lire is all or nothing and keeps the owner and
-  // the arrays.
-  void Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);
+  // The whole 5,350 bytes; a read keeps the owner and the arrays.
   static const model::SDisposition kDisposition;
 
   void RunAn();

@@ -54,9 +54,8 @@ class CMap {
   // (the last error text says why).
   bool IsValid() const { return Valide; }
 
-  void Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);  // all or nothing
   static const model::SDisposition kDisposition;  // the deposits, 218 x 20 bytes (map.cpp)
+  void ApresLecture();  // a loaded map forgets its cached deposit
 
   // Sea level: swap in the flooded files (then every state drops its
   // drowned land) or the normal ones.  Both grids are read before either

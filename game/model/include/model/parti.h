@@ -11,9 +11,8 @@ class CParti : public CGroupe<NB_PARTIS> {
  public:
   CParti() = default;  // all shares 0; the start state sets them
 
-  void Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);  // all or nothing; recomputes the world row
   static const model::SDisposition kDisposition;  // fields: groupe_classes.cpp
+  void ApresLecture() { CalcMonde(); }  // a read recomputes the world row
 };
 
 extern CParti* pParti;

@@ -61,8 +61,6 @@ struct SModeleExplo {
   // item 19 for a type that makes nothing.
   int Poste() const { return Produit() < NB_POSTES ? Produit() : NB_POSTES - 1; }
   static const model::SDisposition kDisposition;  // fields: pays.cpp
-  void Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);
 };
 
 // A public-building kind (38 bytes in the record).
@@ -76,8 +74,6 @@ struct SModeleBat {
   // The account item of the paying public service (15-19).
   int Poste() const { return 15 + (Service < 5 ? Service : 4); }
   static const model::SDisposition kDisposition;  // fields: pays.cpp
-  void Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);
 };
 
 struct SConflit {
@@ -92,10 +88,9 @@ class CPays {
   void Reset();  // not called by the game: its whole-game reset resets the states one by one
   int Save(HANDLE hFile) const;
   int Load(HANDLE hFile);
-  void Ecrire(compat::ByteWriter& w) const;
-  // All or nothing; refuses a record whose number or states differ from
-  // this country's (tNumEtat).
-  bool Lire(compat::ByteReader& r);
+  // A read refuses a record whose number or states differ from this
+  // country's (tNumEtat).
+  bool AdmetOctets(const uint8_t* b) const;
   static const model::SDisposition kDisposition;  // fields: pays.cpp
 
   void RunMois();

@@ -64,13 +64,12 @@ class CPerso {
   void Vieillir();
   void Assassiner();
 
-  // The 11 bytes (on a file: model::Sauver, model::Charger).  Lire fails
-  // on an origin, name index, state or sex that does not fit the name
-  // tables, and then changes nothing; a read person takes office in the
-  // clock's (loaded) year.
-  void Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);
+  // The 11 bytes.  A read fails on an origin, name index, state or sex
+  // that does not fit the name tables, and then changes nothing; a read
+  // person takes office in the clock's (loaded) year.
   static const model::SDisposition kDisposition;  // fields: perso.cpp
+  bool AdmetOctets(const uint8_t* b) const;
+  void ApresLecture();
 
   uint32_t GetId() const { return Id; }
   // The live person of a handle, or null.
@@ -98,6 +97,5 @@ class CPerso {
   uint8_t CodeVisage[28] = {};  // face code
 
  private:
-  bool AppliquerOctets(const uint8_t b[TAILLE_PERSO]);
   uint32_t Id = 0;
 };

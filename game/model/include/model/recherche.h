@@ -59,8 +59,6 @@ class CRecherche {
   // its field's range (the inventions read so far stay).
   int Init(const char* texte, size_t taille);
 
-  void Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);  // all or nothing
   static const model::SDisposition kDisposition;  // fields: recherche.cpp
 
   void RunRecherche();

@@ -11,9 +11,8 @@ class CReligion : public CGroupe<NB_RELIGIONS> {
  public:
   CReligion();  // every state 0.5, the world 0
 
-  void Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);  // all or nothing; recomputes the world row
   static const model::SDisposition kDisposition;  // fields: groupe_classes.cpp
+  void ApresLecture() { CalcMonde(); }  // a read recomputes the world row
 };
 
 extern CReligion* pReligion;

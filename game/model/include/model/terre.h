@@ -67,8 +67,6 @@ struct CParcel {  // 8 bytes
   uint16_t Mot2 = 0;
 
   static const model::SDisposition kDisposition;  // fields: terre.cpp
-  void Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);
   void ToLongs(int32_t* l) const;
   static CParcel FromLongs(const int32_t* l);
   bool TravauxEnCours() const { return (Flags & MASQUE_TRAVAUX) != 0; }
@@ -89,8 +87,6 @@ struct CConst {  // 16 bytes
   uint16_t AnneeConstruction = 0;
 
   static const model::SDisposition kDisposition;  // fields: terre.cpp
-  void Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);
   void ToLongs(int32_t* l) const;
   static CConst FromLongs(const int32_t* l);
   int Type() const { return Code >> 9; }
@@ -111,8 +107,6 @@ struct CVille {  // 104 bytes
 
   CVille();
   static const model::SDisposition kDisposition;  // fields: terre.cpp
-  void Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);
   void ToLongs(int32_t* l) const;
   static CVille FromLongs(const int32_t* l);
   float GetNombreUniv() const;  // not called by the game: the city's universities, for a statistics page
@@ -131,8 +125,6 @@ struct CChantier {  // 24 bytes
   float Salaires = 0;
 
   static const model::SDisposition kDisposition;  // fields: terre.cpp
-  void Ecrire(compat::ByteWriter& w) const;
-  bool Lire(compat::ByteReader& r);
   void ToLongs(int32_t* l) const;
   static CChantier FromLongs(const int32_t* l);
 
