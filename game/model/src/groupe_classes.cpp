@@ -11,7 +11,9 @@ CEthnie* pEthnie = nullptr;
 CReligion* pReligion = nullptr;
 CParti* pParti = nullptr;
 
-const char* const ttParti[NB_PARTIS] = {"Parti de l'Ordre", "Union du Progrès", "Mouvement Vert"};
+// Names without an article, starting with a consonant: the election
+// telexes read "La politique de %s".
+const char* const ttParti[NB_PARTIS] = {"Patrie et Ordre", "Progrès Social", "Terre Vivante"};
 
 namespace {
 

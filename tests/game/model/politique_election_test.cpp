@@ -60,7 +60,7 @@ TEST_F(Resultat, LostReElectionThenAFailedCoupEndsTheGame) {
   etat->Election();
   const STelex& t = Dernier(3);
   EXPECT_EQ(t.type, TELEX_DEFAITE);
-  EXPECT_STREQ(t.txt[0], "Parti de l'Ordre");  // the game's own party names (ttParti)
+  EXPECT_STREQ(t.txt[0], "Patrie et Ordre");  // the game's own party names (ttParti)
   EXPECT_STREQ(t.txt[1], "Ysolde Marvan");
   EXPECT_STREQ(t.txt[2], "10");
   EXPECT_STREQ(t.txt[3], "Cand3-2");
