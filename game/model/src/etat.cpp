@@ -26,6 +26,8 @@ constexpr SFormeTable kParcelles{CParcel::NB_LONGS, 50, 10};
 constexpr SFormeTable kExplos{CConst::NB_LONGS, 20, 10};
 constexpr SFormeTable kVilles{CVille::NB_LONGS, 10, 5};
 constexpr SFormeTable kChantiers{CChantier::NB_LONGS, 10, 10};
+// The tables in the block's order.
+constexpr const SFormeTable* kFormesSauvees[] = {&kParcelles, &kExplos, &kVilles, &kChantiers};
 }  // namespace
 
 CEtat::CEtat(int32_t numEtat, int32_t numPays, CPays* pays) : NumEtat(numEtat), NumPays(numPays), pPays(pays) {
@@ -176,9 +178,8 @@ struct STablesNeuves {
     for (CTableLong* x : t) delete x;
   }
   bool Creer() {
-    const SFormeTable* f[4] = {&kParcelles, &kExplos, &kVilles, &kChantiers};
     for (int i = 0; i < 4; ++i) {
-      t[i] = new CTableLong(f[i]->longs, 0, f[i]->pasLoad);
+      t[i] = new CTableLong(kFormesSauvees[i]->longs, 0, kFormesSauvees[i]->pasLoad);
       if (!t[i]->IsValid()) return false;
     }
     return true;
@@ -225,36 +226,22 @@ bool CEtat::LireBloc(compat::ByteReader& r) {
 }
 
 int CEtat::Save(HANDLE hFile) {
-  if (!tParcelles || !tExploitations || !tVilles || !tChantiers || !pGens || !pCompta) return 0;
-  if (!model::Sauver(hFile, *this)) return 0;
-  for (CTableLong* t : {tParcelles, tExploitations, tVilles, tChantiers})
-    if (!SaveTableTerre(hFile, *t)) return 0;
-  if (!model::Sauver(hFile, *pGens)) return 0;
-  return model::Sauver(hFile, *pCompta);
+  compat::ByteWriter w;
+  return EcrireBloc(w) && model::EcrireFichier(hFile, w.data().data(), w.size()) ? 1 : 0;
 }
 
-// The record and the tables are applied only once all four tables have
-// been read; the population and the accounts each load all or nothing.
+// The block's bytes are taken from the file as their counts say, then read
+// as one block (LireBloc).
 int CEtat::Load(HANDLE hFile) {
-  if (!tParcelles || !tExploitations || !tVilles || !tChantiers || !pGens || !pCompta) return 0;
   std::vector<uint8_t> b(TAILLE_ETAT);
   if (!model::LireFichier(hFile, b.data(), b.size())) return 0;
-  if (model::VerifierOctets(kDisposition, b.data(), this)) return 0;
-  STablesNeuves n;
-  if (!n.Creer()) return 0;
-  for (CTableLong* t : n.t)
-    if (!LoadTableTerre(hFile, *t)) return 0;
-  model::StockerOctets(kDisposition, b.data(), this);
-  DetruireTables();
-  tParcelles = n.t[0];
-  tExploitations = n.t[1];
-  tVilles = n.t[2];
-  tChantiers = n.t[3];
-  for (CTableLong*& t : n.t) t = nullptr;
-  if (!model::Charger(hFile, *pGens)) return 0;
-  if (!model::Charger(hFile, *pCompta)) return 0;
-  InitialisationDeDataDeRb();
-  return 1;
+  for (const SFormeTable* f : kFormesSauvees)
+    if (!LireOctetsTableTerre(hFile, f->longs, b)) return 0;
+  const size_t fin = b.size();
+  b.resize(fin + TAILLE_GENS + TAILLE_COMPTA);
+  if (!model::LireFichier(hFile, b.data() + fin, TAILLE_GENS + TAILLE_COMPTA)) return 0;
+  compat::ByteReader r(b.data(), b.size());
+  return LireBloc(r) && r.remaining() == 0 ? 1 : 0;
 }
 
 void CEtat::InitialisationDeDataDeRb() {

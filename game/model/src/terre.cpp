@@ -242,23 +242,15 @@ bool LireTableTerre(compat::ByteReader& r, CTableLong& table) {
   return table.SetRecords(recs.data(), static_cast<int32_t>(n)) != 0;
 }
 
-int SaveTableTerre(HANDLE hFile, CTableLong& table) {
-  compat::ByteWriter w;
-  EcrireTableTerre(w, table);
-  return model::EcrireFichier(hFile, w.data().data(), w.size()) ? 1 : 0;
-}
-
-int LoadTableTerre(HANDLE hFile, CTableLong& table) {
-  uint8_t tete[4];
-  if (!model::LireFichier(hFile, tete, 4)) return 0;
-  const uint32_t n = compat::load_le32(tete);
-  const int32_t l = table.GetRecordLength();
-  if (n > static_cast<uint32_t>(NB_PARCELLES) || l <= 0) return 0;
-  std::vector<uint8_t> b(4 + static_cast<size_t>(n) * static_cast<size_t>(l) * 4);
-  std::memcpy(b.data(), tete, 4);
-  if (n && !model::LireFichier(hFile, b.data() + 4, b.size() - 4)) return 0;
-  compat::ByteReader r(b.data(), b.size());
-  return LireTableTerre(r, table) ? 1 : 0;
+bool LireOctetsTableTerre(HANDLE hFile, int32_t longs, std::vector<uint8_t>& b) {
+  const size_t debut = b.size();
+  b.resize(debut + 4);
+  if (!model::LireFichier(hFile, b.data() + debut, 4)) return false;
+  const uint32_t n = compat::load_le32(b.data() + debut);
+  if (n > static_cast<uint32_t>(NB_PARCELLES) || longs <= 0) return false;
+  const size_t octets = static_cast<size_t>(n) * static_cast<size_t>(longs) * 4;
+  b.resize(debut + 4 + octets);
+  return octets == 0 || model::LireFichier(hFile, b.data() + debut + 4, octets);
 }
 
 // --- look-ups by key ---

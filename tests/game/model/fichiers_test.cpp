@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fakes.h"
 #include "model/champs.h"
@@ -44,7 +45,10 @@ TEST(Fichiers, BlocksFollowEachOtherAndACutFileFails) {
   HANDLE h = Ouvrir(chemin, true);
   ASSERT_TRUE(model::Sauver(h, c));
   ASSERT_TRUE(model::Sauver(h, r));
-  ASSERT_EQ(SaveTableTerre(h, villes), 1);
+  compat::ByteWriter table;
+  EcrireTableTerre(table, villes);
+  DWORD ecrits = 0;
+  ASSERT_TRUE(WriteFile(h, table.data().data(), static_cast<DWORD>(table.size()), &ecrits, nullptr));
   CloseHandle(h);
   const auto octets = kvtest::read_file(chemin);
   EXPECT_EQ(octets.size(), size_t{TAILLE_COMPTA + TAILLE_RECHERCHE + 4 + 3 * CVille::TAILLE});
@@ -55,7 +59,10 @@ TEST(Fichiers, BlocksFollowEachOtherAndACutFileFails) {
   h = Ouvrir(chemin, false);
   ASSERT_TRUE(model::Charger(h, c2));
   ASSERT_TRUE(model::Charger(h, r2));
-  ASSERT_EQ(LoadTableTerre(h, v2), 1);
+  std::vector<uint8_t> lus;
+  ASSERT_TRUE(LireOctetsTableTerre(h, CVille::NB_LONGS, lus));
+  compat::ByteReader lr(lus.data(), lus.size());
+  ASSERT_TRUE(LireTableTerre(lr, v2));
   CloseHandle(h);
   EXPECT_EQ(c2.Tresor, 123.5);
   EXPECT_EQ(c2.tStock[10], 9);
@@ -64,14 +71,14 @@ TEST(Fichiers, BlocksFollowEachOtherAndACutFileFails) {
   ASSERT_EQ(v2.GetCount(), 3);
   EXPECT_EQ(v2.GetRecord(0)[0], 100);
 
-  // The same file cut inside the city table: the table load fails.
+  // The same file cut inside the city table: its bytes cannot be read.
   kvtest::write_file(chemin, std::vector<uint8_t>(octets.begin(), octets.end() - 10));
   h = Ouvrir(chemin, false);
   ASSERT_TRUE(model::Charger(h, c2));
   ASSERT_TRUE(model::Charger(h, r2));
-  CTableLong v3(CVille::NB_LONGS, 1, 1);
-  EXPECT_EQ(LoadTableTerre(h, v3), 0);  // the helper has closed the handle
-  EXPECT_EQ(v3.GetCount(), 0);
+  lus.clear();
+  EXPECT_FALSE(LireOctetsTableTerre(h, CVille::NB_LONGS, lus));
+  CloseHandle(h);
 
   // Cut inside the accounts.
   kvtest::write_file(chemin, std::vector<uint8_t>(octets.begin(), octets.begin() + 1000));

@@ -41,7 +41,10 @@ class CHorloge {
   const char* GetLTxtDate(uint32_t date);
   const char* GetPeriode(uint32_t date);  // not called by the game: "how long ago" in words, for a dated text
 
-  // The two text lines of the saved game on an open file.
+  // The two text lines of the saved game on an open file.  The clock's
+  // block is text (a title line, then its six values between tabs), not a
+  // record of fields: it has no table, and these two are its only writer
+  // and reader.
   int Save(HANDLE hFile);
   int Load(HANDLE hFile);
   // The same two lines as text, and their reading (the second line only

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <compat/bytes.h>
 #include <compat/wintypes.h>
@@ -154,12 +155,13 @@ extern CChantier ChantierCour;
 extern const char* const txtNomVilleDefaut;
 
 // Tables of land records in the saved game: an unsigned 32-bit count, then
-// the records.  Load refuses a count above the grid's parcel count, a
+// the records.  A read refuses a count above the grid's parcel count, a
 // short block or keys out of order, leaving the table as it was.
-int SaveTableTerre(HANDLE hFile, CTableLong& table);
-int LoadTableTerre(HANDLE hFile, CTableLong& table);
 void EcrireTableTerre(compat::ByteWriter& w, CTableLong& table);
 bool LireTableTerre(compat::ByteReader& r, CTableLong& table);
+// The bytes of a saved table of records of `longs` longs, from a file onto
+// the end of b; false on a short file or a count above the parcel count.
+bool LireOctetsTableTerre(HANDLE hFile, int32_t longs, std::vector<uint8_t>& b);
 
 // Look-ups by parcel number that copy the record out (false when none),
 // and write-backs that find the record again by its key.
