@@ -396,6 +396,42 @@ TEST_F(Files, ABufferedFileMakesASystemCallPer64KB) {
   EXPECT_EQ(io.reads, 2);
 }
 
+// A buffered file is written a full buffer at a time whatever the sizes of
+// its pieces: n bytes take at most n / 64 KB writes, rounded up.
+TEST_F(Files, ABufferedFileFillsItsBufferBeforeEachWrite) {
+  if (kvtest::kSanitizers) GTEST_SKIP() << "the sanitizers make system calls of their own";
+  struct SCas {
+    const char* quoi;
+    std::vector<size_t> pieces;
+    long writes;
+  };
+  const SCas cas[] = {
+      {"three pieces of 40,000 bytes", {40000, 40000, 40000}, 2},
+      {"a few bytes, then a piece past the buffer: its end, then the rest at once", {1000, 140000}, 2},
+      {"a piece past the buffer with nothing pending", {70000}, 1},
+      {"a piece that ends the buffer", {65536, 10}, 2},
+  };
+  for (const SCas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    HANDLE f = CreateFileA("D:\\pieces", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_TRUE(compat::SetFileBuffered(f));
+    std::string attendu;
+    const kvtest::ThreadIo before = kvtest::thread_io();
+    for (size_t n : c.pieces) {
+      const std::string piece(n, static_cast<char>('a' + attendu.size() % 26));
+      DWORD fait = 0;
+      ASSERT_TRUE(WriteFile(f, piece.data(), static_cast<DWORD>(n), &fait, nullptr));
+      EXPECT_EQ(fait, n);
+      attendu += piece;
+    }
+    ASSERT_TRUE(FlushFileBuffers(f));
+    const kvtest::ThreadIo io = kvtest::thread_io_since(before);
+    CloseHandle(f);
+    EXPECT_EQ(io.writes, c.writes);
+    EXPECT_EQ(kvtest::read_text(dir / "pieces"), attendu);
+  }
+}
+
 // A write that fails when the buffer goes to the file is reported by that
 // call, FlushFileBuffers at the latest; nothing of it is taken as written.
 TEST_F(Files, ABufferedFileReportsAFailedWriteAtTheFlush) {
