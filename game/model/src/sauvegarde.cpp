@@ -58,12 +58,13 @@ namespace {
 constexpr int ANNEE_MONTEE = 2250;
 uint32_t g_chargements = 0;
 
-// What a load reads into places that only change once the whole file is in.
+// The values of places that only change once the whole file is in: a load
+// reads them here, a save writes them from here.
 struct SLecture {
   int32_t Musique = 0;
 };
 
-using Ecrivain = bool (*)(HANDLE);
+using Ecrivain = bool (*)(HANDLE, SLecture&);
 using Lecteur = bool (*)(HANDLE, SLecture&);
 
 struct SBloc {
@@ -90,22 +91,23 @@ bool Lire(HANDLE h, size_t n, F&& commit) {
 // --- blocks of globals, from their tables ---
 
 // A block of globals is a table of one field (the laws: the 31 state
-// values of each of the 88 laws, the music: the value a load keeps aside),
-// or of one field of the record Objet gives (the shell's saved state);
-// Apres runs once the block is in.
-template <const model::SDisposition& D, void* (*Objet)() = nullptr>
-bool EcrireBloc(HANDLE h) {
+// values of each of the 88 laws), or of one field of the record O
+// gives (the shell's saved state, the music a load keeps aside); Apres
+// runs once the block is in.
+using Objet = void* (*)(SLecture&);
+template <const model::SDisposition& D, Objet O = nullptr>
+bool EcrireBloc(HANDLE h, SLecture& l) {
   compat::ByteWriter w(D.Taille);
   void* objet = nullptr;
-  if constexpr (Objet != nullptr) objet = Objet();
+  if constexpr (O != nullptr) objet = O(l);
   model::EcrireChamps(D, objet, w);
   return Ecrire(h, w);
 }
-template <const model::SDisposition& D, void (*Apres)() = nullptr, void* (*Objet)() = nullptr>
-bool LireBloc(HANDLE h, SLecture&) {
-  return Lire(h, D.Taille, [](compat::ByteReader& r) {
+template <const model::SDisposition& D, void (*Apres)() = nullptr, Objet O = nullptr>
+bool LireBloc(HANDLE h, SLecture& l) {
+  return Lire(h, D.Taille, [&](compat::ByteReader& r) {
     void* objet = nullptr;
-    if constexpr (Objet != nullptr) objet = Objet();
+    if constexpr (O != nullptr) objet = O(l);
     if (!model::LireChamps(D, r, objet)) return false;
     if constexpr (Apres != nullptr) Apres();
     return true;
@@ -113,7 +115,9 @@ bool LireBloc(HANDLE h, SLecture&) {
 }
 
 // The shell's saved state (Popup_On, LastExploSelect, FliJoue, LastFli).
-void* Interface() { return &InterfaceSauvee; }
+void* Interface(SLecture&) { return &InterfaceSauvee; }
+// Music changes once the whole file is in.
+void* Apart(SLecture& l) { return &l; }
 
 #define BLOC(nom, ...)                                          \
   constexpr auto kChamps##nom = model::Champs({__VA_ARGS__}); \
@@ -158,17 +162,6 @@ BLOC(Cible, GLOBAL(Pays_Cible).Refuser(0, NB_PAYS - 1));
 // The player's name always ends with a zero.
 void TerminerNom() { PlayerName[sizeof PlayerName - 1] = 0; }
 
-// Music changes once the whole file is in: a load keeps the value aside.
-bool EcrireMusique(HANDLE h) {
-  const SLecture l{Musique_On};
-  compat::ByteWriter w(kMusique.Taille);
-  model::EcrireChamps(kMusique, &l, w);
-  return Ecrire(h, w);
-}
-bool LireMusique(HANDLE h, SLecture& l) {
-  return Lire(h, kMusique.Taille, [&](compat::ByteReader& r) { return model::LireChamps(kMusique, r, &l); });
-}
-
 // A row of kBlocs: its number, name and developer texts, then what it
 // holds.  A block of globals takes its size and code from its table.
 struct STextes {
@@ -182,9 +175,9 @@ constexpr SBloc Bloc(STextes t, int taille, Ecrivain ecrire, Lecteur lire) {
   return {t.Numero, t.Nom, taille, t.TxtSave, t.TxtLoad, ecrire, lire};
 }
 
-template <const model::SDisposition& D, void (*Apres)() = nullptr, void* (*Objet)() = nullptr>
+template <const model::SDisposition& D, void (*Apres)() = nullptr, Objet O = nullptr>
 constexpr SBloc Globaux(STextes t) {
-  return Bloc(t, static_cast<int>(D.Taille), EcrireBloc<D, Objet>, LireBloc<D, Apres, Objet>);
+  return Bloc(t, static_cast<int>(D.Taille), EcrireBloc<D, O>, LireBloc<D, Apres, O>);
 }
 
 // The object a class block is written from: a global object, or the one a
@@ -203,7 +196,7 @@ template <auto& O, auto Ecrire, auto Lire>
 constexpr SBloc Methodes(STextes t, int taille) {
   return Bloc(
       t, taille,
-      [](HANDLE h) {
+      [](HANDLE h, SLecture&) {
         auto* o = ObjetDe<O>();
         return o && std::invoke(Ecrire, *o, h) != 0;
       },
@@ -232,7 +225,7 @@ constexpr SBloc Record(STextes t, int taille) {
 // The persons of a class block, TAILLE_PERSO bytes each.
 #define PERSONNES(C, m) static_cast<int>(sizeof(C::m) / sizeof(CPerso) * TAILLE_PERSO)
 
-bool EcrirePays(HANDLE h) {
+bool EcrirePays(HANDLE h, SLecture&) {
   for (CPays* p : ptPays)
     if (!p || !p->Save(h)) return false;
   return true;
@@ -296,8 +289,8 @@ constexpr SBloc kBlocs[] = {
     {27, "pays", 0, "Voir ptPays[P]->Save(hFile)", "Voir ptPays[P]->Load(hFile)", EcrirePays, LirePays},
     Globaux<kGrandChantier>(
         {28, "tGrandChantier", SAV("de tGrandChantier"), "Chargement de tGrandChantier plante"}),
-    {29, "Musique_On", static_cast<int>(kMusique.Taille), SAV("de Musique_On"),
-     "Voir fonction SaveGame\nChargement de Musique_On plante", EcrireMusique, LireMusique},
+    Globaux<kMusique, nullptr, Apart>(
+        {29, "Musique_On", SAV("de Musique_On"), "Voir fonction SaveGame\nChargement de Musique_On plante"}),
     Globaux<kPopup, nullptr, Interface>(
         {30, "Popup_On", SAV("du flag Popup_On"), "La sauvegarde du flag Popup_On plante"}),
     Globaux<kNom, TerminerNom>(
@@ -348,8 +341,9 @@ bool EcrireLigne(HANDLE h, const char* ligne) {
 const char* EcrireJeu(HANDLE h) {
   if (!EcrireLigne(h, TF_MARQUE)) return "La sauvegarde de TF_MARQUE plante";
   if (!EcrireLigne(h, TF_VERSION)) return "La sauvegarde de VERSION plante";
+  SLecture l{Musique_On};
   for (const SBloc& b : kBlocs)
-    if (!b.Ecrire(h)) return b.TxtSave;
+    if (!b.Ecrire(h, l)) return b.TxtSave;
   return nullptr;
 }
 
