@@ -30,6 +30,7 @@ stage() {  # stage NAME COMMAND...: runs the command and prints its time
 long_tests=(
   test_game_shell.WholeInOneProcess
   PartieRun.FromTheNextTermToTheEndIn2500
+  KvFin.EveryRunEndsWhenAskedWithCodeZero
   SampleDialogues.EverySpokenPhraseHasAVoiceOfItsOwnMadeFromItsText
   PanneauxRun.EveryPageOfEveryPanelOpensWithItsTitle
   PartieRun.APresidentsTermFromAWarThroughATreatyToHisElection

@@ -117,6 +117,19 @@ TEST_F(Programs, WithoutADisplayTheyTellHowToRunWithoutOne) {
     EXPECT_EQ(s.code, 2);
     EXPECT_EQ(s.err, name + ": COMPAT_HOST is \"fenetre\" (it takes headless or sdl2)\n");
   }
+  // The player's scripts say it before they build anything.
+  for (const std::string script : {"play.sh", "setup.sh"}) {
+    SCOPED_TRACE(script);
+    const std::string cmd = "env " + std::string(kNoDisplay) + " '" + std::getenv("KV_SOURCE_DIR") + "/" +
+                            script + "' > '" + (dir / "out.txt") + "' 2> '" + (dir / "err.txt") +
+                            "' < /dev/null";
+    const int rc = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << rc;
+    EXPECT_EQ(kvtest::read_text(dir / "err.txt"),
+              "./" + script + ": no display was found (DISPLAY and WAYLAND_DISPLAY are unset): run ./" +
+                  script + " from a desktop session, or without a window: COMPAT_HOST=headless ./" + script +
+                  "\n");
+  }
   // A display that cannot be opened is said as well (SDL would run on a
   // driver with no display at all).
   const Sortie s =

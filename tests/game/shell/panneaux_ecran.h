@@ -29,13 +29,6 @@ inline Panneau Charger(const std::string& disque, const char* fichier, int large
   return p;
 }
 
-// A rectangle of the panel's design (x, y, width, height) on the screen.
-inline KvRect Ecran(const Panneau& p, int x, int y, int w, int h) {
-  auto X = [&](int v) { return p.r.x + static_cast<int>(std::lround(static_cast<double>(v) * p.r.w / p.largeur)); };
-  auto Y = [&](int v) { return p.r.y + static_cast<int>(std::lround(static_cast<double>(v) * p.r.h / p.hauteur)); };
-  return {X(x), Y(y), X(x + w) - X(x), Y(y + h) - Y(y)};
-}
-
 // The share of a rectangle's pixels that two pictures have in common.
 inline double Commun(const kvtest::Picture& a, const kvtest::Picture& b, KvRect r) {
   int n = 0;
