@@ -78,8 +78,6 @@ bool LireChamps(const SDisposition& d, compat::ByteReader& r, void* objet) {
   return true;
 }
 
-namespace detail {
-
 bool EcrireRecord(HANDLE h, const SDisposition& d, const void* objet) {
   compat::ByteWriter w(d.Taille);
   EcrireChamps(d, objet, w);
@@ -92,7 +90,5 @@ bool LireRecord(HANDLE h, uint32_t taille, bool (*lire)(compat::ByteReader&, voi
   compat::ByteReader r(b.data(), b.size());
   return lire(r, objet);
 }
-
-}  // namespace detail
 
 }  // namespace model

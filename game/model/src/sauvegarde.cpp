@@ -25,7 +25,6 @@
 #include <set>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 #include <compat/bytes.h>
 #include <compat/cp1252.h>
@@ -77,17 +76,6 @@ struct SBloc {
   Lecteur Lire;
 };
 
-bool Ecrire(HANDLE h, const compat::ByteWriter& w) { return model::EcrireFichier(h, w.data().data(), w.size()); }
-
-// Reads n bytes, then lets the parser check and commit them.
-template <typename F>
-bool Lire(HANDLE h, size_t n, F&& commit) {
-  std::vector<uint8_t> b(n);
-  if (!model::LireFichier(h, b.data(), n)) return false;
-  compat::ByteReader r(b.data(), n);
-  return commit(r) && r.ok() && r.remaining() == 0;
-}
-
 // --- blocks of globals, from their tables ---
 
 // A block of globals is a table of one field (the laws: the 31 state
@@ -97,21 +85,22 @@ bool Lire(HANDLE h, size_t n, F&& commit) {
 using Objet = void* (*)(SLecture&);
 template <const model::SDisposition& D, Objet O = nullptr>
 bool EcrireBloc(HANDLE h, SLecture& l) {
-  compat::ByteWriter w(D.Taille);
   void* objet = nullptr;
   if constexpr (O != nullptr) objet = O(l);
-  model::EcrireChamps(D, objet, w);
-  return Ecrire(h, w);
+  return model::EcrireRecord(h, D, objet);
 }
 template <const model::SDisposition& D, void (*Apres)() = nullptr, Objet O = nullptr>
 bool LireBloc(HANDLE h, SLecture& l) {
-  return Lire(h, D.Taille, [&](compat::ByteReader& r) {
-    void* objet = nullptr;
-    if constexpr (O != nullptr) objet = O(l);
-    if (!model::LireChamps(D, r, objet)) return false;
-    if constexpr (Apres != nullptr) Apres();
-    return true;
-  });
+  void* objet = nullptr;
+  if constexpr (O != nullptr) objet = O(l);
+  return model::LireRecord(
+      h, D.Taille,
+      [](compat::ByteReader& r, void* o) {
+        if (!model::LireChamps(D, r, o)) return false;
+        if constexpr (Apres != nullptr) Apres();
+        return true;
+      },
+      objet);
 }
 
 // The shell's saved state (Popup_On, LastExploSelect, FliJoue, LastFli).

@@ -561,20 +561,21 @@ bool Lire(compat::ByteReader& r, C& objet) {
 
 // --- a record on a file ---
 
-namespace detail {
+// A record's bytes from the object, as a save writes them, in one write.
 bool EcrireRecord(HANDLE h, const SDisposition& d, const void* objet);
+// `taille` bytes in one read (a short read fails), given with the object
+// to `lire`, which checks them before anything is stored.
 bool LireRecord(HANDLE h, uint32_t taille, bool (*lire)(compat::ByteReader&, void*), void* objet);
-}  // namespace detail
 
 // An object's record on a file, in one write.
 template <class C>
 bool Sauver(HANDLE h, const C& objet) {
-  return detail::EcrireRecord(h, C::kDisposition, &objet);
+  return EcrireRecord(h, C::kDisposition, &objet);
 }
 // The record's bytes in one read (a short read fails), read as Lire does.
 template <class C>
 bool Charger(HANDLE h, C& objet) {
-  return detail::LireRecord(
+  return LireRecord(
       h, C::kDisposition.Taille, [](compat::ByteReader& r, void* o) { return Lire(r, *static_cast<C*>(o)); },
       &objet);
 }
