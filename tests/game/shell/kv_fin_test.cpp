@@ -105,6 +105,8 @@ std::vector<Lot> LePlan() {
 // was met, or after a pause asked for.
 class Parcours {
  public:
+  // A click on the record, then the wait on `change` (none when empty: the
+  // step that ends the game).
   void Clic(const Panneau& p, int page, const char* action, int argument, KvRect change, int dedans = 12) {
     int x = 0, y = 0;
     ok_ = Point(p, page, action, argument, &x, &y, dedans) && ok_;
@@ -233,8 +235,8 @@ class KvFin : public ::testing::Test {
         p.Clic(info, 0, "gotoinfo6", kBoutonOptions, l.transparance1);
       else if (etat != Etat::Silence)
         p.Clic(elec, kDepart, "Passage_X_480", kOptions, l.transparance1);
-      p.Clic(pages, kOptions, "Confirmer", 3, l.transparance1);       // "Quitter"
-      p.Clic(pages, kOptions, "Valider", 0, {});  // "Oui"
+      p.Clic(pages, kOptions, "Confirmer", 3, l.transparance1);  // "Quitter"
+      p.Clic(pages, kOptions, "Valider", 0, {});                 // "Oui": the game ends
     } else if (fin == Fin::Fermer) {
       p.Pas("close");
     }
