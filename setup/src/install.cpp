@@ -137,10 +137,12 @@ bool stop_asked() {
 }
 
 // Handles one waiting message, if any: the progress window's keys, its
-// closing, or the rest of the program's windows.
+// closing, or the rest of the program's windows.  It returns at once: the
+// copy works between two polls, so the rest the layer gives a loop that
+// only polls (up to a millisecond) would be paid for every 2 KB piece.
 void pump_one_message(HWND progress) {
   MSG msg;
-  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) return;
   if (progress && IsDialogMessageA(progress, &msg)) return;
   TranslateMessage(&msg);
   DispatchMessageA(&msg);

@@ -367,6 +367,29 @@ TEST_F(Install, TheBarStepsOnceAPieceAndStandsOverSixtyFiveThousandPieces) {
   EXPECT_FALSE(fs::exists(cdrive / "GRAND"));
 }
 
+// The copy polls its messages between pieces without resting: on the
+// program's clock a copy of 2,000 pieces takes no time (a rest of a
+// millisecond a piece made a 100 MB copy hundreds of times slower than cp).
+TEST_F(Install, TheCopyDoesNotRestBetweenPieces) {
+  write("Setup.ini",
+        "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nD:\\GRAND\r\n"
+        "[FILES TO COPY INSTALL MINI]\r\nGRAND.DAT\r\n\r\n");
+  write("GRAND.DAT", "");
+  fs::resize_file(disc_file("GRAND.DAT"), 2000u * 2048u);
+  setup::read_keys({"[AppName]", "[AppExe]", "[GET DIR]"});
+  setup::state().target = "C:\\GRAND";
+  setup::state().maxi = false;
+  ASSERT_TRUE(CreateDirectoryA("C:\\GRAND", nullptr));
+  compat::testing::use_virtual_clock(true);
+  setup::Journal journal;
+  const DWORD start = GetTickCount();
+  EXPECT_EQ(setup::CopyInstallFiles(journal), setup::CopyResult::Done);
+  EXPECT_LT(GetTickCount() - start, 20u);
+  compat::testing::use_virtual_clock(false);
+  journal.commit();
+  EXPECT_EQ(fs::file_size(cdrive / "GRAND/GRAND.DAT"), 2000u * 2048u);
+}
+
 // A folder the registry's line or the game's names cannot hold (a blank at
 // its end, read back without it; a backslash, the game's separator) is
 // refused, named with the reason, before anything is written; the options
