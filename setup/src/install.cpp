@@ -343,6 +343,10 @@ CopyResult CopyInstallFiles(Journal& journal) {
       CloseHandle(src);
       return finish(CopyResult::Failed);
     }
+    // The pieces reach the disk in the layer's larger blocks: a write that
+    // fails does so at a later piece or at the close, which fails the copy.
+    compat::SetFileBuffered(src);
+    compat::SetFileBuffered(dst);
     std::optional<CopyResult> result;
     for (;;) {
       DWORD got = 0, put = 0;
@@ -365,7 +369,7 @@ CopyResult CopyInstallFiles(Journal& journal) {
       if ((result = stopped())) break;
     }
     CloseHandle(src);
-    CloseHandle(dst);
+    if (!CloseHandle(dst) && !result) result = CopyResult::Failed;
     if (result) return finish(*result);
     keep_program_bit(f, to);
   }

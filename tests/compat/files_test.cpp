@@ -433,7 +433,8 @@ TEST_F(Files, ABufferedFileFillsItsBufferBeforeEachWrite) {
 }
 
 // A write that fails when the buffer goes to the file is reported by that
-// call, FlushFileBuffers at the latest; nothing of it is taken as written.
+// call, FlushFileBuffers or CloseHandle at the latest; nothing of it is
+// taken as written.
 TEST_F(Files, ABufferedFileReportsAFailedWriteAtTheFlush) {
   HANDLE h = CreateFileA("D:\\f", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_TRUE(compat::SetFileBuffered(h));
@@ -454,7 +455,25 @@ TEST_F(Files, ABufferedFileReportsAFailedWriteAtTheFlush) {
   EXPECT_EQ(GetFileSize(h, nullptr), 0u);
   compat::testing::stop_file_changes_after(-1);
   EXPECT_FALSE(FlushFileBuffers(h));
-  CloseHandle(h);
+  EXPECT_FALSE(CloseHandle(h));  // still lost
+  // Writes left in the buffer go at the close, which reports their failure
+  // (a disk full there) and closes the handle all the same.
+  h = CreateFileA("D:\\h", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_TRUE(compat::SetFileBuffered(h));
+  EXPECT_TRUE(WriteFile(h, "abc", 3, &n, nullptr));
+  compat::testing::stop_file_changes_after(0, ERROR_DISK_FULL);
+  EXPECT_FALSE(CloseHandle(h));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+  compat::testing::stop_file_changes_after(-1);
+  EXPECT_EQ(kvtest::read_text(dir / "h"), "");
+  EXPECT_FALSE(CloseHandle(h));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  // And once they are made, the close is clean.
+  h = CreateFileA("D:\\h", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_TRUE(compat::SetFileBuffered(h));
+  EXPECT_TRUE(WriteFile(h, "abc", 3, &n, nullptr));
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_EQ(kvtest::read_text(dir / "h"), "abc");
   EXPECT_FALSE(compat::SetFileBuffered(nullptr));
 }
 

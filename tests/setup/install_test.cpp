@@ -390,6 +390,37 @@ TEST_F(Install, TheCopyDoesNotRestBetweenPieces) {
   EXPECT_EQ(fs::file_size(cdrive / "GRAND/GRAND.DAT"), 2000u * 2048u);
 }
 
+// The copy's writes reach the disk in larger blocks than its pieces: a
+// file smaller than a block is written at its close, and a disk full
+// there fails the copy (a copy reported whole held an empty file).
+TEST_F(Install, AWriteFailingAtTheCloseFailsTheCopy) {
+  write("Setup.ini",
+        "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nD:\\PETIT\r\n"
+        "[FILES TO COPY INSTALL MINI]\r\nPETIT.DAT\r\n\r\n");
+  write("PETIT.DAT", std::string(10 * 2048 + 5, 'k'));
+  setup::read_keys({"[AppName]", "[AppExe]", "[GET DIR]"});
+  setup::state().target = "C:\\PETIT";
+  setup::state().maxi = false;
+  ASSERT_TRUE(CreateDirectoryA("C:\\PETIT", nullptr));
+  // Where the close's write stands among the copy's changes.
+  compat::testing::stop_file_changes_after(1000);
+  {
+    setup::Journal journal;
+    ASSERT_EQ(setup::CopyInstallFiles(journal), setup::CopyResult::Done);
+    journal.roll_back();
+  }
+  const std::vector<std::string> changes = compat::testing::file_changes();
+  const auto last_write = std::find(changes.rbegin(), changes.rend(), "write");
+  ASSERT_NE(last_write, changes.rend());
+  const int before = static_cast<int>(changes.rend() - last_write) - 1;
+  compat::testing::stop_file_changes_after(before, 112 /* ERROR_DISK_FULL */);
+  setup::Journal journal;
+  EXPECT_EQ(setup::CopyInstallFiles(journal), setup::CopyResult::Failed);
+  compat::testing::stop_file_changes_after(-1);
+  journal.roll_back();
+  EXPECT_FALSE(fs::exists(cdrive / "PETIT/PETIT.DAT"));
+}
+
 // A folder the registry's line or the game's names cannot hold (a blank at
 // its end, read back without it; a backslash, the game's separator) is
 // refused, named with the reason, before anything is written; the options

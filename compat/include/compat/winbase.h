@@ -104,9 +104,9 @@ HANDLE CreateMemoryFile();
 // Reads and writes of a file just opened go through a buffer of 64 KB, so that small ones cost no system call: reads are served from bytes
 // read ahead; writes reach the file when the buffer fills, at a read, a
 // seek, GetFileSize, SetEndOfFile, FlushFileBuffers or the close.  A failed
-// write is reported by the read, write, seek or flush that makes it;
-// FlushFileBuffers also reports one that GetFileSize made (the close cannot
-// report).  FALSE when the handle is not a file.
+// write is reported by the read, write, seek, flush or CloseHandle that
+// makes it; FlushFileBuffers and CloseHandle also report one that
+// GetFileSize made.  FALSE when the handle is not a file.
 BOOL SetFileBuffered(HANDLE h);
 }  // namespace compat
 

@@ -182,6 +182,15 @@ class File final : public compat::kernel::Object {
   bool lost = false;  // pending writes failed where no call could report it
 
   bool buffered() const { return !buffer.empty(); }
+  // The pending writes made before the handle goes: a write that fails
+  // there is reported by CloseHandle, as is one lost earlier.
+  bool closing() override {
+    if (!buffered()) return true;
+    std::lock_guard<std::mutex> lock(m);
+    if (!flush()) return false;
+    if (lost) SetLastError(ERROR_WRITE_FAULT);
+    return !lost;
+  }
   // Makes the pending writes; false (the error set) when one fails: the
   // bytes are dropped, and FlushFileBuffers fails from then on.
   bool flush() {

@@ -52,8 +52,16 @@ bool close_handle(HANDLE h) {
 }  // namespace compat::kernel
 
 BOOL CloseHandle(HANDLE h) {
+  std::shared_ptr<compat::kernel::Object> o = compat::kernel::get_object(h);
+  const bool finished = !o || o->closing();
+  const DWORD error = finished ? ERROR_SUCCESS : GetLastError();
+  o.reset();
   if (!compat::kernel::close_handle(h)) {
     SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (!finished) {
+    SetLastError(error);
     return FALSE;
   }
   return TRUE;

@@ -14,6 +14,10 @@ namespace compat::kernel {
 class Object {
  public:
   virtual ~Object() = default;
+  // CloseHandle's last word before the handle goes: false (the error set)
+  // when what the object still held could not be finished (a buffered
+  // file's pending writes).
+  virtual bool closing() { return true; }
 };
 
 // Registers an object; returns its handle (a multiple of 4 below 0x40000),
