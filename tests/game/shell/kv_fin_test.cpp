@@ -44,7 +44,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kEtat = 180000;  // ms to reach a state, start included
+// ms to reach a state, start included (a conversation under the
+// sanitizers, beside the other tests, took over two minutes)
+constexpr int kEtat = kvtest::kSanitizers ? 600000 : 180000;
 constexpr int kFin = 60000;    // ms to end once asked
 
 enum class Etat { Depart, Nom, Silence, Carriere, Conversation, Clip };
@@ -167,8 +169,9 @@ class KvFin : public ::testing::Test {
   static std::string Chemin(const std::string& rel) { return *dir_ / rel; }
 
   // The script of a run: the state, its screenshot, then the ending when
-  // the script gives it.
-  static std::string Script(Etat etat, Fin fin, const std::string& marque) {
+  // the script gives it (Quitter: a second screenshot, `demande`, when the
+  // last click is due, the moment the end is asked).
+  static std::string Script(Etat etat, Fin fin, const std::string& marque, const std::string& demande) {
     const std::string disque = Chemin("disc");
     const KvLayout l = ComputeLayout(1024, 768);
     const Panneau elec = Charger(disque, "HCElec.bin", 801, 396, l.elec);
@@ -236,7 +239,8 @@ class KvFin : public ::testing::Test {
       else if (etat != Etat::Silence)
         p.Clic(elec, kDepart, "Passage_X_480", kOptions, l.transparance1);
       p.Clic(pages, kOptions, "Confirmer", 3, l.transparance1);  // "Quitter"
-      p.Clic(pages, kOptions, "Valider", 0, {});                 // "Oui": the game ends
+      p.Pas("screenshot " + demande);
+      p.Clic(pages, kOptions, "Valider", 0, {});  // "Oui": the game ends
     } else if (fin == Fin::Fermer) {
       p.Pas("close");
     }
@@ -261,8 +265,8 @@ class KvFin : public ::testing::Test {
     const Etat etat = c.etat;
     const Fin fin = c.fin;
     const std::string base = Chemin("run-" + std::to_string(n));
-    const std::string marque = base + "-etat.bmp", erreurs = base + "-err.txt";
-    kvtest::write_file(base + ".txt", Script(etat, fin, marque));
+    const std::string marque = base + "-etat.bmp", demande = base + "-fin.bmp", erreurs = base + "-err.txt";
+    kvtest::write_file(base + ".txt", Script(etat, fin, marque, demande));
     const std::string install = Chemin(etat == Etat::Conversation ? "install-president"
                                        : etat == Etat::Clip       ? "install-clip"
                                                                   : "install");
@@ -288,6 +292,15 @@ class KvFin : public ::testing::Test {
       const auto s = kv.wait_end(0);
       issue.mots = std::string("state not reached: ") + (s ? kvtest::describe_status(*s) : "still running") +
                    "\n" + kvtest::read_text(erreurs);
+      issue.etat_s = depuis(debut);
+      return issue;
+    }
+    // Quitter's clicks on the options page belong to the way there: the
+    // end is asked with the last one.
+    if (fin == Fin::Quitter && !kv.wait_file(demande, kEtat)) {
+      const auto s = kv.wait_end(0);
+      issue.mots = std::string("the options page's question not reached: ") +
+                   (s ? kvtest::describe_status(*s) : "still running") + "\n" + kvtest::read_text(erreurs);
       issue.etat_s = depuis(debut);
       return issue;
     }
