@@ -51,6 +51,21 @@ class Install : public SetupTest {
     for (int n : {1, 2, 3, 5}) write("demo0/dialog" + std::to_string(n) + ".txt", "Texte " + std::to_string(n) + "\r\n");
     setup::read_keys({"[AppName]", "[AppExe]", "[GET DIR]", "[OUI]", "[NON]", "[QUITTER]", "[PROGRESS BAR TITLE]"});
   }
+  // A disc of one file, NAME.DAT, of `bytes` zeros (sparse), offered in
+  // D:\NAME.
+  void one_file_disc(const std::string& name, uintmax_t bytes) {
+    write("Setup.ini", "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nD:\\" + name +
+                           "\r\n[FILES TO COPY INSTALL MINI]\r\n" + name + ".DAT\r\n\r\n");
+    write(name + ".DAT", "");
+    fs::resize_file(disc_file(name + ".DAT"), bytes);
+    setup::read_keys({"[AppName]", "[AppExe]", "[GET DIR]"});
+  }
+  // The copy's own target, C:\NAME, made beforehand.
+  void copy_into(const std::string& name) {
+    setup::state().target = "C:\\" + name;
+    setup::state().maxi = false;
+    ASSERT_TRUE(CreateDirectoryA(setup::state().target.c_str(), nullptr));
+  }
   std::string target() const { return cdrive / "JEUX/KALVENOR"; }
   // A host path as the program names it.
   static std::string win(const std::string& host) { return compat::host_to_cp1252(host); }
@@ -353,12 +368,7 @@ TEST_F(Install, TheBarStepsOnceAPieceAndStandsOverSixtyFiveThousandPieces) {
 
   // One file of 65,537 pieces (sparse on the disc): the third piece's
   // write fails, after two steps that left the bar at 0.
-  write("Setup.ini",
-        "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nD:\\GRAND\r\n"
-        "[FILES TO COPY INSTALL MINI]\r\nGRAND.DAT\r\n\r\n");
-  write("GRAND.DAT", "");
-  fs::resize_file(disc_file("GRAND.DAT"), 65537u * 2048u);
-  setup::read_keys({"[AppName]", "[AppExe]", "[GET DIR]"});
+  one_file_disc("GRAND", 65537u * 2048u);
   setup::inject_fault(Fault::Write, 3);
   g_steps.clear();
   answers = {{112, IDOK}, {118, IDOK}, {112, IDCANCEL}};
@@ -371,15 +381,8 @@ TEST_F(Install, TheBarStepsOnceAPieceAndStandsOverSixtyFiveThousandPieces) {
 // program's clock a copy of 2,000 pieces takes no time (a rest of a
 // millisecond a piece made a 100 MB copy hundreds of times slower than cp).
 TEST_F(Install, TheCopyDoesNotRestBetweenPieces) {
-  write("Setup.ini",
-        "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nD:\\GRAND\r\n"
-        "[FILES TO COPY INSTALL MINI]\r\nGRAND.DAT\r\n\r\n");
-  write("GRAND.DAT", "");
-  fs::resize_file(disc_file("GRAND.DAT"), 2000u * 2048u);
-  setup::read_keys({"[AppName]", "[AppExe]", "[GET DIR]"});
-  setup::state().target = "C:\\GRAND";
-  setup::state().maxi = false;
-  ASSERT_TRUE(CreateDirectoryA("C:\\GRAND", nullptr));
+  one_file_disc("GRAND", 2000u * 2048u);
+  copy_into("GRAND");
   compat::testing::use_virtual_clock(true);
   setup::Journal journal;
   const DWORD start = GetTickCount();
@@ -394,14 +397,8 @@ TEST_F(Install, TheCopyDoesNotRestBetweenPieces) {
 // file smaller than a block is written at its close, and a disk full
 // there fails the copy (a copy reported whole held an empty file).
 TEST_F(Install, AWriteFailingAtTheCloseFailsTheCopy) {
-  write("Setup.ini",
-        "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nD:\\PETIT\r\n"
-        "[FILES TO COPY INSTALL MINI]\r\nPETIT.DAT\r\n\r\n");
-  write("PETIT.DAT", std::string(10 * 2048 + 5, 'k'));
-  setup::read_keys({"[AppName]", "[AppExe]", "[GET DIR]"});
-  setup::state().target = "C:\\PETIT";
-  setup::state().maxi = false;
-  ASSERT_TRUE(CreateDirectoryA("C:\\PETIT", nullptr));
+  one_file_disc("PETIT", 10 * 2048 + 5);
+  copy_into("PETIT");
   // Where the close's write stands among the copy's changes.
   compat::testing::stop_file_changes_after(1000);
   {

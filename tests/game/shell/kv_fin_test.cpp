@@ -288,19 +288,14 @@ class KvFin : public ::testing::Test {
     const auto debut = Horloge::now();
     kvtest::Child kv({build_dir() + "/game/shell/kv"}, env, install, erreurs);
     if (!kv.started()) return {"not started"};
-    if (!kv.wait_file(marque, kEtat)) {
-      const auto s = kv.wait_end(0);
-      issue.mots = std::string("state not reached: ") + (s ? kvtest::describe_status(*s) : "still running") +
-                   "\n" + kvtest::read_text(erreurs);
-      issue.etat_s = depuis(debut);
-      return issue;
-    }
     // Quitter's clicks on the options page belong to the way there: the
     // end is asked with the last one.
-    if (fin == Fin::Quitter && !kv.wait_file(demande, kEtat)) {
+    for (const auto& [fichier, quoi] : {std::pair{marque, "state"}, std::pair{demande, "the options page's question"}}) {
+      if (fichier == demande && fin != Fin::Quitter) continue;
+      if (kv.wait_file(fichier, kEtat)) continue;
       const auto s = kv.wait_end(0);
-      issue.mots = std::string("the options page's question not reached: ") +
-                   (s ? kvtest::describe_status(*s) : "still running") + "\n" + kvtest::read_text(erreurs);
+      issue.mots = std::string(quoi) + " not reached: " + (s ? kvtest::describe_status(*s) : "still running") +
+                   "\n" + kvtest::read_text(erreurs);
       issue.etat_s = depuis(debut);
       return issue;
     }
