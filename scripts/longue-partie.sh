@@ -29,12 +29,12 @@ jouer() {  # title, world's options, player's options
   if ! "$kvrun" $2 --years "$annees" --check --report --quiet $3; then echec=1; fi
 }
 disque="--disc $dossier/disc --load $dossier/disc/init.dat"
-for monde in exemple disque; do
-  if [ $monde = exemple ]; then options=--sample; else options=$disque; fi
-  jouer "$monde, sans joueur" "$options" ""
-  for pays in 0 1 2 3 4; do jouer "$monde, président du pays $pays" "$options" "--president $pays"; done
-  if [ $monde = disque ]; then
-    for pays in 0 1 2 3 4; do jouer "$monde, gouverneur dans le pays $pays" "$options" "--governor $pays"; done
+for monde in sample disc; do
+  if [ $monde = sample ]; then options=--sample; else options=$disque; fi
+  jouer "the $monde world, no player" "$options" ""
+  for pays in 0 1 2 3 4; do jouer "the $monde world, president of country $pays" "$options" "--president $pays"; done
+  if [ $monde = disc ]; then
+    for pays in 0 1 2 3 4; do jouer "the $monde world, governor in country $pays" "$options" "--governor $pays"; done
   fi
 done
 exit $echec

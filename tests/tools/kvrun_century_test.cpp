@@ -32,8 +32,8 @@ TEST(Kvrun, SampleWorldRunsACentury) {
   std::vector<std::string> lignes;
   while (std::getline(in, ligne)) lignes.push_back(ligne);
   ASSERT_EQ(lignes.size(), 101u);
-  EXPECT_EQ(lignes.front().rfind("01/01/2000  monde ", 0), 0u) << lignes.front();
-  EXPECT_EQ(lignes.back().rfind("01/01/2100  monde ", 0), 0u) << lignes.back();
+  EXPECT_EQ(lignes.front().rfind("01/01/2000  world ", 0), 0u) << lignes.front();
+  EXPECT_EQ(lignes.back().rfind("01/01/2100  world ", 0), 0u) << lignes.back();
   for (const std::string& l : lignes) {
     EXPECT_EQ(l.find("nan"), std::string::npos) << l;
     EXPECT_EQ(l.find("inf"), std::string::npos) << l;
@@ -45,7 +45,7 @@ TEST(Kvrun, SampleWorldRunsACentury) {
     for (int p = 0; p < 5; ++p) {
       double tresor;
       ASSERT_TRUE(champs >> mot >> tresor) << l;
-      EXPECT_EQ(mot, "pays" + std::to_string(p));
+      EXPECT_EQ(mot, "country" + std::to_string(p));
     }
   }
 }
@@ -119,7 +119,7 @@ TEST_P(KvrunSiecle, WorldStaysPlausible) {
   while (std::getline(in, ligne)) {
     std::istringstream champs(ligne);
     std::string nom, mot;
-    if (ligne.rfind("joueur ", 0) == 0) {
+    if (ligne.rfind("player ", 0) == 0) {
       double population = 0, production = 0;
       champs >> nom >> mot >> mot >> mot >> population >> mot >> production;
       ASSERT_FALSE(champs.fail()) << ligne;
@@ -131,13 +131,13 @@ TEST_P(KvrunSiecle, WorldStaysPlausible) {
       }
       ++etatsJoueur;
     }
-    if (ligne.rfind("pays", 0) != 0) continue;
+    if (ligne.rfind("country", 0) != 0) continue;
     double population = 0, tresor = 0, dette = 0, fecondite = 0;
     int elections = -1, guerres = -1;
     champs >> nom >> mot >> population >> mot >> tresor >> mot >> dette >> mot >> fecondite >> mot >> elections >> mot >>
         guerres;
     ASSERT_FALSE(champs.fail()) << ligne;
-    EXPECT_EQ(nom, "pays" + std::to_string(pays));
+    EXPECT_EQ(nom, "country" + std::to_string(pays));
     EXPECT_GT(population, 1e7) << ligne;
     EXPECT_GT(fecondite, 1.0) << ligne;
     EXPECT_LT(fecondite, 10.0) << ligne;
@@ -189,22 +189,26 @@ INSTANTIATE_TEST_SUITE_P(Joueurs, KvrunSiecle, ::testing::ValuesIn(Roles()),
 // re-election and answers with a coup, through the election window's own
 // action; it fails (his programme never earned it) and takes his country;
 // the world goes on without a player.  The report lists both with their
-// years.
+// years, run by years or by days.
 TEST(Kvrun, IdlePresidentFacesAWarAndTriesACoup) {
   kvtest::TempDir dir;
   const std::string sortie = dir / "sortie.txt";
   ASSERT_EQ(Lancer("--sample --years 12 --check --report --quiet --president 1 --coup", sortie), 0)
       << kvtest::read_text(sortie);
   const std::string texte = "\n" + kvtest::read_text(sortie);  // each line starts after a newline
-  for (const char* ligne : {"\nguerre  2001-2006  pays3 contre pays1\n", "\n2010  fin de partie\n",
-                            "\ncoups tent\xC3\xA9s 1 2010  r\xC3\xA9ussis 0\n"})
+  for (const char* ligne : {"\nwar  2001-2006  country3 against country1\n", "\n2010  game over\n",
+                            "\ncoups tried 1 2010  succeeded 0\n"})
     EXPECT_NE(texte.find(ligne), std::string::npos) << ligne << "\n" << texte;
   // Without --coup the same lost re-election is ignored: no coup, and the
   // president keeps his country.
   ASSERT_EQ(Lancer("--sample --years 12 --check --report --quiet --president 1", sortie), 0)
       << kvtest::read_text(sortie);
-  EXPECT_EQ(kvtest::read_text(sortie).find("fin de partie"), std::string::npos) << kvtest::read_text(sortie);
-  EXPECT_NE(kvtest::read_text(sortie).find("coups tent\xC3\xA9s 0  r\xC3\xA9ussis 0\n"), std::string::npos)
+  EXPECT_EQ(kvtest::read_text(sortie).find("game over"), std::string::npos) << kvtest::read_text(sortie);
+  EXPECT_NE(kvtest::read_text(sortie).find("coups tried 0  succeeded 0\n"), std::string::npos)
+      << kvtest::read_text(sortie);
+  // Run by days, the report follows the same war, still under way.
+  ASSERT_EQ(Lancer("--sample --days 400 --report --quiet --president 1", sortie), 0) << kvtest::read_text(sortie);
+  EXPECT_NE(kvtest::read_text(sortie).find("\nwar  2001-  country3 against country1\n"), std::string::npos)
       << kvtest::read_text(sortie);
 }
 
@@ -214,7 +218,7 @@ TEST(Kvrun, LongRunCheckFailsOutsideItsBand) {
   kvtest::TempDir dir;
   const std::string sortie = dir / "sortie.txt";
   EXPECT_EQ(Lancer("--sample --years 3 --check --quiet --band 1e10:2e10", sortie), 3);
-  EXPECT_NE(kvtest::read_text(sortie).find("hors de"), std::string::npos) << kvtest::read_text(sortie);
+  EXPECT_NE(kvtest::read_text(sortie).find("world population"), std::string::npos) << kvtest::read_text(sortie);
   for (const char* args : {"--sample --band 5:1", "--sample --band x", "--sample --freeze 0", "--sample --president 5",
                            "--sample --coup", "--sample --governor 5", "--sample --governor 1 --president 1"})
     EXPECT_EQ(Lancer(args, sortie), 2) << args;
@@ -271,7 +275,7 @@ TEST(Kvrun, SaveNamesKeepTheirSpelling) {
     EXPECT_TRUE(kvtest::file_exists(nom)) << nom;
     EXPECT_EQ(Lancer("--load '" + nom + "' --quiet", sortie), 0) << kvtest::read_text(sortie);
     // Loaded without a disc: the run says on which map the game is laid.
-    EXPECT_NE(kvtest::read_text(sortie).find("sans --disc"), std::string::npos) << kvtest::read_text(sortie);
+    EXPECT_NE(kvtest::read_text(sortie).find("without --disc"), std::string::npos) << kvtest::read_text(sortie);
   }
   size_t n = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) n += e.path().extension() == ".sav";

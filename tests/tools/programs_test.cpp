@@ -166,7 +166,7 @@ TEST_F(Programs, WrongCommandLinesAndMessages) {
       {"options that do not go together", "/tools/kvrun/kvrun", "--sample --governor 1 --president 1", "", 2,
        "kvrun: give --president or --governor, not both\n"},
       {"a save that is missing", "/tools/kvrun/kvrun", "--load '" + (dir / "absent.sav") + "'", "", 1,
-       "kvrun: " + (dir / "absent.sav") + " ne se charge pas\n"},
+       "kvrun: " + (dir / "absent.sav") + " does not load\n"},
       {"an unknown option", "/tools/mkdata/mkdata", "--bogus", "", 2,
        "mkdata: unknown option --bogus\nusage: mkdata"},
       {"a drive that is no letter", "/tools/mkdata/mkdata", "--disc d --install i --map-drive 12", "", 2,

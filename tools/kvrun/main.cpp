@@ -182,7 +182,7 @@ struct SPays {
   double Monnaie() const { return tresor + menages + epargne; }
 };
 constexpr int NB_FIGURES = 4;
-const char* const kFigures[NB_FIGURES] = {"population", "trésor", "dette", "fécondité"};
+const char* const kFigures[NB_FIGURES] = {"population", "treasury", "debt", "fertility"};
 double Figure(const SPays& p, int k) {
   const double v[NB_FIGURES] = {p.population, p.tresor, p.dette, p.fecondite};
   return v[k];
@@ -223,8 +223,7 @@ bool Ligne(bool imprimer) {
   for (int e = 0; e < NB_ETATS; ++e) {
     double n = etats.Personnes(e);
     if (!std::isfinite(n) || n < 0) {
-      std::fprintf(stderr, "%s", U("kvrun: état ").c_str());
-      std::fprintf(stderr, "%d: population %g\n", e, n);
+      std::fprintf(stderr, "kvrun: state %d: population %g\n", e, n);
       sain = false;
     }
     monde += n;
@@ -235,14 +234,14 @@ bool Ligne(bool imprimer) {
       const CCompta* c = etats.Compta(e);
       double t = c ? c->Tresor : 0;
       if (!std::isfinite(t)) {
-        std::fprintf(stderr, "%s%d: %s %g\n", U("kvrun: état ").c_str(), e, U("trésor").c_str(), t);
+        std::fprintf(stderr, "kvrun: state %d: treasury %g\n", e, t);
         sain = false;
       }
       tresor[p] += t;
     }
   if (imprimer) {
-    std::printf("%s  monde %.0f", Date().c_str(), monde);
-    for (int p = 0; p < NB_PAYS; ++p) std::printf("  pays%d %.0f", p, tresor[p]);
+    std::printf("%s  world %.0f", Date().c_str(), monde);
+    for (int p = 0; p < NB_PAYS; ++p) std::printf("  country%d %.0f", p, tresor[p]);
     std::printf("\n");
     std::fflush(stdout);
   }
@@ -276,8 +275,8 @@ struct SSuivi {
 
   void Echec(const char* texte, int etat, double valeur) {
     std::fprintf(stderr, "kvrun: %04d: ", cHorloge.Annee);
-    if (etat >= 0) std::fprintf(stderr, "%s%d: ", U("état ").c_str(), etat);
-    std::fprintf(stderr, "%s %g\n", U(texte).c_str(), valeur);
+    if (etat >= 0) std::fprintf(stderr, "state %d: ", etat);
+    std::fprintf(stderr, "%s %g\n", texte, valeur);
     echec = true;
   }
 
@@ -290,12 +289,12 @@ struct SSuivi {
       if (!g || !c) continue;
       const double part = monde > 0 ? g->NbPersTot / monde : 0;
       if (part > 0.15 && !etatSignale[e][0]) {
-        Echec("part de la population mondiale", e, part);
+        Echec("share of the world population:", e, part);
         etatSignale[e][0] = true;
       }
       chomageLong[e] = g->GetFCChomage() > 0.5f ? chomageLong[e] + 1 : 0;
       if (chomageLong[e] > 20 && !etatSignale[e][1]) {
-        Echec("plus de la moitié au chômage depuis (ans)", e, chomageLong[e]);
+        Echec("years in a row over half unemployed:", e, chomageLong[e]);
         etatSignale[e][1] = true;
       }
       // A monetary death: cash, prices and the wages paid last year all
@@ -305,7 +304,7 @@ struct SSuivi {
       const double personnes = std::max(g->NbPersTot, 1.0);
       if (c->Tresor / personnes < 0.01 && prix < 0.01 && g->SalairesAnPasse / personnes < 0.01 &&
           !etatSignale[e][2]) {
-        Echec("caisse, prix et salaires à zéro", e, c->Tresor);
+        Echec("cash, prices and wages all near zero; cash:", e, c->Tresor);
         etatSignale[e][2] = true;
       }
     }
@@ -322,13 +321,13 @@ struct SSuivi {
       // shown, and fails nothing.
       if (tPaysJoueur[p]) tenuParJoueur[p] = true;
       if (dette > 5 * recettes && dette > 0 && !detteSignalee[p]) {
-        std::fprintf(stderr, "kvrun: %04d: pays%d: %s %g, %s %g%s\n", cHorloge.Annee, p, U("dette").c_str(), dette,
-                     U("recettes").c_str(), recettes, tenuParJoueur[p] ? U(" (pays du joueur)").c_str() : "");
+        std::fprintf(stderr, "kvrun: %04d: country%d: debt %g, receipts %g%s\n", cHorloge.Annee, p, dette, recettes,
+                     tenuParJoueur[p] ? " (the player's country)" : "");
         detteSignalee[p] = true;
         if (!tenuParJoueur[p]) echec = true;
       }
     }
-    if (!(cBanque.VolumeEchanges > 0)) Echec("aucun échange entre pays", -1, cBanque.VolumeEchanges);
+    if (!(cBanque.VolumeEchanges > 0)) Echec("no trade between countries:", -1, cBanque.VolumeEchanges);
   }
 
   void Annee() {
@@ -342,8 +341,8 @@ struct SSuivi {
         if (premier || v != Figure(dernier[p], k) || v == 0) {
           depuis[p][k] = 0;
         } else if (++depuis[p][k] >= gel && !signale[p][k]) {
-          std::fprintf(stderr, "kvrun: %04d: pays%d: %s %s %g %s %d ans\n", cHorloge.Annee, p, U(kFigures[k]).c_str(),
-                       U("figée à").c_str(), v, U("depuis").c_str(), depuis[p][k]);
+          std::fprintf(stderr, "kvrun: %04d: country%d: %s fixed at %g for %d years\n", cHorloge.Annee, p, kFigures[k], v,
+                       depuis[p][k]);
           signale[p][k] = true;
           echec = true;
         }
@@ -351,7 +350,7 @@ struct SSuivi {
       dernier[p] = r;
     }
     if (!(monde >= bandeMin && monde <= bandeMax)) {
-      std::fprintf(stderr, "kvrun: %04d: population mondiale %.0f hors de [%g, %g]\n", cHorloge.Annee, monde,
+      std::fprintf(stderr, "kvrun: %04d: world population %.0f out of [%g, %g]\n", cHorloge.Annee, monde,
                    bandeMin, bandeMax);
       echec = true;
     }
@@ -360,10 +359,15 @@ struct SSuivi {
     // rounding of a share may make or lose any.
     if (premier) monnaieDepart = monnaie;
     else if (!(std::fabs(monnaie - monnaieDepart) <= 1e-6 * monnaieDepart) && !monnaieSignalee) {
-      Echec("monnaie du monde changée de", -1, monnaie - monnaieDepart);
+      Echec("the world's money changed by", -1, monnaie - monnaieDepart);
       monnaieSignalee = true;
     }
-    // A war seen at the turn of a year runs in the year that starts.
+    premier = false;
+  }
+
+  // Follows the wars, after each day: a war is listed from the year it is
+  // first seen to the year it is seen over.
+  void Guerres() {
     const bool enCours = GuerreEnCours != 0;
     const bool nouvelle = enCours && (!guerre || Pays_Attaquant != attaquant || Pays_Cible != cible);
     if (guerre && (!enCours || nouvelle) && !listeGuerres.empty()) listeGuerres.back().fin = cHorloge.Annee;
@@ -375,7 +379,6 @@ struct SSuivi {
     guerre = enCours;
     attaquant = Pays_Attaquant;
     cible = Pays_Cible;
-    premier = false;
   }
 
   void Bilan(const HoteConsole& hote) const {
@@ -384,30 +387,28 @@ struct SSuivi {
       const SPays r = Releve(p);
       monde += r.population;
       monnaie += r.Monnaie();
-      std::printf("pays%d  population %.0f  %s %.0f  dette %.0f  %s %.3f  %s %d  guerres %d  %s %.0f  %s %.0f\n", p,
-                  r.population, U("trésor").c_str(), r.tresor, r.dette, U("fécondité").c_str(), r.fecondite,
-                  U("élections").c_str(), hote.elections[p], guerres[p], U("ménages").c_str(), r.menages,
-                  U("épargne").c_str(), r.epargne);
+      std::printf("country%d  population %.0f  treasury %.0f  debt %.0f  fertility %.3f  elections %d  wars %d  "
+                  "households %.0f  savings %.0f\n",
+                  p, r.population, r.tresor, r.dette, r.fecondite, hote.elections[p], guerres[p], r.menages, r.epargne);
     }
-    std::printf("monde  population %.0f  monnaie %.0f  %s %.0f\n", monde, monnaie, U("au départ").c_str(),
-                monnaieDepart);
+    std::printf("world  population %.0f  money %.0f  at the start %.0f\n", monde, monnaie, monnaieDepart);
     for (int e : etatsJoueur)
       if (const CCompta* c = PaysEtats().Compta(e))
-        std::printf("%s%d  population %.0f  production %.0f\n", U("joueur état ").c_str(), e,
-                    PaysEtats().Personnes(e), c->ValeurProduction);
+        std::printf("player state %d  population %.0f  production %.0f\n", e, PaysEtats().Personnes(e),
+                    c->ValeurProduction);
     for (const SGuerre& g : listeGuerres) {
-      std::printf("guerre  %04d-", g.debut);
+      std::printf("war  %04d-", g.debut);
       if (g.fin) std::printf("%04d", g.fin);
-      std::printf("  pays%d contre pays%d\n", g.attaquant, g.cible);
+      std::printf("  country%d against country%d\n", g.attaquant, g.cible);
     }
     auto annees = [](const std::vector<int>& v) {
       for (int a : v) std::printf(" %04d", a);
     };
-    std::printf("coups %s %zu", U("tentés").c_str(), hote.coupsTentes.size());
+    std::printf("coups tried %zu", hote.coupsTentes.size());
     annees(hote.coupsTentes);
-    std::printf("  %s %zu", U("réussis").c_str(), hote.coupsReussis.size());
+    std::printf("  succeeded %zu", hote.coupsReussis.size());
     annees(hote.coupsReussis);
-    std::printf("\n%s %zu  veilles", U("élections perdues").c_str(), hote.veillesPerdues.size());
+    std::printf("\nelections lost %zu  eves", hote.veillesPerdues.size());
     for (const std::string& v : hote.veillesPerdues) std::printf(" %s", v.c_str());
     std::printf("\n");
   }
@@ -426,10 +427,9 @@ bool SauverRecharger(const std::string& dossier) {
   const std::string a1252 = compat::host_to_cp1252(a), b1252 = compat::host_to_cp1252(b);
   bool bon = SaveGame(a1252.c_str()) && LoadGame(a1252.c_str()) && SaveGame(b1252.c_str());
   if (!bon) {
-    std::fprintf(stderr, "kvrun: %04d: %s\n", cHorloge.Annee, U("la partie sauvée ne se recharge pas").c_str());
+    std::fprintf(stderr, "kvrun: %04d: the saved game does not load back\n", cHorloge.Annee);
   } else if (LireFichier(a) != LireFichier(b)) {
-    std::fprintf(stderr, "kvrun: %04d: %s\n", cHorloge.Annee,
-                 U("la partie rechargée diffère de la partie sauvée").c_str());
+    std::fprintf(stderr, "kvrun: %04d: the game loaded back differs from the game saved\n", cHorloge.Annee);
     bon = false;
   }
   std::remove(a.c_str());
@@ -531,7 +531,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!exemple && !LoadGame(charger1252.c_str())) {
-    std::fprintf(stderr, "kvrun: %s ne se charge pas\n", charger.c_str());
+    std::fprintf(stderr, "kvrun: %s does not load\n", charger.c_str());
     DetruireModele();
     return 1;
   }
@@ -539,10 +539,9 @@ int main(int argc, char** argv) {
   // program: the land of a game played on the disc's map that lies off it
   // is dropped as the game loads.
   if (!exemple && disque.empty())
-    std::fprintf(stderr, "%s",
-                 U("kvrun: sans --disc, la partie est posée sur la carte du monde d'exemple de ce programme : "
-                   "une partie jouée sur la carte d'un disque y perd les terres qui n'y sont pas (donnez --disc)\n")
-                     .c_str());
+    std::fprintf(stderr,
+                 "kvrun: without --disc, the game is laid on this program's own sample world map: a game "
+                 "played on a disc's map loses there the land that map lacks (give --disc)\n");
   if (president >= 0) {
     std::snprintf(PlayerName, sizeof PlayerName, "%s", "Joueur");
     pMonde->GagnePays(static_cast<int>(president));
@@ -568,10 +567,12 @@ int main(int argc, char** argv) {
     if (tEtatJoueur[e]) suivi.etatsJoueur.push_back(e);
   bool sain = Ligne(!silence);
   suivi.Annee();
+  suivi.Guerres();
   auto jour = [&] {
     const std::string veille = Date();
     cHorloge.Run(MINUTES_JOUR);
     hote.Voter(veille);
+    suivi.Guerres();
   };
   for (long j = 0; j < jours; ++j) jour();
   int32_t fin = cHorloge.Annee + static_cast<int32_t>(annees);
@@ -586,7 +587,7 @@ int main(int argc, char** argv) {
     // A game over (the player holds nothing any more): the world goes on
     // without a player.
     if (hote.runFlags & RF_FIN_PARTIE) {
-      if (!finPartie) std::printf("%04d  fin de partie\n", cHorloge.Annee);
+      if (!finPartie) std::printf("%04d  game over\n", cHorloge.Annee);
       finPartie = true;
       hote.runFlags = 0;
     }
@@ -598,9 +599,9 @@ int main(int argc, char** argv) {
   int rc = verifier && (!sain || suivi.echec) ? 3 : 0;
   if (!sauver.empty()) {
     if (SaveGame(sauver1252.c_str())) {
-      std::printf("%s %s\n", U("kvrun: partie écrite dans").c_str(), sauver.c_str());
+      std::printf("kvrun: game saved in %s\n", sauver.c_str());
     } else {
-      std::fprintf(stderr, "kvrun: %s %s\n", sauver.c_str(), U("n'a pas pu être écrit").c_str());
+      std::fprintf(stderr, "kvrun: %s could not be written\n", sauver.c_str());
       rc = rc ? rc : 1;
     }
   }

@@ -71,8 +71,8 @@ inline bool Ecrire(const std::string& role, const std::string& disque, const std
     for (int pays = 0; pays < 5; ++pays) {
       const std::string p = std::to_string(pays);
       const std::string rapport = Kvrun(disque, "--sample --president " + p + " --years 20 --report", dossier);
-      const size_t v = rapport.find("veilles ");
-      const long jours = v == std::string::npos ? -1 : JoursDepuis2000(rapport.substr(v + 8, 10));
+      const size_t v = rapport.find("eves ");
+      const long jours = v == std::string::npos ? -1 : JoursDepuis2000(rapport.substr(v + 5, 10));
       if (jours < 0) continue;
       Kvrun(disque, "--sample --president " + p + " --days " + std::to_string(jours) + vers, dossier);
       break;
