@@ -233,11 +233,7 @@ TEST_P(KvPresident, ATreatyProposedLeavesAGameThatGoesOnAndEndsWhenClosed) {
   Script s;
   const char* garder = std::getenv("KV_SCREENSHOTS");
   s.dossier = garder && *garder ? garder : dir.path();
-  auto vue = [&](const std::string& nom) {
-    s.images.push_back(s.dossier + "/" + nom + "-" + std::to_string(pays) + ".bmp");
-    s.texte << s.t << " screenshot " << s.images.back() << "\n";
-    s.Attendre(200);
-  };
+  auto vue = [&](const std::string& nom) { s.Image(nom + "-" + std::to_string(pays), ".bmp"); };
   ASSERT_TRUE(s.Clic(elec, kDepart, "Passage_X_480", kOptions, 600));  // "Charger une partie"
   for (const Geste& g : kCharger) ASSERT_TRUE(s.Clic(pages, kOptions, g.action, g.argument, g.duree)) << g.action;
   ASSERT_TRUE(s.Clic(info, 0, "gotoinfo6", 0));  // the treaties, from the world

@@ -40,8 +40,9 @@ struct Script {
     texte << t << " key " << nom << "\n";
     Attendre(pause);
   }
-  void Image(const std::string& nom) {
-    images.push_back(dossier + "/" + nom + ".png");
+  // A screenshot, PNG or BMP (which picture.h reads back).
+  void Image(const std::string& nom, const char* format = ".png") {
+    images.push_back(dossier + "/" + nom + format);
     texte << t << " screenshot " << images.back() << "\n";
     Attendre(200);
   }
