@@ -255,7 +255,7 @@ std::vector<char> InstallDrives() {
 }
 
 std::string InstallFolderProblem(const std::string& target) {
-  const char* why = compat::unfit_folder(compat::cp1252_to_utf8(recorded_folder(target)));
+  const char* why = compat::unfit_folder(compat::cp1252_to_utf8(recorded_folder(target)), GL_KEY_VALUE_MAX - 1);
   return why ? "ERROR: " + recorded_folder(target) + " cannot be the install folder: " + why : std::string();
 }
 

@@ -160,6 +160,14 @@ const Cas kCas[] = {
        EXPECT_FALSE(compat::drive_folder('C'));
        EXPECT_EQ(compat::unfit_folder(t.dir / "bon dossier"), nullptr);
        EXPECT_TRUE(compat::set_drive('D', t.dir / "bon dossier", true));
+       // A bound on the program's name of it: a Cyrillic letter takes five
+       // bytes there (two on the disk).
+       const std::string base = "/" + std::string(5, 'x');
+       std::string juste = base;
+       for (int i = 0; i < 10; ++i) juste += "\xD0\xAF";  // Я
+       EXPECT_EQ(compat::unfit_folder(juste, 56), nullptr);
+       EXPECT_STREQ(compat::unfit_folder(juste, 55), "its name is too long to be read back whole");
+       EXPECT_EQ(compat::unfit_folder(juste), nullptr);
      }},
     // A folder that may not be passed was reported as missing.
     {"AFolderThatMayNotBePassedIsNoMissingFile",

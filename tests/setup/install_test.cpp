@@ -419,9 +419,10 @@ TEST_F(Install, AWriteFailingAtTheCloseFailsTheCopy) {
 }
 
 // A folder the registry's line or the game's names cannot hold (a blank at
-// its end, read back without it; a backslash, the game's separator) is
-// refused, named with the reason, before anything is written; the options
-// are offered again.
+// its end, read back without it; a backslash, the game's separator; a name
+// longer than the registry's reader takes: 50 Cyrillic letters, five bytes
+// each in the program's names) is refused, named with the reason, before
+// anything is written; the options are offered again.
 TEST_F(Install, AFolderTheRegistryCannotHoldIsRefusedBeforeAnythingIsWritten) {
   struct Cas {
     const char* get_dir;  // [GET DIR]
@@ -429,9 +430,12 @@ TEST_F(Install, AFolderTheRegistryCannotHoldIsRefusedBeforeAnythingIsWritten) {
     const char* why;
   };
   const std::string c = cdrive.path();
+  std::string cyrilliques;
+  for (int i = 0; i < 50; ++i) cyrilliques += "\xD0\xAF";  // Я
   const Cas cas[] = {
       {"D:\\JEUX\\KALVENOR ", c, "it begins or ends with a blank"},
       {"D:\\JEUX\\KALVENOR", c + "/a\\b", "it holds a backslash"},
+      {"D:\\JEUX\\KALVENOR", c + "/" + cyrilliques, "its name is too long to be read back whole"},
   };
   for (const Cas& k : cas) {
     std::string ini = kvtest::read_text(disc_file("Setup.ini"));

@@ -77,6 +77,18 @@ const Cas kCas[] = {
        const std::string install = t.dir / "jeux\\install";
        t.Refuse(t.Mkdata(t.dir / "disc", install, {"--register"}), install, "it holds a backslash");
      }},
+    // 50 Cyrillic letters take 250 bytes of the program's name, which the
+    // registry's reader would not read back: the game said that no folder
+    // was recorded.
+    {"AnInstallFolderTooLongToBeReadBackIsRefused",
+     [](MkdataDossiers& t) {
+       std::string nom;
+       for (int i = 0; i < 50; ++i) nom += "\xD0\xAF";  // Я
+       const std::string install = t.dir / nom;
+       t.Refuse(t.Mkdata(t.dir / "disc", install, {"--register"}), install,
+                "its name is too long to be read back whole");
+       EXPECT_FALSE(fs::exists(install));
+     }},
     // The registry's write refused by a full disk: mkdata advised making
     // the folder writable.
     {"ARegistryWriteOnAFullDiskSaysTheDiskIsFull",

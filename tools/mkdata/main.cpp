@@ -23,6 +23,7 @@
 #include <compat/paths.h>
 #include <compat/win32.h>
 #include <compat/winreg.h>
+#include <vorn/gl_system.h>
 
 #include "kv_version.h"
 #include "mkdata/mkdata.h"
@@ -116,10 +117,10 @@ int errno_of(LONG registry_error) {
   }
 }
 
-// A folder a drives line or the registry cannot hold is refused before
-// anything is written.
-bool recordable(const std::string& folder, const char* option, const char* record) {
-  const char* why = compat::unfit_folder(folder);
+// A folder a drives line or the registry cannot hold (the registry's:
+// read back in at most `max_bytes`) is refused before anything is written.
+bool recordable(const std::string& folder, const char* option, const char* record, size_t max_bytes = 0) {
+  const char* why = compat::unfit_folder(folder, max_bytes);
   if (!why) return true;
   std::fprintf(stderr, "mkdata: the folder \"%s\" cannot be %s: %s; give %s another folder\n", folder.c_str(), record,
                why, option);
@@ -173,7 +174,8 @@ int main(int argc, char** argv) {
   const std::string disc_folder = std::filesystem::absolute(ctx.disc).lexically_normal().string();
   const std::string install_folder = std::filesystem::absolute(ctx.install).lexically_normal().string();
   if (drive && !recordable(disc_folder, "--disc", "recorded as a drive")) return 1;
-  if (enregistrer && !recordable(install_folder, "--install", "recorded in the registry")) return 1;
+  if (enregistrer && !recordable(install_folder, "--install", "recorded in the registry", GL_KEY_VALUE_MAX - 1))
+    return 1;
   if ((drive || enregistrer) && !writable_configuration()) return 1;
   if (!writable_folder(ctx.disc, "--disc") || !writable_folder(ctx.install, "--install")) return 1;
   if (!mkdata::run_all(ctx, only)) return 1;

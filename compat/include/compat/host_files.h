@@ -38,9 +38,12 @@ bool replace_host_file(const std::string& host_path, const std::string& bytes);
 // Why a host folder cannot be recorded as a drive's folder or as the
 // install folder, or null when it can: a drives line and a registry line
 // hold it on one line, read back without blanks at its ends, and the
-// program joins its own names to it with backslashes.  The reasons are
+// program joins its own names to it with backslashes; a reader that takes
+// at most `max_bytes` of the program's name of it (compat/cp1252.h;
+// 0: no bound) would not read back a longer one.  The reasons are
 // English: "it holds a line break or another control character", "it
-// begins or ends with a blank", "it holds a backslash", "it is empty".
-const char* unfit_folder(const std::string& host_folder);
+// begins or ends with a blank", "it holds a backslash", "it is empty",
+// "its name is too long to be read back whole".
+const char* unfit_folder(const std::string& host_folder, size_t max_bytes = 0);
 
 }  // namespace compat

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "compat/cp1252.h"
 #include "kernel/changes.h"
 
 namespace compat {
@@ -145,12 +146,13 @@ bool replace_host_file(const std::string& host_path, const std::string& bytes) {
   return ok;
 }
 
-const char* unfit_folder(const std::string& host_folder) {
+const char* unfit_folder(const std::string& host_folder, size_t max_bytes) {
   if (host_folder.empty()) return "it is empty";
   for (unsigned char c : host_folder)
     if (c < 0x20 || c == 0x7F) return "it holds a line break or another control character";
   if (host_folder.front() == ' ' || host_folder.back() == ' ') return "it begins or ends with a blank";
   if (host_folder.find('\\') != std::string::npos) return "it holds a backslash";
+  if (max_bytes && host_to_cp1252(host_folder).size() > max_bytes) return "its name is too long to be read back whole";
   return nullptr;
 }
 

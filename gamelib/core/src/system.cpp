@@ -207,10 +207,12 @@ GL_EXPORT int32_t GL_TestIfExistKey(LPCSTR path) {
 }
 
 GL_EXPORT int32_t GL_SetKeyStrValue(LPCSTR path, LPCSTR text) {
+  // What GL_GetKeyStrValue could not read back is not written.
+  const char* t = text ? text : "";
+  if (std::strlen(t) >= GL_KEY_VALUE_MAX) return 0;
   HKEY k;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, key_of(path).c_str(), 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS)
     return 0;
-  const char* t = text ? text : "";
   LONG r = RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(t),
                           static_cast<DWORD>(std::strlen(t)));
   RegCloseKey(k);

@@ -140,8 +140,8 @@ std::vector<char> InstallDrives();
 int RunInstallOptions(Journal& journal);
 // Why the folder of `target` (a path of the program) cannot be the install
 // folder ("ERROR: <folder> cannot be the install folder: <why>"), or "":
-// the registry holds it on one line, and the game joins names to it with
-// backslashes (compat::unfit_folder).
+// the registry holds it on one line, read back in GL_KEY_VALUE_MAX bytes,
+// and the game joins names to it with backslashes (compat::unfit_folder).
 std::string InstallFolderProblem(const std::string& target);
 enum class CopyResult {
   Done,

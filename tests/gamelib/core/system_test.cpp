@@ -2,6 +2,7 @@
 // program test, starting programs and documents, Program Manager groups,
 // worker threads, time.
 #include <compat/ddeml.h>
+#include <compat/winreg.h>
 #include <compat/paths.h>
 #include <compat/testing.h>
 #include <sys/stat.h>
@@ -36,8 +37,24 @@ TEST_F(System, KeysAndDefaultValuesRoundTrip) {
       file.find("[Software\\Vorn\\Kalvenor\\GameDirectory]\n@=sz:D:\\Jeux\\Kalvenor \xC3\xA9t\xC3\xA9\n"),
       std::string::npos)
       << file;
-  // Too long for the bounded buffer: refused, nothing overrun.
-  ASSERT_EQ(GL_SetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", std::string(300, 'x').c_str()), 1);
+  // One bound for both: what is written is read back whole; a longer text
+  // is not written (it could not be read back), the value stays.
+  const std::string longest(GL_KEY_VALUE_MAX - 1, 'x');
+  ASSERT_EQ(GL_SetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", longest.c_str()), 1);
+  ASSERT_EQ(GL_GetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", buf), 1);
+  EXPECT_EQ(buf, longest);
+  EXPECT_EQ(GL_SetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", (longest + "y").c_str()), 0);
+  ASSERT_EQ(GL_GetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", buf), 1);
+  EXPECT_EQ(buf, longest);
+  // Longer, written past the library: refused, nothing overrun.
+  HKEY k;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vorn\\Kalvenor\\GameDirectory", 0, KEY_ALL_ACCESS, &k),
+            ERROR_SUCCESS);
+  const std::string trop(300, 'z');
+  ASSERT_EQ(RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(trop.c_str()),
+                           static_cast<DWORD>(trop.size())),
+            ERROR_SUCCESS);
+  RegCloseKey(k);
   EXPECT_EQ(GL_GetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", buf), 0);
   EXPECT_STREQ(buf, "");
   // The key goes with its subkeys (the installer's roll-back).

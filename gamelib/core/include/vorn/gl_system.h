@@ -29,6 +29,8 @@ GL_EXPORT int32_t GL_AddProgramItems(LPCSTR group, LPCSTR command_line, LPCSTR i
 #define GL_KEY_VALUE_MAX 256  // bytes GL_GetKeyStrValue may write, NUL included
 GL_EXPORT int32_t GL_CreateKey(LPCSTR path);
 GL_EXPORT int32_t GL_TestIfExistKey(LPCSTR path);
+// A text of GL_KEY_VALUE_MAX bytes or more (which GL_GetKeyStrValue could
+// not read back) gives 0 and leaves the value as it was.
 GL_EXPORT int32_t GL_SetKeyStrValue(LPCSTR path, LPCSTR text);
 // Fills at most GL_KEY_VALUE_MAX bytes; a longer value gives 0 and "".
 GL_EXPORT int32_t GL_GetKeyStrValue(LPCSTR path, char* buffer);
