@@ -245,6 +245,18 @@ std::string FindPathLeaving() {
   return {};
 }
 
+std::string FindUnfitInstallFolder() {
+  std::string bytes;
+  if (!load(kIniName, bytes)) return {};
+  LineReader in(std::move(bytes), false);
+  char value[kValueSize];
+  if (!FindIniString(in, "[GET DIR]", value) || !value[0]) return {};
+  const std::string v = value;
+  const bool fits = v.size() > 3 && std::isalpha(static_cast<unsigned char>(v[0])) && v[1] == ':' && v[2] == '\\' &&
+                    StaysInside(v.substr(3));
+  return fits ? std::string() : "line " + std::to_string(in.line()) + ": [GET DIR] " + v;
+}
+
 void ParseTextFile(LineReader& in, DemoTexts& texts) {
   char line[kTextLineSize];
   if (in.gets(line, sizeof line)) copy_bounded(texts.footer, line, sizeof texts.footer);

@@ -14,19 +14,50 @@
 namespace setup {
 namespace {
 
-// The drive root of the current folder ("D:\"), found through the drive
-// map; "" when the folder lies on no mapped drive.
-std::string current_drive_root() {
-  char cwd[1024] = {};
-  if (!GetCurrentDirectoryA(sizeof cwd, cwd)) return {};
-  if (cwd[0] && cwd[1] == ':') return std::string(cwd, 2) + "\\";
-  char letter = compat::drive_of_host_path(compat::cp1252_to_utf8(cwd));
+// The drive root ("D:\") of a folder, found through the drive map; "" when
+// the folder lies on no mapped drive.
+std::string drive_root_of(const std::string& folder) {
+  if (folder.size() >= 2 && folder[1] == ':') return folder.substr(0, 2) + "\\";
+  char letter = compat::drive_of_host_path(compat::cp1252_to_utf8(folder));
   return letter ? std::string(1, letter) + ":\\" : std::string();
 }
 
-// Starts the installed copy after giving up the single-instance mapping.
+bool on_cdrom(const std::string& root) { return !root.empty() && GetDriveTypeA(root.c_str()) == DRIVE_CDROM; }
+
+std::string current_drive_root() {
+  char cwd[1024] = {};
+  if (!GetCurrentDirectoryA(sizeof cwd, cwd)) return {};
+  return drive_root_of(cwd);
+}
+
+// The CD-ROM drive that a copy started in the folder would find its
+// current folder on (as the folder is named, or as the system reads it
+// back, its links followed), or "": such a copy would hand over to the
+// copy in its own folder, again and again.
+std::string cdrom_holding(const std::string& folder) {
+  const auto r = compat::resolve_path(folder.c_str());
+  if (!r) return {};
+  std::error_code ec;
+  const std::string real = std::filesystem::canonical(r->path, ec).string();
+  for (const std::string& host : {r->path, ec ? std::string() : real}) {
+    if (host.empty()) continue;
+    if (const std::string root = drive_root_of(compat::host_to_cp1252(host)); on_cdrom(root)) return root;
+  }
+  return {};
+}
+
+// Starts the installed copy after giving up the single-instance mapping;
+// never one that lies on a CD-ROM drive.
 void hand_over() {
-  std::string installed = state().install_folder + "\\setup.exe";
+  const State& st = state();
+  if (const std::string root = cdrom_holding(st.install_folder); !root.empty()) {
+    Box(nullptr,
+        "ERROR: the install folder " + st.install_folder + " lies on the CD-ROM drive " + root.substr(0, 2) +
+            ", from which the installer would start itself again and again: install the game on a hard disk",
+        "Install Folder", MB_OK);
+    Leave(1);
+  }
+  std::string installed = st.install_folder + "\\setup.exe";
   GL_CloseFileMapping();
   ShellExecuteA(nullptr, "open", installed.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
 }
@@ -100,8 +131,9 @@ void read_menu_keys() {
 }
 
 // Ends the installer when Setup.ini is there but cannot be read (a device,
-// a FIFO, a huge file: it says why), or names a path outside the disc or
-// the install folder (it names the line).
+// a FIFO, a huge file: it says why), names a path outside the disc or the
+// install folder, or offers an install folder that is not a whole path
+// (it names the line).
 void refuse_paths_leaving() {
   if (const std::string problem = IniProblem(); !problem.empty()) {
     Box(nullptr, "ERROR: " + std::string(kIniName) + " cannot be read: " + problem, kIniName, MB_OK);
@@ -112,17 +144,27 @@ void refuse_paths_leaving() {
         kIniName, MB_OK);
     Leave(1);
   }
+  // A relative folder would be made in the disc's own folder.
+  if (const std::string folder = FindUnfitInstallFolder(); !folder.empty()) {
+    Box(nullptr,
+        "ERROR: " + std::string(kIniName) + " " + folder +
+            " is not a folder of a drive (a drive letter, a colon, a backslash and a folder: C:\\KALVENOR)",
+        kIniName, MB_OK);
+    Leave(1);
+  }
 }
 
 // The game counts as installed when its registry key names an existing
-// folder that holds every file of the MINI list, whole.
+// folder that holds every file of the MINI list, whole, and that does not
+// lie on a CD-ROM drive (the hand-over would start the installer there
+// again and again).
 bool installed() {
   State& st = state();
   if (GL_TestIfExistKey(registry_key().c_str()) != 1) return false;
   char folder[GL_KEY_VALUE_MAX] = {};
   if (GL_GetKeyStrValue(registry_value_key().c_str(), folder) != 1) return false;
   st.install_folder = folder;
-  return IsDirectory(folder) && TestInstalledFiles(folder);
+  return IsDirectory(folder) && TestInstalledFiles(folder) && cdrom_holding(folder).empty();
 }
 
 }  // namespace

@@ -167,6 +167,28 @@ TEST_F(SetupIniFile, APathThatLeavesTheDiscOrTheInstallFolderIsFoundWithItsLine)
   EXPECT_EQ(setup::FindPathLeaving(), "");  // the install folder's default is a whole path
 }
 
+// The default install folder is a folder of a drive, whose letter the
+// chosen drive replaces: anything else is found with its line (a relative
+// one was made in the disc's own folder, and the installer then started
+// itself there without end).
+TEST_F(SetupIniFile, AnInstallFolderThatIsNotAFolderOfADriveIsFoundWithItsLine) {
+  struct Case {
+    const char* get_dir;
+    bool fits;
+  } cases[] = {
+      {"C:\\KALVENOR\\INSTALL", true}, {"D:\\JEUX\\KALVENOR\\", true}, {"", true},
+      {"-1", false},                    {"\\KALVENOR\\INSTALL", false},  {"KALVENOR", false},
+      {"C:\\", false},                  {"C:KALVENOR", false},             {"C:\\JEUX\\..\\..\\x", false},
+      {"C:/tmp", false},
+  };
+  for (const Case& c : cases) {
+    write("Setup.ini", std::string("[AppName]\r\nKalvenor\r\n[GET DIR]\r\n") + c.get_dir + "\r\n[AppExe]\r\nKV.EXE\r\n");
+    EXPECT_EQ(setup::FindUnfitInstallFolder(), c.fits ? "" : std::string("line 4: [GET DIR] ") + c.get_dir) << c.get_dir;
+  }
+  ::unlink(disc_file("Setup.ini").c_str());
+  EXPECT_EQ(setup::FindUnfitInstallFolder(), "");
+}
+
 TEST_F(SetupIniFile, AFileCutInsideARecordDoesNotListIt) {
   const std::string whole = record("[DEMO0]", "F0.TGA", {"A.TGA", "END"}) + record("[DEMO1]", "F1.TGA", {"B.TGA", "END"});
   const size_t second = whole.find("[DEMO1]");

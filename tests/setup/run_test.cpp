@@ -197,6 +197,22 @@ class SetupRun : public ::testing::Test {
     prctl(PR_SET_CHILD_SUBREAPER, 0);
   }
 
+  // Starts the disc's setup as Start does and waits for its chain, which
+  // may start at most `bound` programs: past it, the whole chain is killed.
+  // The exit statuses of the programs, in the order they ended.
+  std::vector<int> RunBounded(const std::vector<Script*>& chain, const std::string& log, size_t bound) {
+    const pid_t first = Start(chain, log);
+    std::vector<int> ended;
+    int status = 0;
+    for (pid_t p; (p = waitpid(-1, &status, 0)) > 0 || errno == EINTR;) {
+      if (p <= 0) continue;
+      ended.push_back(status);
+      if (ended.size() == bound + 1) kill(-first, SIGKILL);  // the programs of the chain share its group
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    return ended;
+  }
+
   void Interrupt(bool held);
 
   kvtest::TempDir disc{"setup-run-disc"};
@@ -293,6 +309,84 @@ TEST_F(SetupRun, AStopEndsACopyWhoseReadWaitsForEver) { Interrupt(true); }
 
 INSTANTIATE_TEST_SUITE_P(Homes, SetupRunHome, ::testing::ValuesIn(kHomes),
                          [](const auto& info) { return "Home" + std::to_string(info.index); });
+
+// The installer never starts itself without end.  A default install
+// folder without a drive letter was made in the disc's own folder, which
+// the hand-over then took for the installed copy, started from the CD-ROM,
+// which handed over again: refused at start, with its line.  An install
+// folder recorded inside the disc's folder (by an earlier installer) is no
+// installed game: the installation is offered again; an installation that
+// lands there (through a link) is not handed over to.  Each run may start
+// two programs at most.
+TEST_F(SetupRun, TheInstallerNeverStartsItselfWithoutEnd) {
+  const std::string ini = kvtest::read_text(disc / "Setup.ini");
+  const std::string get_dir = "[GET DIR]\r\nC:\\KALVENOR\\INSTALL\r\n";
+  ASSERT_NE(ini.find(get_dir), std::string::npos);
+  auto with_get_dir = [&](const std::string& folder) {
+    std::string edited = ini;
+    edited.replace(edited.find(get_dir), get_dir.size(), "[GET DIR]\r\n" + folder + "\r\n");
+    kvtest::write_file(disc / "Setup.ini", edited);
+  };
+  for (const char* folder : {"-1", "\\KALVENOR\\INSTALL"}) {
+    SCOPED_TRACE(folder);
+    with_get_dir(folder);
+    Script installer;
+    installer.At(0, "wait-window Kalvenor Setup");
+    installer.At(500, "key Enter");  // the options dialog's OK, were it shown
+    const std::vector<int> ended = RunBounded({&installer}, "dossier", 2);
+    const std::string log = kvtest::read_text(dir / "dossier.log");
+    ASSERT_EQ(ended.size(), 1u) << log;
+    EXPECT_TRUE(WIFEXITED(ended[0]) && WEXITSTATUS(ended[0]) == 1) << ended[0] << "\n" << log;
+    EXPECT_NE(log.find(std::string("ERROR: Setup.ini line 6: [GET DIR] ") + folder + " is not a folder of a drive"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(GL_TestIfExistKey("Vorn\\Kalvenor"), 0);
+  }
+  kvtest::write_file(disc / "Setup.ini", ini);
+
+  // The game as an earlier installer left it inside the disc's folder.
+  const std::string inside = disc / "C1";
+  const std::string list = "[FILES TO COPY INSTALL MINI]\r\n";
+  for (size_t at = ini.find(list) + list.size(), end; (end = ini.find("\r\n", at)) != at; at = end + 2) {
+    std::string f = ini.substr(at, end - at);
+    std::replace(f.begin(), f.end(), '\\', '/');
+    fs::create_directories(fs::path(inside + "/" + f).parent_path());
+    ASSERT_TRUE(fs::copy_file(disc / f, inside + "/" + f)) << f;
+  }
+  ASSERT_EQ(GL_CreateKey("Vorn\\Kalvenor\\GameDirectory"), 1);
+  const std::string recorded = compat::host_to_cp1252(inside);
+  ASSERT_EQ(GL_SetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", recorded.c_str()), 1);
+  Script installer;
+  installer.At(0, "wait-window Kalvenor Setup");
+  installer.At(500, "key Escape");  // the options are offered: quit
+  const std::vector<int> ended = RunBounded({&installer}, "dans-le-disque", 2);
+  const std::string log = kvtest::read_text(dir / "dans-le-disque.log");
+  ASSERT_EQ(ended.size(), 1u) << log;
+  EXPECT_TRUE(WIFEXITED(ended[0]) && WEXITSTATUS(ended[0]) == 0) << ended[0] << "\n" << log;
+  char value[GL_KEY_VALUE_MAX] = {};
+  ASSERT_EQ(GL_GetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", value), 1);
+  EXPECT_EQ(value, recorded);
+  GL_DeleteKey("Vorn");
+
+  // Drive C: a link to a folder of the disc: the installation goes there
+  // (by C:), and the copy started in it would find itself on the CD-ROM.
+  fs::create_directories(disc / "HD");
+  const std::string link = dir / "c-vers-le-disque";
+  fs::create_directory_symlink(disc / "HD", link);
+  setenv("COMPAT_DRIVE_C", link.c_str(), 1);
+  Script options;
+  options.At(0, "wait-window Kalvenor Setup");
+  options.At(500, "key Enter");
+  const std::vector<int> fini = RunBounded({&options}, "lien", 2);
+  unsetenv("COMPAT_DRIVE_C");
+  const std::string journal = kvtest::read_text(dir / "lien.log");
+  ASSERT_EQ(fini.size(), 1u) << journal;
+  EXPECT_TRUE(WIFEXITED(fini[0]) && WEXITSTATUS(fini[0]) == 1) << fini[0] << "\n" << journal;
+  EXPECT_NE(journal.find("ERROR: the install folder " + compat::host_to_cp1252(link) +
+                         "/KALVENOR/INSTALL lies on the CD-ROM drive D:"),
+            std::string::npos)
+      << journal;
+}
 
 TEST_F(SetupRun, InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame) {
   // 1. From the disc: install, the menu, the slide show, quit.

@@ -70,6 +70,18 @@ TEST_F(Startup, ASetupIniWhosePathsLeaveTheDiscIsRefusedWithTheLine) {
   EXPECT_TRUE(seen.empty());  // no options dialog
 }
 
+// An install folder that is not a folder of a drive is refused at start
+// with its line: a relative one was made in the disc's own folder.
+TEST_F(Startup, AnInstallFolderThatIsNotAFolderOfADriveIsRefusedWithTheLine) {
+  write("Setup.ini",
+        "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\n-1\r\n"
+        "[FILES TO COPY INSTALL MINI]\r\nkv\r\n\r\n");
+  EXPECT_EXIT(setup::SetupMain(nullptr), ::testing::ExitedWithCode(1),
+              "ERROR: Setup.ini line 6: \\[GET DIR\\] -1 is not a folder of a drive");
+  EXPECT_TRUE(seen.empty());  // no options dialog
+  EXPECT_FALSE(std::filesystem::exists(disc_file("C1")));
+}
+
 TEST_F(Startup, TheMissingBackgroundsPromptCanBeCancelled) {
   write("Setup.ini", "[FOND SETUP]\r\nSETUP\\ABSENT.TGA\r\n[CHANGE CD 1 TXT]\r\nInserez le disque\r\n");
   setup::read_keys({"[FOND SETUP]", "[CHANGE CD 1 TXT]"});

@@ -52,6 +52,12 @@ bool StaysInside(const std::string& path);
 // lists, the demo records) that would leave the disc or the install folder,
 // as "line N: PATH"; "" when every one stays inside.
 std::string FindPathLeaving();
+// "line N: [GET DIR] VALUE" when the default install folder is there and is
+// not a folder of a drive ("C:\KALVENOR": a drive letter, a colon, a
+// backslash, then a path that StaysInside), whose first letter the chosen
+// drive replaces; "" otherwise (a missing one offers an empty folder, which
+// the options do not accept).
+std::string FindUnfitInstallFolder();
 
 struct DemoRecord {
   char big_file[kRecordFieldSize] = {};    // line 1, may be empty
