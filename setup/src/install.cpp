@@ -107,6 +107,19 @@ bool make_way(Journal& journal, const std::string& path) {
   return journal.note({Journal::Kind::Aside, host, aside, false}) && MoveFileA(host.c_str(), aside.c_str());
 }
 
+const char* reason(DWORD error) {
+  switch (error) {
+    case ERROR_DISK_FULL: return "the disk is full";
+    case ERROR_WRITE_PROTECT: return "the disk is read-only";
+    case ERROR_ACCESS_DENIED: return "the system does not allow it";
+    case ERROR_FILE_NOT_FOUND: return "it does not exist";
+    case ERROR_PATH_NOT_FOUND: return "a folder on its path does not exist";
+    case ERROR_BAD_FILE_TYPE: return "it is not a regular file";
+    case ERROR_NOT_ENOUGH_MEMORY: return "there is not enough memory";
+    default: return "the disk failed";
+  }
+}
+
 // Iconifies every top-level window whose title holds AppName.
 void minimise_game_windows() {
   const std::string& app = key("[AppName]");
@@ -160,6 +173,12 @@ bool fault_fires(Fault fault) {
     return true;
   }
   return false;
+}
+
+std::string FileFailure(const std::string& path, const char* done, DWORD error) {
+  const DWORD a = GetFileAttributesA(path.c_str());
+  const bool folder = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+  return "ERROR: " + journal_path(path) + " cannot be " + done + ": " + (folder ? "it is a folder" : reason(error));
 }
 
 const char* DirectoryList() { return state().maxi ? "[DIRECTORY MAXI]" : "[DIRECTORY MINI]"; }
@@ -287,10 +306,17 @@ int RunInstallOptions(Journal& journal) {
       continue;
     }
     if (free_mb < recommended && ShowTextOkCancel("demo0\\dialog2.txt") != 0) continue;
+    journal.begin(recorded_folder(target), key("[AppName]"));
     if (!IsDirectory(target.c_str()) && !CreateDirectoryChain(target.c_str(), &journal)) {
       // Nothing of this pass stays.
       journal.roll_back();
       close_attempt();
+      // Without its journal nothing can be installed: the installer says
+      // why and ends.
+      if (!journal.failure().empty()) {
+        Box(nullptr, journal.failure(), "Journal Write Failed", MB_OK);
+        return 0;
+      }
       ShowTextOk("demo0\\dialog5.txt");
       continue;
     }
@@ -298,8 +324,12 @@ int RunInstallOptions(Journal& journal) {
   }
 }
 
-CopyResult CopyInstallFiles(Journal& journal) {
+CopyResult CopyInstallFiles(Journal& journal, std::string* why) {
   State& st = state();
+  auto failed = [&](std::string text) {
+    if (why) *why = std::move(text);
+    return CopyResult::Failed;
+  };
   HWND progress = CreateProgressWindow();
   auto bar = [&](UINT msg, WPARAM wp, LPARAM lp) {
     return progress ? SendDlgItemMessageA(progress, kProgressBar, msg, wp, lp) : 0;
@@ -325,7 +355,7 @@ CopyResult CopyInstallFiles(Journal& journal) {
   const std::vector<std::string> files = ReadIniList(FileList(), &found);
   if (!found || !std::all_of(folders.begin(), folders.end(), StaysInside) ||
       !std::all_of(files.begin(), files.end(), StaysInside))
-    return finish(CopyResult::Failed);
+    return finish(failed("ERROR: " + std::string(kIniName) + " has no whole " + FileList() + " list"));
   for (const std::string& d : folders) CreateDirectoryChain((st.target + "\\" + d).c_str(), &journal);
   std::vector<char> buffer(kPiece);
   for (const std::string& f : files) {
@@ -334,14 +364,16 @@ CopyResult CopyInstallFiles(Journal& journal) {
                      ? INVALID_HANDLE_VALUE
                      : CreateFileA(f.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (src == INVALID_HANDLE_VALUE) return finish(CopyResult::Failed);
+    if (src == INVALID_HANDLE_VALUE) return finish(failed(FileFailure(f, "read", GetLastError())));
     std::string to = st.target + "\\" + f;
     HANDLE dst = INVALID_HANDLE_VALUE;
-    if (make_way(journal, to) && !fault_fires(Fault::CreateTarget))
+    const bool way = make_way(journal, to);
+    if (way && !fault_fires(Fault::CreateTarget))
       dst = CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (dst == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
       CloseHandle(src);
-      return finish(CopyResult::Failed);
+      return finish(failed(!journal.failure().empty() ? journal.failure() : FileFailure(to, "written", error)));
     }
     // The pieces reach the disk in the layer's larger blocks: a write that
     // fails does so at a later piece or at the close, which fails the copy.
@@ -351,13 +383,17 @@ CopyResult CopyInstallFiles(Journal& journal) {
     for (;;) {
       DWORD got = 0, put = 0;
       if (fault_fires(Fault::Read) || !ReadFile(src, buffer.data(), kPiece, &got, nullptr)) {
-        result = stopped().value_or(CopyResult::Failed);  // a stop ends a read kept waiting
+        const DWORD error = GetLastError();
+        result = stopped();  // a stop ends a read kept waiting
+        if (!result) result = failed(FileFailure(f, "read", error));
         break;
       }
       if (got == 0) break;
       DWORD want = fault_fires(Fault::ShortWrite) ? got / 2 : got;
-      if (fault_fires(Fault::Write) || !WriteFile(dst, buffer.data(), want, &put, nullptr) || put != got) {
-        result = CopyResult::Failed;  // a short write is a failed copy
+      const BOOL wrote = !fault_fires(Fault::Write) && WriteFile(dst, buffer.data(), want, &put, nullptr);
+      if (!wrote || put != got) {
+        // A short write: no room for the rest.
+        result = failed(FileFailure(to, "written", wrote ? ERROR_DISK_FULL : GetLastError()));
         break;
       }
       bar(PBM_STEPIT, 0, 0);
@@ -369,7 +405,7 @@ CopyResult CopyInstallFiles(Journal& journal) {
       if ((result = stopped())) break;
     }
     CloseHandle(src);
-    if (!CloseHandle(dst) && !result) result = CopyResult::Failed;
+    if (!CloseHandle(dst) && !result) result = failed(FileFailure(to, "written", GetLastError()));
     if (result) return finish(*result);
     keep_program_bit(f, to);
   }
@@ -424,20 +460,28 @@ int InstallLoop() {
     // the new attempt's journal takes its place.
     RecoverInterruptedInstallation();
     Journal journal;
+    // Without its journal nothing can be installed: the installer says why
+    // and ends.
+    auto journal_failed = [&] {
+      if (journal.failure().empty()) return false;
+      Box(nullptr, journal.failure(), "Journal Write Failed", MB_OK);
+      return true;
+    };
     if (!RunInstallOptions(journal)) return 0;
-    CopyResult copied = CopyInstallFiles(journal);
+    std::string why;
+    CopyResult copied = CopyInstallFiles(journal, &why);
     if (copied == CopyResult::Done) {
       if (stop_asked() || !RecordInstallation(journal)) {
         journal.roll_back();
         close_attempt();
-        Box(nullptr, "ERROR", "Registry Write Failed", MB_OK);
+        if (!journal_failed()) Box(nullptr, "ERROR", "Registry Write Failed", MB_OK);
         return 0;
       }
       const bool entry = AddDesktopEntry(journal);
       if (stop_asked() || !journal.commit()) {
         journal.roll_back();
         close_attempt();
-        Box(nullptr, "ERROR: " + Journal::path(), "Journal Write Failed", MB_OK);
+        if (!journal_failed()) Box(nullptr, "ERROR: " + Journal::path(), "Journal Write Failed", MB_OK);
         return 0;
       }
       close_attempt();
@@ -452,8 +496,14 @@ int InstallLoop() {
     }
     const int removed = journal.roll_back();
     close_attempt();
-    if (copied == CopyResult::Failed) ShowTextOk("demo0\\dialog1.txt");
+    const bool without_journal = copied == CopyResult::Failed && journal_failed();
+    if (copied == CopyResult::Failed && !without_journal) {
+      ShowTextOk("demo0\\dialog1.txt");
+      // The text of the disc says that the copy failed; this, why.
+      if (!why.empty()) Box(nullptr, why, "Copy Failed", MB_OK);
+    }
     if (!removed) Box(nullptr, "ERROR", "Delete Directory Failed", MB_OK);
+    if (without_journal) return 0;
   }
 }
 

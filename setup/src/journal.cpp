@@ -1,10 +1,13 @@
 // The installation's journal: each change is written down before it is
 // made, in a file that outlives the process, so that a roll-back (in this
 // run, or at the next start after a kill) undoes exactly what was made.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
 #include <compat/cp1252.h>
+#include <compat/ddeml.h>
+#include <compat/host_files.h>
 #include <compat/paths.h>
 #include <vorn/gl.h>
 
@@ -14,6 +17,7 @@ namespace setup {
 namespace {
 
 constexpr char kCommit[] = "commit";
+constexpr char kInstall[] = "install";
 
 // A field of a line: tab, line end and backslash escaped.
 std::string escape(const std::string& s) {
@@ -46,6 +50,34 @@ std::vector<std::string> split_line(const std::string& line) {
 
 bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// An absolute host path as the journal writes them: no empty, "." or ".."
+// component, no separator at its end.
+bool plain_absolute(const std::string& p) {
+  if (p.size() < 2 || p[0] != '/' || p.back() == '/') return false;
+  for (size_t at = 1; at <= p.size();) {
+    const size_t end = std::min(p.find('/', at), p.size());
+    const std::string part = p.substr(at, end - at);
+    if (part.empty() || part == "." || part == "..") return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+// Whether `p` lies below the folder `root` (both plain absolute paths).
+bool below(const std::string& p, const std::string& root) {
+  return p.size() > root.size() && p.compare(0, root.size(), root) == 0 && p[root.size()] == '/';
+}
+
+std::string parent_of(const std::string& p) { return p.substr(0, p.rfind('/')); }
+
+// A free name for a journal set aside.
+std::string set_aside_name(const std::string& journal) {
+  for (int n = 1;; ++n) {
+    const std::string name = journal + ".set-aside" + (n > 1 ? "-" + std::to_string(n) : "");
+    if (!exists(name)) return name;
+  }
+}
+
 }  // namespace
 
 std::string Journal::path() {
@@ -56,14 +88,27 @@ Journal::~Journal() {
   if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
 }
 
+void Journal::begin(const std::string& install_folder, const std::string& app) {
+  folder_ = install_folder;
+  app_ = app;
+  failure_.clear();
+}
+
 bool Journal::append(const std::string& line) {
+  std::string bytes = line + "\n";
   if (file_ == INVALID_HANDLE_VALUE) {
     file_ = CreateFileA(path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE) return false;
+    if (file_ == INVALID_HANDLE_VALUE) {
+      failure_ = FileFailure(path(), "written", GetLastError());
+      return false;
+    }
+    bytes = std::string(kInstall) + "\t" + escape(folder_) + "\t" + escape(app_) + "\n" + bytes;
   }
-  std::string bytes = line + "\n";
   DWORD put = 0;
-  return WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) && put == bytes.size();
+  const BOOL wrote = WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+  if (wrote && put == bytes.size()) return true;
+  failure_ = FileFailure(path(), "written", wrote ? ERROR_DISK_FULL : GetLastError());  // short: no room
+  return false;
 }
 
 bool Journal::note(Change change) {
@@ -133,6 +178,8 @@ int Journal::roll_back() {
 
 bool Journal::load() {
   changes_.clear();
+  folder_.clear();
+  app_.clear();
   // A journal is a line for each file and folder of an installation: far
   // less than this.
   compat::HostFile f = ReadDataFile(path().c_str(), 64 << 20);
@@ -147,6 +194,11 @@ bool Journal::load() {
     at = end + 1;
     if (fields[0] == kCommit) {
       committed_ = true;
+      continue;
+    }
+    if (fields[0] == kInstall) {
+      folder_ = fields.size() > 1 ? fields[1] : "";
+      app_ = fields.size() > 2 ? fields[2] : "";
       continue;
     }
     Change c;
@@ -172,8 +224,52 @@ bool Journal::load() {
   return true;
 }
 
+std::string Journal::outside() const {
+  // What an attempt makes: below the install folder, that folder and its
+  // parents; the desktop entry, its file being written, its folders; the
+  // game's keys.
+  const bool folder = plain_absolute(folder_) && !compat::unfit_folder(compat::cp1252_to_utf8(folder_));
+  const std::string entry = compat::host_to_cp1252(compat::desktop_entry_path(app_, app_));
+  const std::string key = "Vorn\\" + app_, value = key + "\\GameDirectory";
+  auto file_ok = [&](const std::string& p) {
+    return plain_absolute(p) && ((folder && below(p, folder_)) || p == entry || p == entry + ".tmp");
+  };
+  for (const Change& c : changes_) {
+    bool ok = false;
+    switch (c.kind) {
+      case Kind::Folder:
+        ok = plain_absolute(c.path) &&
+             ((folder && (c.path == folder_ || below(c.path, folder_) || below(folder_, c.path))) ||
+              below(entry, c.path));
+        break;
+      case Kind::File: ok = file_ok(c.path); break;
+      case Kind::Aside: ok = file_ok(c.path) && file_ok(c.other) && parent_of(c.other) == parent_of(c.path); break;
+      case Kind::Key: ok = c.path == "Vorn" || c.path == key || c.path == value; break;
+      case Kind::Value: ok = c.path == value; break;
+    }
+    if (!ok) return std::string(kind_name(c.kind)) + " " + (c.kind == Kind::Aside && file_ok(c.path) ? c.other : c.path);
+  }
+  return {};
+}
+
 int Journal::recover() {
   if (!load()) return 1;
+  if (const std::string named = outside(); !named.empty()) {
+    // Not the journal of an attempt of this installer: nothing is undone
+    // by it, and it is kept for the user to see.
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+    changes_.clear();
+    const std::string aside = set_aside_name(path());
+    const bool moved = MoveFileA(path().c_str(), aside.c_str());
+    Box(nullptr,
+        "ERROR: the installation journal " + path() + " names " + named +
+            (folder_.empty() ? ", and no install folder" : ", outside the install folder " + folder_) +
+            ": nothing was undone; " +
+            (moved ? "the journal is set aside as " + aside : "it could not be set aside: remove it"),
+        "Install Journal", MB_OK);
+    return 1;
+  }
   if (committed_) {
     commit();
     return 1;

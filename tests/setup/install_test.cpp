@@ -326,6 +326,114 @@ TEST_F(Install, AKillAtAnyStepIsUndoneAtTheNextStart) {
   }
 }
 
+// A journal found at start undoes only what an attempt of the install
+// folder it records could have made; one that names anything else (a file
+// elsewhere, a way out with "..", a folder or a key of the user's) is set
+// aside with a box, and nothing of it is undone, not even what it names
+// inside the folder.  Each row deleted or moved the user's own file.
+TEST_F(Install, AJournalNamingAnythingOutsideItsInstallFolderIsSetAside) {
+  const std::string x = win(target()), victime = win(cdrive / "JEUX/mes notes.txt");
+  const std::string entete = "install\t" + x + "\tKalvenor\n", dedans = "file\t" + x + "/kv\n";
+  struct Cas {
+    std::string journal;
+    std::string named;  // what the box names first
+  } cas[] = {
+      {dedans + "file\t" + victime + "\n", "file " + x + "/kv, and no install folder"},
+      {entete + dedans + "file\t" + victime + "\n", "file " + victime + ", outside the install folder " + x},
+      {entete + dedans + "file\t" + x + "/../mes notes.txt\n", "file " + x + "/../mes notes.txt"},
+      {entete + dedans + "aside\t" + x + "/kv\t" + victime + "\n", "aside " + victime},
+      {entete + dedans + "aside\t" + x + "/kv\t" + victime + "\ncommit\n", "aside " + victime},
+      {entete + dedans + "folder\t" + win(cdrive / "JEUX/AUTRE/vide") + "\n", "folder " + win(cdrive / "JEUX/AUTRE/vide")},
+      {entete + dedans + "key\tAutre\n", "key Autre"},
+      {"install\t/\tKalvenor\nfile\t" + victime + "\n", "file " + victime + ", outside the install folder /"},
+  };
+  const std::string journal = compat::cp1252_to_utf8(setup::Journal::path());
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.journal);
+    user_files();
+    fs::create_directories(cdrive / "JEUX/AUTRE/vide");
+    kvtest::write_file(target() + "/kv", "le jeu");
+    ASSERT_EQ(GL_CreateKey("Autre"), 1);
+    fs::remove(journal + ".set-aside");
+    kvtest::write_file(journal, c.journal);
+    compat::testing::clear_message_boxes();
+    setup::RecoverInterruptedInstallation();
+    expect_user_files_kept();
+    EXPECT_TRUE(fs::is_directory(cdrive / "JEUX/AUTRE/vide"));
+    EXPECT_EQ(GL_TestIfExistKey("Autre"), 1);
+    EXPECT_EQ(kvtest::read_text(target() + "/kv"), "le jeu");
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_EQ(kvtest::read_text(journal + ".set-aside"), c.journal);
+    const auto boxes = compat::testing::message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Install Journal");
+    EXPECT_EQ(boxes[0].text.rfind("ERROR: the installation journal " + compat::host_to_cp1252(journal) + " names " +
+                                      c.named,
+                                  0),
+              0u)
+        << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(": nothing was undone; the journal is set aside as " +
+                                 compat::host_to_cp1252(journal) + ".set-aside"),
+              std::string::npos)
+        << boxes[0].text;
+  }
+  GL_DeleteKey("Autre");
+}
+
+// The journal's own failure is told as such: a folder in its place was
+// told as a folder that cannot be created (the options' target is new) or
+// as a failed copy (the target is there); the installer ends.
+TEST_F(Install, AJournalThatCannotBeWrittenIsSaidSo) {
+  const std::string journal = compat::cp1252_to_utf8(setup::Journal::path());
+  for (bool target_there : {false, true}) {
+    SCOPED_TRACE(target_there);
+    fs::remove_all(cdrive / "JEUX");
+    if (target_there) user_target();
+    fs::create_directories(journal);
+    compat::testing::clear_message_boxes();
+    seen.clear();
+    answers = {{112, IDOK}};
+    EXPECT_EQ(setup::InstallLoop(), 0);
+    fs::remove(journal);
+    EXPECT_EQ(seen, (target_there ? std::vector<int>{112, 102} : std::vector<int>{112}));
+    EXPECT_EQ(box_captions(), (std::vector<std::string>{"Journal Write Failed"}));
+    const auto boxes = compat::testing::message_boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].text, "ERROR: " + setup::Journal::path() + " cannot be written: it is a folder");
+    if (target_there) expect_user_target_alone();
+    else EXPECT_FALSE(fs::exists(cdrive / "JEUX"));
+    EXPECT_EQ(GL_TestIfExistKey("Vorn\\Kalvenor"), 0);
+  }
+}
+
+// A full disk during the copy: after the disc's own text, the file and the
+// reason.  The disk fills as the copied file is created, and has room
+// again once the roll-back deletes.
+int g_creates = 0;
+void fill_the_disk_at_the_second_create(const char* what) {
+  if (std::string(what) == "create" && ++g_creates == 2) compat::testing::stop_file_changes_after(1, ERROR_DISK_FULL);
+  if (std::string(what) == "delete") compat::testing::stop_file_changes_after(-1);
+}
+
+TEST_F(Install, ACopyFailingOnAFullDiskSaysWhichFileAndWhy) {
+  one_file_disc("PETIT", 10 * 2048 + 5);
+  g_creates = 0;
+  compat::testing::on_file_change(fill_the_disk_at_the_second_create);  // the journal's, then the file's
+  answers = {{112, IDOK}, {118, IDOK}, {112, IDCANCEL}};
+  EXPECT_EQ(setup::InstallLoop(), 0);
+  compat::testing::on_file_change(nullptr);
+  compat::testing::stop_file_changes_after(-1);
+  EXPECT_EQ(seen, (std::vector<int>{112, 102, 118, 112}));
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(texts[2], "Texte 1\r\n");
+  const auto boxes = compat::testing::message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Copy Failed");
+  EXPECT_EQ(boxes[0].text, "ERROR: " + win(cdrive / "PETIT/PETIT.DAT") + " cannot be written: the disk is full");
+  EXPECT_FALSE(fs::exists(cdrive / "PETIT"));
+  expect_nothing_recorded();
+}
+
 TEST_F(Install, AFailedDesktopEntryIsReportedAndTheGameStaysInstalled) {
   // A file where the entry's folder should be.
   kvtest::write_file(applications(), "pas un dossier");

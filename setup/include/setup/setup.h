@@ -103,18 +103,40 @@ class Journal {
   // every folder the attempt made went.
   int roll_back();
   // At start: finishes the commit, or rolls back the attempt, that an
-  // earlier run left.  1 unless a folder it made cannot be removed.
+  // earlier run left.  1 unless a folder it made cannot be removed.  It
+  // touches only what the attempt could have made: below the install
+  // folder the journal records (or that folder and its parents), the
+  // desktop entry of the game and its folders, the game's registry keys;
+  // a journal that names anything else is set aside (renamed), said in a
+  // box ("Install Journal"), and nothing is undone.
   int recover();
+
+  // The attempt's install folder (a host path, as the journal names paths)
+  // and AppName: the journal's first line, written with its first change.
+  void begin(const std::string& install_folder, const std::string& app);
+  // Why the journal could not be written ("ERROR: <journal> cannot be
+  // written: <why>"), or "".
+  const std::string& failure() const { return failure_; }
 
  private:
   static const char* kind_name(Kind kind);
   bool append(const std::string& line);
   bool load();
+  // The first change that lies outside what the attempt could have made
+  // ("file /x"), or "".
+  std::string outside() const;
   void finish();
   std::vector<Change> changes_;
   HANDLE file_ = INVALID_HANDLE_VALUE;
   bool committed_ = false;
+  std::string folder_, app_;  // begin's
+  std::string failure_;
 };
+
+// "ERROR: <file> cannot be <done>: <why>", the file named as a host path
+// and the reason taken from GetLastError's code, in English ("the disk is
+// full", "it is a folder"...).
+std::string FileFailure(const std::string& path, const char* done, DWORD error);
 
 // The list headers of the chosen size.
 const char* DirectoryList();
@@ -150,8 +172,10 @@ enum class CopyResult {
   Interrupted,  // a signal asked the installer to stop
 };
 // Copies the chosen lists with the progress window.  A file of the same
-// name in the target is kept aside until the installation completes.
-CopyResult CopyInstallFiles(Journal& journal);
+// name in the target is kept aside until the installation completes.  On
+// a failure, `why` (when given) says which file and why ("ERROR: <file>
+// cannot be written: the disk is full").
+CopyResult CopyInstallFiles(Journal& journal, std::string* why = nullptr);
 // Once every file is complete: the install folder in the registry.  False
 // when it cannot be written.
 bool RecordInstallation(Journal& journal);
