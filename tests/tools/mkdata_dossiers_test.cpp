@@ -3,11 +3,16 @@
 // that wrote a second drive line, a blank at an end read back without it,
 // a backslash that the game takes for its separator) is refused before
 // anything is written, naming the folder and why; a registry write on a
-// full disk says the disk is full.  One row each; each failed before.
+// full disk says the disk is full; a full disk leaves every file of the
+// disc as it was.  One row each; each failed before.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -105,6 +110,47 @@ const Cas kCas[] = {
        const kvtest::ProgramRun fait = t.Mkdata(t.dir / "disc", t.dir / "install", {"--register"});
        EXPECT_EQ(fait.code, 0) << fait.output;
        EXPECT_NE(kvtest::read_text(t.registre).find(t.dir / "install"), std::string::npos);
+     }},
+    // The disk full as mkdata writes the help pages a second time: each
+    // file was written in place, and left empty under its own name (and
+    // mkdata said it had written it).  Now every file stays as it was,
+    // nothing is left beside it, and mkdata names the file and why.  Into
+    // fresh folders, no file at all.
+    {"AFullDiskLeavesEveryFileAsItWas",
+     [](MkdataDossiers& t) {
+       const std::string mkdata = std::string(std::getenv("KV_BINARY_DIR")) + "/tools/mkdata/mkdata";
+       auto aide = [&](const std::string& sous) {
+         return kvtest::run_program({mkdata, "--quiet", "--only", "70-help", "--disc", t.dir / (sous + "/disc"),
+                                     "--install", t.dir / (sous + "/install")});
+       };
+       // Each file: its size and a hash of its bytes.
+       auto fichiers = [&] {
+         std::map<std::string, std::pair<size_t, size_t>> out;
+         for (const auto& e : fs::recursive_directory_iterator(t.dir.path())) {
+           if (!e.is_regular_file()) continue;
+           const std::string octets = kvtest::read_text(e.path().string());
+           out[e.path().string()] = {octets.size(), std::hash<std::string>{}(octets)};
+         }
+         return out;
+       };
+       ASSERT_EQ(aide("a").code, 0);
+       const auto avant = fichiers();
+       ASSERT_GT(avant.size(), 10u);
+       // No file may grow (the run's own, SIGXFSZ ignored: the write fails).
+       rlimit ancienne{};
+       ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &ancienne), 0);
+       const rlimit pleine{0, ancienne.rlim_max};
+       const auto signal_avant = std::signal(SIGXFSZ, SIG_IGN);
+       ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &pleine), 0);
+       const kvtest::ProgramRun encore = aide("a"), neuf = aide("b");
+       setrlimit(RLIMIT_FSIZE, &ancienne);
+       std::signal(SIGXFSZ, signal_avant);
+       EXPECT_EQ(encore.code, 1) << encore.output;
+       EXPECT_NE(encore.output.find("mkdata: cannot write " + t.dir / "a/install/Aide/kv00.html" + " (File too large)"),
+                 std::string::npos)
+           << encore.output;
+       EXPECT_EQ(neuf.code, 1) << neuf.output;
+       EXPECT_EQ(fichiers(), avant);
      }},
 };
 

@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include <compat/host_files.h>
 
 namespace mkdata {
 namespace {
@@ -69,9 +73,7 @@ bool write_stamp(const Context& ctx, const std::string& header) {
     if (ec || path.find('\n') != std::string::npos) return false;
     text += "file " + std::to_string(size) + " " + path + "\n";
   }
-  std::ofstream out(stamp_path(ctx), std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out.flush());
+  return compat::replace_host_file(stamp_path(ctx), text);
 }
 
 }  // namespace
@@ -109,10 +111,10 @@ bool run_all(const Context& ctx, const std::vector<std::string>& only) {
 bool Context::write(const std::string& host_path, const std::string& bytes) const {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(host_path).parent_path(), ec);
-  std::ofstream out(host_path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
-    std::fprintf(stderr, "mkdata: cannot write %s\n", host_path.c_str());
+  // Written whole beside its name, then renamed over it: a run cut short (a
+  // full disk, a kill) leaves the file as it was.
+  if (!compat::replace_host_file(host_path, bytes)) {
+    std::fprintf(stderr, "mkdata: cannot write %s (%s)\n", host_path.c_str(), std::strerror(errno));
     return false;
   }
   wrote(host_path, bytes.size());

@@ -31,7 +31,10 @@ struct Context {
   std::string install;  // host folder of the install folder ("D1", "D2")
   bool verbose = true;
   // Writes bytes to disc- or install-relative path (forward slashes),
-  // creating folders; logs the file.  False on failure (already reported).
+  // creating folders; logs the file.  The file is written whole beside its
+  // name and renamed over it (compat::replace_host_file): a failure (a full
+  // disk) or a kill leaves it as it was.  False on failure (reported, with
+  // why).
   bool write(const std::string& host_path, const std::vector<uint8_t>& bytes) const;
   bool write(const std::string& host_path, const std::string& bytes) const;
   void wrote(const std::string& host_path, size_t bytes) const;
