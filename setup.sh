@@ -2,7 +2,7 @@
 # Builds the programs, writes the sample data disc and runs the installer
 # from it, as a player would run it from the game's CD-ROM.
 #
-#   ./setup.sh
+#   ./setup.sh [--verbose]
 #
 # The disc goes to $XDG_DATA_HOME/kalvenor/disc and is recorded as drive D:
 # (seen as a CD-ROM for this run); drive C: is $XDG_DATA_HOME unless
@@ -17,8 +17,19 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/player.sh
+script_options ./setup.sh "usage: ./setup.sh [--verbose]
+Builds the programs (the release build: no tests), writes the sample data disc
+when that build changed, records it as drive D: (a CD-ROM for this run) and
+starts its installer, as a player starts the game's CD-ROM: it installs the
+game, then shows the disc's menu (play, demos, help, quit); once the game is
+installed, the next ./setup.sh shows the menu at once.
+  --verbose  list every build step and every file of the disc
+  --help     print this and do nothing else
+Environment: COMPAT_HOST=headless runs without a window; COMPAT_DRIVE_D=FOLDER
+installs from the disc in FOLDER (an original one); compat/README.md lists
+every COMPAT_ variable." "$@"
 need_display ./setup.sh
-build_release setup
+build_release ./setup.sh setup
 data=${XDG_DATA_HOME:-$HOME/.local/share}/kalvenor
 # Drive D: is recorded as the sample disc, as ./play.sh does, unless the
 # player pointed it at another folder (an original disc): then the
@@ -31,7 +42,7 @@ if [ -n "$current" ] && [ "$(realpath -m "$current")" != "$(realpath -m "$data/d
   map=()
   disc=$current
 fi
-"$bin/tools/mkdata/mkdata" --disc "$data/disc" --install "$data/install" --quiet "${map[@]}"
+"$bin/tools/mkdata/mkdata" --disc "$data/disc" --install "$data/install" ${verbose:+--verbose} "${map[@]}"
 export COMPAT_CDROM=${COMPAT_CDROM:-D}
 cd "$disc"
 exec "$bin/setup/setup"

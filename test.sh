@@ -8,9 +8,24 @@
 #   ./test.sh dev        only the development build and its tests
 set -euo pipefail
 cd "$(dirname "$0")"
+usage="usage: ./test.sh [all | dev]
+Installs the missing Debian packages, builds everything and runs every test:
+the development build (gcc) and its tests, the player's build (the programs
+./play.sh builds, from the runtime packages alone), then the sanitizer build
+(clang) and its tests, and a short run of every fuzz target.
+  all     all of it (the default)
+  dev     only the development build's tests and the player's build
+  --help  print this and do nothing else"
+what=all
+for a in "$@"; do
+  case $a in
+    -h | --help) printf '%s\n' "$usage"; exit 0 ;;
+    dev | all) what=$a ;;
+    *) printf './test.sh: unknown option %s\n%s\n' "$a" "$usage" >&2; exit 2 ;;
+  esac
+done
 scripts/deps.sh
 
-what=${1:-all}
 jobs=$(nproc)
 # ccache (when installed) keys objects by paths relative to this folder, so
 # that a fresh clone elsewhere reuses what an earlier one compiled.

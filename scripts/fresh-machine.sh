@@ -6,7 +6,8 @@
 # mount namespace of its own (needs root; nothing changes outside it).
 # Headless, in a fresh home:
 #   1. ./play.sh builds, writes the sample disc and opens the game;
-#   2. ./play.sh again opens the game without writing the disc;
+#   2. ./play.sh again opens the game without writing the disc
+#      (both with --verbose: every build step and file is listed);
 #   3. ./setup.sh installs the game, then its menu shows;
 #   4. ./setup.sh again shows the menu at once (the game counts as installed);
 #   5. the copy is moved, then deleted: the installed game still opens,
@@ -132,7 +133,7 @@ script() {  # script FILE LINE...: an input script
 
 echo "== 1. ./play.sh on a fresh machine: builds, writes the disc, opens the game"
 start=$SECONDS
-COMPAT_RUN_MS=1500 COMPAT_SCREENSHOT_AT=1000 COMPAT_SCREENSHOT="$shots/play-1.bmp" run play-1.log "$clone/play.sh"
+COMPAT_RUN_MS=1500 COMPAT_SCREENSHOT_AT=1000 COMPAT_SCREENSHOT="$shots/play-1.bmp" run play-1.log "$clone/play.sh" --verbose
 grep -q "^mkdata: sample disc in" "$work/play-1.log" || fail "the first ./play.sh wrote no disc"
 grep -qE 'CXX object (bench|tests)/' "$work/play-1.log" && fail "the first ./play.sh built tests or benchmarks"
 echo "   $((SECONDS - start)) s, $(grep -c '^  wrote ' "$work/play-1.log") files written"
@@ -140,7 +141,7 @@ shows "$shots/play-1-1000.bmp" "the game" 0.9
 
 echo "== 2. ./play.sh again: the disc is up to date, the game opens"
 start=$SECONDS
-COMPAT_RUN_MS=1500 COMPAT_SCREENSHOT_AT=1000 COMPAT_SCREENSHOT="$shots/play-2.bmp" run play-2.log "$clone/play.sh"
+COMPAT_RUN_MS=1500 COMPAT_SCREENSHOT_AT=1000 COMPAT_SCREENSHOT="$shots/play-2.bmp" run play-2.log "$clone/play.sh" --verbose
 grep -q "up to date" "$work/play-2.log" || fail "the second ./play.sh did not find the disc up to date"
 grep -q '^  wrote ' "$work/play-2.log" && fail "the second ./play.sh wrote the disc again"
 echo "   $((SECONDS - start)) s, nothing written"

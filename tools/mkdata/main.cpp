@@ -1,4 +1,4 @@
-// mkdata --disc DIR --install DIR [--quiet] [--only STEP]... [--map-drive L] [--register]
+// mkdata --disc DIR --install DIR [--quiet | --verbose] [--only STEP]... [--map-drive L] [--register]
 // Writes the sample data disc into DIR and the install folder's initial
 // files into the other DIR.  --map-drive records drive L: as the disc's
 // folder in the user's configuration (where the game looks for its disc);
@@ -30,10 +30,13 @@
 
 namespace {
 const char kUsage[] =
-    "usage: mkdata --disc DIR --install DIR [--quiet] [--only STEP]... [--map-drive L] [--register]\n"
+    "usage: mkdata --disc DIR --install DIR [--quiet | --verbose] [--only STEP]... [--map-drive L]\n"
+    "              [--register]\n"
     "       mkdata --list | --help | --version\n"
-    "Writes the sample data disc into the --disc folder and the install folder's first files.\n"
+    "Writes the sample data disc into the --disc folder and the install folder's first files,\n"
+    "with a line for each step and the count of the files it wrote.\n"
     "  --quiet        print only the summary\n"
+    "  --verbose      print every file written as well\n"
     "  --only STEP    run only that step (repeatable; --list names them)\n"
     "  --map-drive L  record drive L: as the disc's folder in the user's configuration\n"
     "  --register     record the install folder in the registry, as the installer does\n";
@@ -145,7 +148,8 @@ int main(int argc, char** argv) {
     if (a == "--disc") ctx.disc = argv[++i];
     else if (a == "--install") ctx.install = argv[++i];
     else if (a == "--only") only.push_back(argv[++i]);
-    else if (a == "--quiet") ctx.verbose = false;
+    else if (a == "--quiet") ctx.verbose = ctx.files = false;
+    else if (a == "--verbose") ctx.verbose = ctx.files = true;
     else if (a == "--map-drive") {
       const std::string l = argv[++i];
       if (l.size() != 1 || !std::isalpha(static_cast<unsigned char>(l[0])))

@@ -50,7 +50,7 @@ static mkdata::Step etats("30-states", [](const mkdata::Context& c) {
   for (int l = 0; l < NB_LOIS && ok; ++l)
     ok = LoiExemple(l).Valeur >= LoiExemple(l).Min && LoiExemple(l).Valeur <= LoiExemple(l).Max;
   DetruireEtatsExemple();
-  if (ok && c.verbose)
+  if (ok && c.files)
     std::printf("  31 states: %.2f billion people, %d cities, %d parcels, %d exploitations\n",
                 habitants / 1e9, villes, parcelles, explos);
   return ok;

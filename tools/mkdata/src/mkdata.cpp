@@ -94,13 +94,25 @@ bool run_all(const Context& ctx, const std::vector<std::string>& only) {
   }
   std::error_code ec;
   fs::remove(stamp_path(ctx), ec);
+  size_t count = 0, number = 0;
+  for (auto& [name, fn] : registry())
+    count += only.empty() || std::find(only.begin(), only.end(), name) != only.end();
   for (auto& [name, fn] : registry()) {
     if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
-    if (ctx.verbose) std::printf("mkdata: %s\n", name.c_str());
+    ++number;
+    if (ctx.files) std::printf("mkdata: %s\n", name.c_str());
+    const size_t files = ctx.written.size();
+    const uintmax_t bytes = ctx.bytes_written;
     if (!fn(ctx)) {
       std::fprintf(stderr, "mkdata: step %s failed\n", name.c_str());
       return false;
     }
+    if (ctx.verbose) {
+      const size_t n = ctx.written.size() - files;
+      std::printf("mkdata: [%zu/%zu] %s: %zu %s, %.1f MB\n", number, count, name.c_str(), n, n == 1 ? "file" : "files",
+                  static_cast<double>(ctx.bytes_written - bytes) / 1e6);
+    }
+    std::fflush(stdout);
   }
   // Without a stamp the next run writes everything again: only a lost time.
   if (!header.empty() && !write_stamp(ctx, header))
@@ -127,7 +139,8 @@ bool Context::write(const std::string& host_path, const std::vector<uint8_t>& by
 
 void Context::wrote(const std::string& host_path, size_t bytes) const {
   written.push_back(host_path);
-  if (verbose) std::printf("  wrote %s (%zu bytes)\n", host_path.c_str(), bytes);
+  bytes_written += bytes;
+  if (files) std::printf("  wrote %s (%zu bytes)\n", host_path.c_str(), bytes);
 }
 
 bool Context::write_install(const std::string& rel, const std::string& bytes) const {

@@ -9,7 +9,9 @@
 //   });
 //
 // Steps run in the order of their names, so a prefix number orders them.
-// A step reports each file it writes with Context::wrote.
+// A step reports each file it writes with Context::wrote; the run prints a
+// line for each step with the count of its files (and, with `files`, a
+// line for each file).
 //
 // A whole run (no --only) leaves a stamp in the disc folder: the build that
 // wrote the disc (mkdata and the programs it copies, each by size and
@@ -29,7 +31,8 @@ namespace mkdata {
 struct Context {
   std::string disc;     // host folder of the data disc (the "C" location code)
   std::string install;  // host folder of the install folder ("D1", "D2")
-  bool verbose = true;
+  bool verbose = true;  // a line for each step, with what it wrote
+  bool files = false;   // a line for each file written
   // Writes bytes to disc- or install-relative path (forward slashes),
   // creating folders; logs the file.  The file is written whole beside its
   // name and renamed over it (compat::replace_host_file): a failure (a full
@@ -49,6 +52,7 @@ struct Context {
   // (relative), in order.
   mutable std::vector<std::string> written{};
   mutable std::vector<std::string> install_files{};
+  mutable uintmax_t bytes_written = 0;
 };
 
 using StepFn = std::function<bool(const Context&)>;
