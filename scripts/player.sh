@@ -27,8 +27,11 @@ need_display() {
     *) echo "$1: COMPAT_HOST is \"$COMPAT_HOST\" (it takes headless or sdl2)" >&2; exit 2 ;;
   esac
   if [ -z "${COMPAT_HOST:-}" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    local sdl=
+    # SDL's driver asked for by name needs no display, with COMPAT_HOST=sdl2.
+    [ -n "${SDL_VIDEODRIVER:-}" ] && sdl=", or on SDL's driver SDL_VIDEODRIVER=$SDL_VIDEODRIVER: COMPAT_HOST=sdl2 $1"
     echo "$1: no display was found (DISPLAY and WAYLAND_DISPLAY are unset): run $1 from a desktop session," \
-      "or without a window: COMPAT_HOST=headless $1" >&2
+      "or without a window: COMPAT_HOST=headless $1$sdl" >&2
     exit 1
   fi
 }

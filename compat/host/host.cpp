@@ -42,9 +42,15 @@ std::unique_ptr<Host> choose() {
   if (!w.empty() && w != "sdl2")
     no_host(2, "COMPAT_HOST is \"" + w + "\" (it takes headless or sdl2)");
   const std::string self = program_invocation_short_name;
+  // SDL's driver asked for by name (SDL_VIDEODRIVER=dummy) needs no display,
+  // but is only taken with COMPAT_HOST=sdl2.
+  const char* sdl_driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string sdl = sdl_driver && *sdl_driver ? std::string(", or on SDL's driver SDL_VIDEODRIVER=") + sdl_driver +
+                                                           ": COMPAT_HOST=sdl2 " + self
+                                                     : "";
   if (w.empty() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     no_host(1, "no display was found (DISPLAY and WAYLAND_DISPLAY are unset): run " + self +
-                   " from a desktop session, or without a window: COMPAT_HOST=headless " + self);
+                   " from a desktop session, or without a window: COMPAT_HOST=headless " + self + sdl);
   std::string why;
   if (auto h = make_sdl2(&why)) return h;
   no_host(1, "the display could not be opened (" + why + "): run " + self +

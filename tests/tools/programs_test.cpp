@@ -51,7 +51,7 @@ const char* const kWindowed[] = {"/game/shell/kv", "/setup/setup", "/players/ubb
 std::string Name(const std::string& prog) { return prog.substr(prog.rfind('/') + 1); }
 
 // Without a display and without COMPAT_HOST.
-const char kNoDisplay[] = "-u DISPLAY -u WAYLAND_DISPLAY -u COMPAT_HOST";
+const char kNoDisplay[] = "-u DISPLAY -u WAYLAND_DISPLAY -u COMPAT_HOST -u SDL_VIDEODRIVER";
 
 class Programs : public ::testing::Test {
  protected:
@@ -95,6 +95,8 @@ TEST_F(Programs, HelpAndVersionOnEveryProgram) {
     EXPECT_EQ(s.code, 0) << s.err;
     EXPECT_EQ(s.out.rfind("usage: " + Name(prog), 0), 0u) << s.out;
     EXPECT_EQ(s.err, "");
+    // The game names the variable that stands for its registry entry.
+    if (Name(prog) == "kv") EXPECT_NE(s.out.find("KV_INSTALL_DIR"), std::string::npos) << s.out;
     s = Executer(prog, "--version", kNoDisplay, Path("disc"), dir);
     EXPECT_EQ(s.code, 0) << s.err;
     EXPECT_EQ(s.out, Name(prog) + " (Kalvenor) " KV_VERSION "\n");
@@ -113,23 +115,32 @@ TEST_F(Programs, WithoutADisplayTheyTellHowToRunWithoutOne) {
     EXPECT_EQ(s.code, 1);
     EXPECT_EQ(s.err, name + ": no display was found (DISPLAY and WAYLAND_DISPLAY are unset): run " + name +
                          " from a desktop session, or without a window: COMPAT_HOST=headless " + name + "\n");
+    // SDL's driver asked for by name runs with COMPAT_HOST=sdl2: both
+    // hosts are named.
+    s = Executer(prog, "", std::string(kNoDisplay) + " SDL_VIDEODRIVER=dummy", Path("disc"), dir);
+    EXPECT_EQ(s.code, 1);
+    EXPECT_EQ(s.err, name + ": no display was found (DISPLAY and WAYLAND_DISPLAY are unset): run " + name +
+                         " from a desktop session, or without a window: COMPAT_HOST=headless " + name +
+                         ", or on SDL's driver SDL_VIDEODRIVER=dummy: COMPAT_HOST=sdl2 " + name + "\n");
     s = Executer(prog, "", std::string(kNoDisplay) + " COMPAT_HOST=fenetre", Path("disc"), dir);
     EXPECT_EQ(s.code, 2);
     EXPECT_EQ(s.err, name + ": COMPAT_HOST is \"fenetre\" (it takes headless or sdl2)\n");
   }
   // The player's scripts say it before they build anything.
-  for (const std::string script : {"play.sh", "setup.sh"}) {
-    SCOPED_TRACE(script);
-    const std::string cmd = "env " + std::string(kNoDisplay) + " '" + std::getenv("KV_SOURCE_DIR") + "/" +
-                            script + "' > '" + (dir / "out.txt") + "' 2> '" + (dir / "err.txt") +
-                            "' < /dev/null";
-    const int rc = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << rc;
-    EXPECT_EQ(kvtest::read_text(dir / "err.txt"),
-              "./" + script + ": no display was found (DISPLAY and WAYLAND_DISPLAY are unset): run ./" +
-                  script + " from a desktop session, or without a window: COMPAT_HOST=headless ./" + script +
-                  "\n");
-  }
+  for (const std::string script : {"play.sh", "setup.sh"})
+    for (const std::string sdl : {"", "dummy"}) {
+      SCOPED_TRACE(script + " " + sdl);
+      const std::string cmd = "env " + std::string(kNoDisplay) + (sdl.empty() ? "" : " SDL_VIDEODRIVER=" + sdl) +
+                              " '" + std::getenv("KV_SOURCE_DIR") + "/" + script + "' > '" + (dir / "out.txt") +
+                              "' 2> '" + (dir / "err.txt") + "' < /dev/null";
+      const int rc = std::system(cmd.c_str());
+      EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << rc;
+      EXPECT_EQ(kvtest::read_text(dir / "err.txt"),
+                "./" + script + ": no display was found (DISPLAY and WAYLAND_DISPLAY are unset): run ./" + script +
+                    " from a desktop session, or without a window: COMPAT_HOST=headless ./" + script +
+                    (sdl.empty() ? "" : ", or on SDL's driver SDL_VIDEODRIVER=dummy: COMPAT_HOST=sdl2 ./" + script) +
+                    "\n");
+    }
   // A display that cannot be opened is said as well (SDL would run on a
   // driver with no display at all).
   const Sortie s =

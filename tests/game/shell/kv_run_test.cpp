@@ -258,6 +258,7 @@ TEST(KvStart, MissingFoldersStopTheStartWithOneMessageSayingWhatToDo) {
   EXPECT_EQ(box.rfind("Kalvenor: ERREUR!|Kalvenor n'est pas installé", 0), 0u) << box;
   EXPECT_NE(box.find("./setup.sh"), std::string::npos) << box;
   EXPECT_NE(box.find("./play.sh"), std::string::npos) << box;
+  EXPECT_NE(box.find("KV_INSTALL_DIR"), std::string::npos) << box;
 
   setenv(kInstallEnv, (dir / "absent").c_str(), 1);
   box = one_box("install folder gone");

@@ -102,7 +102,9 @@ int InitRacines() {
   if (install.empty()) {
     const compat::ConfigFile registre = compat::registry_file();
     if (registre.error) erreur(illisible("Le registre", registre));
-    else erreur(std::string("Kalvenor n'est pas installé : aucun dossier du jeu n'est inscrit.\n") + kInstaller);
+    else
+      erreur(std::string("Kalvenor n'est pas installé : aucun dossier du jeu n'est inscrit.\n") + kInstaller +
+             "\nLa variable d'environnement " + kInstallEnv + " peut aussi nommer le dossier du jeu.");
     return 0;
   }
   // The game joins its names to the folder with backslashes: a host
