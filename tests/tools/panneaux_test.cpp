@@ -406,9 +406,9 @@ TEST(PanneauxLiaison, EveryItemOfEveryPageAnswersOnTheSampleWorld) {
   // Texts that may be empty on a new game: the parcel window, the
   // dialogue, the telex, the archive, the treaty partners, save names...
   const std::set<int> peut_etre_vide = {
-      T_VIDE, T_STAT_PARC, T_STAT_PARC2, T_TITRE_PARC, T_RESULTAT_GC, T_TEXTE, T_FICHE_PERSO, T_DESC_INVENTION,
-      T_DIALOGUE_LISTE, T_ANNEE_TEXTE, T_PARTENAIRE, T_STATUT_TRAITE, T_VILLE, T_VILLE_SELECT, T_STATUT_INVENTION,
-      T_NOM_SAUVEGARDE, T_TITRE_CHANTIER, T_DESC_CHANTIER, T_JOUEUR, T_ETAT_SELECT, T_NOM_ETAT};
+      T_VIDE, T_STAT_PARC, T_STAT_PARC2, T_TITRE_PARC, T_FICHE_EXPLO, T_RESULTAT_GC, T_TEXTE, T_FICHE_PERSO,
+      T_DESC_INVENTION, T_DIALOGUE_LISTE, T_ANNEE_TEXTE, T_PARTENAIRE, T_STATUT_TRAITE, T_VILLE, T_VILLE_SELECT,
+      T_STATUT_INVENTION, T_NOM_SAUVEGARDE, T_TITRE_CHANTIER, T_DESC_CHANTIER, T_JOUEUR, T_ETAT_SELECT, T_NOM_ETAT};
   int textes = 0;
   for (const Panneau& p : l)
     for (size_t page = 0; page < p.pages.size(); ++page) {
@@ -436,6 +436,8 @@ TEST(PanneauxLiaison, EveryItemOfEveryPageAnswersOnTheSampleWorld) {
           EXPECT_NE(std::string(t), "") << std::hex << z.Item2 << " " << NomDeCode(FamilleCode::Texte, CodeDe(z.Item2));
         }
         EXPECT_NE(std::string(t), "Texte") << std::hex << z.Item2;
+        // Lines are the zones' own: no text carries a line break.
+        EXPECT_EQ(std::string(t).find_first_of("\r\n"), std::string::npos) << std::hex << z.Item2 << " " << t;
       }
     }
   EXPECT_GT(textes, 500);

@@ -17,14 +17,19 @@
 #include <vector>
 
 #include "model/election.h"
+#include "model/etat.h"
+#include "model/etat_terres.h"
 #include "model/horloge.h"
 #include "model/lois.h"
 #include "model/map.h"
+#include "model/parcelle.h"
+#include "model/terre.h"
 #include "model/monde_tables.h"
 #include "model/partie.h"
 #include "model/presidence.h"
 #include "model/sauvegarde.h"
 #include "platform/files.h"
+#include "platform/tablelong.h"
 #include "shell/actions.h"
 #include "shell/actions_jeu.h"
 #include "shell/carte.h"
@@ -712,6 +717,222 @@ TEST_F(Actions, AGreyedOrOpenInformationButtonDoesNothing) {
     }
 }
 
+
+// The region of state 3, held by the player, with parcel p selected.
+void ChoisirParcelle(int32_t p) {
+  Niveau = 3;
+  NumEtatSelect = 3;
+  tEtatJoueur[3] = 1;
+  NumParcCour = p;
+  ParcVilleCour = AUCUNE_VILLE;
+  carte::ShowWinParc();
+  Update_Dispo_info();
+}
+
+// Parcel p of state 3 bare again: its site and its record gone.
+void Effacer(int32_t p) {
+  for (CTableLong* t : {ptEtat[3]->ChantiersT(), ptEtat[3]->ParcellesT()})
+    if (const int32_t* r = t->GetItem(p, 0)) t->DelItem(r);
+}
+
+// The site a kind would need on parcel p (its goal and its workers).
+CChantier SiteAttendu(int32_t p, int type) {
+  const CChantier avant = ChantierCour;
+  ptEtat[3]->InitChantierCour(static_cast<uint16_t>(0x100 + type), 0, p);
+  const CChantier site = ChantierCour;
+  ChantierCour = avant;
+  return site;
+}
+
+// A parcel of state 3 with nothing on it, away from its cities, where at
+// least two kinds of different cost can be built.
+int32_t ParcelleNue() {
+  CEtat& e = *ptEtat[3];
+  for (int32_t p = 0; p < MAP_CELLULES; ++p) {
+    if (pMap->GetEtatParc(p) != 3 || e.Exploitations()->GetItem(p, 0) || e.ChantiersT()->GetItem(p, 0) ||
+        e.ParcellesT()->GetItem(p, 0) || e.Villes()->GetItem(p, 0))
+      continue;
+    NumParcCour = p;
+    if (e.GetListeConst() < 2) continue;
+    if (SiteAttendu(p, ListeConst[0]).But != SiteAttendu(p, ListeConst[NbListeConst - 1]).But) return p;
+  }
+  return -1;
+}
+
+bool Chantier(int32_t p, CChantier* site = nullptr) {
+  CChantier s;
+  return LireChantier(*ptEtat[3]->ChantiersT(), p, site ? *site : s);
+}
+
+// The information panel's construction button on a bare parcel opens the
+// construction choice, its site prepared by the parcel's construction line
+// for the kind last chosen; the kind the player picks then is built at
+// its own cost when the page is closed with "Construire", and nothing when
+// it is closed otherwise.
+TEST_F(Actions, TheConstructionChoiceBuildsTheKindPickedAtItsOwnCost) {
+  AvecFenetres fenetres;
+  const int32_t p = ParcelleNue();
+  ASSERT_GE(p, 0);
+  const int premier = ListeConst[0], dernier = ListeConst[NbListeConst - 1];
+  for (int lancer : {1, 0}) {
+    SCOPED_TRACE(lancer);
+    ChoisirParcelle(p);
+    ASSERT_EQ(info[3], 0);
+    LastExploSelect = premier;
+    ExploSelect = NB_TYPES_EXPLO;
+    ASSERT_EQ(gotoinfo6(3), 1);
+    EXPECT_TRUE(dial_ouvert);
+    EXPECT_EQ(NumHWinTrans, 19);
+    EXPECT_EQ(type_explo_select, 0);
+    EXPECT_EQ(construct_select, 0);  // no kind picked yet: no "Construire"
+    EXPECT_EQ(ChantierCour.Parcelle, p);
+    EXPECT_EQ(ChantierCour.Code, 0x100 + premier);
+    // A kind of another cost picked: the site goes with it.
+    EXPECT_EQ(SelectExplo(dernier), 0);
+    EXPECT_EQ(construct_select, 1);
+    EXPECT_EQ(type_explo_select, 0);
+    EXPECT_EQ(LastExploSelect, dernier);
+    const CChantier attendu = SiteAttendu(p, dernier);
+    EXPECT_EQ(ChantierCour.Code, 0x100 + dernier);
+    EXPECT_FLOAT_EQ(ChantierCour.But, attendu.But);
+    Exec[A_ExitDialog](lancer);
+    EXPECT_FALSE(dial_ouvert);
+    EXPECT_EQ(construct_select, 0);
+    CChantier site;
+    ASSERT_EQ(Chantier(p, &site), lancer != 0);
+    if (!lancer) continue;
+    EXPECT_EQ(site.Code, 0x100 + dernier);
+    EXPECT_FLOAT_EQ(site.But, attendu.But);
+    CParcel parc;
+    ASSERT_TRUE(LireParcel(*ptEtat[3]->ParcellesT(), p, parc));
+    EXPECT_TRUE(parc.Flags & 0x20);  // a building under construction
+    Effacer(p);
+  }
+}
+
+// A choice on the parcel's first or second line runs that line's routine
+// when the overlay closes: its site starts when closed with a launch, and
+// is only prepared otherwise.
+TEST_F(Actions, AChoiceOnTheFirstOrSecondLineRunsItsRoutineAsTheOverlayCloses) {
+  AvecFenetres fenetres;
+  const int32_t p = ParcelleNue();
+  ASSERT_GE(p, 0);
+  const struct {
+    int ligne, lancer;
+    uint16_t code;
+  } cas[] = {{0, 1, CODE_URBANISER}, {0, 0, CODE_URBANISER}, {1, 1, CODE_EXPLORER}, {1, 0, CODE_EXPLORER}};
+  for (auto c : cas) {
+    SCOPED_TRACE(std::to_string(c.ligne) + " " + std::to_string(c.lancer));
+    ChoisirParcelle(p);
+    ChantierCour = CChantier();
+    ChantierCour.Code = 0;
+    NumHWinTrans = 34;
+    Updatetransparance1();
+    EXPECT_EQ(ExecStatParc(c.ligne), 1);
+    EXPECT_EQ(type_explo_select, c.ligne + 1);
+    EXPECT_EQ(construct_select, 1);
+    EXPECT_NE(ChantierCour.Code, c.code);  // nothing runs before the close
+    ExitDialog(c.lancer);
+    EXPECT_EQ(type_explo_select, 0);
+    EXPECT_EQ(ChantierCour.Parcelle, p);
+    EXPECT_EQ(ChantierCour.Code, c.code);
+    CChantier site;
+    ASSERT_EQ(Chantier(p, &site), c.lancer != 0);
+    if (!c.lancer) continue;
+    EXPECT_EQ(site.Code, c.code);
+    Effacer(p);
+  }
+}
+
+// The routines of the parcel statistics are the actions its lines offer:
+// on bare land, urbanise, explore, build; on urbanised land the first
+// line de-urbanises; a line that offers nothing prepares nothing.
+TEST_F(Actions, EachParcelRoutineIsTheActionItsLineOffers) {
+  AvecFenetres fenetres;
+  const int32_t p = ParcelleNue();
+  ASSERT_GE(p, 0);
+  LastExploSelect = ListeConst[0];
+  const struct {
+    int routine;
+    uint16_t drapeaux;  // of a parcel record (0xFFFF: none)
+    int prepare;
+    uint16_t code;
+  } cas[] = {
+      {0, 0xFFFF, 1, CODE_URBANISER},
+      {1, 0xFFFF, 1, CODE_EXPLORER},
+      {2, 0xFFFF, 1, static_cast<uint16_t>(0x100 + ListeConst[0])},
+      {3, 0xFFFF, 0, 0},
+      {0, 2, 1, CODE_DESURBANISER},
+      {1, 8, 0, 0},  // explored: the resource, no action
+  };
+  for (auto c : cas) {
+    SCOPED_TRACE(std::to_string(c.routine) + " " + std::to_string(c.drapeaux));
+    if (c.drapeaux != 0xFFFF) {
+      CParcel parc;
+      parc.Parcelle = p;
+      parc.Flags = c.drapeaux;
+      EcrireParcel(*ptEtat[3]->ParcellesT(), parc);
+    }
+    ChoisirParcelle(p);
+    ChantierCour = CChantier();
+    ChantierCour.Code = 0;
+    type_explo_select = 1;  // a choice under way: the construction page stays shut
+    EXPECT_EQ(RoutineParcelle(c.routine), c.prepare);
+    type_explo_select = 0;
+    EXPECT_FALSE(dial_ouvert);
+    if (c.prepare) {
+      EXPECT_EQ(ChantierCour.Parcelle, p);
+      EXPECT_EQ(ChantierCour.Code, c.code);
+    }
+    EXPECT_FALSE(Chantier(p));  // prepared, never started
+    Effacer(p);
+  }
+  // Building with no page open and no choice under way opens the choice.
+  ChoisirParcelle(p);
+  EXPECT_EQ(RoutineParcelle(2), 1);
+  EXPECT_TRUE(dial_ouvert);
+  EXPECT_EQ(NumHWinTrans, 19);
+  ExitDialog(0);
+}
+
+// The exploitation page's buttons run their line and close the overlay,
+// starting the site they prepared: "Démolir" starts a demolition.  A
+// cancelling line starts nothing: the exploration stopped from the page
+// stays stopped, although the site prepared last is that exploration.
+TEST_F(Actions, TheExploitationPageRunsItsLinesAndACancelStartsNothing) {
+  AvecFenetres fenetres;
+  CEtat& e = *ptEtat[3];
+  const int32_t q = e.Exploitations()->GetRecord(0)[0];
+  ChoisirParcelle(q);
+  ASSERT_EQ(gotoinfo6(3), 1);
+  EXPECT_EQ(NumHWinTrans, 34);
+  ASSERT_EQ(FenetreParc.Info.Ligne[2].Code, AP_DEMOLIR);
+  EXPECT_EQ(Exec[A_Detruit](2), 1);
+  EXPECT_FALSE(dial_ouvert);
+  CChantier site;
+  ASSERT_TRUE(Chantier(q, &site));
+  EXPECT_EQ(GenreChantier(site.Code), CH_DEMOLIR);
+  CConst c;
+  ASSERT_TRUE(LireConst(*e.Exploitations(), q, c));
+  EXPECT_TRUE(c.Code & 2);
+
+  const int32_t p = ParcelleNue();
+  ASSERT_GE(p, 0);
+  ChoisirParcelle(p);
+  ASSERT_EQ(RoutineParcelle(1), 1);
+  LancerChantierParcelle();
+  ASSERT_TRUE(Chantier(p));
+  ChoisirParcelle(p);
+  ASSERT_EQ(gotoinfo6(3), 1);
+  EXPECT_EQ(NumHWinTrans, 34);  // a site stands there
+  ASSERT_EQ(FenetreParc.Info.Ligne[1].Code, AP_ANNULER);
+  EXPECT_EQ(ChantierCour.Code, CODE_EXPLORER);
+  EXPECT_EQ(Exec[A_Detruit](1), 1);
+  EXPECT_FALSE(dial_ouvert);
+  EXPECT_FALSE(Chantier(p));
+  CParcel parc;
+  EXPECT_FALSE(LireParcel(*e.ParcellesT(), p, parc) && (parc.Flags & 4));
+}
 
 // A programme's law table left open by the player (no vote) goes when
 // another information page opens: the law pages show and set the state's

@@ -123,7 +123,11 @@ struct Enregistreur : IClavierJeu {
   void EffaceJournal() override { F("EffaceJournal"); }
   void Journal() override { F("Journal"); }
   void NextTelex() override { F("NextTelex"); }
-  void RoutineParcelle(int r) override { F("StatParc " + std::to_string(r)); }
+  bool prepare = true;  // the routine prepares a site
+  bool RoutineParcelle(int r) override {
+    F("StatParc " + std::to_string(r));
+    return prepare;
+  }
   void LancerChantier() override { F("LancerChantier " + std::to_string(ChantierCour.Code)); }
   void Updatetransparance1() override { F("Updatetransparance1 " + std::to_string(NumHWinTrans)); }
   void AfficheHelp() override { F("AfficheHelp"); }
@@ -182,7 +186,7 @@ struct Raccourci : ::testing::Test {
     Option = KEYBOARD{};  // every key seen up since the last case
     jeu.faits.clear();
     jeu.dialogue = jeu.interlocuteur = jeu.parcelle = jeu.plein = jeu.construction = false;
-    jeu.nomVide = jeu.sansSave = true;
+    jeu.nomVide = jeu.sansSave = jeu.prepare = true;
     jeu.pageStat = 12;
     jeu.etat = ptEtat[3];
     Election_On = 0;
@@ -237,6 +241,8 @@ TEST_F(Raccourci, EveryShortcutWithItsConditions) {
       {"N next telex", 'N', [](Raccourci& t) { t.jeu.pageStat = 39; }, {"NextTelex"}},
       {"N, no journal", 'N', [](Raccourci&) {}, {}},
       {"U urbanises", 'U', [=](Raccourci& t) { parcelle(t, t.parcelleLibre); }, {"StatParc 0", "LancerChantier 0"}},
+      {"U, the line offers nothing", 'U', [=](Raccourci& t) { parcelle(t, t.parcelleLibre), t.jeu.prepare = false; },
+       {"StatParc 0"}},
       {"U, no parcel chosen", 'U', [=](Raccourci& t) { parcelle(t, t.parcelleLibre), t.jeu.parcelle = false; }, {}},
       {"U, state not held", 'U', [=](Raccourci& t) { parcelle(t, t.parcelleLibre), tEtatJoueur[3] = 0; }, {}},
       {"U, exploitation there", 'U', [=](Raccourci& t) { parcelle(t, t.parcelleOccupee); }, {}},
@@ -252,6 +258,14 @@ TEST_F(Raccourci, EveryShortcutWithItsConditions) {
          ListeConst[0] = 4, ListeConst[1] = 9, ListeConst[2] = 13;
        },
        {"type_explo_select 1", "StatParc 2", "LancerChantier 269", "type_explo_select 0"}},
+      {"Insert, nothing prepared", VK_INSERT,
+       [=](Raccourci& t) {
+         parcelle(t, t.parcelleLibre), t.jeu.prepare = false;
+         LastExploSelect = 13;
+         NbListeConst = 1;
+         ListeConst[0] = 13;
+       },
+       {"type_explo_select 1", "StatParc 2", "type_explo_select 0"}},
       {"Insert, kind not allowed here", VK_INSERT,
        [=](Raccourci& t) {
          parcelle(t, t.parcelleLibre);

@@ -118,6 +118,7 @@ inline int Lancer(void (*tour)()) {
 }  // namespace jeurun
 
 #include <compat/detail/desktop.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <deque>
@@ -278,6 +279,15 @@ class Parcours {
   std::vector<Pas> pas;
   std::vector<std::string> faits;
   std::string dossier;
+
+  // WinMain over the steps: the program ends with 0 after every step, and
+  // no message box came (each one is told).
+  void JouerEnEntier() {
+    EXPECT_EQ(Jouer(), 0);
+    EXPECT_EQ(faits.size(), pas.size());
+    for (const auto& b : compat::testing::message_boxes()) ADD_FAILURE() << b.caption << ": " << b.text;
+    compat::testing::clear_message_boxes();
+  }
 
   // WinMain over the steps; the program's result.
   int Jouer() {

@@ -655,18 +655,23 @@ TEST_F(Liaisons, AdviserCardHoldsThePersonsFigures) {
   tEtatJoueur[etat] = 1;
   pPresidence->RecevoirRequete(&r, 0, 9);
   ASSERT_EQ(pPresidence->GetNbRequete(), 1);
-  EXPECT_EQ(T(T_FICHE_PERSO, 0), "");  // no head pressed
+  // The card, line by line.
+  auto carte = [] {
+    std::vector<std::string> v;
+    for (int i = 0; i < 7; ++i) v.push_back(T(T_FICHE_PERSO, i));
+    return v;
+  };
+  EXPECT_EQ(carte(), std::vector<std::string>(7, ""));  // no head pressed
   Tete_Enfonce[1] = 1;
-  const std::string fiche = T(T_FICHE_PERSO, 0);
+  const std::vector<std::string> fiche = carte();
   const std::string parti =
       Mille(100.0 * pMonde->GetRepresentativite(static_cast<unsigned char>(etat), 1), 0, 0);
-  for (const std::string& champ :
-       {std::string(ttFonction[PERSO_RECHERCHE]) + ", 47 ans", std::string("De : ") + ttEtat[etat],
-        std::string("Ethnie : ") + ttEthnie[2], std::string("Religion : ") + ttReligion[1],
-        std::string("Parti : ") + ttParti[1], "Représentativité : " + parti + "\n",
-        std::string("Priorité Importante")})
-    EXPECT_NE(fiche.find(champ), std::string::npos) << champ << " in " << fiche;
-  EXPECT_EQ(fiche.find("Requête"), std::string::npos) << fiche;
+  EXPECT_EQ(fiche, (std::vector<std::string>{std::string(ttFonction[PERSO_RECHERCHE]) + ", 47 ans",
+                                             std::string("De : ") + ttEtat[etat],
+                                             std::string("Ethnie : ") + ttEthnie[2],
+                                             std::string("Religion : ") + ttReligion[1],
+                                             std::string("Parti : ") + ttParti[1], "Représentativité : " + parti,
+                                             "Priorité Importante"}));
   // The head shows the person's face (its ethnic group), pressed 7 further.
   EXPECT_EQ(Getspr(ItemId(S_TETE, 1)), 26 + 2 + 7);
   Tete_Enfonce[1] = 0;
@@ -684,14 +689,14 @@ TEST_F(Liaisons, AdviserCardHoldsThePersonsFigures) {
   dialogue.Requete.Numero = 17;
   dialogue.Requete.Priorite = 2;
   dial_ouvert = 1;
-  EXPECT_EQ(T(T_FICHE_PERSO, 0), fiche);
+  EXPECT_EQ(carte(), fiche);
   dialogue.Occupe = 1;
-  EXPECT_NE(T(T_FICHE_PERSO, 0).find("Priorité Faible"), std::string::npos);
+  EXPECT_EQ(T(T_FICHE_PERSO, 6), "Priorité Faible");
   dialogue.Occupe = 0;
   dial_ouvert = 0;
   pDialogue = ancien;
   pPresidence->GetRequete(1)->SetPerso(0);
-  EXPECT_EQ(T(T_FICHE_PERSO, 0), "Priorité Importante");
+  EXPECT_EQ(carte(), (std::vector<std::string>{"", "", "", "", "", "", "Priorité Importante"}));
   Tete_Enfonce[1] = 0;
   tEtatJoueur[etat] = tenu;
   pPresidence->Vider();

@@ -481,10 +481,7 @@ TEST(PartieRun, TheFirstElectionIsWonAndTheNextTermGoesOn) {
   jeurun::Parcours p;
   p.dossier = jeurun::DossierImages(dir);
   PremierMandat(p);
-  EXPECT_EQ(p.Jouer(), 0);
-  EXPECT_EQ(p.faits.size(), p.pas.size());
-  EXPECT_TRUE(compat::testing::message_boxes().empty());
-  compat::testing::clear_message_boxes();
+  p.JouerEnEntier();
 }
 
 // The whole career, at the game's fastest pace: after the first term the
@@ -596,10 +593,7 @@ TEST_P(PartieDefaite, ALostElectionFromASavedGameIsSettledAsTheRulesSay) {
                      }
                      return true;
                    }});
-  EXPECT_EQ(p.Jouer(), 0);
-  EXPECT_EQ(p.faits.size(), p.pas.size());
-  EXPECT_TRUE(compat::testing::message_boxes().empty());
-  compat::testing::clear_message_boxes();
+  p.JouerEnEntier();
 }
 
 INSTANTIATE_TEST_SUITE_P(Denouements, PartieDefaite,
@@ -718,10 +712,7 @@ TEST(PartieRun, APresidentsTermFromAWarThroughATreatyToHisElection) {
                      SansVisage("the next term");
                      return true;
                    }});
-  EXPECT_EQ(p.Jouer(), 0);
-  EXPECT_EQ(p.faits.size(), p.pas.size());
-  EXPECT_TRUE(compat::testing::message_boxes().empty());
-  compat::testing::clear_message_boxes();
+  p.JouerEnEntier();
 }
 
 }  // namespace

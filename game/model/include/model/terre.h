@@ -46,9 +46,10 @@ struct SLigneParc {
   const char* Action = nullptr;
   int Code = AP_AUCUNE;
 };
+constexpr int NB_LIGNES_PARC = 4;
 struct SInfoParc {
   const char* Titre = nullptr;
-  SLigneParc Ligne[4];
+  SLigneParc Ligne[NB_LIGNES_PARC];
 };
 // What the state's type tables say of an exploitation, for its lines.
 struct SFaitsExplo {

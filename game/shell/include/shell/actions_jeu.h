@@ -68,9 +68,12 @@ int LanceGrandChantier(int);
 int LanceConstructionUrbaine(int);
 int SelectInvention(int i);
 int LanceRecherche(int a);
-// The parcel routines of the shortcuts: 0 urbanise, 1 explore, 2 build
-// the kind last chosen; the site is prepared in ChantierCour.
-void RoutineParcelle(int k);
+// Routine a of the parcel statistics StatParc (the shortcuts', the
+// overlay's): the action that line a of the parcel window offers on the
+// current parcel.  A parcel action prepares its site in ChantierCour
+// (building: the kind last chosen) and gives 1; a cancel acts at once and
+// gives 0, as does a line that offers nothing.
+int RoutineParcelle(int a);
 // Starts the prepared site ChantierCour on the current parcel; the parcel,
 // the availability, the statistics and the gauges follow.
 void LancerChantierParcelle();

@@ -54,7 +54,11 @@ struct IClavierJeu {
   virtual void EffaceJournal() {}
   virtual void Journal() {}
   virtual void NextTelex() {}
-  virtual void RoutineParcelle(int routine) { (void)routine; }  // routine k of StatParc
+  // Routine k of StatParc; true when it prepared a site to start.
+  virtual bool RoutineParcelle(int routine) {
+    (void)routine;
+    return false;
+  }
   virtual void LancerChantier() {}
   virtual void Updatetransparance1() {}
   virtual void AfficheHelp() {}

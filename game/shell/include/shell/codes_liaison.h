@@ -224,7 +224,7 @@
   X(T_TITRE_PARC, 0xA7)     /* title of the parcel window */                          \
   X(T_TITRE_CHANTIER, 0xA8) /* title of the current building site */                 \
   X(T_DESC_CHANTIER, 0xA9)  /* description of the current building site */           \
-  X(T_FICHE_EXPLO, 0xAA)    /* card of the selected exploitation */                   \
+  X(T_FICHE_EXPLO, 0xAA)    /* card: 0 kind chosen, 1 parcel's */                      \
   X(T_VILLE_NB, 0xAB)       /* V_VILLE_NB i with Mille */                             \
   X(T_VILLE, 0xAC)          /* name of the cursor city */                             \
   X(T_RELIGION, 0xAD)       /* religion i */                                          \

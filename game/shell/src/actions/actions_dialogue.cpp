@@ -66,14 +66,12 @@ int ExitDialog(int lancer) {
   // up with nowhere to answer, and time would never move again.
   if (pDialogue && pDialogue->Occupe) pDialogue->FinDialogueGameOver();
   construct_select = 0;
-  if (type_explo_select == 1 || type_explo_select == 2) {
-    // A kind was being chosen for the parcel: its site is prepared.
-    if (CEtat* e = EtatParcelle(); e && ExploSelect >= 0 && ExploSelect < NB_TYPES_EXPLO)
-      Construire(e->Terres(), NumParcCour, ExploSelect);
-    if (lancer) LancerChantierParcelle();
-  } else if (lancer && ChantierCour.Parcelle == NumParcCour) {
-    LancerChantierParcelle();
-  }
+  // A choice under way on the parcel's first or second line runs its
+  // routine now; a routine that prepared no site (a cancel) leaves nothing
+  // to start, else the site prepared before would start again.
+  bool demarrer = lancer != 0;
+  if (type_explo_select == 1 || type_explo_select == 2) demarrer = RoutineParcelle(type_explo_select - 1) && demarrer;
+  if (demarrer) LancerChantierParcelle();
   type_explo_select = 0;
   if (hWndGC && IsWindow(hWndGC)) DestroyWindow(hWndGC);
   hWndGC = nullptr;
@@ -201,71 +199,69 @@ int SelectExplo(int k) {
   if (k < 0 || k >= NB_TYPES_EXPLO) return 0;
   construct_select = 1;
   UpdateDialog();
-  type_explo_select = type_explo_select ? type_explo_select : 1;
+  type_explo_select = 0;
   LastExploSelect = k;
+  // The site is prepared anew for the kind chosen, on the current parcel:
+  // its cost, its workers and its parcel go with its kind, which alone
+  // would otherwise change from the site prepared before.
+  if (CEtat* e = iso_select ? EtatParcelle() : nullptr) Construire(e->Terres(), NumParcCour, k);
   if (k != ExploSelect) {
     EffaceJournal();
-    ChantierCour.Code = static_cast<uint16_t>(0x100 + k);
     ExploSelect = k;
     UpdateDialog();
   }
   return 0;
 }
 
-void RoutineParcelle(int k) {
+int RoutineParcelle(int a) {
   CEtat* e = EtatParcelle();
-  if (!e) return;
-  switch (k) {
-    case 0:
-      Amenager(e->Terres(), NumParcCour);
-      break;
-    case 1:
-      Explorer(e->Terres(), NumParcCour);
-      break;
-    case 2:
-      if (LastExploSelect >= 0 && LastExploSelect < NB_TYPES_EXPLO) Construire(e->Terres(), NumParcCour, LastExploSelect);
-      break;
-    default:
-      break;
-  }
-}
-
-// A line of the parcel window: its action on the current parcel.
-int ExecStatParc(int a) {
-  if (a < 0 || a >= 4) return 0;
-  CEtat* e = EtatParcelle();
-  if (!e) return 0;
-  const int code = FenetreParc.Info.Ligne[a].Code;
-  type_explo_select = 0;
+  if (!e || a < 0 || a >= NB_LIGNES_PARC) return 0;
+  SFenetreParc f;
+  e->GetInfoParc(f);
   ITerresEtat& t = e->Terres();
-  switch (code) {
-    case AP_CONSTRUIRE:
-      // The construction choice: a kind is chosen in the overlay, then built.
-      type_explo_select = 1;
-      construct_select = 1;
-      GotoHDial(20);
-      return 1;
+  switch (f.Info.Ligne[a].Code) {
+    case AP_URBANISER: Amenager(t, NumParcCour); return 1;
+    case AP_DESURBANISER: DesAmenager(t, NumParcCour); return 1;
+    case AP_EXPLORER: Explorer(t, NumParcCour); return 1;
+    case AP_RENOVER: Renover(t, NumParcCour); return 1;
+    case AP_DEMOLIR: Demolir(t, NumParcCour); return 1;
+    case AP_CONSTRUIRE: {
+      const bool choisie = LastExploSelect >= 0 && LastExploSelect < NB_TYPES_EXPLO;
+      if (choisie) Construire(t, NumParcCour, LastExploSelect);
+      // No page open and no choice under way: the construction choice opens.
+      if (!dial_ouvert && !type_explo_select) {
+        NumHWinTrans = NumHWinDial = 19;
+        Updatetransparance1();
+      }
+      return choisie ? 1 : 0;
+    }
     case AP_ANNULER:
       InverseChantier(t, pMap, NumParcCour);
       RafraichirParcelle();
-      return 1;
-    case AP_URBANISER: Amenager(t, NumParcCour); break;
-    case AP_DESURBANISER: DesAmenager(t, NumParcCour); break;
-    case AP_EXPLORER: Explorer(t, NumParcCour); break;
-    case AP_RENOVER: Renover(t, NumParcCour); break;
-    case AP_DEMOLIR: Demolir(t, NumParcCour); break;
-    default: return 0;
+      return 0;
+    default:
+      return 0;
   }
-  LancerChantier(t, pMap);
-  RafraichirParcelle();
-  if (dial_ouvert) UpdateDialog();
+}
+
+int ExecStatParc(int a) {
+  if (a == 0 || a == 1) {
+    // A choice on the first or second line: its routine runs when the
+    // overlay closes.
+    type_explo_select = a + 1;
+    construct_select = 1;
+    if (dial_ouvert) UpdateDialog();
+    return 1;
+  }
+  type_explo_select = 0;
+  RoutineParcelle(a);
   return 1;
 }
 
 int Detruit(int a) {
-  ExecStatParc(a);
   type_explo_select = 0;
-  ExitDialog(1);
+  // A cancel prepares no site: nothing is started as the overlay closes.
+  ExitDialog(RoutineParcelle(a));
   return 1;
 }
 

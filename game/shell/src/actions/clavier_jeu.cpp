@@ -50,7 +50,7 @@ class JeuClavier final : public IClavierJeu {
   void EffaceJournal() override { ::EffaceJournal(); }
   void Journal() override { Exec[A_GoJournal](0); }
   void NextTelex() override { Exec[A_NextTelex](0); }
-  void RoutineParcelle(int routine) override { ::RoutineParcelle(routine); }
+  bool RoutineParcelle(int routine) override { return ::RoutineParcelle(routine) != 0; }
   void LancerChantier() override { LancerChantierParcelle(); }
   void Updatetransparance1() override { ::Updatetransparance1(); }
   void AfficheHelp() override { ::AfficheHelp(); }

@@ -371,9 +371,11 @@ int gotoinfo6(int b) {
     } else if (FenetreParc.ExploSelect) {
       page = 34;
     } else {
-      page = 19;  // the construction choice
-      type_explo_select = 1;
-      construct_select = 1;
+      // The construction choice, its site prepared by the parcel's
+      // construction line.
+      page = 19;
+      NumHWinTrans = NumHWinDial = page;
+      ExecStatParc(2);
     }
   } else if (b == 6) {
     interlocuteur_selectionne = interlocuteur_selectionne_icone = 0;

@@ -140,19 +140,17 @@ void Raccourcis() {
       j.Journal();
   }
   if (Frappee(k, 'N') && j.PageStat() == 39) j.NextTelex();
-  if (Frappee(k, 'U') && ParcelleAction()) {
-    j.RoutineParcelle(0);
+  // A routine that prepared no site leaves nothing to start: the site
+  // prepared before, perhaps on another parcel, would start again.
+  if (Frappee(k, 'U') && ParcelleAction() && j.RoutineParcelle(0)) j.LancerChantier();
+  if (Frappee(k, 'E') && ParcelleAction() && !ParcelleExploree(j.EtatCourant(), NumParcCour) && j.RoutineParcelle(1))
     j.LancerChantier();
-  }
-  if (Frappee(k, 'E') && ParcelleAction() && !ParcelleExploree(j.EtatCourant(), NumParcCour)) {
-    j.RoutineParcelle(1);
-    j.LancerChantier();
-  }
   if (Frappee(k, VK_INSERT) && ParcelleAction() && ConstructionPossible(LastExploSelect)) {
     j.TypeExploSelect(1);
-    j.RoutineParcelle(2);
-    ChantierCour.Code = static_cast<uint16_t>(LastExploSelect + 0x100);
-    j.LancerChantier();
+    if (j.RoutineParcelle(2)) {
+      ChantierCour.Code = static_cast<uint16_t>(LastExploSelect + 0x100);
+      j.LancerChantier();
+    }
     j.TypeExploSelect(0);
   }
   if (Frappee(k, 'S') && !j.DialogueOuvert()) {

@@ -169,7 +169,7 @@ int GetOnOff(int id) {
   switch (CodeDe(id)) {
     case O_STAT_PARC: {
       const SFenetreParc* f = FenetresPanneaux().FenetreParc();
-      return f && f->ExploSelect != NB_TYPES_EXPLO && i < 4 && f->Info.Ligne[i].Action ? 1 : 0;
+      return f && f->ExploSelect != NB_TYPES_EXPLO && i < NB_LIGNES_PARC && f->Info.Ligne[i].Action ? 1 : 0;
     }
     case O_PARC_CHANTIER:
       return pEtatCour && pEtatCour->IsChantier(NumParcCour) ? 1 : 0;

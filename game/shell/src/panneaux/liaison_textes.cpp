@@ -64,16 +64,23 @@ int StatutSel() {
   return ptRecherche[NumEtatSelect]->GetStatInvention(InventionSelect) & 7;
 }
 
-const char* CarteExploitation(int kind) {
-  if (kind < 0 || kind >= NB_TYPES_EXPLO) return " Aucune.";
+// Line `ligne` of an exploitation kind's card: its name, its production,
+// its life, its cost (" Aucune." for no kind).
+const char* CarteExploitation(int kind, int ligne) {
+  if (kind < 0 || kind >= NB_TYPES_EXPLO) return ligne == 0 ? " Aucune." : "";
   const SModeleExplo& m = TypesExploExemple()[kind];
-  const int produit = m.Produit();
-  char prod[96] = " Aucune.";
-  if (produit >= 0 && produit < NB_NOMS_PRODUITS)
-    std::snprintf(prod, sizeof prod, "%s: %d %s par mois", ttProduit[produit], static_cast<int>(m.Production),
-                  ttUniteProduit[produit]);
-  return Ligne("%s\nProduction : %s\nDurée de vie : %d mois \nCoût : %s M#", ttExploCourt(kind), prod, m.DureeVie,
-               Mille(m.Cout, 0, 0));
+  switch (ligne) {
+    case 0: return ttExploCourt(kind);
+    case 1: {
+      const int produit = m.Produit();
+      if (produit < 0 || produit >= NB_NOMS_PRODUITS) return "Production : Aucune.";
+      return Ligne("Production : %s: %d %s par mois", ttProduit[produit], static_cast<int>(m.Production),
+                   ttUniteProduit[produit]);
+    }
+    case 2: return Ligne("Durée de vie : %d mois ", m.DureeVie);
+    case 3: return Ligne("Coût : %s M#", Mille(m.Cout, 0, 0));
+    default: return "";
+  }
 }
 
 const char* LoiTexte(int i) {
@@ -99,23 +106,29 @@ float Representativite(const CPerso& p) {
   return pMonde->GetRepresentativite(p.Etat, static_cast<unsigned char>(groupe));
 }
 
-// The card of the person in dialogue, else of the adviser whose head is
-// pressed (the dialogue's request is the last conversation's until one
-// runs): who the person is, and how pressing the request is.
-const char* FichePerso() {
+constexpr int NB_LIGNES_FICHE = 7;
+
+// Line i of the card of the person in dialogue, else of the adviser whose
+// head is pressed (the dialogue's request is the last conversation's until
+// one runs): who the person is, and how pressing the request is.
+const char* FichePerso(int i) {
   const SRequete* r = nullptr;
   if (pDialogue && pDialogue->Occupe) r = &pDialogue->Requete;
   for (int k = 0; !r && k < NB_TETES; ++k)
     if (Tete_Enfonce[k] == 1 && pPresidence) r = pPresidence->GetRequete(k);
   if (!r) return "";
+  if (i == NB_LIGNES_FICHE - 1) return Ligne("Priorité %s", NiveauPriorite(r->Priorite));
   const CPerso* p = CPerso::DeId(r->Perso());
-  if (!p) return Ligne("Priorité %s", NiveauPriorite(r->Priorite));
-  return Ligne("%s, %d ans\nDe : %s\nEthnie : %s\nReligion : %s\nParti : %s\nReprésentativité : %.0f\n"
-               "Priorité %s",
-               Nom(ttFonction, p->Type), p->Age,
-               p->Etat < NB_ETATS ? ttEtat[p->Etat] : Nom(ttPays, p->Etat - NB_ETATS), Nom(ttEthnie, p->Ethnie),
-               Nom(ttReligion, p->Religion), Nom(ttParti, p->Politique), 100.0 * Representativite(*p),
-               NiveauPriorite(r->Priorite));
+  if (!p) return "";
+  switch (i) {
+    case 0: return Ligne("%s, %d ans", Nom(ttFonction, p->Type), p->Age);
+    case 1: return Ligne("De : %s", p->Etat < NB_ETATS ? ttEtat[p->Etat] : Nom(ttPays, p->Etat - NB_ETATS));
+    case 2: return Ligne("Ethnie : %s", Nom(ttEthnie, p->Ethnie));
+    case 3: return Ligne("Religion : %s", Nom(ttReligion, p->Religion));
+    case 4: return Ligne("Parti : %s", Nom(ttParti, p->Politique));
+    case 5: return Ligne("Représentativité : %.0f", 100.0 * Representativite(*p));
+    default: return "";
+  }
 }
 
 // Index 0: next year's objective; 1 + k: state rate k (V_TAUX) in percent;
@@ -164,7 +177,7 @@ const char* EffortBudget(int i) {
 // Line i of the parcel window: its text, or its action's name.
 const char* LigneParc(int i, bool action) {
   const SFenetreParc* f = FenetresPanneaux().FenetreParc();
-  if (!f || i >= 4) return "";
+  if (!f || i >= NB_LIGNES_PARC) return "";
   const SLigneParc& l = f->Info.Ligne[i];
   if (!action) return Ligne("%s", l.Texte);
   return l.Action ? l.Action : "";
@@ -334,7 +347,12 @@ const char* GetTexte(int id) {
     case T_TITRE_PARC: return TitreParc();
     case T_TITRE_CHANTIER: return ChantierCour.GetTitre();
     case T_DESC_CHANTIER: return ChantierCour.GetDescription();
-    case T_FICHE_EXPLO: return CarteExploitation(ExploSelect);
+    case T_FICHE_EXPLO: {
+      // Lines 0-3 of the card of the kind chosen in the overlay; 4-7 of
+      // the exploitation on the parcel.
+      const SFenetreParc* f = FenetresPanneaux().FenetreParc();
+      return CarteExploitation(i < 4 ? ExploSelect : f ? f->TypeAffiche : -1, i & 3);
+    }
     case T_VILLE_NB: return Nombre(V_VILLE_NB, i);
     case T_VILLE: return NomVille(false);
     case T_VILLE_SELECT: return NomVille(true);
@@ -342,7 +360,7 @@ const char* GetTexte(int id) {
     case T_LOI: return NomLoi(i);
     case T_TEXTE: return TexteCourant(i);
     case T_LOI_TEXTE: return LoiTexte(i);
-    case T_FICHE_PERSO: return FichePerso();
+    case T_FICHE_PERSO: return FichePerso(i);
     case T_NB_REQUETES: return Nombre(V_NB_REQUETES, 0);
     case T_INFO_ETAT: return EtatInfo();
     case T_GENS_ETAT: return Nombre(V_GENS_ETAT, i);
