@@ -592,6 +592,58 @@ TEST_F(Controle, ALineOfTextWiderThanItsBoxIsDrawnWhole) {
   }
 }
 
+// A text block lays words separated by blanks into lines no wider than
+// its zone (a word wider than that alone on its line, leading blanks
+// skipped) and draws them down from its top while a line's top is above
+// Y2: the last one may reach below Y2.  A line feed is no blank and breaks
+// no line.
+TEST_F(Controle, ATextBlocksLinesGoDownWhileAboveItsBottom) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, hFont[0] ? hFont[0] : GetStockObject(DEFAULT_GUI_FONT));
+  SIZE m{}, mot{};
+  GetTextExtentPoint32A(dc, "M", 1, &m);
+  GetTextExtentPoint32A(dc, "MMM", 3, &mot);
+  DeleteDC(dc);
+  const int h = m.cy;
+  ASSERT_GT(h, 0);
+  struct Cas {
+    const char* texte;
+    int largeur;   // of the zone
+    int hauteur;   // of the zone, in 1/4 of a line
+    int lignes;    // drawn
+  } const cas[] = {
+      {"MMM MMM MMM MMM", 0, 4 * 5, 4},   // one word a line
+      {"MMM MMM MMM MMM", 0, 4 * 2, 2},   // the third line's top is at Y2
+      {"MMM MMM MMM MMM", 0, 4 * 2 + 1, 3},  // ... just above it: drawn whole
+      {"MMM MMM MMM MMM", 0, 1, 1},
+      {"   MMM", 0, 4 * 5, 1},            // leading blanks skipped
+      {"MMMMMMMMM MMM", 0, 4 * 5, 2},     // a wider word alone
+      {"MMM MMM", 1, 4 * 5, 1},           // both fit
+      {"MMM\nMMM", 0, 4 * 5, 1},          // no line breaks at a line feed
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.texte + std::string(" ") + std::to_string(k.hauteur));
+    HCONTROL fond = Zone(HT_FOND, 0, 0, 0, 0, 0);
+    fond.Item2 = 3;
+    const int largeur = k.largeur ? 3 * mot.cx : mot.cx + 2;
+    HCONTROL t = Zone(HT_PARAGRAPHE, 10, 4, 10 + largeur, 4 + k.hauteur * h / 4, 0);
+    t.Item2 = 0x8001;
+    t.Item4 = 0x8002;
+    l.couleur[0x8002] = 200;
+    l.texte[0x8001] = k.texte;
+    auto& c = Creer({{fond, t}}, 8, 200, 4 + 6 * h);
+    c.NewHWin(0);
+    int lignes = 0;
+    for (int n = 0; n < 5; ++n) {
+      bool encre = false;
+      for (int y = 4 + n * h; y < 4 + (n + 1) * h; ++y)
+        for (int x = 0; x < 200; ++x) encre = encre || Px(x, y) == 200;
+      if (encre) lignes = n + 1;
+    }
+    EXPECT_EQ(lignes, k.lignes);
+  }
+}
+
 // ---- sliders -------------------------------------------------------------------------
 
 class Curseur : public Controle {

@@ -723,48 +723,33 @@ struct CHyperControl::Trace {
     else d.Texte(x1 + 4, y, t, n, couleur, TA_LEFT | TA_TOP);
   }
 
-  // Lines of text between top and bottom, right of X1.
+  // Words separated by blanks laid into lines no wider than the zone (a
+  // word wider than that stands alone), each line's leading blanks
+  // skipped; the lines go down from the top by the text height while
+  // above Y2.
   void Paragraphe() {
     if (!ZoneVisible() || x1 >= d.clip.right) return;
-    const char* t = Texte(hc->Item2);
-    if (!t || !*t) return;
+    const char* p = Texte(hc->Item2);
+    if (!p || !*p) return;
     d.Police(hc->Item3);
     const int32_t couleur = l.GetColor(hc->Item4);
     const int32_t largeur = x2 - x1;
-    int32_t y = top;
-    const char* p = t;
-    while (*p) {
-      // One line: as many whole words as fit; a word wider than the zone
-      // stands alone.  Leading blanks are skipped; a line feed ends a line.
-      while (*p == ' ' || *p == '\r') ++p;
-      if (*p == '\n') {
-        ++p;
-        y += d.Mesure("M", 1).cy;
-        continue;
-      }
+    for (int32_t y = top; y < bottom;) {
+      while (*p == ' ') ++p;
       if (!*p) break;
-      const char* fin = p;
-      const char* coupe = nullptr;
-      while (*fin && *fin != '\n') {
-        const char* mot = fin;
-        while (*mot == ' ' || *mot == '\r') ++mot;
+      const char* fin = p;  // after the line's last word
+      for (const char* mot = p; *mot;) {
+        while (*mot == ' ') ++mot;
+        if (!*mot) break;
         const char* finmot = mot;
-        while (*finmot && *finmot != ' ' && *finmot != '\r' && *finmot != '\n') ++finmot;
-        if (finmot == mot) {
-          fin = mot;
-          break;
-        }
-        if (coupe && d.Mesure(p, static_cast<int>(finmot - p)).cx > largeur) break;
-        coupe = finmot;
-        fin = finmot;
+        while (*finmot && *finmot != ' ') ++finmot;
+        if (fin != p && d.Mesure(p, static_cast<int>(finmot - p)).cx > largeur) break;
+        fin = mot = finmot;
       }
-      const int n = static_cast<int>((coupe ? coupe : fin) - p);
-      const SIZE m = d.Mesure(p, n > 0 ? n : 1);
-      if (y + m.cy > bottom) break;
+      const int n = static_cast<int>(fin - p);
       d.Texte(x1, y, p, n, couleur, TA_LEFT | TA_TOP);
-      y += m.cy;
-      p = coupe ? coupe : fin;
-      if (*p == '\n') ++p;
+      y += std::max<int32_t>(1, d.Mesure(p, n).cy);
+      p = fin;
     }
   }
 
