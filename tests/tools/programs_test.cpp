@@ -96,7 +96,9 @@ TEST_F(Programs, HelpAndVersionOnEveryProgram) {
     EXPECT_EQ(s.out.rfind("usage: " + Name(prog), 0), 0u) << s.out;
     EXPECT_EQ(s.err, "");
     // The game names the variable that stands for its registry entry.
-    if (Name(prog) == "kv") EXPECT_NE(s.out.find("KV_INSTALL_DIR"), std::string::npos) << s.out;
+    if (Name(prog) == "kv") {
+      EXPECT_NE(s.out.find("KV_INSTALL_DIR"), std::string::npos) << s.out;
+    }
     s = Executer(prog, "--version", kNoDisplay, Path("disc"), dir);
     EXPECT_EQ(s.code, 0) << s.err;
     EXPECT_EQ(s.out, Name(prog) + " (Kalvenor) " KV_VERSION "\n");
