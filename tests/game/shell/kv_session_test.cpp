@@ -47,12 +47,10 @@ TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
   const std::string disque = dir / "disc", install = dir / "install";
   ASSERT_TRUE(kvtest::sample_disc(disque, install, "--map-drive D --register"));
 
-  const KvLayout l = ComputeLayout(1024, 768);
-  const Panneau elec = Charger(disque, "HCElec.bin", 801, 396, l.elec);
-  const Panneau zoom = Charger(disque, "zoom2.bin", 527, 40, l.zoom2);
-  const Panneau info = Charger(disque, "info6.bin", 273, 167, l.info6);
-  const Panneau options = Charger(disque, "transparence1.bin", 479, 393, l.transparance1);
-  const Panneau jauges = Charger(disque, "thermometre5.bin", 60, 167, l.thermometre5);
+  const PanneauxKv panneaux(disque);
+  const KvLayout& l = panneaux.l;
+  const Panneau &elec = panneaux.elec, &zoom = panneaux.zoom, &info = panneaux.info, &options = panneaux.pages,
+                &jauges = panneaux.jauges;
   constexpr int kDepart = 2, kOptions = 37;  // the first start page, the options page
 
   Script s;

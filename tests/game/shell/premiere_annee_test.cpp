@@ -63,11 +63,9 @@ TEST(PremiereAnnee, TheReadmesStepsTakeAGovernorToASavedGameIn2001ThatLoadsBack)
   kvtest::TempDir dir("kvguide");
   const std::string disque = dir / "disc", install = dir / "install";
   ASSERT_TRUE(kvtest::sample_disc(disque, install, "--map-drive D --register"));
-  const KvLayout l = ComputeLayout(1024, 768);
-  const Panneau elec = Charger(disque, "HCElec.bin", 801, 396, l.elec);
-  const Panneau info = Charger(disque, "info6.bin", 273, 167, l.info6);
-  const Panneau pages = Charger(disque, "transparence1.bin", 479, 393, l.transparance1);
-  const Panneau jauges = Charger(disque, "thermometre5.bin", 60, 167, l.thermometre5);
+  const PanneauxKv panneaux(disque);
+  const KvLayout& l = panneaux.l;
+  const Panneau &elec = panneaux.elec, &info = panneaux.info, &pages = panneaux.pages, &jauges = panneaux.jauges;
   constexpr int kDepart = 2, kConseillers = 31, kOptions = 37;
   constexpr int kAn = 1;  // the year's button
 

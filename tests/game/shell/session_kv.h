@@ -48,6 +48,20 @@ struct Script {
   }
 };
 
+// The panels a script clicks in, read from the disc and placed as on a
+// 1024 x 768 screen: the election window and start pages, the zoom bar,
+// the information panel, the pages over the map and the gauges.
+struct PanneauxKv {
+  KvLayout l = ComputeLayout(1024, 768);
+  Panneau elec, zoom, info, pages, jauges;
+  explicit PanneauxKv(const std::string& disque)
+      : elec(Charger(disque, "HCElec.bin", 801, 396, l.elec)),
+        zoom(Charger(disque, "zoom2.bin", 527, 40, l.zoom2)),
+        info(Charger(disque, "info6.bin", 273, 167, l.info6)),
+        pages(Charger(disque, "transparence1.bin", 479, 393, l.transparance1)),
+        jauges(Charger(disque, "thermometre5.bin", 60, 167, l.thermometre5)) {}
+};
+
 // kvrun with `arguments` (quoted as they must be); its output, which a
 // failure shows.
 inline std::string Kvrun(const std::string& arguments, const std::string& sortie) {
