@@ -7,14 +7,15 @@
 # from the start pages: the idle president of a country in 2008
 # (PRESIDENT0 to PRESIDENT4), a war against the president's country under
 # way (GUERRE), the eve of an election he loses (VEILLE), the last years
-# before 2500 (DERNIERES).  Without a seed or a role, one is drawn and
+# before 2500 (DERNIERES), the eve of the first election of the president
+# of country 0 or 4 (SCRUTIN0, SCRUTIN4).  Without a seed or a role, one is drawn and
 # printed, so that a failure can be played again with it.  A failure gives
 # the seed, the last input and the state, and keeps the last pictures (in
 # KV_SCREENSHOTS, else in a folder named after the seed).
 #   scripts/soak.sh [--role ROLE] SECONDS [SEED] [build folder, default build/dev]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-roles=(NOUVELLE PRESIDENT0 PRESIDENT1 PRESIDENT2 PRESIDENT3 PRESIDENT4 GUERRE VEILLE DERNIERES)
+roles=(NOUVELLE PRESIDENT0 PRESIDENT1 PRESIDENT2 PRESIDENT3 PRESIDENT4 GUERRE VEILLE DERNIERES SCRUTIN0 SCRUTIN4)
 usage() {
   echo "usage: scripts/soak.sh [--role ROLE] SECONDS [SEED] [build folder]" >&2
   echo "roles: ${roles[*]}" >&2

@@ -57,10 +57,11 @@ inline RECT Ecran(HWND h) {
   return r;
 }
 
-inline void Cliquer(int x, int y) {
+// A click at a desktop point; `bouton` 0 left, 1 right.
+inline void Cliquer(int x, int y, int bouton = 0) {
   using compat::host::InputEvent;
   InputEvent e;
-  e.kind = InputEvent::Kind::MouseMove, e.x = x, e.y = y;
+  e.kind = InputEvent::Kind::MouseMove, e.x = x, e.y = y, e.button = bouton;
   compat::host::inject(e);
   e.kind = InputEvent::Kind::MouseDown;
   compat::host::inject(e);
@@ -145,6 +146,13 @@ inline std::string Titre(const CHyperControl* control) {
   return "";
 }
 
+// The class of the window the overlay or election shows now.
+inline std::string Classe() {
+  char c[32] = "";
+  if (hWndDialog && IsWindow(hWndDialog)) GetClassNameA(hWndDialog, c, sizeof c);
+  return c;
+}
+
 // A click on the first placed zone of `control` (shown in `fenetre`) that
 // `choisir` takes, at `fx` of its width (the middle by default); false when
 // none is placed.
@@ -162,12 +170,21 @@ inline bool CliquerSi(HWND fenetre, CHyperControl* control, const std::function<
   return false;
 }
 
-// The same for the zone whose action word is action:argument.
-inline bool CliquerZone(HWND fenetre, CHyperControl* control, const char* action, int argument) {
+// The placed zone of `control` whose action word is action:argument, or
+// null.
+inline const ZONE* Zone(const CHyperControl* control, const char* action, int argument) {
   uint8_t entree = 0;
-  if (!ChercherAction(action, &entree)) return false;
+  if (!control || !ChercherAction(action, &entree)) return nullptr;
   const uint16_t mot = static_cast<uint16_t>(entree << 8 | argument);
-  return CliquerSi(fenetre, control, [mot](const HCONTROL& hc) { return hc.Action == mot; });
+  for (int i = 0; i < control->ZoneCount; ++i)
+    if (control->Zones[i].hc->Action == mot) return &control->Zones[i];
+  return nullptr;
+}
+
+// A click on that zone; false when it is not placed.
+inline bool CliquerZone(HWND fenetre, CHyperControl* control, const char* action, int argument) {
+  const ZONE* z = Zone(control, action, argument);
+  return z && CliquerSi(fenetre, control, [z](const HCONTROL& hc) { return &hc == z->hc; });
 }
 
 // A key pressed (bas) or released: the shortcuts read the keys' state

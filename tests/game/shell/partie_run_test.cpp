@@ -41,13 +41,6 @@ namespace {
 
 constexpr int kEtat = 3;  // the first country's starting state
 
-// The class of the window the overlay or election shows now.
-std::string Classe() {
-  char c[32] = "";
-  if (hWndDialog && IsWindow(hWndDialog)) GetClassNameA(hWndDialog, c, sizeof c);
-  return c;
-}
-
 // Play resumes: no modal window, the panels and the clock take input.
 bool JeuLibre() { return !dial_ouvert && !Election_On && (RunFlags & RF_MAP) && !DepartJeuEnCours; }
 
@@ -167,7 +160,7 @@ jeurun::Pas JusquAuxElections(int fin = 0, const std::string& dossier = "") {
 // The election window on its balance page.
 jeurun::Pas PageElection() {
   return {"bilan-mandat", [] {
-            EXPECT_EQ(Classe(), "NRElec");
+            EXPECT_EQ(jeurun::Classe(), "NRElec");
             EXPECT_EQ(pHCDialog, pHCElec);
             EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
             EXPECT_EQ(NumEtatSelect, kEtat);
@@ -194,22 +187,6 @@ void Programme(jeurun::Parcours& p, int sujet, int clics) {
                      }});
 }
 
-// From the start pages into a new game as governor of the first country;
-// the steps' names begin with `nom`.
-void Commencer(jeurun::Parcours& p, const std::string& nom) {
-  p.pas.push_back({nom + "depart", [] {
-                     EXPECT_EQ(jeurun::Titre(pHCElec), "Une carrière en Ardanie");
-                     // The font of the install folder, not of the current one.
-                     EXPECT_NE(std::filesystem::current_path(), std::filesystem::path(std::getenv(kInstallEnv)));
-                     EXPECT_TRUE(bFontLoaded);
-                     return jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsDepartJeu", 1);
-                   }});
-  p.pas.push_back({nom + "commencer", [] {
-                     std::strcpy(txtNomJoueur, "JEAN");
-                     return jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsDepartJeu", 200);
-                   }});
-}
-
 // The page's Close button.
 jeurun::Pas Fermer(const std::string& nom) {
   return {nom + "-ferme", [] {
@@ -222,7 +199,7 @@ jeurun::Pas Fermer(const std::string& nom) {
 // A governor of the first country from the start pages through his first
 // election, won, into the next term.
 void PremierMandat(jeurun::Parcours& p) {
-  Commencer(p, "");
+  CommencerAuDepart(p, "");
   p.pas.push_back(Disponibilite());
   // A new governor's laws are greyed: a click does nothing.
   p.pas.push_back({"lois-grisees", [] {
@@ -274,7 +251,7 @@ void PremierMandat(jeurun::Parcours& p) {
                      return true;
                    }});
   p.pas.push_back({"gestion-ouverte", [] {
-                     EXPECT_EQ(Classe(), "NRDIALOG");
+                     EXPECT_EQ(jeurun::Classe(), "NRDIALOG");
                      EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Gestion de l'État");
                      jeurun::Touche(VK_ESCAPE, true);
                      return true;
@@ -465,7 +442,7 @@ void ApresLaFin(jeurun::Parcours& p) {
                      EXPECT_EQ(pHCDialog, pHCElec);
                      return true;
                    }});
-  Commencer(p, "rejouer-");
+  CommencerAuDepart(p, "rejouer-");
   p.pas.push_back({"rejouee", [] {
                      EXPECT_TRUE(JeuLibre()) << RunFlags;
                      EXPECT_EQ(cHorloge.Annee, 2000);
@@ -558,7 +535,7 @@ TEST_P(PartieDefaite, ALostElectionFromASavedGameIsSettledAsTheRulesSay) {
   p.pas.push_back({"lancer", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1); }});
   p.pas.push_back({"perdue", [d] {
                      EXPECT_LT(ptElection[kEtat]->Score, 0.42f);
-                     EXPECT_EQ(Classe(), "NRDIALOG");
+                     EXPECT_EQ(jeurun::Classe(), "NRDIALOG");
                      EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Vous avez perdu les élections");
                      EXPECT_TRUE(Election_On);
                      return jeurun::CliquerZone(hWndDialog, pHCtransparance1, d.action, 0);
@@ -687,7 +664,7 @@ TEST(PartieRun, APresidentsTermFromAWarThroughATreatyToHisElection) {
   SauverEtCharger(p, 0);
   p.pas.push_back(JusquAuxElections());
   p.pas.push_back({"election-presidentielle", [] {
-                     EXPECT_EQ(Classe(), "NRElec");
+                     EXPECT_EQ(jeurun::Classe(), "NRElec");
                      EXPECT_EQ(NiveauElec, 1);
                      EXPECT_EQ(NumPaysSelect, 0);
                      EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");

@@ -1,7 +1,7 @@
 // Saved games of the roles a career reaches, written by the model without
 // a window (kvrun) from the sample world, once per build tree (again when
 // kvrun or mkdata is rebuilt), and the steps that load one from the start
-// pages in a played run.  Each save goes into the install folder's saves
+// pages in a played run (or start a new game there).  Each save goes into the install folder's saves
 // as <role>.sav, the only save there, so that "Charger une partie" on the
 // start pages offers it.
 //   PRESIDENT0-4  the idle president of each country after eight years (2008)
@@ -9,12 +9,15 @@
 //   VEILLE        a president on the eve (31 December) of an election he loses
 //   DERNIERES     a president in 2496: the world played 490 years without a
 //                 player, then six with him
+//   SCRUTIN0, SCRUTIN4  the president of country 0 or 4 on 31 December 2009,
+//                 the eve of his first election
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -23,13 +26,15 @@
 #include "jeu_run_fixture.h"
 #include "model/election.h"
 #include "session_kv.h"
+#include "shell/etat_panneaux.h"
 #include "shell/globals.h"
 #include "shell/kvapp.h"
 #include "shell/mainloop.h"
 
 inline const std::vector<std::string>& Roles() {
   static const std::vector<std::string> roles = {"PRESIDENT0", "PRESIDENT1", "PRESIDENT2", "PRESIDENT3",
-                                                 "PRESIDENT4", "GUERRE",     "VEILLE",     "DERNIERES"};
+                                                 "PRESIDENT4", "GUERRE",     "VEILLE",     "DERNIERES",
+                                                 "SCRUTIN0",   "SCRUTIN4"};
   return roles;
 }
 
@@ -60,6 +65,8 @@ inline bool Ecrire(const std::string& role, const std::string& disque, const std
   const std::string vers = " --save '" + sav + "'";
   if (role.rfind("PRESIDENT", 0) == 0)
     Kvrun(disque, "--sample --president " + role.substr(9) + " --years 8" + vers, dossier);
+  else if (role.rfind("SCRUTIN", 0) == 0)
+    Kvrun(disque, "--sample --president " + role.substr(7) + " --days 3652" + vers, dossier);
   else if (role == "GUERRE")
     Kvrun(disque, "--sample --president 0 --years 3" + vers, dossier);
   else if (role == "DERNIERES") {
@@ -115,4 +122,20 @@ inline void ChargerAuDepart(jeurun::Parcours& p) {
                      return !dial_ouvert && !Election_On && !DepartJeuEnCours && (RunFlags & RF_MAP);
                    },
                    10});
+}
+
+// From the start pages into a new game as governor of the first country;
+// the steps' names begin with `nom`.
+inline void CommencerAuDepart(jeurun::Parcours& p, const std::string& nom) {
+  p.pas.push_back({nom + "depart", [] {
+                     EXPECT_EQ(jeurun::Titre(pHCElec), "Une carrière en Ardanie");
+                     // The font of the install folder, not of the current one.
+                     EXPECT_NE(std::filesystem::current_path(), std::filesystem::path(std::getenv(kInstallEnv)));
+                     EXPECT_TRUE(bFontLoaded);
+                     return jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsDepartJeu", 1);
+                   }});
+  p.pas.push_back({nom + "commencer", [] {
+                     std::strcpy(txtNomJoueur, "JEAN");
+                     return jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsDepartJeu", 200);
+                   }});
 }
