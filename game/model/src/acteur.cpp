@@ -149,6 +149,9 @@ void CActeur::Vider() {
 
 void CActeur::OuvrirSiUrgent(const SRequete& requete, int priorite) {
   if (!pPresidence || pPresidence->DialogueEnCours()) return;
+  // The election window keeps the screen until the election is settled:
+  // the adviser is heard from the advisers' page after it.
+  if (ModelHost().FenetreElection().Election_On) return;
   if (priorite <= 4 || priorite <= 10 - ModelHost().DispoJoueur()) return;
   if (!pPresidence->EnFile(requete.Numero, requete.Type)) return;
   pPresidence->RequeteCourante = requete;

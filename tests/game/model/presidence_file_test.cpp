@@ -57,6 +57,30 @@ TEST(PresidenceFile, PriorityTenBecomesCurrent) {
   EXPECT_EQ(c.acteurs.appels, std::vector<std::string>{"AvisUrgent"});
 }
 
+// While an election waits for the player its window keeps the screen: an
+// urgent subject only queues, and is talked over from the advisers' page
+// once the election is settled.
+TEST(PresidenceFile, WhileAnElectionWaitsAnUrgentSubjectOnlyQueues) {
+  struct Urgent : CActeur {
+    using CActeur::OuvrirSiUrgent;
+  };
+  AvecJoueur c;
+  c.acteurs.dispo = 10;
+  c.dialogue.fenetre.Election_On = 1;
+  Urgent u;
+  SRequete r = Requete(0x1607, c.espionnage->Chefs[0], REQ_ESPIONNAGE);
+  u.AjouterRequete(&r, 0, 9);
+  u.OuvrirSiUrgent(r, 9);
+  EXPECT_EQ(c.presidence->GetNbRequete(), 1);
+  EXPECT_FALSE(c.presidence->DialogueEnCours());
+  EXPECT_TRUE(c.dialogue.debuts.empty());
+  EXPECT_EQ(c.acteurs.appels, std::vector<std::string>{});
+  c.dialogue.fenetre.Election_On = 0;
+  ASSERT_EQ(c.presidence->SelectRequete(1), 1);
+  EXPECT_EQ(c.presidence->StartDialogue(), 1);
+  EXPECT_EQ(c.dialogue.debuts.size(), 1u);
+}
+
 TEST(PresidenceFile, PositionsCountFromOne) {
   AvecJoueur c;
   c.Gouv(0x2201, 9);

@@ -135,7 +135,8 @@ class CActeur {
   // The urgent rule: a subject of priority above 4 and above
   // 10 - DispoJoueur, once queued, becomes the current request and its
   // dialogue opens at once (with _vava filled as for any dialogue); while
-  // a dialogue is open it only waits in the queue.
+  // a dialogue is open, or an election waits for the player, it only
+  // waits in the queue.
   void OuvrirSiUrgent(const SRequete& requete, int priorite);
 
   std::list<SNoeudRequete> Listes[NB_LISTES];

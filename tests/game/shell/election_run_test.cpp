@@ -1,0 +1,188 @@
+// An election waiting for the player, in the real program on the sample
+// disc, headless: a president's game saved by kvrun on 31 December 2009,
+// the eve of his first election, loaded from the start pages.  On election
+// day an adviser who asks to talk, at each setting of the availability
+// gauge, leaves the election window up and taking clicks until the
+// election is settled; then the panels and the clock answer again.
+// Screenshots of each step are kept when KV_SCREENSHOTS names a folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogue/dialogue.h"
+#include "jeu_run_fixture.h"
+#include "model/election.h"
+#include "model/horloge.h"
+#include "model/lois.h"
+#include "model/monde_classe.h"
+#include "model/monde_tables.h"
+#include "model/partie.h"
+#include "partie_sauvee.h"
+#include "role_sauve.h"
+#include "shell/cinema.h"
+#include "shell/codes_liaison.h"
+#include "shell/etat_panneaux.h"
+#include "shell/globals.h"
+#include "shell/kvapp.h"
+#include "shell/mainloop.h"
+#include "shell/windows.h"
+
+namespace {
+
+bool Conversation() { return pDialogue && pDialogue->Occupe; }
+
+// An adviser who talks is answered (his first answer); true while one
+// talks.
+bool Repondre() {
+  if (!Conversation()) return false;
+  if (pDialogue->NbReponses > 0) jeurun::CliquerZone(hWndDialog, pHCDialog, "Repondre", 1);
+  return true;
+}
+
+// What the screen lacks while an election waits ("" when nothing): the
+// election window on its balance or programme page, the lost election's
+// page, or a law page with its way back to the programme; shown, taking
+// clicks, and time standing still behind it.
+std::string Attente() {
+  if (!Election_On) return "";
+  if (!hWndDialog || !IsWindow(hWndDialog) || !IsWindowVisible(hWndDialog)) return "no window is up";
+  if ((RunFlags & (RF_MODAL | RF_TEMPS)) != RF_MODAL)
+    return "the window refuses clicks or time runs behind it (run flags " + std::to_string(RunFlags) + ")";
+  const std::string page = jeurun::Classe() + " page " + std::to_string(NumHWinTrans);
+  if (jeurun::Classe() == "NRElec")
+    return pHCDialog == pHCElec && (NumHWinTrans == 0 || NumHWinTrans == 1) ? "" : page;
+  if (pHCDialog != pHCtransparance1) return page;
+  if (NumHWinTrans == 6) return "";
+  if (NumHWinTrans >= 7 && NumHWinTrans <= 10)
+    return jeurun::Zone(pHCtransparance1, "Passage_X_FullWin", 1) ? "" : page + " without its way back";
+  return page;
+}
+
+// Play goes on: no window, no election, the map and panels take clicks.
+bool JeuLibre() { return !dial_ouvert && !Election_On && (RunFlags & RF_MAP) && !DepartJeuEnCours; }
+
+// A step that checks the waiting election first, then does `geste`.
+jeurun::Pas Etape(const std::string& nom, std::function<bool()> geste, int essais = 1) {
+  return {nom,
+          [nom, geste] {
+            EXPECT_EQ(Attente(), "") << "before " << nom;
+            return geste();
+          },
+          essais};
+}
+
+// The availability gauge (Dispo.) moved to `dispo`.
+jeurun::Pas Disponibilite(int dispo) {
+  return {"dispo-" + std::to_string(dispo),
+          [dispo] {
+            if (DispoJoueur == dispo) return true;
+            jeurun::CliquerZone(hWndthermometre5, pHCthermometre5, "gotothermometre5", DispoJoueur > dispo ? 1 : 2);
+            return false;
+          },
+          12};
+}
+
+// The day button on the eve: the year's end (its clip, an adviser who
+// speaks answered) brings the election.
+void JourDElection(jeurun::Parcours& p) {
+  p.pas.push_back({"veille", [] {
+                     EXPECT_EQ(cHorloge.Annee, 2009);
+                     EXPECT_EQ(cHorloge.Mois, 11);
+                     EXPECT_EQ(cHorloge.Jour, 31);
+                     EXPECT_TRUE(bPresident);
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 3);
+                   }});
+  p.pas.push_back({"election",
+                   [] {
+                     if (FlagOnRvf || cHorloge.Annee != 2010 || Repondre()) return false;
+                     EXPECT_TRUE(Election_On);
+                     EXPECT_EQ(NiveauElec, 1);
+                     return true;
+                   },
+                   40});
+}
+
+// Play goes on: the day button moves the date by a day (an adviser who
+// then talks answered).
+void JourSuivant(jeurun::Parcours& p) {
+  static int jour = 0;
+  p.pas.push_back({"jour", [] {
+                     EXPECT_TRUE(JeuLibre()) << RunFlags << " " << Election_On;
+                     jour = cHorloge.NbJours;
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 3);
+                   }});
+  p.pas.push_back({"jour-suivant",
+                   [] {
+                     if (FlagOnRvf || Repondre()) return false;
+                     EXPECT_EQ(cHorloge.NbJours, jour + 1);
+                     return true;
+                   },
+                   20});
+}
+
+// The election run and settled, order promised (programme subject 8 on,
+// its change at 10 or more): won, the next term; lost, a coup, which a
+// first term with that promise wins.  Then the panels and the clock answer.
+void Regler(jeurun::Parcours& p) {
+  p.pas.push_back(Etape("ordre",
+                        [] {
+                          const SBoutonElection& ordre = BoutonsElectionsOnOff[8];
+                          if (NumHWinTrans != 1) jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 1);
+                          else if (!ordre.OnOff) jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsElections", 8);
+                          else if (ordre.Changement < 10)
+                            jeurun::CliquerSi(
+                                hWndDialog, pHCElec,
+                                [](const HCONTROL& hc) { return hc.Item6 == ItemId(V_ELEC_PROG, 8); }, 0.9);
+                          else return true;
+                          return false;
+                        },
+                        8));
+  p.pas.push_back(Etape("lancer", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1); }));
+  p.pas.push_back(Etape("resultat", [] {
+    if (!Election_On) return true;
+    EXPECT_EQ(NumHWinTrans, 6);
+    return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "CoupEtatOui", 0);
+  }));
+  JourSuivant(p);
+}
+
+void Jouer(jeurun::Parcours& p) {
+  EXPECT_EQ(p.Jouer(), 0);
+  EXPECT_EQ(p.faits.size(), p.pas.size());
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+  compat::testing::clear_message_boxes();
+}
+
+// At each setting of the gauge, on election day the advisers wait: the
+// election window is up, its buttons answer, and the election is run and
+// settled.
+class AudienceElection : public ::testing::TestWithParam<int> {};
+
+TEST_P(AudienceElection, OnElectionDayTheElectionWindowStaysUpWhateverTheAvailability) {
+  const int dispo = GetParam();
+  kvtest::TempDir dir("kvaudience");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  ASSERT_TRUE(SauverRole("SCRUTIN0", dir / "disc", dir / "install"));
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir) + "/audience-" + std::to_string(dispo);
+  std::filesystem::create_directories(p.dossier);
+  ChargerAuDepart(p);
+  p.pas.push_back(Disponibilite(dispo));
+  JourDElection(p);
+  p.pas.push_back(Etape("bilan", [] {
+    EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
+    return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 1);
+  }));
+  p.pas.push_back(Etape("programme", [] { return jeurun::Titre(pHCElec) == "Votre programme"; }));
+  Regler(p);
+  Jouer(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dispo, AudienceElection, ::testing::Range(1, 11));
+
+}  // namespace
