@@ -1,8 +1,11 @@
 // An election waiting for the player, in the real program on the sample
 // disc, headless: a president's game saved by kvrun on 31 December 2009,
-// the eve of his first election, loaded from the start pages.  On election
-// day an adviser who asks to talk, at each setting of the availability
-// gauge, leaves the election window up and taking clicks until the
+// the eve of his first election, loaded from the start pages.  Whatever
+// way in and out the pages offer (an adviser who asks to talk on election
+// day, at each setting of the availability gauge; the programme, its law
+// pages and each of their buttons; the keys and the right button; the
+// election pages' own buttons), the election window, or a page reached
+// from it that leads back to it, stays up and takes clicks until the
 // election is settled; then the panels and the clock answer again.
 // Screenshots of each step are kept when KV_SCREENSHOTS names a folder.
 #include <gtest/gtest.h>
@@ -19,10 +22,7 @@
 #include "model/election.h"
 #include "model/horloge.h"
 #include "model/lois.h"
-#include "model/monde_classe.h"
 #include "model/monde_tables.h"
-#include "model/partie.h"
-#include "partie_sauvee.h"
 #include "role_sauve.h"
 #include "shell/cinema.h"
 #include "shell/codes_liaison.h"
@@ -184,5 +184,120 @@ TEST_P(AudienceElection, OnElectionDayTheElectionWindowStaysUpWhateverTheAvailab
 }
 
 INSTANTIATE_TEST_SUITE_P(Dispo, AudienceElection, ::testing::Range(1, 11));
+
+// The keys that close a page or open another when no election waits:
+// each pressed in one step and released in the next leaves the page shown.
+void Touches(jeurun::Parcours& p, const std::string& nom) {
+  static int page = -1;
+  static const std::pair<int, const char*> kTouches[] = {{VK_ESCAPE, "echap"}, {VK_RETURN, "entree"},
+                                                         {'S', "s"},           {VK_F5, "f5"},
+                                                         {VK_F9, "f9"},        {VK_DELETE, "suppr"}};
+  for (const auto& [vk, touche] : kTouches) {
+    p.pas.push_back(Etape(nom + "-" + touche, [vk] {
+      page = NumHWinTrans;
+      jeurun::Touche(vk, true);
+      return true;
+    }));
+    p.pas.push_back(Etape(nom + "-" + touche + "-lachee", [vk] {
+      jeurun::Touche(vk, false);
+      EXPECT_EQ(NumHWinTrans, page);
+      return true;
+    }));
+  }
+}
+
+constexpr int kEtat = 28;  // country 4's default state
+
+// The president of country 4, seldom available, on election day: the
+// programme, reached from the balance page, holds the laws of his
+// country's default state; its law pages (each of their buttons, a law
+// moved, the keys, the spot of "Fermer") lead back to it; the keys, the
+// right button and a subject's mark leave the election window as it is;
+// the balance page again, then the election is run and settled.
+TEST(ElectionRun, TheProgrammeAndItsLawPagesAlwaysLeadBackToTheElection) {
+  kvtest::TempDir dir("kvprogramme");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  ASSERT_TRUE(SauverRole("SCRUTIN4", dir / "disc", dir / "install"));
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir) + "/programme";
+  std::filesystem::create_directories(p.dossier);
+  ChargerAuDepart(p);
+  // The default state's working week its own: the programme shows no
+  // other state's laws unseen.
+  p.pas.push_back({"semaine", [] {
+                     sLois[5].Valeur[kEtat] = sLois[5].Valeur[0] + 3;
+                     return true;
+                   }});
+  p.pas.push_back(Disponibilite(1));
+  JourDElection(p);
+  static int loi = -1;
+  static float avant = 0;
+  p.pas.push_back(Etape("bilan", [] {
+    EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
+    EXPECT_EQ(NumPaysSelect, 4);
+    return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 1);
+  }));
+  p.pas.push_back(Etape("programme", [] {
+    EXPECT_EQ(jeurun::Titre(pHCElec), "Votre programme");
+    EXPECT_EQ(tNumEtat[4][2], kEtat);
+    EXPECT_TRUE(LoisElec_On);
+    std::vector<float> programme(LoisElec, LoisElec + NB_LOIS_TABLE), etat;
+    for (const SLoi& l : sLois) etat.push_back(l.Valeur[kEtat]);
+    EXPECT_EQ(programme, etat);
+    return jeurun::CliquerZone(hWndDialog, pHCElec, "Passage_X_480", 7);
+  }));
+  // Each law page from each, the first one last.
+  for (int page : {8, 9, 10, 7})
+    p.pas.push_back(Etape("lois-" + std::to_string(page), [page] {
+      EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Les lois");
+      return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "GotoHDial", page + 1);
+    }));
+  // A law of the first page moved: the programme's, not the state's.
+  p.pas.push_back(Etape("loi", [] {
+    EXPECT_EQ(NumHWinTrans, 7);
+    return jeurun::CliquerSi(
+        hWndDialog, pHCtransparance1,
+        [](const HCONTROL& hc) {
+          // The first in the lower half of its range, its slider near the far end.
+          const SLoi& l = sLois[IndexDe(hc.Item6)];
+          if (CodeDe(hc.Item6) != V_LOI || l.Valeur[kEtat] > (l.Min + l.Max) / 2) return false;
+          loi = IndexDe(hc.Item6);
+          avant = sLois[loi].Valeur[kEtat];
+          return true;
+        },
+        0.9);
+  }));
+  Touches(p, "lois");
+  // "Fermer": "Élections" lies over it.
+  p.pas.push_back(Etape("lois-fermer", [] {
+    EXPECT_NE(LoisElec[loi], avant) << sLois[loi].Nom;
+    EXPECT_EQ(sLois[loi].Valeur[kEtat], avant) << sLois[loi].Nom;
+    return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0);
+  }));
+  p.pas.push_back(Etape("retour", [] {
+    EXPECT_EQ(jeurun::Classe(), "NRElec");
+    EXPECT_EQ(jeurun::Titre(pHCElec), "Votre programme");
+    return jeurun::CliquerZone(hWndDialog, pHCElec, "Passage_X_480", 7);
+  }));
+  p.pas.push_back(Etape("elections", [] { return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Passage_X_FullWin", 1); }));
+  p.pas.push_back(Etape("programme-garde", [] {
+    EXPECT_EQ(jeurun::Titre(pHCElec), "Votre programme");
+    EXPECT_NE(LoisElec[loi], avant);  // the programme kept
+    RECT r{};
+    GetWindowRect(hWndDialog, &r);
+    jeurun::Cliquer((r.left + r.right) / 2, (r.top + r.bottom) / 2, 1);
+    return true;
+  }));
+  Touches(p, "programme");
+  // A subject's mark cycled: the page stays.
+  p.pas.push_back(Etape("sujet", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "SujetsElec", 3); }));
+  p.pas.push_back(Etape("vers-bilan", [] {
+    EXPECT_EQ(jeurun::Titre(pHCElec), "Votre programme");
+    return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 0);
+  }));
+  p.pas.push_back(Etape("bilan-encore", [] { return jeurun::Titre(pHCElec) == "Bilan de votre mandat"; }));
+  Regler(p);
+  Jouer(p);
+}
 
 }  // namespace

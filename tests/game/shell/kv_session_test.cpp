@@ -29,6 +29,7 @@
 #include "model/sauvegarde.h"
 #include "platform/files.h"
 #include "shell/actions.h"
+#include "shell/codes_liaison.h"
 #include "shell/hypercontrol.h"
 #include "shell/layout.h"
 #include "panneaux_ecran.h"
@@ -253,5 +254,103 @@ TEST_P(KvPresident, ATreatyProposedLeavesAGameThatGoesOnAndEndsWhenClosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pays, KvPresident, ::testing::Values(0, 1, 2, 3, 4));
+
+}  // namespace
+
+namespace {
+
+// Election day in the program itself, from the eve of a president's first
+// election that kvrun writes, loaded from the start pages: the day button,
+// and (at the default availability) the election window is up, not an
+// adviser; or (seldom available) the programme's law page, whose button
+// at the top leads back to the programme.  Then order is promised, the
+// election run, a lost one kept by a coup, and a day passes: the date
+// moves, a page or the map is up.
+struct JourDElection {
+  const char* role;
+  int moins;  // clicks on the gauge's minus arrow (5 - moins: the availability)
+  bool lois;  // through the programme's law page
+};
+
+class KvElection : public ::testing::TestWithParam<JourDElection> {};
+
+TEST_P(KvElection, OnElectionDayAPageIsUpAndThePanelsAnswer) {
+  const JourDElection j = GetParam();
+  kvtest::TempDir dir("kvelection");
+  const std::string disque = dir / "disc", install = dir / "install";
+  ASSERT_TRUE(kvtest::sample_disc(disque, install, "--map-drive D --register"));
+  ASSERT_TRUE(SauverRole(j.role, disque, install));
+
+  const PanneauxKv panneaux(disque);
+  const KvLayout& l = panneaux.l;
+  const Panneau &elec = panneaux.elec, &info = panneaux.info, &pages = panneaux.pages, &jauges = panneaux.jauges;
+  constexpr int kDepart = 2, kBilan = 0, kProgramme = 1, kPerdue = 6, kLois = 7, kOptions = 37;
+
+  Script s;
+  const char* garder = std::getenv("KV_SCREENSHOTS");
+  s.dossier = (garder && *garder ? garder : dir.path()) + std::string("/") + j.role;
+  std::filesystem::create_directories(s.dossier);
+  auto vue = [&](const std::string& nom) { s.Image(nom, ".bmp"); };
+  ASSERT_TRUE(s.Clic(elec, kDepart, "Passage_X_480", kOptions, 600));  // "Charger une partie"
+  for (const Geste& g : kCharger) ASSERT_TRUE(s.Clic(pages, kOptions, g.action, g.argument, g.duree)) << g.action;
+  for (int i = 0; i < j.moins; ++i) ASSERT_TRUE(s.Clic(jauges, 0, "gotothermometre5", 1, 300, 5));
+  vue("veille");
+  ASSERT_TRUE(s.Clic(info, 0, "gotoavancetime", 3, 3000));  // the day: the year's end, the election
+  vue("election");
+  ASSERT_TRUE(s.Clic(elec, kBilan, "SelectPage800", kProgramme));
+  vue("programme");
+  if (j.lois) {
+    ASSERT_TRUE(s.Clic(elec, kProgramme, "Passage_X_480", kLois));
+    vue("lois");
+    ASSERT_TRUE(s.Clic(pages, kLois, "ExitDialog", 0));  // where "Fermer" lies: "Élections" over it
+    vue("retour");
+  }
+  // Order promised: subject 8 on, its change raised near the far end.
+  ASSERT_TRUE(s.Clic(elec, kProgramme, "BoutonsElections", 8, 1000, 5));
+  const HCONTROL* ordre = nullptr;
+  const HCONTROL* r = elec.hwin->Page(kProgramme);
+  for (int i = 0; r && i < elec.hwin->NbZones(kProgramme); ++i)
+    if (r[i].Item6 == ItemId(V_ELEC_PROG, 8)) ordre = &r[i];
+  ASSERT_NE(ordre, nullptr);
+  const KvRect curseur = Ecran(elec, ordre->X1, ordre->Y1, ordre->X2 - ordre->X1, ordre->Y2 - ordre->Y1);
+  s.Clic(curseur.x + curseur.w * 9 / 10, curseur.y + curseur.h / 2);
+  vue("ordre");
+  ASSERT_TRUE(s.Clic(elec, kProgramme, "CalculeElection", 1, 2000));
+  vue("resultat");
+  // Lost, a coup (won, the click falls on the map).
+  ASSERT_TRUE(s.Clic(pages, kPerdue, "CoupEtatOui", 0, 2000));
+  vue("reglee");
+  ASSERT_TRUE(s.Clic(info, 0, "gotoavancetime", 3, 3000));
+  s.texte << s.t << " move 1020 760\n";  // off the button
+  s.Attendre(100);
+  vue("jour");
+  Jouer(s, dir, install, 2000);
+  std::vector<kvtest::Picture> v(s.images.size());
+  for (size_t i = 0; i < s.images.size(); ++i) ASSERT_TRUE(kvtest::read_bmp(s.images[i], &v[i])) << s.images[i];
+  const kvtest::Picture &veille = v[0], &election = v[1], &programme = v[2], &reglee = v[v.size() - 2],
+                        &jour = v.back();
+  const KvRect date = Ecran(info, 4, 4, 84, 20);
+  // The election window where the map was, on its balance page, then its
+  // programme; the law page over the map's left part and, left, the
+  // programme again.
+  KvRect lancer{};
+  ASSERT_TRUE(Aire(elec, kBilan, "CalculeElection", 1, &lancer));
+  EXPECT_LT(Commun(veille, election, lancer), 0.5) << "no election window on election day";
+  EXPECT_GT(Commun(election, programme, lancer), 0.97);
+  EXPECT_LT(Commun(election, programme, l.elec), 0.9);
+  if (j.lois) {
+    EXPECT_LT(Commun(programme, v[3], l.transparance1), 0.8);
+    EXPECT_GT(Commun(programme, v[4], l.elec), 0.97);
+  }
+  // Settled, the map and the panels again; a day passes, a page or the map
+  // up (not the credits of a lost game).
+  EXPECT_LT(Commun(election, reglee, l.elec), 0.5);
+  EXPECT_LT(Commun(reglee, jour, date), 1.0) << "no day passed";
+  EXPECT_GT(Commun(reglee, jour, l.zoom2), 0.97);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presidents, KvElection,
+                         ::testing::Values(JourDElection{"SCRUTIN0", 0, false}, JourDElection{"SCRUTIN4", 4, true}),
+                         [](const ::testing::TestParamInfo<JourDElection>& i) { return std::string(i.param.role); });
 
 }  // namespace

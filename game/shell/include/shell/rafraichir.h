@@ -22,6 +22,10 @@ void UpdateGC();
 void Updatetransparance1();
 // The election window on page NumHWinTrans.
 void CreateElecWin();
+// The election's page p made ready: the balance's or the programme's chart
+// scales; the programme's law table, the first time, from the election's
+// state.
+void PreparerPageElection(int p);
 // The five lower panels, in order (start-up).
 void RefreshPanneaux();
 

@@ -358,8 +358,9 @@ void Rejouer() {
 int SelectPage800(int p) {
   EffaceJournal();
   NumHWinDial = NumHWinTrans = p;
-  if (p == 0) Calc_Elec_Bilan_Max();
-  if (p == 1) Calc_Elec_Prog_Max();
+  // Reached from the balance page too, the programme has its law table,
+  // so that its law page edits the programme and leads back to it.
+  PreparerPageElection(p);
   pbmDialog = pbmElec;
   if (pHCElec) {
     pHCElec->NewHWin(p);

@@ -126,22 +126,25 @@ void Updatetransparance1() {
   OpenDialog(pHCtransparance1, NumHWinTrans, Largtransparance1, Hauttransparance1);
 }
 
+void PreparerPageElection(int p) {
+  if (p == 0) Calc_Elec_Bilan_Max();
+  if (p != 1) return;
+  Calc_Elec_Prog_Max();
+  if (LoisElec_On) return;
+  // The laws of the election's state; a country's election takes its
+  // default state's (whatever level the map shows).
+  const int etat = NiveauElec == 1 ? tNumEtat[NumPaysSelect < 0 || NumPaysSelect > 4 ? 0 : NumPaysSelect][2]
+                                   : NumEtatSelect;
+  for (int l = 0; l < NB_LOIS_TABLE; ++l) LoisElec[l] = ValeurLoiEtat(l, etat);
+  LoisElec_On = 1;
+}
+
 void CreateElecWin() {
   Noter("CreateElecWin");
   pbmDialog = pbmElec;
   dial_ouvert = 1;
   FullWin_On = 1;
-  if (NumHWinTrans == 0) Calc_Elec_Bilan_Max();
-  if (NumHWinTrans == 1) {
-    Calc_Elec_Prog_Max();
-    if (!LoisElec_On) {
-      // The laws of the selected state (at country level the country's).
-      const int etat = Niveau == 1 ? tNumEtat[NumPaysSelect < 0 || NumPaysSelect > 4 ? 0 : NumPaysSelect][2]
-                                   : NumEtatSelect;
-      for (int l = 0; l < NB_LOIS_TABLE; ++l) LoisElec[l] = ValeurLoiEtat(l, etat);
-      LoisElec_On = 1;
-    }
-  }
+  PreparerPageElection(NumHWinTrans);
   FermerFenetres();
   OpenElec(pHCElec, NumHWinTrans, LargElec, HautElec);
 }
