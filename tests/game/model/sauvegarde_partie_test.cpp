@@ -419,9 +419,15 @@ TEST_F(Sauvegarde, ASaveTheDiskRefusesSaysWhyOnceAndKeepsTheEarlierSave) {
   EXPECT_EQ(Temporaires(), std::vector<std::string>{});
 }
 
-TEST_F(Sauvegarde, LoadClearsTheRequestsOperationsAndMusicWithoutSound) {
+// What the file does not hold goes with the game before: the advisers'
+// requests, the spies' operations, an election left waiting with its
+// programme's law table.
+TEST_F(Sauvegarde, LoadClearsTheRequestsOperationsWaitingElectionAndMusicWithoutSound) {
   Musique_On = 1;
   Sauver("a.sav");
+  SFenetreElection& fenetre = ModelHost().FenetreElection();
+  fenetre.Election_On = 1;
+  fenetre.LoisElec_On = 1;
   SRequete r;
   r.Sujet = 0x1234;
   r.SetPerso(pGouvernement->Ministres[0][3].GetId());
@@ -432,6 +438,8 @@ TEST_F(Sauvegarde, LoadClearsTheRequestsOperationsAndMusicWithoutSound) {
   for (int l = 0; l < NB_LISTES; ++l) EXPECT_TRUE(pGouvernement->Liste(l).empty());
   EXPECT_EQ(pPresidence->GetNbRequete(), 0);
   EXPECT_EQ(pEspionnage->Operations[1][2].Statut, 0);
+  EXPECT_EQ(fenetre.Election_On, 0);
+  EXPECT_EQ(fenetre.LoisElec_On, 0);
   EXPECT_EQ(Musique_On, 0);  // no sound device
 }
 

@@ -3,10 +3,12 @@
 // the eve of his first election, loaded from the start pages.  Whatever
 // way in and out the pages offer (an adviser who asks to talk on election
 // day, at each setting of the availability gauge; the programme, its law
-// pages and each of their buttons; the keys and the right button; the
+// pages and each of their buttons; Escape and the right button; the
 // election pages' own buttons), the election window, or a page reached
 // from it that leads back to it, stays up and takes clicks until the
-// election is settled; then the panels and the clock answer again.
+// election is settled; then the panels and the clock answer again.  And a
+// game that ends in 2500 on the day its election is called leaves the next
+// game, new or loaded, free of it.
 // Screenshots of each step are kept when KV_SCREENSHOTS names a folder.
 #include <gtest/gtest.h>
 
@@ -22,7 +24,10 @@
 #include "model/election.h"
 #include "model/horloge.h"
 #include "model/lois.h"
+#include "model/monde_classe.h"
 #include "model/monde_tables.h"
+#include "model/partie.h"
+#include "partie_sauvee.h"
 #include "role_sauve.h"
 #include "shell/cinema.h"
 #include "shell/codes_liaison.h"
@@ -299,5 +304,95 @@ TEST(ElectionRun, TheProgrammeAndItsLawPagesAlwaysLeadBackToTheElection) {
   Regler(p);
   Jouer(p);
 }
+
+// The president of the first country on 31 December 2499, his election
+// due the next day, saved as FIN.
+void SauverVeilleDe2500(const std::string& disque, const std::string& install) {
+  SauverPartie(disque, install, "FIN", [] {
+    OublierJoueur();
+    pMonde->GagnePays(0);
+    NommerJoueur("LEA");
+    cHorloge.Annee = 2499;
+    cHorloge.Mois = 11;
+    cHorloge.Jour = 31;
+    ptElection[ACTEUR_PAYS]->Duree = 1;
+  });
+}
+
+// A game over in 2500 on the day the president's election is called: a
+// click brings the credits, two end them; then a new game, or the saved
+// game loaded from the start pages, plays with no election waiting: the
+// panels, Escape and the clock answer.
+struct Apres {
+  const char* nom;
+  bool charger;
+};
+
+class Fin2500 : public ::testing::TestWithParam<Apres> {};
+
+TEST_P(Fin2500, AGameOverOnElectionDayLeavesTheNextGameFree) {
+  const Apres a = GetParam();
+  kvtest::TempDir dir("kvfin2500");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  SauverVeilleDe2500(dir / "disc", dir / "install");
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir) + "/fin-" + a.nom;
+  std::filesystem::create_directories(p.dossier);
+  ChargerAuDepart(p);
+  p.pas.push_back(Disponibilite(1));
+  p.pas.push_back({"veille", [] {
+                     EXPECT_EQ(cHorloge.Annee, 2499);
+                     EXPECT_TRUE(bPresident);
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 3);
+                   }});
+  p.pas.push_back({"fin-2500",
+                   [] {
+                     if (FlagOnRvf || !(RunFlags & RF_GAME_OVER)) return false;
+                     EXPECT_EQ(cHorloge.Annee, 2500);
+                     EXPECT_TRUE(Election_On);
+                     EXPECT_EQ(jeurun::Classe(), "NRElec");
+                     return true;
+                   },
+                   40});
+  p.pas.push_back({"fin-clic", [d = p.dossier] {
+                     jeurun::Generique::Attendre(d + "/generique", 1500);
+                     RECT r{};
+                     GetWindowRect(hWndStatis, &r);  // under the election window: the panels
+                     jeurun::Cliquer((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                     return true;
+                   }});
+  p.pas.push_back({"rejouer",
+                   [] {
+                     if (hWndCredits || !DepartJeuEnCours) return false;
+                     EXPECT_EQ(jeurun::Generique::Clics(), 2);
+                     EXPECT_FALSE(RunFlags & (RF_GAME_OVER | RF_CREDITS)) << RunFlags;
+                     EXPECT_FALSE(Election_On);
+                     return true;
+                   },
+                   20});
+  if (a.charger) ChargerAuDepart(p);
+  else CommencerAuDepart(p, "nouvelle-");
+  p.pas.push_back({"libre",
+                   [] {
+                     if (FlagOnRvf) return false;
+                     EXPECT_TRUE(JeuLibre()) << RunFlags << " " << Election_On;
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", kBoutonOptions);
+                   },
+                   20});
+  p.pas.push_back({"options", [] {
+                     EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Options");
+                     jeurun::Touche(VK_ESCAPE, true);
+                     return true;
+                   }});
+  p.pas.push_back({"options-fermee", [] {
+                     jeurun::Touche(VK_ESCAPE, false);
+                     return true;
+                   }});
+  JourSuivant(p);
+  Jouer(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ensuite, Fin2500, ::testing::Values(Apres{"nouvelle", false}, Apres{"chargee", true}),
+                         [](const ::testing::TestParamInfo<Apres>& i) { return std::string(i.param.nom); });
 
 }  // namespace
