@@ -466,10 +466,19 @@ void CGens::Acheter(CCompta* compta, float taux) {
     Confort = 0;
     return;
   }
-  const double u = std::max(static_cast<double>(GetMoral()), 0.01);
+  const double u = GetMoral();
   const double p = w != 0 ? c1 / w * 100 : 100 - taux * 100.0;
   const double v = 100 - p - taux;
-  double epargne = w * (taux * (v * v / 100 * 2) / (u * 100)) * 0.01;
+  double epargne;
+  if (u != 0) {
+    epargne = w * (taux * (v * v / 100 * 2) / (u * 100)) * 0.01;
+  } else {
+    // A morale of 0 (a law that weighs it by a share of 0): the saving
+    // has no bound, so all that is left is saved (below), or nothing when
+    // there is nothing to save; 0 / 0 would make the money NaN.
+    const double n = w * taux;
+    epargne = n == 0 || v == 0 ? 0.0 : n > 0 ? HUGE_VAL : -HUGE_VAL;
+  }
   if (epargne + c1 > Argent) epargne = Argent - c1 - w * taux;
   if (epargne < 0) epargne = std::max(epargne, -Epargne);
   Argent -= epargne;

@@ -409,20 +409,55 @@ TEST(Gens, ExtraPurchasesShareTheMoneyLeftAfterEachProduct) {
   EXPECT_EQ(g.IndiceAchat, 0.0f);
 }
 
-TEST(Gens, PurchaseSurvivesAZeroOrNegativeMorale) {
-  AvecEtats f;
-  auto e = EtatExemple(9);
-  CGens& g = *e->Gens();
-  for (SMaladie& m : g.tMaladie) {
-    m.Statut = 1;
-    m.Intensite = 500;  // morale far below 0
+// The saving divides by the morale.  Below 0 it turns to dissaving, taken
+// from the savings; at 0 (law 46 in a state of one ethnic group, law 47
+// with nobody of religion 1) it has no bound: all that is left is saved,
+// or nothing when there is nothing to save (no wages or no tax), never a
+// money that is no number.
+TEST(Gens, PurchaseSavesByTheMoraleWhateverItsSign) {
+  struct MondeGroupes : FakeMondeEtats {
+    float groupes[11] = {};
+    float Representativite(int g, int) override { return g >= 0 && g < 11 ? groupes[g] : 0.0f; }
+  };
+  const struct Cas {
+    const char* nom;
+    int loi;         // in force (-1: none)
+    bool malade;     // diseases far above the morale
+    double salaires;  // the month's wage basis
+    int epargne;     // the savings: -1 down, 0 unchanged, 1 up
+  } cas[] = {
+      {"law 46, one group, no wages", 46, false, 0, 0},
+      {"law 46, one group", 46, false, 1e6, 1},
+      {"law 47, nobody of religion 1, no wages", 47, false, 0, 0},
+      {"law 47, nobody of religion 1", 47, false, 1e6, 1},
+      {"below 0", -1, true, 1e6, -1},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.nom);
+    AvecEtats f;
+    MondeGroupes monde;
+    IModelMonde* avant = SetModelMonde(&monde);
+    for (int l : {46, 47}) monde.Loi(l, l == k.loi ? 1.0f : 0.0f);
+    monde.groupes[5] = 1;  // every person of the first ethnic group
+    monde.groupes[3] = 1;  // and of religion 0
+    auto e = EtatExemple(9);
+    CGens& g = *e->Gens();
+    for (SMaladie& m : g.tMaladie) {
+      m.Statut = k.malade ? 1 : 0;
+      m.Intensite = k.malade ? 500 : 0;  // morale far below 0
+    }
+    if (k.loi >= 0) EXPECT_EQ(g.GetMoral(), 0.0f);
+    else EXPECT_LT(g.GetMoral(), 0.0f);
+    g.SalairesBase = k.salaires;
+    g.Epargne = 1e6;
+    const double epargne = g.Epargne;
+    g.Acheter(e->Compta(), 0.2f);
+    for (double v : {g.Argent, g.Epargne, e->Compta()->Tresor}) EXPECT_TRUE(std::isfinite(v));
+    for (float v : {g.IndiceAchat, g.Satisfaction, g.Confort, g.SurAchatMoyen}) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_GE(g.Epargne, 0);
+    EXPECT_EQ((g.Epargne > epargne) - (g.Epargne < epargne), k.epargne) << g.Epargne;
+    SetModelMonde(avant);
   }
-  ASSERT_LT(g.GetMoral(), 0);
-  g.SalairesBase = 1e6;
-  g.Acheter(e->Compta(), e->TauxImpot);
-  for (double v : {g.Argent, g.Epargne, e->Compta()->Tresor}) EXPECT_TRUE(std::isfinite(v));
-  for (float v : {g.IndiceAchat, g.Satisfaction, g.Confort, g.SurAchatMoyen}) EXPECT_TRUE(std::isfinite(v));
-  EXPECT_GE(g.Epargne, 0);
 }
 
 TEST(Gens, LifeExtensionMovesTheRatesUp) {
