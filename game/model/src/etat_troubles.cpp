@@ -68,11 +68,7 @@ float CEtat::GetValeurSujet(int sujet) {
   if (g == 3) {
     static const int cat[6] = {6, 2, 5, 3, 4, 0};
     static const int prod[4] = {1, 0, 2, 3};
-    if (n == 1) {
-      double s = 0;
-      for (int p = 0; p < NB_PRODUITS; ++p) s += pCompta->GetRapportProduit(p);
-      return static_cast<float>(s / NB_PRODUITS);
-    }
+    if (n == 1) return pCompta->GetRapportProduit(NB_PRODUITS);  // the mean of the 11
     if (n == 2) return ValeurPopulation(0);
     if (n >= 3 && n <= 6) return pCompta->tSatisfaction[prod[n - 3]];
     if (n >= 7 && n <= 12) return tEmploi[cat[n - 7]].Part;

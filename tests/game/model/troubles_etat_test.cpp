@@ -95,6 +95,11 @@ TEST_F(TerresTest, SubjectFiguresByGroupAndNumber) {
                        Cas{3, 22, 12}, Cas{3, 26, 2.5f}, Cas{3, 55, 0.7f}, Cas{1, 3, 0}, Cas{5, 3, 0}}) {
     EXPECT_FLOAT_EQ(etat->GetValeurSujet(Sujet(k.groupe, k.n)), k.v) << k.groupe << "/" << k.n;
   }
+  // Group 3, 1: the accounts' own mean of the 11 product ratios (summed
+  // as floats: in doubles these give another last digit).
+  const int rapports[NB_PRODUITS] = {45, 29216, 24198, 17795, 29484, 19650, 14590, 26431, 10705, 18316, 5557};
+  for (int p = 0; p < NB_PRODUITS; ++p) etat->Compta()->tRapport[p] = static_cast<float>(rapports[p]) / 3277.0f;
+  EXPECT_EQ(etat->GetValeurSujet(Sujet(3, 1)), etat->Compta()->GetRapportProduit(NB_PRODUITS));
   // Group 2, 12-21: population figures, 16-21 the persons of categories
   // 0-5; group 3 reads group 2's table above 16.
   for (int n = 16; n <= 21; ++n)
