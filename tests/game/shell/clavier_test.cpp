@@ -470,6 +470,22 @@ TEST_F(Saisie, EscapeAltAndAnEmptyEnterGiveNothing) {
   EXPECT_EQ(Lancer(10), 0);
 }
 
+// A key down as the entry begins is not pressed in it: the Enter that
+// ended an entry before, still held, leaves the next one open (a load
+// name asked again), as does a letter held.
+TEST_F(Saisie, AKeyHeldAsTheEntryBeginsIsNotPressed) {
+  Bas(VK_RETURN);
+  Bas('B');
+  zone.etapes.push_back([] {});  // a pass with both held
+  zone.etapes.push_back([] {
+    Haut(VK_RETURN);
+    Haut('B');
+  });
+  zone.Taper({'A', VK_RETURN});
+  EXPECT_EQ(Lancer(10), 1);
+  EXPECT_STREQ(texte, "A");
+}
+
 // The clicks and keys given to the frame during the entry are dropped at
 // its end; a paint the frame waits for is left to the main loop (taking
 // it off the queue never succeeds: the entry turned for ever).

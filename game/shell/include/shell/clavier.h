@@ -30,8 +30,9 @@ extern KEYBOARD Option;  // the shortcuts' snapshot
 // was set; a key reported up loses both.
 void ReadClavier(KEYBOARD* k);
 inline bool Frappee(const KEYBOARD& k, int vk) { return (k.t[vk & 0xFF] & TOUCHE_FRAPPEE) != 0; }
-// Start-up and after a text entry: a snapshot, then cleared of its "newly
-// pressed" bits, so that keys already down do not count.
+// A snapshot cleared of its "newly pressed" bits, so that keys already
+// down do not count; into Option at start-up and after a text entry.
+void ReadClavierDejaBas(KEYBOARD* k);
 void ReadClavierOption();
 
 // What the shortcuts read of the shell and what they do.

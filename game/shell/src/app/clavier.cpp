@@ -114,10 +114,12 @@ void ReadClavier(KEYBOARD* k) {
 
 // Keys down now stay marked down, so that the next snapshot does not take
 // them for new presses: only the "newly pressed" bit is cleared.
-void ReadClavierOption() {
-  ReadClavier(&Option);
-  for (uint8_t& b : Option.t) b &= static_cast<uint8_t>(~TOUCHE_FRAPPEE);
+void ReadClavierDejaBas(KEYBOARD* k) {
+  ReadClavier(k);
+  for (uint8_t& b : k->t) b &= static_cast<uint8_t>(~TOUCHE_FRAPPEE);
 }
+
+void ReadClavierOption() { ReadClavierDejaBas(&Option); }
 
 bool ParcelleLibre(CEtat* etat, int32_t parcelle) {
   if (!etat || !etat->ParcellesT() || !etat->Exploitations() || !etat->ChantiersT()) return false;
@@ -207,7 +209,11 @@ void Curseur(HWND fenetre, HCURSOR c) {
 }  // namespace
 
 int SaisieTexteZone(char* text, HWND window, RECT rect, IZoneSaisie& zone, int max) {
+  // The keys down as the entry begins are not pressed in it: the Enter
+  // that ended the entry before (a load name asked again) would end this
+  // one at once, empty.
   KEYBOARD k;
+  ReadClavierDejaBas(&k);
   int n = 0;
   std::strcpy(text, "|");
   Curseur(window, hCursNo);
