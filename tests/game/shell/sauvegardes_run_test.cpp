@@ -249,6 +249,55 @@ TEST_P(Sauvegardes, TheSaveReadOrWrittenIsTheOneShown) {
   EXPECT_TRUE(compat::testing::message_boxes().empty());
 }
 
+// A name typed in the load field reads the save of exactly that name: with
+// "PARTIE" and "Partie" both there, "PARTIE" is read; a name only another
+// case spells ("CARNET" for "Carnet") is in no entry, and the field asks
+// again.
+TEST(SaisieChargement, ATypedNameReadsTheSaveOfExactlyThatName) {
+  kvtest::TempDir dir("kvsaisie");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  const std::string saves = dir / "install/saves/";
+  // Files the layer would take for one another are renamed into place.
+  const std::pair<std::string, int> parties[] = {{"PARTIE", 2001}, {"AUTRE", 2002}, {"CARNET", 2003}};
+  std::vector<PartieASauver> l;
+  for (const auto& [nom, annee] : parties)
+    l.push_back({nom, [annee] {
+                   std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
+                   tEtatJoueur[3] = 1;
+                   cHorloge.Annee = annee;
+                 }});
+  SauverParties(dir / "disc", dir / "install", l);
+  std::filesystem::rename(saves + "AUTRE.sav", saves + "Partie.sav");
+  std::filesystem::rename(saves + "CARNET.sav", saves + "Carnet.sav");
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir);
+  p.pas.push_back({"depart", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "Passage_X_480", kPageOptions); }});
+  p.pas.push_back({"saisie", [] {
+                     if (jeurun::Titre(pHCtransparance1) != "Options") return false;
+                     jeurun::Frappe::Taper("CARNET", txtNomLoad);
+                     jeurun::Frappe::Taper("PARTIE", txtNomLoad);
+                     return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "C_insert", 0);
+                   },
+                   5});
+  p.pas.push_back({"saisie-vue",
+                   [] {
+                     if (FlgConfirmation != 2) return false;  // the names are still being typed
+                     EXPECT_STREQ(txtNomLoad, "PARTIE");
+                     EXPECT_EQ(Erreur_Chargement, 0);
+                     EXPECT_STREQ(txtConfirmation, "Voulez-vous CHARGER ?");
+                     return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Valider", 0);
+                   },
+                   20});
+  p.pas.push_back({"chargee",
+                   [] {
+                     if (!JeuLibre()) return false;
+                     EXPECT_EQ(cHorloge.Annee, 2001) << "the game read is not PARTIE";
+                     return true;
+                   },
+                   10});
+  p.JouerEnEntier();
+}
+
 std::vector<Ordre> Ordres() {
   std::vector<Ordre> o = {{{"AVANT", "BILAN"}}, {{"BILAN", "AVANT"}}};
   std::vector<std::string> trois = {"AVANT", "BILAN", "CARNET"};

@@ -80,13 +80,20 @@ std::string NomDuFichier(const char* nom) {
   return point == std::string::npos ? n : n.substr(0, point);
 }
 
+// The entry of the list spelt exactly `nom`, or -1.
+int EntreeExacte(const char* nom) {
+  if (TableSave.Vide) return -1;
+  const auto& noms = TableSave.Noms;
+  const auto i = std::find(noms.begin(), noms.end(), nom);
+  return i == noms.end() ? -1 : static_cast<int>(i - noms.begin());
+}
+
 // A typed name that the list does not show as it is spelt, while a saved
 // game answers to it on the disk (its file in another case, or written by
 // another program since the list was read): saving replaces a game the
 // player has not picked.
 bool RemplaceUnePartieNonVue(const char* nom) {
-  const auto& noms = TableSave.Noms;
-  if (!TableSave.Vide && std::find(noms.begin(), noms.end(), nom) != noms.end()) return false;
+  if (EntreeExacte(nom) >= 0) return false;
   const std::string chemin = CheminSave(nom);
   return ChercherSauvegarde(nom) >= 0 ||
          (!chemin.empty() && GetFileAttributesA(chemin.c_str()) != INVALID_FILE_ATTRIBUTES);
@@ -155,8 +162,7 @@ int C_insert(int) {
       Erreur_Chargement = 0;
       break;
     }
-    // Typed in capitals, a name finds its save whatever the file's case.
-    const int i = ChercherSauvegarde(txtNomLoad);
+    const int i = EntreeExacte(txtNomLoad);
     if (i >= 0) {
       MontrerLecture(i);
       Erreur_Chargement = 0;
