@@ -223,13 +223,22 @@ GL_EXPORT int32_t GL_GetKeyStrValue(LPCSTR path, char* buffer) {
   if (!buffer) return 0;
   buffer[0] = 0;
   HKEY k;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, key_of(path).c_str(), 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS)
+  LONG r = RegOpenKeyExA(HKEY_CURRENT_USER, key_of(path).c_str(), 0, KEY_ALL_ACCESS, &k);
+  if (r != ERROR_SUCCESS) {
+    SetLastError(static_cast<DWORD>(r));
     return 0;
+  }
   char value[GL_KEY_VALUE_MAX];
   DWORD size = sizeof value, type = 0;
-  LONG r = RegQueryValueExA(k, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(value), &size);
+  r = RegQueryValueExA(k, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(value), &size);
   RegCloseKey(k);
-  if (r != ERROR_SUCCESS || type != REG_SZ || size == 0) return 0;
+  // Why there is no text: a value too long for the buffer (ERROR_MORE_DATA)
+  // is not one that is missing.
+  if (r == ERROR_SUCCESS && (type != REG_SZ || size == 0)) r = ERROR_FILE_NOT_FOUND;
+  if (r != ERROR_SUCCESS) {
+    SetLastError(static_cast<DWORD>(r));
+    return 0;
+  }
   value[size - 1] = 0;
   std::memcpy(buffer, value, size);
   return 1;

@@ -7,6 +7,7 @@
 #include <compat/paths.h>
 #include <compat/detail/host.h>
 #include <compat/testing.h>
+#include <compat/winreg.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -304,6 +305,26 @@ TEST(KvStart, FilesAndFoldersThatCannotBeReadAreNamedWithTheirReason) {
       {"a registry that is a FIFO", [&] { unsetenv(kInstallEnv); ::mkfifo(registre.c_str(), 0600); },
        [&] { std::remove(registre.c_str()); setenv(kInstallEnv, (dir / "install").c_str(), 1); }, false,
        "Le registre " + registre + " ne peut pas être lu : ce n'est pas un fichier ordinaire."},
+      // A value longer than the registry's reader takes (written by hand,
+      // or by an older build) read as no folder recorded at all.
+      {"a registry value too long to be read",
+       [&] {
+         unsetenv(kInstallEnv);
+         HKEY k;
+         const std::string trop(300, 'x');
+         ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vorn\\Kalvenor\\GameDirectory", 0, nullptr, 0,
+                                   KEY_ALL_ACCESS, nullptr, &k, nullptr),
+                   ERROR_SUCCESS);
+         RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(trop.c_str()), trop.size() + 1);
+         RegCloseKey(k);
+       },
+       [&] {
+         RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Vorn\\Kalvenor\\GameDirectory");
+         setenv(kInstallEnv, (dir / "install").c_str(), 1);
+       },
+       false,
+       "Le nom du dossier du jeu est trop long : la clé HKEY_CURRENT_USER\\Software\\Vorn\\Kalvenor\\GameDirectory du "
+       "registre " + registre + " en donne un que le jeu ne peut pas lire.\nInstallez le jeu"},
       {"a drives file that links to a device",
        [&] {
          compat::clear_drive_overrides();

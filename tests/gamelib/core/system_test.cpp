@@ -27,6 +27,7 @@ TEST_F(System, KeysAndDefaultValuesRoundTrip) {
   ASSERT_EQ(GL_CreateKey("Vorn\\Kalvenor\\GameDirectory"), 1);
   EXPECT_EQ(GL_TestIfExistKey("VORN\\kalvenor"), 1);
   EXPECT_EQ(GL_GetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", buf), 0);  // no default value yet
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
   const char* folder = "D:\\Jeux\\Kalvenor été";
   ASSERT_EQ(GL_SetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", folder), 1);
   ASSERT_EQ(GL_GetKeyStrValue("vorn\\KALVENOR\\gamedirectory", buf), 1);
@@ -46,7 +47,8 @@ TEST_F(System, KeysAndDefaultValuesRoundTrip) {
   EXPECT_EQ(GL_SetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", (longest + "y").c_str()), 0);
   ASSERT_EQ(GL_GetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", buf), 1);
   EXPECT_EQ(buf, longest);
-  // Longer, written past the library: refused, nothing overrun.
+  // Longer, written past the library: refused, nothing overrun, and told
+  // from a value that is not there.
   HKEY k;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vorn\\Kalvenor\\GameDirectory", 0, KEY_ALL_ACCESS, &k),
             ERROR_SUCCESS);
@@ -57,6 +59,7 @@ TEST_F(System, KeysAndDefaultValuesRoundTrip) {
   RegCloseKey(k);
   EXPECT_EQ(GL_GetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", buf), 0);
   EXPECT_STREQ(buf, "");
+  EXPECT_EQ(GetLastError(), ERROR_MORE_DATA);
   // The key goes with its subkeys (the installer's roll-back).
   ASSERT_EQ(GL_CreateKey("Vorn\\Kalvenor\\Autre"), 1);
   EXPECT_EQ(GL_DeleteKey("Vorn\\Kalvenor"), 1);

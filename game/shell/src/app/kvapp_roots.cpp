@@ -83,6 +83,12 @@ void erreur(std::string texte) {
   _pLastFile = nullptr;
 }
 
+// The message of an install folder too long to be read, naming where it
+// comes from.
+std::string trop_long(const std::string& source) {
+  return "Le nom du dossier du jeu est trop long : " + source + " en donne un que le jeu ne peut pas lire.";
+}
+
 constexpr const char* kInstaller =
     "Installez le jeu avec le programme setup de son CD (./setup.sh dans les sources du jeu), ou lancez "
     "./play.sh, qui l'installe avec le CD d'exemple.";
@@ -101,7 +107,12 @@ int InitRacines() {
   const std::string install = DossierInstallation();
   if (install.empty()) {
     const compat::ConfigFile registre = compat::registry_file();
+    char valeur[GL_KEY_VALUE_MAX];
     if (registre.error) erreur(illisible("Le registre", registre));
+    else if (!GL_GetKeyStrValue(kCleInstallation, valeur) && GetLastError() == ERROR_MORE_DATA)
+      erreur(trop_long(std::string("la clé HKEY_CURRENT_USER\\Software\\") + kCleInstallation + " du registre " +
+                       compat::host_to_cp1252(registre.path)) +
+             "\n" + kInstaller);
     else
       erreur(std::string("Kalvenor n'est pas installé : aucun dossier du jeu n'est inscrit.\n") + kInstaller +
              "\nLa variable d'environnement " + kInstallEnv + " peut aussi nommer le dossier du jeu.");
@@ -121,7 +132,8 @@ int InitRacines() {
   }
   const std::string dur = avec_separateur(install);
   if (dur.size() >= sizeof _txtExtDUR) {
-    erreur("Le nom du dossier du jeu est trop long.");
+    // The registry's value is shorter: the folder is the environment's.
+    erreur(trop_long(std::string("la variable d'environnement ") + kInstallEnv) + " Nommez-y un dossier plus court.");
     return 0;
   }
   const std::string cd = racine_disque();

@@ -32,7 +32,10 @@ GL_EXPORT int32_t GL_TestIfExistKey(LPCSTR path);
 // A text of GL_KEY_VALUE_MAX bytes or more (which GL_GetKeyStrValue could
 // not read back) gives 0 and leaves the value as it was.
 GL_EXPORT int32_t GL_SetKeyStrValue(LPCSTR path, LPCSTR text);
-// Fills at most GL_KEY_VALUE_MAX bytes; a longer value gives 0 and "".
+// Fills at most GL_KEY_VALUE_MAX bytes.  Without a text it gives 0 and "",
+// and GetLastError says why: ERROR_MORE_DATA for a value too long to be
+// read (written by hand, or by an older build), ERROR_FILE_NOT_FOUND for
+// none (no such key, or no text in it), or the registry's own error.
 GL_EXPORT int32_t GL_GetKeyStrValue(LPCSTR path, char* buffer);
 // Deletes the key with its subkeys.
 GL_EXPORT int32_t GL_DeleteKey(LPCSTR path);
