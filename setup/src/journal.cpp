@@ -51,9 +51,10 @@ std::vector<std::string> split_line(const std::string& line) {
 bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // An absolute host path as the journal writes them: no empty, "." or ".."
-// component, no separator at its end.
+// component, no separator at its end, no NUL (the file calls would take
+// the path as ending there: another path than the one judged).
 bool plain_absolute(const std::string& p) {
-  if (p.size() < 2 || p[0] != '/' || p.back() == '/') return false;
+  if (p.size() < 2 || p[0] != '/' || p.back() == '/' || p.find('\0') != std::string::npos) return false;
   for (size_t at = 1; at <= p.size();) {
     const size_t end = std::min(p.find('/', at), p.size());
     const std::string part = p.substr(at, end - at);
@@ -177,14 +178,18 @@ int Journal::roll_back() {
 }
 
 bool Journal::load() {
-  changes_.clear();
-  folder_.clear();
-  app_.clear();
   // A journal is a line for each file and folder of an installation: far
   // less than this.
   compat::HostFile f = ReadDataFile(path().c_str(), 64 << 20);
   if (f.error) return false;
-  const std::string bytes = std::move(f.bytes);
+  read(f.bytes);
+  return true;
+}
+
+void Journal::read(const std::string& bytes) {
+  changes_.clear();
+  folder_.clear();
+  app_.clear();
   committed_ = false;
   size_t at = 0;
   while (at < bytes.size()) {
@@ -221,7 +226,6 @@ bool Journal::load() {
     }
     changes_.push_back(std::move(c));
   }
-  return true;
 }
 
 std::string Journal::outside() const {
@@ -247,7 +251,12 @@ std::string Journal::outside() const {
       case Kind::Key: ok = c.path == "Vorn" || c.path == key || c.path == value; break;
       case Kind::Value: ok = c.path == value; break;
     }
-    if (!ok) return std::string(kind_name(c.kind)) + " " + (c.kind == Kind::Aside && file_ok(c.path) ? c.other : c.path);
+    if (!ok) {
+      // Said in a box: a NUL is shown, not taken for the end of the text.
+      std::string named = std::string(kind_name(c.kind)) + " ";
+      for (char ch : c.kind == Kind::Aside && file_ok(c.path) ? c.other : c.path) named += ch ? std::string(1, ch) : "\\0";
+      return named;
+    }
   }
   return {};
 }

@@ -330,7 +330,8 @@ TEST_F(Install, AKillAtAnyStepIsUndoneAtTheNextStart) {
 // folder it records could have made; one that names anything else (a file
 // elsewhere, a way out with "..", a folder or a key of the user's) is set
 // aside with a box, and nothing of it is undone, not even what it names
-// inside the folder.  Each row deleted or moved the user's own file.
+// inside the folder.  Each row deleted or moved the user's own file, or
+// the game's.
 TEST_F(Install, AJournalNamingAnythingOutsideItsInstallFolderIsSetAside) {
   const std::string x = win(target()), victime = win(cdrive / "JEUX/mes notes.txt");
   const std::string entete = "install\t" + x + "\tKalvenor\n", dedans = "file\t" + x + "/kv\n";
@@ -346,6 +347,8 @@ TEST_F(Install, AJournalNamingAnythingOutsideItsInstallFolderIsSetAside) {
       {entete + dedans + "folder\t" + win(cdrive / "JEUX/AUTRE/vide") + "\n", "folder " + win(cdrive / "JEUX/AUTRE/vide")},
       {entete + dedans + "key\tAutre\n", "key Autre"},
       {"install\t/\tKalvenor\nfile\t" + victime + "\n", "file " + victime + ", outside the install folder /"},
+      // A NUL ends the name for the file calls: another file than the one judged.
+      {entete + "file\t" + x + "/kv" + std::string(1, '\0') + "/autre\n", "file " + x + "/kv\\0/autre, outside"},
   };
   const std::string journal = compat::cp1252_to_utf8(setup::Journal::path());
   for (const Cas& c : cas) {

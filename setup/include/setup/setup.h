@@ -110,6 +110,13 @@ class Journal {
   // a journal that names anything else is set aside (renamed), said in a
   // box ("Install Journal"), and nothing is undone.
   int recover();
+  // Takes a journal's bytes as recover takes them from its file: the
+  // install folder and AppName, the changes (a line cut short, or of a
+  // kind it does not know, is left out) and whether it was committed.
+  void read(const std::string& bytes);
+  // The first change that lies outside what the attempt could have made
+  // ("file /x"), or "".
+  std::string outside() const;
 
   // The attempt's install folder (a host path, as the journal names paths)
   // and AppName: the journal's first line, written with its first change.
@@ -122,9 +129,6 @@ class Journal {
   static const char* kind_name(Kind kind);
   bool append(const std::string& line);
   bool load();
-  // The first change that lies outside what the attempt could have made
-  // ("file /x"), or "".
-  std::string outside() const;
   void finish();
   std::vector<Change> changes_;
   HANDLE file_ = INVALID_HANDLE_VALUE;
