@@ -4,10 +4,13 @@
 // a backslash that the game takes for its separator) is refused before
 // anything is written, naming the folder and why; a registry write on a
 // full disk says the disk is full; a full disk leaves every file of the
-// disc as it was.  One row each; each failed before.
+// disc as it was; what a killed run left is cleared and never listed.
+// One row each; each failed before.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -151,6 +154,32 @@ const Cas kCas[] = {
            << encore.output;
        EXPECT_EQ(neuf.code, 1) << neuf.output;
        EXPECT_EQ(fichiers(), avant);
+     }},
+    // A run killed while it wrote a file leaves its temporary file beside
+    // it ("<file>.<process>.tmp"): the next run left it there for ever,
+    // and listed one in Musiques in Setup.ini's install list.  Now the
+    // next write of the file clears what an ended process left (one of a
+    // run under way stays), and no list names a temporary file.
+    {"AKilledRunsTemporaryFilesAreClearedAndNeverListed",
+     [](MkdataDossiers& t) {
+       const std::string mkdata = std::string(std::getenv("KV_BINARY_DIR")) + "/tools/mkdata/mkdata";
+       const std::string disc = t.dir / "disc", install = t.dir / "install";
+       // No process has a number past the system's largest.
+       const std::string fini = ".999999999.tmp", vivant = "." + std::to_string(getpid()) + ".tmp";
+       const std::string aide = install + "/Aide/kv00.html", musique = disc + "/Musiques/Music1.apc";
+       fs::create_directories(install + "/Aide");
+       fs::create_directories(disc + "/Musiques");
+       for (const std::string& f : {aide + fini, aide + vivant, musique + fini, musique + vivant})
+         kvtest::write_file(f, "coupé");
+       const kvtest::ProgramRun r =
+           kvtest::run_program({mkdata, "--quiet", "--only", "70-help", "--only", "95-setup", "--disc", disc,
+                                "--install", install});
+       ASSERT_EQ(r.code, 0) << r.output;
+       EXPECT_FALSE(fs::exists(aide + fini));
+       EXPECT_TRUE(fs::exists(aide + vivant));
+       std::string ini = kvtest::read_text(disc + "/Setup.ini");
+       for (char& c : ini) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+       EXPECT_EQ(ini.find(".tmp"), std::string::npos) << ini;
      }},
 };
 

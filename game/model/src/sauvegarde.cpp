@@ -432,6 +432,13 @@ void MessageEndommagee(const char* path, DWORD lecture) {
   MessageErrorFile(txt, path);
 }
 
+// The process number of a temporary file's name (1 to 9 digits), or -1.
+long NumeroProcessus(const std::string& chiffres) {
+  if (chiffres.empty() || chiffres.size() > 9 || chiffres.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  return std::stol(chiffres);
+}
+
 // The number of the process whose save `nom` is the temporary file of
 // ("<x>.sav.<process>.tmp"); 0 for a temporary file of the earlier form
 // ("<x>.sav.tmp", whose process cannot be known), -1 for any other name.
@@ -442,11 +449,9 @@ long ProcessusDuTemporaire(const std::string& nom) {
   const size_t point = reste.rfind('.');
   if (point == std::string::npos) return -1;
   if (compat::cp1252_iequal(reste.substr(point), ".sav")) return 0;
-  const std::string chiffres = reste.substr(point + 1), sauvegarde = reste.substr(0, point);
-  if (chiffres.empty() || chiffres.size() > 9 || chiffres.find_first_not_of("0123456789") != std::string::npos ||
-      sauvegarde.size() < 4 || !compat::cp1252_iequal(sauvegarde.substr(sauvegarde.size() - 4), ".sav"))
-    return -1;
-  return std::stol(chiffres);
+  const std::string sauvegarde = reste.substr(0, point);
+  if (sauvegarde.size() < 4 || !compat::cp1252_iequal(sauvegarde.substr(sauvegarde.size() - 4), ".sav")) return -1;
+  return NumeroProcessus(reste.substr(point + 1));
 }
 
 // The processes running now.
@@ -513,24 +518,47 @@ BOOL SaveGame(const char* path) {
   return FALSE;
 }
 
-void RetirerTemporairesOrphelins(const char* dossier) {
-  const std::string d = dossier ? dossier : "";
+namespace {
+// Removes the files of `dossier` (a full path ending with its separator)
+// that `motif` finds and that are temporary files whose process has
+// ended: `processus` gives a name's process (0: unknown; -1: no temporary
+// file).
+template <class F>
+void RetirerTemporaires(const std::string& dossier, const std::string& motif, F processus) {
   WIN32_FIND_DATAA f;
-  HANDLE liste = d.empty() ? INVALID_HANDLE_VALUE : FindFirstFileA((d + "*" + kSuffixeTemporaire).c_str(), &f);
+  HANDLE liste = FindFirstFileA(motif.c_str(), &f);
   if (liste == INVALID_HANDLE_VALUE) return;
   std::optional<std::set<DWORD>> actifs;  // read once, when a file needs it
   do {
     f.cFileName[sizeof f.cFileName - 1] = 0;
     if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    const long processus = ProcessusDuTemporaire(f.cFileName);
-    if (processus < 0) continue;
-    if (processus > 0) {
+    const long p = processus(std::string(f.cFileName));
+    if (p < 0) continue;
+    if (p > 0) {
       if (!actifs) actifs = Processus();
-      if (actifs->count(static_cast<DWORD>(processus))) continue;  // a save under way
+      if (actifs->count(static_cast<DWORD>(p))) continue;  // a write under way
     }
-    DeleteFileA((d + f.cFileName).c_str());
+    DeleteFileA((dossier + f.cFileName).c_str());
   } while (FindNextFileA(liste, &f));
   FindClose(liste);
+}
+}  // namespace
+
+void RetirerTemporairesOrphelins(const char* dossier) {
+  const std::string d = dossier ? dossier : "";
+  if (!d.empty()) RetirerTemporaires(d, d + "*" + kSuffixeTemporaire, ProcessusDuTemporaire);
+}
+
+void RetirerTemporairesDe(const char* path) {
+  const std::string chemin = path ? path : "";
+  const size_t debut = chemin.find_last_of("\\/") + 1;  // npos + 1 = 0
+  const std::string dossier = debut ? chemin.substr(0, debut) : ".\\", nom = chemin.substr(debut);
+  if (nom.empty()) return;
+  RetirerTemporaires(dossier, dossier + nom + ".*" + kSuffixeTemporaire, [&nom](const std::string& f) -> long {
+    const size_t n = sizeof kSuffixeTemporaire - 1;
+    if (f.size() <= nom.size() + 1 + n || !compat::cp1252_iequal(f.substr(0, nom.size() + 1), nom + ".")) return -1;
+    return NumeroProcessus(f.substr(nom.size() + 1, f.size() - nom.size() - 1 - n));
+  });
 }
 
 BOOL LoadGame(const char* path) {

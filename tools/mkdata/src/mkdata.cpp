@@ -11,7 +11,10 @@
 #include <map>
 #include <sstream>
 
+#include <compat/cp1252.h>
 #include <compat/host_files.h>
+
+#include "model/sauvegarde.h"
 
 namespace mkdata {
 namespace {
@@ -24,6 +27,15 @@ std::map<std::string, StepFn>& registry() {
 }
 
 std::string stamp_path(const Context& ctx) { return ctx.disc + "/" + kStampName; }
+
+// Writes the file whole beside its name, then renames it over it
+// (compat::replace_host_file): a run cut short (a full disk, a kill)
+// leaves the file as it was.  What a killed run left beside it goes first,
+// as the game clears its saves' (those of runs under way stay).
+bool replace(const std::string& host_path, const std::string& bytes) {
+  RetirerTemporairesDe(compat::host_to_cp1252(host_path).c_str());
+  return compat::replace_host_file(host_path, bytes);
+}
 
 std::string absolute(const std::string& path) {
   std::error_code ec;
@@ -73,7 +85,7 @@ bool write_stamp(const Context& ctx, const std::string& header) {
     if (ec || path.find('\n') != std::string::npos) return false;
     text += "file " + std::to_string(size) + " " + path + "\n";
   }
-  return compat::replace_host_file(stamp_path(ctx), text);
+  return replace(stamp_path(ctx), text);
 }
 
 }  // namespace
@@ -123,9 +135,7 @@ bool run_all(const Context& ctx, const std::vector<std::string>& only) {
 bool Context::write(const std::string& host_path, const std::string& bytes) const {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(host_path).parent_path(), ec);
-  // Written whole beside its name, then renamed over it: a run cut short (a
-  // full disk, a kill) leaves the file as it was.
-  if (!compat::replace_host_file(host_path, bytes)) {
+  if (!replace(host_path, bytes)) {
     std::fprintf(stderr, "mkdata: cannot write %s (%s)\n", host_path.c_str(), std::strerror(errno));
     return false;
   }

@@ -174,13 +174,18 @@ bool copy_build_files(const mkdata::Context& c, const std::string& folder, const
   return true;
 }
 
-// Files below a folder of the disc, relative paths with backslashes, sorted.
+// Files below a folder of the disc (its temporary files apart), relative
+// paths with backslashes, sorted.
 std::vector<std::string> files_below(const std::string& root, const std::string& folder) {
   std::vector<std::string> out;
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(root + "/" + folder, ec); !ec && it != fs::end(it);
        it.increment(ec)) {
-    if (it->is_regular_file()) out.push_back(upper_path(fs::relative(it->path(), root).string()));
+    // A temporary file (one being written, or left by a killed run:
+    // "<file>.<process>.tmp") is no file of the disc.
+    const std::string name = it->path().filename().string();
+    const bool temporary = name.size() > 4 && compat::cp1252_iequal(name.substr(name.size() - 4), ".tmp");
+    if (it->is_regular_file() && !temporary) out.push_back(upper_path(fs::relative(it->path(), root).string()));
   }
   std::sort(out.begin(), out.end());
   return out;

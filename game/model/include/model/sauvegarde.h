@@ -37,6 +37,10 @@ uint32_t NombreChargements();
 // temporary files of saves whose process has ended (stopped while it
 // saved); those of saves under way stay.
 void RetirerTemporairesOrphelins(const char* dossier);
+// Removes the temporary files that writes of `path` (a full path) left
+// when their process ended: "<path>.<process>.tmp", the name of a save's
+// and of compat::replace_host_file's; nothing else of its folder.
+void RetirerTemporairesDe(const char* path);
 
 // The saved blocks in file order, for tools and tests: number (3-42, as
 // in the format's table), name and size (0 when variable).
