@@ -1,24 +1,15 @@
 // The music streamer (see platform/music.h).
 //
-// A track that cannot start (a file that cannot
-// be opened, read or is not APC, a failed timer) fails once with its box
-// and is left neither playing nor finished, so the shell does not retry it
-// for ever; only a missing sound device switches the music off (Musique_On
-// is saved with the game); fades after a stop or a failed start do
-// nothing; the decoder skips a part it could not lock; the play-part count
-// adds every part the cursor entered since the last tick (a late tick saw
-// several), so the end also waits for the whole file to be read and
-// decoded; a buffer stopped for want of blocks starts again once the file
-// has ended with parts left to play, else the track would never end; the
-// file is not read again once its end (or a failed read) was seen.
-// Boxes raised on the timer thread are shown by the main thread's next
-// block read.
-//
-// C_PlayMusic handles no window message: a message handled while the
-// state was half built could start a track inside the start (a click on a
-// clip), leaving two timers and one of them reading a freed device.  The
-// end of a track posts WM_NULL to the streamer's window, so that a main
-// loop that waits for messages starts the next track at once.
+// A track that cannot start (a file that cannot be opened, read or is not
+// APC, a failed timer) fails once with its box and is left neither playing
+// nor finished, so the shell does not retry it for ever; only a missing
+// sound device switches the music off (Musique_On is saved with the game);
+// fades after a stop or a failed start do nothing; the decoder skips a part
+// it could not lock; the file is not read again once its end (or a failed
+// read) was seen.  Boxes raised on the timer thread are shown by the main
+// thread's next block read.  The end of a track posts WM_NULL to the
+// streamer's window, so that a main loop that waits for messages starts the
+// next track at once.
 #include "platform/music.h"
 
 #include <cstdio>
@@ -138,7 +129,10 @@ int32_t C_PlayMusic(HWND window, const char* path, int32_t block_size, int32_t r
   while (C_LoadBlockMusic()) {
   }
   // The first part (the first call always decodes: parts >= 2); the timer
-  // decodes the others.
+  // decodes the others.  No window message is handled meanwhile: one
+  // handled while the state is half built could start a track inside this
+  // start (a click on a clip), leaving two timers, one of them reading a
+  // freed device.
   C_DcptBlockMusic();
 
   if (timeBeginPeriod(10) != TIMERR_NOERROR) {
@@ -214,7 +208,8 @@ void TimerMusic(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
   if (_InTimer.exchange(1)) return;
   if (_MusicHandle != 0 && _C_DirectSound) {
     // A starving stream pauses instead of looping old sound, and plays again
-    // when blocks arrive, or when the file has ended with parts to play.
+    // when blocks arrive, or when the file has ended with parts to play:
+    // no block arrives then, and a track stopped so would never end.
     const int32_t waiting = _NbReadBlock.load(std::memory_order_acquire) - _NbDcptBlock.load();
     const bool ended = _EndReadBlock.load() != 0;
     if (waiting > 1 || (ended && _num_block_snd_play.load() < _NbReadBlock.load())) {
@@ -228,6 +223,9 @@ void TimerMusic(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
     }
     int32_t play = 0, write = 0;
     _C_DirectSound->DSB_GetSoundPosition(_MusicHandle, &play, &write);
+    // Every part the cursor entered since the last tick: a late tick sees
+    // several, and counting one would hold the decoder back and the end
+    // later and later.
     _num_block_snd_play.fetch_add(vorn::apc::PartsEntered(static_cast<uint32_t>(play),
                                                           static_cast<uint32_t>(_LEN_BLOCK_DCPT),
                                                           _NB_BLOCK_DSOUND, &_last_num_snd_play0));

@@ -244,6 +244,31 @@ TEST_F(Music, LateTickCountsEveryPartTheCursorMoved) {
   EXPECT_EQ(_num_block_snd_play - before, 3);
 }
 
+// A late tick that finds the cursor past as many parts as blocks were read
+// while blocks still wait to be decoded (the buffer looped over parts not
+// written yet) does not end the track: the end waits for every block read
+// to be decoded.
+TEST_F(Music, TheEndWaitsForEveryBlockReadToBeDecoded) {
+  std::string path = write_apc(10 * kBlock * 2 - 2);  // 10 blocks
+  ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 1);
+  EXPECT_EQ(C_LoadBlockMusic(), 0);  // the end of the file, seen
+  ASSERT_EQ(_NbReadBlock, 10);
+  run_ms(1);
+  // 12 parts (23.2 ms each) pass before the next tick.
+  compat::testing::advance_clock_ns(280 * kMs);
+  run_ms(1);
+  EXPECT_GE(_num_block_snd_play, 10);
+  EXPECT_LT(_NbDcptBlock, 10);
+  EXPECT_EQ(C_IsMusicFinished(), 0);
+  uint64_t ms = 0;
+  while (!C_IsMusicFinished() && ms < 1000) {
+    run_ms(10);
+    ms += 10;
+  }
+  EXPECT_EQ(C_IsMusicFinished(), 1);
+  EXPECT_EQ(_NbDcptBlock, 10);
+}
+
 TEST_F(Music, FadesSetTheVolumeAndEndWhereTheyShould) {
   std::string path = write_apc(40 * kBlock * 2);
   ASSERT_EQ(C_PlayMusic(nullptr, path.c_str(), kBlock, 80, 40), 1);
