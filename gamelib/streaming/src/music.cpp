@@ -104,9 +104,11 @@ void music_timer_step() {
   if (!m.open || m.in_timer.exchange(1)) return;
   DWORD play = 0, write = 0;
   GL_GetDirectSoundPosition(kSlot, &play, &write);
+  // Every block the cursor entered since the last tick, and as many blocks
+  // decoded as it freed: counted and decoded one a tick, blocks shorter
+  // than the tick fall behind the cursor, which then plays old sound.
   m.played.fetch_add(static_cast<uint32_t>(
       apc::PartsEntered(play, m.pcm_block, static_cast<int32_t>(m.sound_blocks), &m.last_play)));
-  // As many blocks as the cursor has freed.
   for (uint32_t i = 0; i < m.sound_blocks && decode_block(); ++i) {
   }
   if (m.file_ended.load() && m.consumed.load() >= m.loaded.load() && m.played.load() >= m.decoded_sound.load())
