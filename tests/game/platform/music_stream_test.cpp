@@ -48,6 +48,12 @@ class Music : public ::testing::Test {
     return path;
   }
   static void run_ms(uint64_t ms) { compat::testing::advance_clock_with_timers_ns(ms * kMs); }
+  // The timer left to run, 10 ms at a time, until the track has finished
+  // or `most` ms have passed; whether it finished.
+  static bool run_to_the_end(uint64_t most) {
+    for (uint64_t ms = 0; !C_IsMusicFinished() && ms < most; ms += 10) run_ms(10);
+    return C_IsMusicFinished() == 1;
+  }
   kvtest::TempDir dir_;
 };
 
@@ -165,12 +171,7 @@ TEST_F(Music, AFailedReadIsReportedOnceAndEndsTheReading) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "ERREUR ReadFile");
   EXPECT_EQ(_NbReadBlock, read);
-  uint64_t ms = 0;
-  while (!C_IsMusicFinished() && ms < 2000) {
-    run_ms(10);
-    ms += 10;
-  }
-  EXPECT_EQ(C_IsMusicFinished(), 1);
+  EXPECT_TRUE(run_to_the_end(2000));
   EXPECT_EQ(_NbDcptBlock, read);
 }
 
@@ -189,12 +190,7 @@ TEST_F(Music, ATrackReadWholePlaysOnOnceTheReaderSeesItsEnd) {
   EXPECT_EQ(C_LoadBlockMusic(), 0);
   run_ms(10);
   EXPECT_EQ(_MusicPlaying, 1);
-  uint64_t ms = 0;
-  while (!C_IsMusicFinished() && ms < 1000) {
-    run_ms(10);
-    ms += 10;
-  }
-  EXPECT_EQ(C_IsMusicFinished(), 1);
+  EXPECT_TRUE(run_to_the_end(1000));
   EXPECT_GE(_num_block_snd_play, 5);
 }
 
@@ -260,12 +256,7 @@ TEST_F(Music, TheEndWaitsForEveryBlockReadToBeDecoded) {
   EXPECT_GE(_num_block_snd_play, 10);
   EXPECT_LT(_NbDcptBlock, 10);
   EXPECT_EQ(C_IsMusicFinished(), 0);
-  uint64_t ms = 0;
-  while (!C_IsMusicFinished() && ms < 1000) {
-    run_ms(10);
-    ms += 10;
-  }
-  EXPECT_EQ(C_IsMusicFinished(), 1);
+  EXPECT_TRUE(run_to_the_end(1000));
   EXPECT_EQ(_NbDcptBlock, 10);
 }
 
