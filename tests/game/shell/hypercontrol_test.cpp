@@ -644,6 +644,15 @@ TEST_F(Controle, ATextBlocksLinesGoDownWhileAboveItsBottom) {
   }
 }
 
+namespace {
+int g_actions = 0, g_dernier_arg = -1;
+int Compter(int a) {
+  ++g_actions;
+  g_dernier_arg = a;
+  return 1;
+}
+}  // namespace
+
 // ---- sliders -------------------------------------------------------------------------
 
 class Curseur : public Controle {
@@ -744,26 +753,45 @@ TEST_F(Curseur, EmptySpanOrTrackNeverMoves) {
   EXPECT_TRUE(l.ecrits.empty());
 }
 
-// Placing a page ends the gestures under way on it (a refresh shows the
-// page again while the button is held): a slider whose drag stayed set
-// would follow a mouse that later merely passes over it, and a pressed
-// button would stay drawn pressed.
-TEST_F(Curseur, PlacingAPageEndsTheGesturesUnderWay) {
+// The page shown again (a refresh, such as the information panel's every
+// second) keeps the gesture under way: a drag goes on, a pressed button
+// fires on its release.  Another page ends every gesture, and so does a
+// release made elsewhere (seen as a move with the button up): the slider
+// no longer follows the mouse, the button lets go without acting.
+TEST_F(Curseur, ARefreshKeepsTheGestureUnderWayAnotherPageOrAReleaseElsewhereEndsIt) {
   auto& c = Glissiere(50);  // thumb at 80..86
   ASSERT_EQ(c.LeftButtonDown(82, 12), nullptr);  // a drag begins
   c.NewHWin(0);
-  EXPECT_EQ(c.MouseMove(82, 12), nullptr);
+  EXPECT_NE(c.MouseMove(92, 12), nullptr);
+  ASSERT_EQ(l.ecrits.size(), 1u);
+  EXPECT_FLOAT_EQ(l.ecrits[0].second, 60.0f);
+  EXPECT_NE(c.AnnulerGeste(), nullptr);  // released elsewhere
   EXPECT_EQ(c.MouseMove(100, 12), nullptr);
-  EXPECT_TRUE(l.ecrits.empty());
+  EXPECT_EQ(l.ecrits.size(), 1u);
   EXPECT_EQ(c.LeftButtonUp(), nullptr);
+
+  g_actions = 0;
+  Exec[5] = Compter;
   HCONTROL b = Zone(HT_BOUTON_TEXTE, 10, 40, 60, 52);
-  b.Action = MotAction(1, 1);
-  auto& d = Creer({{b}});
+  b.Action = MotAction(5, 1);
+  auto& d = Creer({{b}, {Zone(HT_BOITE, 0, 0, 10, 10)}});
+  HCONTROL& enfonce = layout->Page(0)[0];
   d.NewHWin(0);
   d.LeftButtonDown(20, 45);
-  ASSERT_TRUE(layout->Page(0)[0].Flags & HC_ENFONCE);
   d.NewHWin(0);
-  EXPECT_FALSE(layout->Page(0)[0].Flags & HC_ENFONCE);
+  EXPECT_TRUE(enfonce.Flags & HC_ENFONCE);
+  EXPECT_EQ(d.LeftButtonUp(), &d.FullRect);
+  EXPECT_EQ(g_actions, 1);
+  d.LeftButtonDown(20, 45);
+  EXPECT_NE(d.AnnulerGeste(), nullptr);
+  EXPECT_FALSE(enfonce.Flags & HC_ENFONCE);
+  EXPECT_EQ(d.LeftButtonUp(), nullptr);
+  d.LeftButtonDown(20, 45);
+  d.NewHWin(1);
+  d.NewHWin(0);
+  EXPECT_FALSE(enfonce.Flags & HC_ENFONCE);
+  EXPECT_EQ(d.LeftButtonUp(), nullptr);
+  EXPECT_EQ(g_actions, 1);
 }
 
 // A two-bound slider takes its bounds as they come: with the maximum below
@@ -827,15 +855,6 @@ TEST_F(Curseur, TwoBoundSliderDrawsItsBarFromTheReference) {
 }
 
 // ---- buttons, checks, radios -------------------------------------------------------------
-
-namespace {
-int g_actions = 0, g_dernier_arg = -1;
-int Compter(int a) {
-  ++g_actions;
-  g_dernier_arg = a;
-  return 1;
-}
-}  // namespace
 
 TEST_F(Controle, PushButtonFiresOnReleaseAndCancelsWhenLeft) {
   g_actions = 0;

@@ -57,16 +57,22 @@ inline RECT Ecran(HWND h) {
   return r;
 }
 
-// A click at a desktop point; `bouton` 0 left, 1 right.
+// At a desktop point, `bouton` 0 left, 1 right: the pointer moved there
+// (Souris), then the button pressed (Presser), released (Relacher), or
+// both (Cliquer).
+inline void Souris(compat::host::InputEvent::Kind kind, int x, int y, int bouton = 0) {
+  compat::host::InputEvent e;
+  e.kind = kind, e.x = x, e.y = y, e.button = bouton;
+  compat::host::inject(e);
+}
+inline void Presser(int x, int y, int bouton = 0) {
+  Souris(compat::host::InputEvent::Kind::MouseMove, x, y, bouton);
+  Souris(compat::host::InputEvent::Kind::MouseDown, x, y, bouton);
+}
+inline void Relacher(int x, int y, int bouton = 0) { Souris(compat::host::InputEvent::Kind::MouseUp, x, y, bouton); }
 inline void Cliquer(int x, int y, int bouton = 0) {
-  using compat::host::InputEvent;
-  InputEvent e;
-  e.kind = InputEvent::Kind::MouseMove, e.x = x, e.y = y, e.button = bouton;
-  compat::host::inject(e);
-  e.kind = InputEvent::Kind::MouseDown;
-  compat::host::inject(e);
-  e.kind = InputEvent::Kind::MouseUp;
-  compat::host::inject(e);
+  Presser(x, y, bouton);
+  Relacher(x, y, bouton);
 }
 
 // The watch on a run held in a loop that sleeps and never ends (a test
@@ -153,21 +159,29 @@ inline std::string Classe() {
   return c;
 }
 
-// A click on the first placed zone of `control` (shown in `fenetre`) that
-// `choisir` takes, at `fx` of its width (the middle by default); false when
-// none is placed.
-inline bool CliquerSi(HWND fenetre, CHyperControl* control, const std::function<bool(const HCONTROL&)>& choisir,
-                      double fx = 0.5) {
+// The screen point of the first placed zone of `control` (shown in
+// `fenetre`) that `choisir` takes, at `fx` of its width (the middle by
+// default); false when none is placed.
+inline bool PointSi(HWND fenetre, CHyperControl* control, const std::function<bool(const HCONTROL&)>& choisir,
+                    POINT* p, double fx = 0.5) {
   if (!control || !fenetre) return false;
   for (int i = 0; i < control->ZoneCount; ++i) {
     const ZONE& z = control->Zones[i];
     if (!choisir(*z.hc)) continue;
-    POINT p{z.rc.left + static_cast<int>((z.rc.right - z.rc.left - 1) * fx), (z.rc.top + z.rc.bottom) / 2};
-    ClientToScreen(fenetre, &p);
-    Cliquer(p.x, p.y);
+    *p = POINT{z.rc.left + static_cast<int>((z.rc.right - z.rc.left - 1) * fx), (z.rc.top + z.rc.bottom) / 2};
+    ClientToScreen(fenetre, p);
     return true;
   }
   return false;
+}
+
+// A click there.
+inline bool CliquerSi(HWND fenetre, CHyperControl* control, const std::function<bool(const HCONTROL&)>& choisir,
+                      double fx = 0.5) {
+  POINT p{};
+  if (!PointSi(fenetre, control, choisir, &p, fx)) return false;
+  Cliquer(p.x, p.y);
+  return true;
 }
 
 // The placed zone of `control` whose action word is action:argument, or
@@ -181,10 +195,17 @@ inline const ZONE* Zone(const CHyperControl* control, const char* action, int ar
   return nullptr;
 }
 
-// A click on that zone; false when it is not placed.
-inline bool CliquerZone(HWND fenetre, CHyperControl* control, const char* action, int argument) {
+// The screen point of that zone, and a click on it; false when it is not
+// placed.
+inline bool PointZone(HWND fenetre, CHyperControl* control, const char* action, int argument, POINT* p) {
   const ZONE* z = Zone(control, action, argument);
-  return z && CliquerSi(fenetre, control, [z](const HCONTROL& hc) { return &hc == z->hc; });
+  return z && PointSi(fenetre, control, [z](const HCONTROL& hc) { return &hc == z->hc; }, p);
+}
+inline bool CliquerZone(HWND fenetre, CHyperControl* control, const char* action, int argument) {
+  POINT p{};
+  if (!PointZone(fenetre, control, action, argument, &p)) return false;
+  Cliquer(p.x, p.y);
+  return true;
 }
 
 // A key pressed (bas) or released: the shortcuts read the keys' state

@@ -181,6 +181,9 @@ class CHyperControl {
   // Mouse; each returns the rectangle to invalidate, null when nothing changed.
   RECT* LeftButtonDown(int32_t x, int32_t y);
   RECT* LeftButtonUp();
+  // A press whose release went to another window (the mouse is seen moving
+  // with its button up): the zone lets go of it without acting.
+  RECT* AnnulerGeste();
   RECT* MouseMove(int32_t x, int32_t y);
   RECT* HighLight(int32_t x, int32_t y);  // the statistics panel's hover
   RECT* Time();                           // auto-repeat of a held arrow

@@ -226,6 +226,7 @@ LRESULT ProcedurePanneau(const Panneau& p, HWND h, UINT msg, WPARAM w, LPARAM l)
       if (p.f != Fenetre::Dialog && p.f != Fenetre::GC && p.f != Fenetre::Elec) return 0;
       break;
     case WM_MOUSEMOVE:
+      if (hc && !(w & MK_LBUTTON)) Invalider(h, hc->AnnulerGeste());
       return MouvementPanneau(p, h, l);
     case WM_LBUTTONDOWN:
       Position(l);

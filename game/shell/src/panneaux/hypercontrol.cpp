@@ -276,15 +276,23 @@ inline bool CHyperControl::Present(const HCONTROL* hc) {
 
 void CHyperControl::NewHWin(int32_t page) {
   if (!Layout || page < 0 || page >= PageCount) return;
+  // The page shown again (a refresh) keeps the zone under the mouse with
+  // what it is doing: a press made before is released where it was made.
+  // Any other page ends every gesture.
+  HCONTROL* garde = Hover && page == Page && FirstRecord == Layout->Page(page) ? Hover->hc : nullptr;
   Page = page;
   FirstRecord = Layout->Page(page);
-  // A gesture never outlives the placing of its page.
+  auto finir = [](HCONTROL& hc) {
+    hc.Flags &= static_cast<uint8_t>(~(HC_ENFONCE | HC_PLUS | HC_DRAG));
+    hc.Flags2 &= static_cast<uint8_t>(~HC2_SURVOL);
+  };
   const int32_t n = Layout->NbZones(page);
-  for (int32_t i = 0; i < n; ++i) {
-    FirstRecord[i].Flags &= static_cast<uint8_t>(~(HC_ENFONCE | HC_PLUS | HC_DRAG));
-    FirstRecord[i].Flags2 &= static_cast<uint8_t>(~HC2_SURVOL);
-  }
+  for (int32_t i = 0; i < n; ++i)
+    if (&FirstRecord[i] != garde) finir(FirstRecord[i]);
   Placer();
+  for (int32_t i = 0; garde && i < ZoneCount; ++i)
+    if (Zones[i].hc == garde) Hover = &Zones[i];
+  if (garde && !Hover) finir(*garde);  // no longer placed
   Update(nullptr);
 }
 
@@ -972,7 +980,7 @@ RECT* CHyperControl::LeftButtonDown(int32_t x, int32_t y) {
     reste = avant;
     return &reste;
   }
-  RECT* r = RedessinerZone(z);
+  RECT* r = RedessinerZone(Hover);  // placed again when the action showed its page anew
   return change ? MergeRect(r, &avant) : r;
 }
 
@@ -986,6 +994,12 @@ RECT* CHyperControl::LeftButtonUp() {
     if (!ExecAction(hc->Action)) return nullptr;
   }
   return ToutRedessiner();
+}
+
+RECT* CHyperControl::AnnulerGeste() {
+  if (!Hover || !(Hover->hc->Flags & (HC_ENFONCE | HC_PLUS | HC_DRAG))) return nullptr;
+  Hover->hc->Flags &= static_cast<uint8_t>(~(HC_ENFONCE | HC_PLUS | HC_DRAG));
+  return RedessinerZone(Hover);
 }
 
 RECT* CHyperControl::MouseMove(int32_t x, int32_t y) {

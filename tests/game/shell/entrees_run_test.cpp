@@ -1,0 +1,157 @@
+// Input in the real program (in the test process, on the virtual clock)
+// that comes while the game redraws what it lands on: a press on the day
+// button in the same turn as the clock's once-a-second refresh of its
+// panel, a press that closes the button's help bubble, a press released
+// elsewhere.  Each click must do what it does at any other moment.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "jeu_run_fixture.h"
+#include "model/horloge.h"
+#include "model/monde_tables.h"
+#include "partie_sauvee.h"
+#include "role_sauve.h"
+#include "shell/actions_jeu.h"
+#include "shell/credits.h"
+#include "shell/globals.h"
+#include "shell/hypercontrol.h"
+#include "shell/kvapp.h"
+#include "shell/mainloop.h"
+#include "shell/windows.h"
+
+namespace {
+
+// A governor's game on 1 January 2000, loaded from the start pages.
+jeurun::Parcours Partie(const kvtest::TempDir& dir) {
+  EXPECT_TRUE(jeurun::PreparerDisque(dir));
+  SauverPartie(dir / "disc", dir / "install", "JEAN", [] {
+    std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
+    tEtatJoueur[3] = 1;
+    FirstPaysJoueur = 0;
+    std::snprintf(PlayerName, sizeof PlayerName, "%s", "JEAN");
+  });
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir);
+  ChargerAuDepart(p);
+  return p;
+}
+
+// The day button's point on the screen.
+POINT BoutonJour() {
+  POINT p{};
+  EXPECT_TRUE(jeurun::PointZone(hWndinfo6, pHCinfo6, "gotoavancetime", 3, &p));
+  return p;
+}
+
+// The next turn of the main loop runs the once-a-second refresh (the
+// globe and the information panel), and no game day passes in the two
+// seconds after it.
+bool SecondeDue() {
+  if (!(RunFlags & RF_TEMPS) || GlobeCount >= 21) return false;
+  LARGE_INTEGER maintenant;
+  QueryPerformanceCounter(&maintenant);
+  return TimerHeures + TicksEntre(Cpu_Lap.QuadPart, maintenant.QuadPart, Cpu_Freq.QuadPart) >= 16;
+}
+
+struct Jour {
+  int32_t avant = 0;  // the day count at the press
+  POINT bouton{};
+};
+
+// The release, then the day the click asked for (one, not two: no game
+// day of the clock's own passes meanwhile).
+void RelacherPuisUnJour(jeurun::Parcours& p, Jour& j) {
+  p.pas.push_back({"relache", [&j] {
+                     jeurun::Relacher(j.bouton.x, j.bouton.y);
+                     return true;
+                   }});
+  p.pas.push_back({"un-jour", [&j] { return cHorloge.NbJours == j.avant + 1; }, 6});
+}
+
+TEST(EntreesRun, APressInTheTurnOfTheClocksSecondStillAdvancesTheDay) {
+  kvtest::TempDir dir("kvclictic");
+  jeurun::Parcours p = Partie(dir);
+  Jour j;
+  int32_t globe = 0;
+  // Tried at every turn 150 ms apart: the loop wakes on each second, so
+  // one try comes on the turn before the refresh.
+  p.pas.push_back({"presse-a-la-seconde",
+                   [&] {
+                     if (!SecondeDue()) return false;
+                     j.bouton = BoutonJour();
+                     j.avant = cHorloge.NbJours;
+                     globe = GlobeCount;
+                     jeurun::Presser(j.bouton.x, j.bouton.y);
+                     return true;
+                   },
+                   200});
+  p.pas.push_back({"seconde-passee", [&] { return GlobeCount == globe + 1; }});
+  RelacherPuisUnJour(p, j);
+  EXPECT_EQ(p.Jouer(), 0);
+  EXPECT_EQ(p.faits.size(), p.pas.size());
+}
+
+TEST(EntreesRun, APressThatClosesTheDayButtonsHelpBubbleStillAdvancesTheDay) {
+  kvtest::TempDir dir("kvclicbulle");
+  jeurun::Parcours p = Partie(dir);
+  Jour j;
+  HWND bulle = nullptr;
+  p.pas.push_back({"survol", [&] {
+                     j.bouton = BoutonJour();
+                     jeurun::Souris(compat::host::InputEvent::Kind::MouseMove, j.bouton.x, j.bouton.y);
+                     return true;
+                   }});
+  // The pointer rests on the button: its bubble shows; pressed then (away
+  // from a game day).
+  p.pas.push_back({"bulle",
+                   [&] {
+                     if (PopupScrollEnCours != 1 || !hWndStatus || !IsWindowVisible(hWndStatus)) return false;
+                     if (GlobeCount >= 21) return false;
+                     j.avant = cHorloge.NbJours;
+                     bulle = hWndStatus;
+                     jeurun::Presser(j.bouton.x, j.bouton.y);
+                     return true;
+                   },
+                   40});
+  p.pas.push_back({"bulle-fermee", [&bulle] { return !IsWindow(bulle); }});
+  RelacherPuisUnJour(p, j);
+  EXPECT_EQ(p.Jouer(), 0);
+  EXPECT_EQ(p.faits.size(), p.pas.size());
+}
+
+// A press on the day button released over the map: the button lets go
+// (the pointer back on it with the button up shows it up) and no day
+// passes.
+TEST(EntreesRun, APressReleasedElsewhereLetsItsButtonGoWithoutActing) {
+  kvtest::TempDir dir("kvclicailleurs");
+  jeurun::Parcours p = Partie(dir);
+  Jour j;
+  const HCONTROL* bouton = nullptr;
+  p.pas.push_back({"presse", [&] {
+                     if (GlobeCount >= 21) return false;
+                     j.bouton = BoutonJour();
+                     j.avant = cHorloge.NbJours;
+                     jeurun::Presser(j.bouton.x, j.bouton.y);
+                     return true;
+                   }, 40});
+  p.pas.push_back({"enfonce", [&] {
+                     bouton = pHCinfo6->Hover ? pHCinfo6->Hover->hc : nullptr;
+                     return bouton && (bouton->Flags & HC_ENFONCE);
+                   }});
+  p.pas.push_back({"lache-sur-la-carte", [] {
+                     jeurun::Souris(compat::host::InputEvent::Kind::MouseMove, 300, 200);
+                     jeurun::Relacher(300, 200);
+                     return true;
+                   }});
+  p.pas.push_back({"revenu", [&] {
+                     jeurun::Souris(compat::host::InputEvent::Kind::MouseMove, j.bouton.x, j.bouton.y);
+                     return true;
+                   }});
+  p.pas.push_back({"relache", [&] { return !(bouton->Flags & HC_ENFONCE) && cHorloge.NbJours == j.avant; }});
+  EXPECT_EQ(p.Jouer(), 0);
+  EXPECT_EQ(p.faits.size(), p.pas.size());
+}
+
+}  // namespace
