@@ -203,6 +203,39 @@ TEST_F(Visionneuse, BackInTheGameWhileTheViewerRunsLeavesTheViewerOpen) {
   kill(std::stoi(p), SIGTERM);
 }
 
+// The help stops the game only while it is up: the flags it found come
+// back after it (a page that stops time, the newspaper, game over), unless
+// something set others meanwhile (a conversation that ended under it).
+TEST_F(Visionneuse, TheRunFlagsBeforeTheHelpComeBackAfterIt) {
+  setenv("COMPAT_OPENER", (dir / "absent").c_str(), 1);  // ended at once, the player told
+  struct Cas {
+    const char* quoi;
+    int32_t avant;
+    int32_t pendant;  // -1: nothing sets them while the help is up
+    int32_t apres;
+  };
+  const Cas cas[] = {
+      {"a modal page", RF_MODAL, -1, RF_MODAL},
+      {"the newspaper", 0xDF, -1, 0xDF},
+      {"play", 0xFF, -1, 0xFF},
+      {"game over", RF_GAME_OVER, -1, RF_GAME_OVER},
+      {"the conversation ended under the help", RF_MODAL, 0xFF, 0xFF},
+  };
+  for (const Cas& c : cas) {
+    for (bool clic : {false, true}) {
+      RunFlags = c.avant;
+      LancerAide(26);
+      EXPECT_EQ(RunFlags, c.avant == RF_GAME_OVER ? RF_GAME_OVER : RF_MODAL) << c.quoi;
+      if (c.pendant >= 0) SetRunFlags(c.pendant);
+      // Ended by the main loop's watch, or by a click into the game.
+      if (clic) TermineHelpProcess();
+      else TourBoucle();
+      EXPECT_EQ(HelpProcessEnCours, 0) << c.quoi;
+      EXPECT_EQ(RunFlags, c.apres) << c.quoi << (clic ? ", a click" : ", the watch");
+    }
+  }
+}
+
 TEST_F(Visionneuse, ThePlayerIsToldWhenNoViewerCanShowThePage) {
   // The page as the file on the disk.
   const std::string chemin = dir / "Aide/kv26.html";

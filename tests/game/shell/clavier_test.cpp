@@ -193,6 +193,7 @@ struct Raccourci : ::testing::Test {
     DepartJeuEnCours = 0;
     FlagOnRvf = 0;
     HelpProcessEnCours = 0;
+    RunFlags = 0xFF;
     NumHWinTrans = 0;
     Musique_On = 0;
     IndexMusiques = 0;
@@ -337,6 +338,12 @@ TEST_F(Raccourci, EveryShortcutWithItsConditions) {
       {"Page Up from 4 to 0", VK_PRIOR, [](Raccourci&) { Musique_On = 1, IndexMusiques = 4; }, {"JouerMusique 0"}},
       {"Page Down from 0 to 4", VK_NEXT, [](Raccourci&) { Musique_On = 1; }, {"JouerMusique 4"}},
       {"Page Up, music off", VK_PRIOR, [](Raccourci&) {}, {}},
+      // The credits take their clicks only; the music plays on over them.
+      {"S, credits", 'S', [](Raccourci&) { RunFlags = RF_CREDITS; }, {}},
+      {"F1, credits", VK_F1, [](Raccourci&) { RunFlags = RF_CREDITS; }, {}},
+      {"J, credits", 'J', [](Raccourci&) { RunFlags = RF_CREDITS; }, {}},
+      {"F5, credits", VK_F5, [](Raccourci&) { RunFlags = RF_CREDITS; }, {}},
+      {"Page Up, credits", VK_PRIOR, [](Raccourci&) { RunFlags = RF_CREDITS, Musique_On = 1; }, {"JouerMusique 1"}},
   };
   for (const Cas& c : cas) {
     Raz();

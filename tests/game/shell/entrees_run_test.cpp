@@ -1,8 +1,10 @@
 // Input in the real program (in the test process, on the virtual clock)
-// that comes while the game redraws what it lands on: a press on the day
-// button in the same turn as the clock's once-a-second refresh of its
-// panel, a press that closes the button's help bubble, a press released
-// elsewhere.  Each click must do what it does at any other moment.
+// that comes while the game redraws or covers what it lands on: a press on
+// the day button in the same turn as the clock's once-a-second refresh of
+// its panel, a press that closes the button's help bubble, a press
+// released elsewhere; F1 on a page that stops time; F1 or S while the
+// credits roll from the options page.  Each click must do what it does at
+// any other moment, and every page keep the game as it found it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -153,5 +155,83 @@ TEST(EntreesRun, APressReleasedElsewhereLetsItsButtonGoWithoutActing) {
   EXPECT_EQ(p.Jouer(), 0);
   EXPECT_EQ(p.faits.size(), p.pas.size());
 }
+
+// F1 on the options page (time stops behind it), with no help viewer: the
+// player is told, the page stays and time stays stopped.
+TEST(EntreesRun, F1WithNoViewerLeavesAPageThatStopsTimeAsItWas) {
+  kvtest::TempDir dir("kvaidepage");
+  setenv("COMPAT_OPENER", (dir / "aucun-programme").c_str(), 1);
+  jeurun::Parcours p = Partie(dir);
+  int32_t jours = 0;
+  DWORD depuis = 0;
+  p.pas.push_back({"options", [] { return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", kBoutonOptions); }});
+  p.pas.push_back({"f1", [] {
+                     if (!dial_ouvert || NumHWinTrans != kPageOptions) return false;
+                     jeurun::Touche(VK_F1, true);
+                     return true;
+                   }, 4});
+  p.pas.push_back({"f1-lache", [&] {
+                     jeurun::Touche(VK_F1, false);
+                     jours = cHorloge.NbJours;
+                     depuis = GetTickCount();
+                     return true;
+                   }});
+  // Longer than a game day of running time.
+  int32_t flags = 0, page = 0, passes = -1;
+  p.pas.push_back({"trente-secondes",
+                   [&] {
+                     if (HelpProcessEnCours || GetTickCount() - depuis <= 30000) return false;
+                     flags = RunFlags, page = dial_ouvert ? NumHWinTrans : -1, passes = cHorloge.NbJours - jours;
+                     return true;
+                   },
+                   250});
+  EXPECT_EQ(p.Jouer(), 0);
+  unsetenv("COMPAT_OPENER");
+  EXPECT_EQ(p.faits.size(), p.pas.size());
+  EXPECT_EQ(passes, 0);
+  EXPECT_EQ(flags, RF_MODAL);
+  EXPECT_EQ(page, kPageOptions);
+  const auto boites = compat::testing::message_boxes();
+  ASSERT_EQ(boites.size(), 1u);
+  EXPECT_EQ(boites[0].text.rfind("Aucun programme ne peut afficher l'aide.", 0), 0u) << boites[0].text;
+}
+
+// The credits from the options page ("Générique"); a key pressed and
+// released while they roll; two clicks end them and the game plays again.
+class EntreesGenerique : public ::testing::TestWithParam<int> {};
+
+TEST_P(EntreesGenerique, AKeyWhileTheCreditsRollLeavesThemToTheirClicks) {
+  const int touche = GetParam();
+  kvtest::TempDir dir("kvclicgenerique");
+  setenv("COMPAT_OPENER", (dir / "aucun-programme").c_str(), 1);  // no help viewer
+  jeurun::Parcours p = Partie(dir);
+  p.pas.push_back({"options", [] { return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", kBoutonOptions); }});
+  p.pas.push_back({"generique", [] { return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Credits", 0); }, 4});
+  p.pas.push_back({"roule", [touche] {
+                     if (!hWndCredits || !IsWindowVisible(hWndCredits)) return false;
+                     jeurun::Touche(touche, true);
+                     return true;
+                   }, 4});
+  p.pas.push_back({"touche", [touche] {
+                     jeurun::Touche(touche, false);
+                     return true;
+                   }});
+  for (const char* clic : {"plus-vite", "fin"})
+    p.pas.push_back({clic, [] {
+                       if (!hWndCredits) return false;
+                       RECT r{};
+                       GetWindowRect(hWndCredits, &r);
+                       jeurun::Cliquer((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                       return true;
+                     }});
+  p.pas.push_back({"rejoue", [] { return !hWndCredits && !dial_ouvert && RunFlags == 0xFF; }, 10});
+  EXPECT_EQ(p.Jouer(), 0);
+  unsetenv("COMPAT_OPENER");
+  EXPECT_EQ(p.faits.size(), p.pas.size());
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Touches, EntreesGenerique, ::testing::Values(VK_F1, 'S'),
+                         [](const ::testing::TestParamInfo<int>& i) { return i.param == VK_F1 ? "F1" : "S"; });
 
 }  // namespace

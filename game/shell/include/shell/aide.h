@@ -31,7 +31,10 @@ extern PROCESS_INFORMATION HelpProcessInformation;
 void LancerAide(int sujet);
 // F1: the topic of the current screen.
 void AfficheHelp();
-// Ends the viewer if it runs; run flags 0xFF, HelpProcessEnCours = 0.
+// The help is over: the run flags it found come back (unless something
+// set others meanwhile), HelpProcessEnCours = 0.
+void FinAide();
+// Ends the viewer if it runs, then FinAide.
 void TermineHelpProcess();
 // The frame's activation while the help is up (WM_ACTIVATEAPP).
 void AideFenetreActive(bool active);

@@ -25,6 +25,10 @@ constexpr int32_t RF_GAME_OVER = 0x200;  // every panel refuses clicks
 extern int32_t RunFlags;
 // Stores the flags, except after game over, when only 0x100 is taken.
 void SetRunFlags(int32_t value);
+// A screen that stops the game for a while (the help) sets its flags and,
+// at its end, gives back those it found, unless they were set since.
+void PrendreRunFlags(int32_t value);
+void RendreRunFlags();
 
 // Time base.
 extern uint32_t TimerInc, Timer16, TimerMove, TimerHeures, TimerAnim;

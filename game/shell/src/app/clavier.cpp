@@ -128,10 +128,11 @@ bool ParcelleLibre(CEtat* etat, int32_t parcelle) {
   return !r || !(CParcel::FromLongs(r).Flags & CParcel::MASQUE_TRAVAUX);
 }
 
-void Raccourcis() {
-  ReadClavier(&Option);
+namespace {
+
+// Every shortcut but the music's.
+void RaccourcisJeu(const KEYBOARD& k) {
   IClavierJeu& j = ClavierJeu();
-  const KEYBOARD& k = Option;
   if (Frappee(k, VK_ESCAPE) && !Election_On && !DepartJeuEnCours && !FlagOnRvf && !j.InterlocuteurChoisi())
     j.ExitDialog(0);
   if (Frappee(k, VK_DELETE) && j.DialogueOuvert() && NumHWinTrans == 31) j.FinDialogueGameOver();
@@ -173,6 +174,17 @@ void Raccourcis() {
   }
   if (Frappee(k, VK_UP)) PageDepartSuivante(-1);
   if (Frappee(k, VK_DOWN)) PageDepartSuivante(+1);
+}
+
+}  // namespace
+
+void Raccourcis() {
+  ReadClavier(&Option);
+  const KEYBOARD& k = Option;
+  // The credits take only their clicks: a key that showed a page or the
+  // help under them would set other run flags and leave them deaf to the
+  // clicks that end them.  The music plays on over them.
+  if (!(RunFlags & RF_CREDITS)) RaccourcisJeu(k);
   if (Frappee(k, VK_PRIOR)) Musique(+1);
   if (Frappee(k, VK_NEXT)) Musique(-1);
 }

@@ -25,12 +25,35 @@ DWORD ClicTime = 0;
 int32_t ClicX = 0, ClicY = 0;
 int32_t HelpProcessEnCours = 0;
 
+namespace {
+uint32_t g_reglages = 0;  // the flags set so far
+// The flags given back at the end of PrendreRunFlags's screen, while
+// nothing set them since (g_reglages still g_pris_a).
+bool g_pris = false;
+int32_t g_rendre = 0;
+uint32_t g_pris_a = 0;
+}  // namespace
+
 void SetRunFlags(int32_t value) {
+  ++g_reglages;
   if (RunFlags & RF_GAME_OVER) {
     if (value == RF_CREDITS) RunFlags = value;
     return;
   }
   RunFlags = value;
+}
+
+void PrendreRunFlags(int32_t value) {
+  const int32_t avant = RunFlags;
+  SetRunFlags(value);
+  g_pris = true;
+  g_rendre = avant;
+  g_pris_a = g_reglages;
+}
+
+void RendreRunFlags() {
+  if (g_pris && g_reglages == g_pris_a) RunFlags = g_rendre;
+  g_pris = false;
 }
 
 uint32_t TicksEntre(int64_t lap, int64_t now, int64_t frequency) {
@@ -123,10 +146,7 @@ bool TempsPasse() {
 
 bool TourBoucle() {
   Raccourcis();
-  if (HelpProcessEnCours == 1 && AideTerminee()) {
-    SetRunFlags(0xFF);
-    HelpProcessEnCours = 0;
-  }
+  if (HelpProcessEnCours == 1 && AideTerminee()) FinAide();
   GererMessages();
   bool busy = g_message_handled;
   if (ClicEnCours == 1 && ClicPas(GetTickCount()) == ClicAction::Repete) RepeteClicDialogue(ClicX, ClicY);

@@ -96,7 +96,7 @@ void LancerAide(int sujet) {
   FermerProcessus();
   HelpProcessEnCours = 1;
   g_quittee = g_revenue = false;
-  SetRunFlags(RF_MODAL);
+  PrendreRunFlags(RF_MODAL);
   g_page = GetExtNameFile(PageAide(sujet).c_str());
   const std::string& page = g_page;
   SHELLEXECUTEINFOA info{};
@@ -144,10 +144,14 @@ bool AideTerminee() {
   return false;
 }
 
+void FinAide() {
+  RendreRunFlags();
+  HelpProcessEnCours = 0;
+}
+
 void TermineHelpProcess() {
   if (HelpProcessEnCours == 1 && HelpProcessInformation.hProcess)
     TerminateProcess(HelpProcessInformation.hProcess, 0);
   FermerProcessus();
-  SetRunFlags(0xFF);
-  HelpProcessEnCours = 0;
+  FinAide();
 }
