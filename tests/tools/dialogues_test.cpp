@@ -120,16 +120,17 @@ struct Walker {
     ASSERT_EQ(deco->InitDialogue(n, v, TAILLE_VAVA), DECO_OK);
     size_t tour = 0;
     uint8_t reponse = 0;
+    std::string choisie;  // the text of the last answer given
     for (;;) {
       std::string texte;
       uint8_t r = deco->InterpreteScrypt(reponse);
-      int nbReponses = 0;
+      std::vector<std::string> offertes;
       while (r == DECO_OK) {
         const uint8_t kind = deco->CommandeType();
         if (kind != CMD_ORATEUR) {
           ASSERT_EQ(kind, CMD_BOITE) << "a phrase outside speaker mode";
           while (const char* t = deco->NextPhrase()) {
-            ++nbReponses;
+            offertes.push_back(t);
             EXPECT_LT(std::strlen(t), 256u) << t;  // the driver's answer slots
           }
           break;
@@ -150,10 +151,11 @@ struct Walker {
         EXPECT_FALSE(texte.empty()) << "the speaker says nothing first";
       }
       if (r == DECO_FIN) {
-        Verifier(n, v);
+        Verifier(n, v, choisie);
         ++chemins;
         return;
       }
+      const int nbReponses = static_cast<int>(offertes.size());
       ASSERT_GE(nbReponses, 1);
       ASSERT_LE(nbReponses, 4) << "the dialogue panel shows four answers";
       if (tour == reponses.size()) {
@@ -165,10 +167,11 @@ struct Walker {
         return;
       }
       reponse = reponses[tour++];
+      choisie = offertes[reponse - 1];
     }
   }
 
-  void Verifier(uint16_t n, const uint8_t* v) {
+  void Verifier(uint16_t n, const uint8_t* v, const std::string& choisie) {
     const uint16_t flags = static_cast<uint16_t>(v[VAVA_FLAGS] | (v[VAVA_FLAGS + 1] << 8));
     const uint16_t delai = static_cast<uint16_t>(v[VAVA_DELAI] | (v[VAVA_DELAI + 1] << 8));
     const uint8_t res = v[VAVA_RESULTAT];
@@ -203,6 +206,8 @@ struct Walker {
           case RES_GUERRE:
             ASSERT_LT(etat, 31);
             EXPECT_EQ(tPaysEtat[etat], (n - 1) % 5);  // a state of the country the subject names
+            // The order given names the state attacked, as the world calls it.
+            EXPECT_NE(choisie.find(ttEtat[etat]), std::string::npos) << choisie;
             break;
           case RES_BREVET:
           case RES_PAIX: EXPECT_EQ(pays, (n - 1) % 5); break;

@@ -445,7 +445,8 @@ TEST(PanneauxLiaison, EveryItemOfEveryPageAnswersOnTheSampleWorld) {
 }
 
 // The state's management pages show one state's figures, at a country's
-// level those of its default state: each names that state.
+// level those of its default state, and the inventions' pages its
+// research: each names that state.
 TEST(PanneauxLiaison, TheStatesPagesNameTheirState) {
   std::vector<Panneau> l;
   std::string e;
@@ -455,7 +456,7 @@ TEST(PanneauxLiaison, TheStatesPagesNameTheirState) {
   CreerPartieExemple();
   for (int niveau : {1, 2})
     for (int pays = 0; pays < NB_PAYS; ++pays)
-      for (size_t page : {0, 1, 2, 3, 4, 5, 38}) {
+      for (size_t page : {0, 1, 2, 3, 4, 5, 23, 24, 25, 26, 38}) {
         ASSERT_LT(page, p->pages.size());
         Niveau = niveau;
         NumPaysSelect = pays;
