@@ -1,8 +1,10 @@
 // Every page-switching record of every layout of the sample disc names a
 // page that exists; a row of tabs (three or more page buttons side by
-// side) holds the tab of the page it is on; any other labelled button
-// opens the page its label names: the label is in the target page's title,
-// or the pair is one of the known ones below.
+// side under the page's title) holds the tab of the page it is on; any
+// other labelled button opens the page its label names: the label is in
+// the target page's title, or the pair is one of the known ones below.
+// Every page of the dialogue overlay is reached from the pages the
+// information buttons open.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -62,6 +64,9 @@ TEST(NavigationPages, EveryPageSwitchOpensAPageThatExistsAndThatItsLabelNames) {
                           {"Passage_X_FullWin", "HCElec.bin", 0}, {"SelectPage800", "HCElec.bin", 0},
                           {"GotoHWin", "hcmaxi.bin", -1}};
   int vus = 0;
+  std::map<int, std::set<int>> liens;  // overlay page -> the overlay pages it opens
+  std::set<int> racines = {11, 0, 23, 32, 34, 19, 33, 15, 31, 7, 36, 37,  // the information buttons'
+                           5};                                            // the S key's
   for (auto& [nom, l] : layouts)
     for (int page = 0; page < l.hwin->NbPages(); ++page) {
       std::map<std::pair<const char*, int>, std::set<int>> rangees;  // (layout, top) -> pages
@@ -79,8 +84,12 @@ TEST(NavigationPages, EveryPageSwitchOpensAPageThatExistsAndThatItsLabelNames) {
           const std::string ou = nom + " page " + std::to_string(page) + " " + c.action + ":" + std::to_string(arg);
           ++vus;
           ASSERT_LT(vise, cible.NbPages()) << ou;
+          if (std::strcmp(c.layout, "transparence1.bin") == 0) {
+            if (nom == "transparence1.bin") liens[page].insert(vise);
+            else racines.insert(vise);
+          }
           if (r[i].Type != 15) continue;
-          rangees[{c.layout, r[i].Y1}].insert(vise);
+          if (r[i].Y1 < 60) rangees[{c.layout, r[i].Y1}].insert(vise);
           const char* t = GetTexte(r[i].Item2);
           const std::string label = t ? t : "", titre = Titre(cible, vise);
           if (label.empty() || label == "Retour" || titre.find(label) != std::string::npos ||
@@ -97,6 +106,19 @@ TEST(NavigationPages, EveryPageSwitchOpensAPageThatExistsAndThatItsLabelNames) {
       }
     }
   EXPECT_GT(vus, 50);
+  std::set<int> atteintes = racines;
+  for (std::vector<int> file(racines.begin(), racines.end()); !file.empty();) {
+    const int page = file.back();
+    file.pop_back();
+    for (int vise : liens[page])
+      if (atteintes.insert(vise).second) file.push_back(vise);
+  }
+  // The game opens page 6 itself (the lost election); no page leads to
+  // page 35 (the site being prepared).
+  for (int page = 0; page < layouts["transparence1.bin"].hwin->NbPages(); ++page) {
+    if (page == 6 || page == 35) continue;
+    EXPECT_TRUE(atteintes.count(page)) << "transparence1.bin page " << page;
+  }
 }
 
 }  // namespace

@@ -276,8 +276,10 @@ const char* const ttInterface[] = {
     "Une carrière à Hauterive",
     "Une carrière aux Îles Brunes",
     "Une carrière en Valdorie",
-    "Cours de vente de vos pays vers ce pays",
-    "Un pays ne se vend rien à lui-même : ces cours ne jouent que pour vos autres pays. Vos ventes aux pays étrangers se règlent dans leurs traités.",
+    "Cours de vente de vos autres pays vers ce pays",
+    "Un pays ne se vend rien à lui-même : ces cours sont ceux de vos autres pays. Le taux d'échange de vos ventes se règle sur la page de chaque partenaire.",
+    "Vos ventes à chaque partenaire",
+    "Le taux d'échange de vos ventes, partenaire par partenaire :",
 };
 const int NB_MOTS_INTERFACE = static_cast<int>(std::size(ttInterface));
 
