@@ -316,6 +316,15 @@ TEST_F(Clips, NoCandidateBeforeItsYearOrAfterItsDuration) {
   EXPECT_FALSE(FliCandidat(NB_FLI, 2020));
 }
 
+// Every career begins as a governor, in the start state's year: the clip
+// of his beginnings plays then, and never at the end of a later year (a
+// president loaded from a game saved without clips would see it).
+TEST_F(Clips, TheGovernorsBeginningsPlayAtTheStartOfACareerOnly) {
+  const int n = Numero("SKE01");
+  EXPECT_TRUE(FliCandidat(n, 2000));
+  for (int annee : {2001, 2010, 2020}) EXPECT_FALSE(FliCandidat(n, annee)) << annee;
+}
+
 TEST_F(Clips, TheArchiveKeepsTheTenLatest) {
   for (int e = 0; e < NB_LAST_FLI; ++e) EXPECT_TRUE(LireArchiveFli(e).Vide()) << e;
   EXPECT_EQ(compat::load_le16(&LastFli[9][46]), 30000);

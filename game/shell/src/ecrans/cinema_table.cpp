@@ -137,7 +137,7 @@ const SFli TableDesFli[NB_FLI] = {
     {"GUE13", "La bombe mentale", 2180, 5, 103, 200, 0, 2180, 38, 0, 0},
     {"GUE14", "Espions démasqués", 2050, 5, 6, 400, 0, 2050, 0, 0, 0},
     {"GUE15", "La paix des cinq pays", 2300, 5, 13, 100, 0, 2300, 0, 0, 0},
-    {"SKE01", "Vos débuts de gouverneur", 2000, 5, 13, 20, 0, 2000, 0, 0, 0},
+    {"SKE01", "Vos débuts de gouverneur", 2000, 5, 13, 0, 0, 2000, 0, 0, 0},
     {"SKE02", "La foule vous acclame", 2005, 5, 10, 100, 0, 2005, 0, 0, 0},
     {"SKE03", "Manifestation devant le palais", 2008, 5, 1, 300, 0, 2008, 0, 0, 0},
     {"SKE04", "Votre État s'enrichit", 2015, 5, 10, 200, 0, 2015, 0, 0, 0},
