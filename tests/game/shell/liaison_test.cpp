@@ -641,6 +641,7 @@ TEST_F(Liaisons, AdviserCardHoldsThePersonsFigures) {
   const int etat = tNumEtat[0][0];
   CPerso perso;
   perso.Naitre(PERSO_RECHERCHE, static_cast<uint8_t>(etat));
+  perso.Sexe = 0;
   perso.Age = 47;
   perso.Ethnie = 2;
   perso.Religion = 1;
@@ -672,6 +673,13 @@ TEST_F(Liaisons, AdviserCardHoldsThePersonsFigures) {
                                              std::string("Religion : ") + ttReligion[1],
                                              std::string("Parti : ") + ttParti[1], "Représentativité : " + parti,
                                              "Priorité Importante"}));
+  // A woman's office is said in the feminine.
+  perso.Sexe = 1;
+  EXPECT_EQ(T(T_FICHE_PERSO, 0), "Directrice de la recherche, 47 ans");
+  perso.Type = PERSO_PRESIDENT;
+  EXPECT_EQ(T(T_FICHE_PERSO, 0), "Présidente, 47 ans");
+  perso.Type = PERSO_RECHERCHE;
+  perso.Sexe = 0;
   // The head shows the person's face (its ethnic group), pressed 7 further.
   EXPECT_EQ(Getspr(ItemId(S_TETE, 1)), 26 + 2 + 7);
   Tete_Enfonce[1] = 0;

@@ -20,6 +20,7 @@ extern const char* const ttDomaine[NB_DOMAINES_RECHERCHE];   // research domains
 extern const char* const ttEthnie[NB_ETHNIES];
 extern const char* const ttReligion[NB_RELIGIONS];
 extern const char* const ttFonction[NB_FONCTIONS];           // by person type
+extern const char* const ttFonctionFemme[NB_FONCTIONS];      // the same, said of a woman
 extern const char* const ttTraiteStatus[NB_STATUTS_TRAITE];  // a treaty's status byte
 extern const char* const tStatusInv[NB_STATUTS_INVENTION];   // an invention's status
 extern const char* const ttGenreTraite[NB_GENRES_TRAITE];    // treaty kinds

@@ -121,7 +121,8 @@ const char* FichePerso(int i) {
   const CPerso* p = CPerso::DeId(r->Perso());
   if (!p) return "";
   switch (i) {
-    case 0: return Ligne("%s, %d ans", Nom(ttFonction, p->Type), p->Age);
+    case 0:
+      return Ligne("%s, %d ans", p->Sexe == 1 ? Nom(ttFonctionFemme, p->Type) : Nom(ttFonction, p->Type), p->Age);
     case 1: return Ligne("De : %s", p->Etat < NB_ETATS ? ttEtat[p->Etat] : Nom(ttPays, p->Etat - NB_ETATS));
     case 2: return Ligne("Ethnie : %s", Nom(ttEthnie, p->Ethnie));
     case 3: return Ligne("Religion : %s", Nom(ttReligion, p->Religion));

@@ -14,6 +14,9 @@ const char* const ttReligion[NB_RELIGIONS] = {"Église de la Lumière", "Culte d
 const char* const ttFonction[NB_FONCTIONS] = {"Premier ministre",     "Président", "Chef de parti",
                                               "Ministre des finances", "Directeur de la recherche",
                                               "Chef des services secrets", "Chef religieux"};
+const char* const ttFonctionFemme[NB_FONCTIONS] = {"Première ministre",     "Présidente", "Chef de parti",
+                                                   "Ministre des finances", "Directrice de la recherche",
+                                                   "Chef des services secrets", "Chef religieuse"};
 const char* const ttTraiteStatus[NB_STATUTS_TRAITE] = {"Pas d'accord", "Accord en vigueur", "Proposition refusée"};
 const char* const tStatusInv[NB_STATUTS_INVENTION] = {"Inconnue", "Recherche en cours", "Découverte",
                                                       "Mise en application", "Appliquée"};
