@@ -115,6 +115,7 @@ const char* reason(DWORD error) {
     case ERROR_FILE_NOT_FOUND: return "it does not exist";
     case ERROR_PATH_NOT_FOUND: return "a folder on its path does not exist";
     case ERROR_BAD_FILE_TYPE: return "it is not a regular file";
+    case ERROR_FILE_TOO_LARGE: return "it is larger than a file of the game can be";
     case ERROR_NOT_ENOUGH_MEMORY: return "there is not enough memory";
     default: return "the disk failed";
   }
@@ -242,8 +243,7 @@ int TestInstalledFiles(const char* folder) {
 uint64_t GetInstallSize() {
   uint64_t total = 0;
   for (const std::string& f : ReadIniList(FileList())) {
-    HANDLE h = CreateFileA(f.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE h = compat::OpenFileBounded(f.c_str(), compat::kLargestFile);
     if (h == INVALID_HANDLE_VALUE) {
       Box(nullptr, "ERROR", "Read Failed", MB_OK);
       return 0;
@@ -362,8 +362,7 @@ CopyResult CopyInstallFiles(Journal& journal, std::string* why) {
     if (auto s = stopped()) return finish(*s);
     HANDLE src = fault_fires(Fault::OpenSource)
                      ? INVALID_HANDLE_VALUE
-                     : CreateFileA(f.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                     : compat::OpenFileBounded(f.c_str(), compat::kLargestFile);
     if (src == INVALID_HANDLE_VALUE) return finish(failed(FileFailure(f, "read", GetLastError())));
     std::string to = st.target + "\\" + f;
     HANDLE dst = INVALID_HANDLE_VALUE;

@@ -2,12 +2,10 @@
 // programs/end_probe.cpp): its threads end before its statics go, and the
 // stop signals close its windows on the headless host as the user closing
 // them would; a second one ends it at once, one ignored from its start
-// stays ignored, and a read kept waiting on a pipe gives up.  A program
+// stays ignored, and a read held for tests gives up.  A program
 // that has not ended within a minute of the machine's time never will.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -91,19 +89,17 @@ TEST(End, ASecondStopSignalEndsAtOnceAndAnIgnoredOneStaysIgnored) {
   }
 }
 
-// A read from a pipe whose writer never writes gives up at a stop signal.
-TEST(End, AReadKeptWaitingGivesUpAtAStopSignal) {
+// A read held for tests (as a disk that never answers would hold it) gives
+// up at a stop signal.
+TEST(End, AHeldReadGivesUpAtAStopSignal) {
   kvtest::TempDir dir;
-  const std::string fifo = dir / "tube";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // held open, never written
-  ASSERT_GE(writer, 0);
-  kvtest::Child c({Probe(), "read", fifo}, {"COMPAT_HOST=headless"}, dir.path(), dir / "err.txt");
+  kvtest::write_file(dir / "attente.dat", "x");
+  kvtest::Child c({Probe(), "read", dir / "attente.dat"}, {"COMPAT_HOST=headless", "COMPAT_HOLD_READ=ATTENTE.DAT"},
+                  dir.path(), dir / "err.txt");
   ASSERT_TRUE(c.wait_line("reading", kLimit)) << kvtest::read_text(dir / "err.txt");
   c.signal(SIGTERM);
   EXPECT_TRUE(c.wait_line("failed 995", kLimit)) << c.output();  // ERROR_OPERATION_ABORTED
   EXPECT_EQ(End(c), "exit 0") << kvtest::read_text(dir / "err.txt");
-  ::close(writer);
 }
 
 }  // namespace

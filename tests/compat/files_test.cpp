@@ -183,6 +183,44 @@ TEST_F(Files, ReplacingRenameAndInterruptedChanges) {
 }
 
 // ".." never climbs above the root of the folder mapped to a drive.
+// Only a regular file, or a link to one, opens by name: a FIFO or a device
+// is refused at once whatever the access (a FIFO kept the reader waiting
+// for its other end, a device was read for ever), and is never replaced
+// by a rename; a file larger than its kind can be is refused before a
+// read, and one of exactly that size is read.
+TEST_F(Files, OnlyARegularFileOpensByName) {
+  ASSERT_EQ(::mkfifo((dir / "tube").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (dir / "zero").c_str()), 0);
+  kvtest::write_file(dir / "neuf.txt", "nouveau");
+  for (const char* name : {"D:\\tube", "D:\\zero"}) {
+    SCOPED_TRACE(name);
+    for (DWORD access : {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE})
+      for (DWORD disposition : {OPEN_EXISTING, CREATE_ALWAYS, OPEN_ALWAYS}) {
+        EXPECT_EQ(CreateFileA(name, access, 0, nullptr, disposition, 0, nullptr), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FILE_TYPE));
+      }
+    EXPECT_EQ(compat::OpenFileBounded(name, 100), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FILE_TYPE));
+    EXPECT_FALSE(MoveFileExA("D:\\neuf.txt", name, MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FILE_TYPE));
+  }
+  struct stat st {};
+  EXPECT_TRUE(::stat((dir / "tube").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(::lstat((dir / "zero").c_str(), &st) == 0 && S_ISLNK(st.st_mode));
+  EXPECT_EQ(kvtest::read_text(dir / "neuf.txt"), "nouveau");
+
+  kvtest::write_file(dir / "cent.bin", std::string(100, 'x'));
+  HANDLE h = compat::OpenFileBounded("D:\\cent.bin", 100);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  CloseHandle(h);
+  EXPECT_EQ(compat::OpenFileBounded("D:\\cent.bin", 99), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
+  ASSERT_EQ(::symlink((dir / "cent.bin").c_str(), (dir / "lien.bin").c_str()), 0);
+  h = compat::OpenFileBounded("D:\\lien.bin", 100);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  CloseHandle(h);
+}
+
 TEST_F(Files, DotDotStopsAtTheDrivesRoot) {
   kvtest::write_file(dir / "saves/x.sav", "inside");
   kvtest::write_file(dir / "x.sav", "root");

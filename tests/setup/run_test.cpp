@@ -175,6 +175,7 @@ class SetupRun : public ::testing::Test {
       dup2(fd, 2);
       setenv("COMPAT_INPUT", list.c_str(), 1);
       setenv("COMPAT_CDROM", "D", 1);
+      if (!hold.empty()) setenv("COMPAT_HOLD_READ", hold.c_str(), 1);
       // Each program is bounded by ten minutes of the run's clock.
       setenv("COMPAT_RUN_MS", "600000", 1);
       execl("./setup", "setup", static_cast<char*>(nullptr));
@@ -213,7 +214,7 @@ class SetupRun : public ::testing::Test {
     return ended;
   }
 
-  void Interrupt(bool held);
+  void Interrupt();
 
   kvtest::TempDir disc{"setup-run-disc"};
   kvtest::TempDir install{"setup-run-install"};
@@ -221,6 +222,7 @@ class SetupRun : public ::testing::Test {
   kvtest::TempDir homes{"setup-run-homes"};
   std::string data_home;
   std::string kept;
+  std::string hold;  // COMPAT_HOLD_READ of the chain, if any
   int ox = 0, oy = 0;
 };
 
@@ -229,20 +231,18 @@ class SetupRunHome : public SetupRun, public ::testing::WithParamInterface<const
   void SetUp() override { SetUpIn(GetParam()); }
 };
 
-// The copy waits on a named pipe listed last on the disc, which the test
-// holds open: the installer is then inside its copy, with every other file
-// written.  SIGTERM: the installer undoes the attempt and ends by the
-// signal, whether the pipe's end comes then (`held`: false) or never (its
-// read gives up at the signal).
-void SetupRun::Interrupt(bool held) {
+// The copy reads a file listed last on the disc whose read the layer holds
+// (COMPAT_HOLD_READ, as a disc that never answers would): the installer is
+// then inside its copy, with every other file written.  SIGTERM: the
+// installer undoes the attempt and ends by the signal.
+void SetupRun::Interrupt() {
   const std::string ini = kvtest::read_text(disc / "Setup.ini");
   const std::string list = "[FILES TO COPY INSTALL MINI]\r\n";
   const size_t end = ini.find("\r\n\r\n", ini.find(list));
   ASSERT_NE(end, std::string::npos);
   kvtest::write_file(disc / "Setup.ini", ini.substr(0, end + 2) + "ATTENTE.DAT\r\n" + ini.substr(end + 2));
-  ASSERT_EQ(mkfifo((disc / "ATTENTE.DAT").c_str(), 0644), 0);
-  const int pipe = ::open((disc / "ATTENTE.DAT").c_str(), O_RDWR | O_CLOEXEC);
-  ASSERT_GE(pipe, 0);
+  kvtest::write_file(disc / "ATTENTE.DAT", "en attente");
+  hold = "ATTENTE.DAT";
   // The user's own files in the folder the installation offers, one of
   // them named as a file of the game.
   const std::string target = compat::data_home() + "/KALVENOR/INSTALL";
@@ -269,14 +269,13 @@ void SetupRun::Interrupt(bool held) {
   installer.At(0, "wait-window Kalvenor Setup");
   installer.At(500, "key Enter");  // the options dialog's OK
   const pid_t pid = Start({&installer}, "interruption");
-  // Until the copy reaches the pipe, or the installer ends before.
+  // Until the copy reaches the held file, or the installer ends before.
   int status = 0;
   while (!fs::exists(target + "/ATTENTE.DAT") && waitpid(pid, &status, WNOHANG) == 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_TRUE(fs::exists(target + "/ATTENTE.DAT")) << kvtest::read_text(dir / "interruption.log");
   EXPECT_TRUE(fs::exists(target + "/Setup.ini"));  // the files before it are there
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  if (!held) ::close(pipe);
   // An installer that has not ended a minute of the machine's time after
   // the signal never will.
   const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -287,7 +286,6 @@ void SetupRun::Interrupt(bool held) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
-  if (held) ::close(pipe);
   prctl(PR_SET_CHILD_SUBREAPER, 0);
   ASSERT_EQ(ended, pid) << "the installer still ran a minute after SIGTERM\n"
                         << kvtest::read_text(dir / "interruption.log");
@@ -303,9 +301,7 @@ void SetupRun::Interrupt(bool held) {
   expect_users_files_alone();
 }
 
-TEST_P(SetupRunHome, AnInterruptedCopyLeavesNothingAndTheUsersFilesIntact) { Interrupt(false); }
-
-TEST_F(SetupRun, AStopEndsACopyWhoseReadWaitsForEver) { Interrupt(true); }
+TEST_P(SetupRunHome, AnInterruptedCopyLeavesNothingAndTheUsersFilesIntact) { Interrupt(); }
 
 INSTANTIATE_TEST_SUITE_P(Homes, SetupRunHome, ::testing::ValuesIn(kHomes),
                          [](const auto& info) { return "Home" + std::to_string(info.index); });

@@ -46,13 +46,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include <compat/cp1252.h>
+#include <compat/host_files.h>
 
 #include "kv_version.h"
 
@@ -415,8 +414,7 @@ struct SSuivi {
 };
 
 std::string LireFichier(const std::string& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  return compat::read_host_file(chemin, compat::kLargestFile).bytes;
 }
 
 // Saves the game, loads it back and saves it again: false (with a line on

@@ -6,11 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include <compat/host_files.h>
 
 #include "kv_version.h"
 #include "scrasm/scrasm.h"
@@ -27,14 +26,20 @@ int Usage(const std::string& what) {
   return 2;
 }
 
+// A dialogue source: text, far less than this.
+constexpr size_t kLargestSource = 16u << 20;
+
+// Why a file could not be read or written, as the end of the message.
+const char* Why(int error) {
+  return error == ENODEV || error == EFBIG ? compat::host_file_error_text(error)
+                                           : std::strerror(error);
+}
+
+// Written whole beside its name and renamed over it: never through a
+// device or a FIFO in its place.
 bool Ecrire(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  const int opened = out ? 0 : errno;
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "scrasm: cannot write %s (%s)\n", path.c_str(),
-                 std::strerror(opened ? opened : errno));
+  if (!compat::replace_host_file(path, std::string(bytes.begin(), bytes.end()))) {
+    std::fprintf(stderr, "scrasm: cannot write %s (%s)\n", path.c_str(), Why(errno));
     return false;
   }
   std::printf("scrasm: wrote %s (%zu bytes)\n", path.c_str(), bytes.size());
@@ -68,15 +73,12 @@ int main(int argc, char** argv) {
   if (base.empty()) return Usage("-o BASE is required");
   std::vector<scrasm::Source> sources;
   for (const std::string& name : names) {
-    std::ifstream in(name, std::ios::binary);
-    std::error_code ec;
-    const int error = !in ? errno : std::filesystem::is_directory(name, ec) ? EISDIR : 0;
-    if (error) {
-      std::fprintf(stderr, "scrasm: cannot read %s (%s)\n", name.c_str(), std::strerror(error));
+    compat::HostFile in = compat::read_host_file(name, kLargestSource);
+    if (in.error) {
+      std::fprintf(stderr, "scrasm: cannot read %s (%s)\n", name.c_str(), Why(in.error));
       return 1;
     }
-    sources.push_back(
-        {name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
+    sources.push_back({name, std::move(in.bytes)});
   }
   const scrasm::Resultat r = scrasm::Assembler(sources);
   for (const std::string& e : r.erreurs) std::fprintf(stderr, "%s\n", e.c_str());

@@ -1,15 +1,35 @@
-// Files the programs read or rewrite whole by their host name: the
-// registry, the drives file, Setup.ini and the disc's text files.  One
-// reader takes only a regular file (or a link to one) of at most a given
-// size; one writer replaces a file whole, keeping its links and its mode.
+// Files the programs open by their host name: the registry, the drives
+// file, Setup.ini, the disc's text files, the input script, fonts,
+// libraries, the tools' sources.  One test says whether a file can be read
+// as a file of a kind: a regular file (or a link to one) of at most the
+// size the kind can have, never a device, a FIFO or a socket; the file
+// layer (CreateFileA, compat::OpenFileBounded) and the reader below take
+// it.  One writer replaces a file whole, keeping its links and its mode.
 // And the one test of a folder that a drives line or the registry is to
 // hold.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace compat {
+
+// The largest file a 32-bit length can tell (GetFileSize without its high
+// part): the bound of the kinds of file read in pieces (music, videos,
+// pictures, archives, the installer's copies).
+inline constexpr uint64_t kLargestFile = 0xFFFFFFFFu;
+
+// Why a file of mode `mode` and `size` bytes (as stat(2) gives them) cannot
+// be read as a file of at most `max` bytes: EISDIR (a folder), ENODEV (not
+// a regular file: a device, a FIFO, a socket), EFBIG (larger); 0 when it
+// can.  A file of exactly `max` bytes can.
+int file_kind_error(unsigned mode, uint64_t size, uint64_t max);
+
+// Why the file at `host_path` (UTF-8) cannot be read as a file of at most
+// `max` bytes (an errno value, as HostFile's below), or 0 when it can;
+// nothing is read, a FIFO is not waited on.
+int host_file_error(const std::string& host_path, uint64_t max);
 
 // A file read whole, or why not: `error` is 0, or an errno value: ENOENT
 // (missing), EACCES (no right to read it or to pass its folder), EISDIR (a
@@ -24,7 +44,8 @@ struct HostFile {
 // `max` bytes.  A FIFO is refused, never waited on; a device is never read.
 HostFile read_host_file(const std::string& host_path, size_t max);
 
-// An English sentence for such an error ("it is not a regular file").
+// An English sentence for such an error ("it is not a regular file (a
+// device, a FIFO or a socket)").
 const char* host_file_error_text(int error);
 
 // Replaces the file at `host_path` with `bytes`: written new beside it

@@ -1,7 +1,6 @@
 // The stop signals of a program with windows: SIGINT, SIGTERM and SIGHUP
 // close its windows as the user closing them would (each visible
-// top-level window gets WM_CLOSE, and so does every one shown afterwards),
-// and a read blocked on a pipe or a device gives up (ERROR_OPERATION_ABORTED).
+// top-level window gets WM_CLOSE, and so does every one shown afterwards).
 // A second stop signal ends the process at once, killed by that signal.
 // The layer takes them when the program first needs its host; SDL's own
 // handlers stay off.

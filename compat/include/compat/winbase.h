@@ -68,6 +68,9 @@ BOOL CloseHandle(HANDLE h);
 #define FILE_CURRENT 1
 #define FILE_END 2
 
+// Only a regular file (or a link to one) opens: a folder gives
+// ERROR_ACCESS_DENIED, a device, a FIFO or a socket ERROR_BAD_FILE_TYPE, at
+// once (nothing waits for a FIFO's other end, nothing reads a device).
 HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES sa,
                    DWORD disposition, DWORD flags, HANDLE templ);
 BOOL ReadFile(HANDLE h, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAPPED ov);
@@ -80,23 +83,21 @@ DWORD GetFileAttributesA(LPCSTR name);
 BOOL DeleteFileA(LPCSTR name);
 BOOL MoveFileA(LPCSTR from, LPCSTR to);
 // MOVEFILE_REPLACE_EXISTING: one rename over an existing file (never over a
-// folder); MOVEFILE_WRITE_THROUGH: the folder of the new name is flushed
-// before it returns.
+// folder: ERROR_ACCESS_DENIED; nor over a device or a FIFO:
+// ERROR_BAD_FILE_TYPE); MOVEFILE_WRITE_THROUGH: the folder of the new name
+// is flushed before it returns.
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
 BOOL CopyFileA(LPCSTR from, LPCSTR to, BOOL fail_if_exists);
 BOOL CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES sa);
 BOOL RemoveDirectoryA(LPCSTR name);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 BOOL SetCurrentDirectoryA(LPCSTR name);
-#define FILE_TYPE_UNKNOWN 0x0000u
-#define FILE_TYPE_DISK 0x0001u
-#define FILE_TYPE_CHAR 0x0002u
-#define FILE_TYPE_PIPE 0x0003u
-// FILE_TYPE_DISK for a regular file, CHAR for a device, PIPE for a FIFO or
-// a socket.
-DWORD GetFileType(HANDLE h);
-
 namespace compat {
+// Opens an existing file to read, as CreateFileA (GENERIC_READ,
+// OPEN_EXISTING) does, when it holds at most `max` bytes, the most its kind
+// can hold: a larger one is refused (ERROR_FILE_TOO_LARGE) before anything
+// is read.  The open of every file the programs read by name.
+HANDLE OpenFileBounded(LPCSTR name, uint64_t max);
 // A read/write file kept in memory only: no name on any disk, gone with its
 // handle or with the process; buffered (below).  INVALID_HANDLE_VALUE on
 // failure.

@@ -30,6 +30,7 @@
 #include <map>
 
 #include "compat/cp1252.h"
+#include "compat/host_files.h"
 #include "compat/paths.h"
 #include "gdi/gdi.h"
 #include "gdi/trap.h"
@@ -63,10 +64,11 @@ std::string lower(std::string s) {
   return s;
 }
 
-// Reads the faces of a font file.
+// Reads the faces of a font file (a FIFO would keep FreeType waiting, a
+// device reading).
 std::vector<FaceFile> read_faces(const std::string& path) {
   std::vector<FaceFile> out;
-  if (!library()) return out;
+  if (!library() || compat::host_file_error(path, compat::kLargestFile)) return out;
   long count = 1;
   for (long i = 0; i < count; ++i) {
     FT_Face face = nullptr;

@@ -4,9 +4,11 @@
 // dispositions (sharing and flags are accepted and ignored: the program is
 // the only user of its files); ReadFile/WriteFile without OVERLAPPED;
 // SetFilePointer with 64-bit distances.  Directories cannot be opened as
-// files, as on the original system; opening a FIFO does not wait for its
-// other end, and a read that waits on a pipe or a device gives up when a
-// stop signal comes (compat/stop.h: ERROR_OPERATION_ABORTED).
+// files, as on the original system, and only a regular file (or a link to
+// one) opens by name: a device, a FIFO or a socket is refused at once
+// (ERROR_BAD_FILE_TYPE), never waited on nor read without end
+// (compat/host_files.h); compat::OpenFileBounded also refuses a file
+// larger than its kind can be.
 //
 // Every change to the disk goes through change(), where tests stop the file
 // layer at a chosen step (compat/testing.h).
@@ -29,7 +31,9 @@
 
 #include "compat/cp1252.h"
 #include "compat/detail/host.h"
+#include "compat/host_files.h"
 #include "compat/paths.h"
+#include "compat/stop.h"
 #include "compat/testing.h"
 #include "compat/winbase.h"
 #include "kernel/changes.h"
@@ -100,35 +104,42 @@ constexpr size_t kFileBuffer = 64 * 1024;
 // quota), a disk mounted read-only, or a fault of the disk.
 DWORD write_error(int e) { return compat::kernel::error_of_errno(e, ERROR_WRITE_FAULT); }
 
-// One read(2); on a descriptor that can keep a reader waiting (a pipe, a
-// device), it first waits for bytes or a stop signal: -1 with EINTR then.
-ssize_t read_some(int fd, bool waits, char* p, size_t count) {
-  const int stop = compat::host::stop_descriptor();
-  if (waits && stop >= 0) {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
-    while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
-    }
-    if (fds[0].revents == 0 && fds[1].revents != 0) {
-      errno = EINTR;
-      return -1;
-    }
+// COMPAT_HOLD_READ (tests): the name of a file whose reads wait for a stop
+// signal and then fail, as a read of a disk that never answers would: a
+// test holds a program inside a chosen read.
+bool held_name(const std::string& host_path) {
+  const char* v = std::getenv("COMPAT_HOLD_READ");
+  if (!v || !*v) return false;
+  const std::string name = host_path.substr(host_path.find_last_of('/') + 1);
+  return strcasecmp(name.c_str(), v) == 0;
+}
+
+// A held read: until a stop signal comes; then it fails.
+bool hold_read() {
+  compat::catch_stop_signals();
+  pollfd stop{compat::host::stop_descriptor(), POLLIN, 0};
+  while (stop.fd >= 0 && ::poll(&stop, 1, -1) < 0 && errno == EINTR) {
   }
+  SetLastError(ERROR_OPERATION_ABORTED);
+  return false;
+}
+
+// One read(2), again when a signal cuts it.
+ssize_t read_some(int fd, char* p, size_t count) {
   ssize_t n;
   do n = ::read(fd, p, count);
   while (n < 0 && errno == EINTR);
   return n;
 }
 
-DWORD read_error(int e) {
-  return e == EBADF ? ERROR_ACCESS_DENIED : e == EINTR ? ERROR_OPERATION_ABORTED : ERROR_READ_FAULT;
-}
+DWORD read_error(int e) { return e == EBADF ? ERROR_ACCESS_DENIED : ERROR_READ_FAULT; }
 
 // Reads count bytes at the descriptor's offset, looping over partial reads
 // until count or the end of the file; false (the error set) when a read fails.
-bool read_fd(int fd, bool waits, char* p, DWORD count, DWORD* done) {
+bool read_fd(int fd, char* p, DWORD count, DWORD* done) {
   *done = 0;
   while (*done < count) {
-    ssize_t n = read_some(fd, waits, p + *done, count - *done);
+    ssize_t n = read_some(fd, p + *done, count - *done);
     if (n < 0) {
       SetLastError(read_error(errno));
       return false;
@@ -158,17 +169,14 @@ bool write_fd(int fd, bool memory, const char* p, DWORD count, DWORD* done) {
 
 class File final : public compat::kernel::Object {
  public:
-  explicit File(int fd, bool memory = false) : fd(fd), memory(memory) {
-    struct stat st {};
-    waits = ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
-  }
+  explicit File(int fd, bool memory = false, bool held = false) : fd(fd), memory(memory), held(held) {}
   ~File() override {
     settle();
     ::close(fd);
   }
   int fd;
   bool memory;  // CreateMemoryFile: its changes touch no disk
-  bool waits = false;  // a pipe or a device: a read may wait on it
+  bool held;    // COMPAT_HOLD_READ: its reads wait for a stop signal
 
   // A buffered file (compat::SetFileBuffered, memory files): `buffer`
   // holds either bytes read ahead ([pos, len) not given out yet; the
@@ -309,20 +317,29 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
     case TRUNCATE_EXISTING: flags |= O_TRUNC; break;
     default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
   }
+  // Only a regular file opens: a folder is refused as on the original
+  // system, a device, a FIFO or a socket before it is opened.
   struct stat st;
-  if (::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return INVALID_HANDLE_VALUE;
-  }
-  bool existed = ::stat(host->c_str(), &st) == 0;
+  auto refused = [&st] {
+    if (!compat::file_kind_error(st.st_mode, 0, UINT64_MAX)) return false;
+    SetLastError(S_ISDIR(st.st_mode) ? ERROR_ACCESS_DENIED : ERROR_BAD_FILE_TYPE);
+    return true;
+  };
+  const bool existed = ::stat(host->c_str(), &st) == 0;
+  if (existed && refused()) return INVALID_HANDLE_VALUE;
   if ((wr || (flags & (O_CREAT | O_TRUNC))) && !change("create")) return INVALID_HANDLE_VALUE;
   int fd = ::open(host->c_str(), flags | O_NONBLOCK, 0644);
   if (fd < 0) {
-    SetLastError(errno == ENXIO ? ERROR_ACCESS_DENIED : errno_to_error(errno, parent_exists(*host)));
+    SetLastError(errno == ENXIO ? ERROR_BAD_FILE_TYPE : errno_to_error(errno, parent_exists(*host)));
+    return INVALID_HANDLE_VALUE;
+  }
+  // What took the name meanwhile is looked at again.
+  if (::fstat(fd, &st) != 0 || refused()) {
+    ::close(fd);
     return INVALID_HANDLE_VALUE;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  HANDLE h = compat::kernel::add_handle(std::make_shared<File>(fd));
+  HANDLE h = compat::kernel::add_handle(std::make_shared<File>(fd, false, rd && held_name(*host)));
   if (!h) {
     SetLastError(ERROR_TOO_MANY_OPEN_FILES);
     return INVALID_HANDLE_VALUE;
@@ -337,12 +354,13 @@ BOOL ReadFile(HANDLE h, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAPPED) 
   if (read) *read = 0;
   auto f = file_of(h);
   if (!f) return FALSE;
+  if (f->held && count) return hold_read();
   FileLock lock(*f);
   auto* p = static_cast<char*>(buffer);
   DWORD total = 0;
   bool ok = true;
   if (!f->buffered()) {
-    ok = read_fd(f->fd, f->waits, p, count, &total);
+    ok = read_fd(f->fd, p, count, &total);
   } else if (!f->flush()) {
     ok = false;
   } else {
@@ -358,11 +376,11 @@ BOOL ReadFile(HANDLE h, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAPPED) 
       f->pos = f->len = 0;
       if (count - total >= f->buffer.size()) {  // a large read goes straight to the caller
         DWORD n = 0;
-        ok = read_fd(f->fd, f->waits, p + total, count - total, &n);
+        ok = read_fd(f->fd, p + total, count - total, &n);
         total += n;
         break;
       }
-      const ssize_t n = read_some(f->fd, f->waits, f->buffer.data(), f->buffer.size());
+      const ssize_t n = read_some(f->fd, f->buffer.data(), f->buffer.size());
       if (n < 0) {
         SetLastError(read_error(errno));
         ok = false;
@@ -493,15 +511,17 @@ BOOL FlushFileBuffers(HANDLE h) {
   return TRUE;
 }
 
-DWORD GetFileType(HANDLE h) {
-  auto f = file_of(h);
-  struct stat st;
-  if (!f || ::fstat(f->fd, &st) != 0) return FILE_TYPE_UNKNOWN;
-  SetLastError(ERROR_SUCCESS);
-  if (S_ISREG(st.st_mode)) return FILE_TYPE_DISK;
-  if (S_ISCHR(st.st_mode)) return FILE_TYPE_CHAR;
-  if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return FILE_TYPE_PIPE;
-  return FILE_TYPE_UNKNOWN;
+HANDLE compat::OpenFileBounded(LPCSTR name, uint64_t max) {
+  HANDLE h = CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return h;
+  DWORD high = 0;
+  const DWORD low = GetFileSize(h, &high);
+  if ((static_cast<uint64_t>(high) << 32 | low) > max) {
+    CloseHandle(h);
+    SetLastError(ERROR_FILE_TOO_LARGE);
+    return INVALID_HANDLE_VALUE;
+  }
+  return h;
 }
 
 HANDLE compat::CreateMemoryFile() {
@@ -566,10 +586,17 @@ BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
   auto a = host_of(from);
   auto b = host_of(to);
   if (!a || !b) return FALSE;
+  // Only a file is replaced: never a folder, a device or a FIFO.
   struct stat st;
-  if (::stat(b->c_str(), &st) == 0 && (!(flags & MOVEFILE_REPLACE_EXISTING) || S_ISDIR(st.st_mode))) {
-    SetLastError(S_ISDIR(st.st_mode) ? ERROR_ACCESS_DENIED : ERROR_ALREADY_EXISTS);
-    return FALSE;
+  if (::stat(b->c_str(), &st) == 0) {
+    const DWORD e = S_ISDIR(st.st_mode)                      ? ERROR_ACCESS_DENIED
+                    : !S_ISREG(st.st_mode)                   ? ERROR_BAD_FILE_TYPE
+                    : !(flags & MOVEFILE_REPLACE_EXISTING) ? ERROR_ALREADY_EXISTS
+                                                             : ERROR_SUCCESS;
+    if (e != ERROR_SUCCESS) {
+      SetLastError(e);
+      return FALSE;
+    }
   }
   if (!change("rename")) return FALSE;
   if (::rename(a->c_str(), b->c_str()) != 0) {

@@ -56,34 +56,65 @@ bool write_new_file(const std::string& path, const std::string& bytes, mode_t mo
   return ok;
 }
 
+// Opens `host_path` to read when it is a file of at most `max` bytes: its
+// descriptor and size, or -1 with *error.  Looked at before it is opened
+// (a device is never opened) and again once open; opened without waiting
+// (a FIFO would wait for a writer).
+int open_checked(const std::string& host_path, uint64_t max, int* error, uint64_t* size) {
+  struct stat st {};
+  if (::stat(host_path.c_str(), &st) != 0) {
+    *error = errno == EPERM ? EACCES : errno;
+    return -1;
+  }
+  if ((*error = file_kind_error(st.st_mode, static_cast<uint64_t>(st.st_size), max))) return -1;
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *error = errno == ENXIO ? ENODEV : errno == EPERM ? EACCES : errno;
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0) *error = errno;
+  else *error = file_kind_error(st.st_mode, static_cast<uint64_t>(st.st_size), max);
+  if (*error) {
+    ::close(fd);
+    return -1;
+  }
+  *size = static_cast<uint64_t>(st.st_size);
+  return fd;
+}
+
 }  // namespace
+
+int file_kind_error(unsigned mode, uint64_t size, uint64_t max) {
+  if (S_ISDIR(mode)) return EISDIR;
+  if (!S_ISREG(mode)) return ENODEV;
+  if (size > max) return EFBIG;
+  return 0;
+}
+
+int host_file_error(const std::string& host_path, uint64_t max) {
+  int error = 0;
+  uint64_t size = 0;
+  const int fd = open_checked(host_path, max, &error, &size);
+  if (fd >= 0) ::close(fd);
+  return error;
+}
 
 HostFile read_host_file(const std::string& host_path, size_t max) {
   HostFile out;
-  // Opened without waiting: a FIFO would wait for a writer.
-  const int fd = ::open(host_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    out.error = errno == ENXIO ? ENODEV : errno == EPERM ? EACCES : errno;
-    return out;
+  uint64_t size = 0;
+  const int fd = open_checked(host_path, max, &out.error, &size);
+  if (fd < 0) return out;
+  out.bytes.resize(static_cast<size_t>(size));
+  size_t got = 0;
+  while (got < out.bytes.size()) {
+    const ssize_t n = ::read(fd, out.bytes.data() + got, out.bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) out.error = errno;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) out.error = errno;
-  else if (S_ISDIR(st.st_mode)) out.error = EISDIR;
-  else if (!S_ISREG(st.st_mode)) out.error = ENODEV;
-  else if (static_cast<uint64_t>(st.st_size) > max) out.error = EFBIG;
-  if (!out.error) {
-    out.bytes.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < out.bytes.size()) {
-      const ssize_t n = ::read(fd, out.bytes.data() + got, out.bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) out.error = errno;
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    out.bytes.resize(got);
-    if (out.error) out.bytes.clear();
-  }
+  out.bytes.resize(got);
+  if (out.error) out.bytes.clear();
   ::close(fd);
   return out;
 }

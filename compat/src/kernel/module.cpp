@@ -8,9 +8,11 @@
 #include <string>
 
 #include "compat/cp1252.h"
+#include "compat/host_files.h"
 #include "compat/paths.h"
 #include "compat/tlhelp32.h"
 #include "compat/winbase.h"
+#include "kernel/errors.h"
 
 namespace {
 
@@ -68,6 +70,12 @@ HMODULE LoadLibraryA(LPCSTR name) {
   if (is_library_name(name, "ddraw")) return as_module(&g_ddraw);
   auto r = compat::resolve_path(name);
   std::string path = r && r->exists ? r->path : compat::cp1252_to_utf8(name);
+  // A FIFO would keep the loader waiting, a device reading.
+  if (r && r->exists)
+    if (const int e = compat::host_file_error(path, compat::kLargestFile)) {
+      SetLastError(compat::kernel::error_of_errno(e, ERROR_MOD_NOT_FOUND));
+      return nullptr;
+    }
   void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!h) {
     SetLastError(ERROR_MOD_NOT_FOUND);

@@ -16,9 +16,12 @@ const char* const tFilePhrase[NB_INTERPRETES] = {
     "Cscr_fra\\patron.phr", "Cscr_fra\\gouver.phr", "Cscr_fra\\espion.phr"};
 
 namespace {
+// A compiled script or phrase table of an adviser.
+constexpr uint32_t kTailleScriptMax = 16 << 20;
+
 bool Charger(const char* nom, std::vector<uint8_t>& image) {
   uint32_t taille = 0;
-  void* p = nom ? LoadFileMem(nom, &taille) : nullptr;
+  void* p = nom ? LoadFileMem(nom, &taille, kTailleScriptMax) : nullptr;
   if (!p) return false;
   const auto* octets = static_cast<const uint8_t*>(p);
   image.assign(octets, octets + taille);

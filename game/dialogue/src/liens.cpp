@@ -97,8 +97,7 @@ std::string CheminDisque(const std::string& nom) { return std::string(_txtExtCD)
 
 bool FichierDisque::Ouvrir(const std::string& nom) {
   Fermer();
-  h_ = CreateFileA(CheminDisque(nom).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  h_ = compat::OpenFileBounded(CheminDisque(nom).c_str(), compat::kLargestFile);
   if (h_ == INVALID_HANDLE_VALUE) return false;
   DWORD haut = 0;
   const DWORD bas = GetFileSize(h_, &haut);

@@ -1,8 +1,7 @@
 #include "faces3d/datafiles.h"
 
+#include <compat/host_files.h>
 #include <compat/paths.h>
-
-#include <cstdio>
 
 #include "platform/files.h"
 
@@ -42,25 +41,11 @@ bool ReadDataFile(const char* name, std::vector<uint8_t>* out) {
   out->clear();
   const std::string host = HostPathOf(name);
   if (host.empty()) return false;
-  std::FILE* f = std::fopen(host.c_str(), "rb");
-  if (!f) return false;
-  bool ok = true;
-  uint8_t chunk[65536];
-  for (;;) {
-    size_t n = std::fread(chunk, 1, sizeof chunk, f);
-    out->insert(out->end(), chunk, chunk + n);
-    if (n < sizeof chunk) {
-      ok = !std::ferror(f);
-      break;
-    }
-    if (out->size() > (64u << 20)) {  // no data file of the faces comes near this
-      ok = false;
-      break;
-    }
-  }
-  std::fclose(f);
-  if (!ok) out->clear();
-  return ok;
+  constexpr size_t kLargestDataFile = 64u << 20;  // no data file of the faces comes near this
+  compat::HostFile f = compat::read_host_file(host, kLargestDataFile);
+  if (f.error) return false;
+  out->assign(f.bytes.begin(), f.bytes.end());
+  return true;
 }
 
 }  // namespace faces3d

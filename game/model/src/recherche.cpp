@@ -73,8 +73,10 @@ const model::SDisposition CRecherche::kDisposition =
 
 CRecherche::CRecherche(int32_t etat) : NumEtat(etat) {
   static const char nom[] = "Cinventi.txt";
+  // The inventions' text: a few lines each.
+  constexpr uint32_t kTailleInventionsMax = 1 << 20;
   uint32_t taille = 0;
-  void* bloc = LoadFileMem(nom, &taille);
+  void* bloc = LoadFileMem(nom, &taille, kTailleInventionsMax);
   if (!bloc || !Init(static_cast<const char*>(bloc), taille)) {
     char txt[128];
     std::snprintf(txt, sizeof txt, "Erreur lecture fichier invention %s", nom);

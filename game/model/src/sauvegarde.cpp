@@ -564,11 +564,11 @@ void RetirerTemporairesDe(const char* path) {
 BOOL LoadGame(const char* path) {
   if (!path || !*path) return FALSE;
   int32_t annee0 = cHorloge.Annee;
+  // A device, a FIFO or a file larger than a game can be is refused as it
+  // opens, naming it and why.
   HANDLE h = OpenFileErr(path);
   if (!h) return FALSE;
   _NumLine = 0;  // the lines of this file
-  // A device or a FIFO would be read for ever.
-  if (GetFileType(h) != FILE_TYPE_DISK) return AutreFichier(h);
   if (!LireEntete(h)) return FALSE;
 
   HANDLE copie = GarderCopie();

@@ -2,6 +2,7 @@
 // selecting and sharing slots.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include <compat/bytes.h>
 
@@ -17,15 +18,17 @@ FileReader::~FileReader() {
 
 namespace {
 DWORD g_lastOpenError = ERROR_FILE_NOT_FOUND;
-}
+// The file a failed bank load could not use, and its open's error.
+std::string g_bankFault;
+DWORD g_bankFaultOpen = ERROR_SUCCESS;
+}  // namespace
 
 DWORD LastOpenError() { return g_lastOpenError; }
 
-ReadResult FileReader::Open(const char* path) {
+ReadResult FileReader::Open(const char* path, uint64_t max) {
   g_lastOpenError = ERROR_FILE_NOT_FOUND;
   if (!path) return ReadResult::kMissing;
-  HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = compat::OpenFileBounded(path, max);
   if (h == INVALID_HANDLE_VALUE) {
     g_lastOpenError = GetLastError();
     return ReadResult::kMissing;
@@ -33,21 +36,21 @@ ReadResult FileReader::Open(const char* path) {
   handle_ = h;
   DWORD high = 0;
   const DWORD size = GetFileSize(h, &high);
-  if (size == INVALID_FILE_SIZE || high != 0 || size > 0x40000000u) return ReadResult::kReadError;
+  if (size == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) return ReadResult::kReadError;
   size_ = size;
   return ReadResult::kOk;
 }
 
 bool FileReader::Read(void* to, size_t bytes) {
   if (bytes == 0) return true;
-  if (!handle_ || bytes > 0x40000000u) return false;
+  if (!handle_ || bytes > kLargestPicture) return false;
   DWORD got = 0;
   return ReadFile(handle_, to, static_cast<DWORD>(bytes), &got, nullptr) && got == bytes;
 }
 
-ReadResult ReadWholeFile(const char* path, FileBytes* out) {
+ReadResult ReadWholeFile(const char* path, FileBytes* out, uint64_t max) {
   FileReader file;
-  if (const ReadResult r = file.Open(path); r != ReadResult::kOk) return r;
+  if (const ReadResult r = file.Open(path, max); r != ReadResult::kOk) return r;
   return file.Read(out->resize_for_overwrite(file.size()), file.size()) ? ReadResult::kOk : ReadResult::kReadError;
 }
 
@@ -78,13 +81,19 @@ void CBitmap::FreeSlot(SBankSpr& slot) {
   slot.ImageSize = 0;
 }
 
+const char* BankFaultFile() { return g_bankFault.c_str(); }
+DWORD BankFaultOpenError() { return g_bankFaultOpen; }
+
 int32_t CBitmap::LoadBankSpr(const char* path, int32_t slot, const char* p16_path) {
   // A slot outside the table loads nothing and is no error: a bank list
   // longer than the table loses its last banks.
   if (slot < 0 || slot >= kBankSlots) return kBankOk;
+  // The file at fault is the bank, until the colour table is read.
+  g_bankFault = path ? path : "";
+  g_bankFaultOpen = ERROR_SUCCESS;
   FileReader file;
-  switch (file.Open(path)) {
-    case ReadResult::kMissing: return kBankNotFound;
+  switch (file.Open(path, kLargestPicture)) {
+    case ReadResult::kMissing: g_bankFaultOpen = LastOpenError(); return kBankNotFound;
     case ReadResult::kReadError: return kBankRead;
     case ReadResult::kOk: break;
   }
@@ -104,14 +113,16 @@ int32_t CBitmap::LoadBankSpr(const char* path, int32_t slot, const char* p16_pat
   for (int i = 0; i < 256; ++i)
     s.Colors[i] = sprites::To555(s.Palette[i].rgbRed, s.Palette[i].rgbGreen, s.Palette[i].rgbBlue);
   if (p16_path) {
+    g_bankFault = p16_path;
     FileBytes table;
-    switch (ReadWholeFile(p16_path, &table)) {
-      case ReadResult::kMissing: return kBankNotFound;
+    switch (ReadWholeFile(p16_path, &table, sprites::kLargestP16)) {
+      case ReadResult::kMissing: g_bankFaultOpen = LastOpenError(); return kBankNotFound;
       case ReadResult::kReadError: return kBankRead;
       case ReadResult::kOk: break;
     }
     if (table.size() < sprites::kP16Bytes) return kBankRead;
     for (int i = 0; i < 256; ++i) s.Colors[256 + i] = compat::load_le16(table.data() + 2 * i);
+    g_bankFault = path;
   }
   // The bank image is read straight into its block.
   const size_t image_size = file.size() - header;

@@ -83,7 +83,7 @@ CBitmap::CBitmap(int32_t, const char* path, uint32_t usage, int32_t width, int32
   Usage = usage;
   const char* caption = "Dans cbitmap !!!!!";
   FileReader file;
-  if (file.Open(path) != ReadResult::kOk) {
+  if (file.Open(path, kLargestPicture) != ReadResult::kOk) {
     MessageBoxA(nullptr, "readfile", caption, MB_OK);
     return;
   }
@@ -245,7 +245,7 @@ int32_t CBitmap::LoadPCX(const char* path) {
 int32_t CBitmap::LoadTGA(const char* path) {
   ReleasePixels();
   FileReader file;
-  switch (file.Open(path)) {
+  switch (file.Open(path, kLargestPicture)) {
     case ReadResult::kMissing: g_lastLoad = Load::kMissing; return 0;
     case ReadResult::kReadError: g_lastLoad = Load::kBroken; return 0;
     case ReadResult::kOk: break;

@@ -28,6 +28,9 @@ class FileBytes {
   size_t size_ = 0;
 };
 
+// The largest picture or sprite bank read (far past any screen's worth).
+constexpr uint64_t kLargestPicture = 0x40000000u;
+
 // A file open for reading (a full path, any case, '\\' or '/'), for the
 // loaders that read parts of it straight into place.
 class FileReader {
@@ -36,9 +39,10 @@ class FileReader {
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
   ~FileReader();
-  // kMissing when it cannot be opened; kReadError when its size cannot be
-  // read or passes 1 GB.
-  ReadResult Open(const char* path);
+  // kMissing when it cannot be opened, as a file of at most `max` bytes
+  // (LastOpenError says why: missing, not a regular file, too large...);
+  // kReadError when its size cannot be read.
+  ReadResult Open(const char* path, uint64_t max);
   size_t size() const { return size_; }
   // Exactly `bytes` more bytes, or false.
   bool Read(void* to, size_t bytes);
@@ -48,8 +52,9 @@ class FileReader {
   size_t size_ = 0;
 };
 
-// Reads a whole file (a full path, any case, '\\' or '/').
-ReadResult ReadWholeFile(const char* path, FileBytes* out);
+// Reads a whole file (a full path, any case, '\\' or '/') of at most `max`
+// bytes.
+ReadResult ReadWholeFile(const char* path, FileBytes* out, uint64_t max = kLargestPicture);
 // The system's error of the last FileReader::Open that failed (kMissing).
 DWORD LastOpenError();
 

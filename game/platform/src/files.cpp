@@ -153,15 +153,15 @@ char* GetExtNameFile(const char* name) {
 
 namespace {
 
-// Opens a coded name for LoadFile/LoadFileMem and gives its size; stores the
-// error and returns null on failure.
-HANDLE OpenCoded(const char* name, uint32_t* size) {
+// Opens a coded name for LoadFile/LoadFileMem, as a file of at most `max`
+// bytes, and gives its size; stores the error and returns null on failure.
+HANDLE OpenCoded(const char* name, uint32_t max, uint32_t* size) {
   const char* path = GetExtNameFile(name);
   if (!*path) {
     StoreError(kNotFound, name ? name : "");
     return nullptr;
   }
-  HANDLE h = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = compat::OpenFileBounded(path, max);
   if (h == INVALID_HANDLE_VALUE) {
     StoreError(OpenErrorFormat(path, GetLastError()), path);
     return nullptr;
@@ -182,10 +182,10 @@ HANDLE OpenCoded(const char* name, uint32_t* size) {
 int32_t LoadFile(const char* name, void* buffer, uint32_t size, uint32_t* loaded) {
   if (loaded) *loaded = 0;
   uint32_t len = 0;
-  HANDLE h = OpenCoded(name, &len);
+  HANDLE h = OpenCoded(name, size, &len);
   if (!h) return 0;
   uint32_t got = 0;
-  if (len > size || !ReadAll(h, buffer, len, &got) || got != len) {
+  if (!ReadAll(h, buffer, len, &got) || got != len) {
     StoreError(kReadProblem, _txtBufName);
     CloseHandle(h);
     return 0;
@@ -195,10 +195,10 @@ int32_t LoadFile(const char* name, void* buffer, uint32_t size, uint32_t* loaded
   return 1;
 }
 
-void* LoadFileMem(const char* name, uint32_t* size) {
+void* LoadFileMem(const char* name, uint32_t* size, uint32_t max) {
   if (size) *size = 0;
   uint32_t len = 0;
-  HANDLE h = OpenCoded(name, &len);
+  HANDLE h = OpenCoded(name, max, &len);
   if (!h) return nullptr;
   void* block = GetMemoire(len);
   if (!block) {
@@ -235,9 +235,9 @@ int32_t SaveFile(const char* path, const void* bytes, uint32_t count) {
   return 1;
 }
 
-HANDLE OpenFileErr(const char* path) {
+HANDLE OpenFileErr(const char* path, uint64_t max) {
   SetLastFile(path);
-  HANDLE h = Opened(CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  HANDLE h = Opened(compat::OpenFileBounded(path, max));
   if (!h) MessageError(OpenErrorFormat(path, GetLastError()));
   return h;
 }
@@ -332,6 +332,7 @@ const char* SystemErrorText(DWORD code) {
     case ERROR_PATH_NOT_FOUND: return "le dossier est introuvable";
     case ERROR_TOO_MANY_OPEN_FILES: return "trop de fichiers sont ouverts";
     case ERROR_NOT_ENOUGH_MEMORY: return "il n'y a pas assez de mémoire";
+    case ERROR_BAD_FILE_TYPE: return "ce n'est pas un fichier ordinaire";
     default: return "le disque a refusé l'écriture";
   }
 }
@@ -347,16 +348,10 @@ const char* OpenErrorFormat(const char* path, DWORD code) {
     case ERROR_PATH_NOT_FOUND: return kNotFound;
     case ERROR_ACCESS_DENIED: return "%s a un problème de lecture!\n(l'accès à ce fichier ou à son dossier est refusé)";
     case ERROR_BAD_FILE_TYPE: return "%s a un problème de lecture!\n(ce n'est pas un fichier ordinaire)";
+    case ERROR_FILE_TOO_LARGE: return "%s a un problème de lecture!\n(il est plus grand qu'un tel fichier ne peut l'être)";
     case ERROR_TOO_MANY_OPEN_FILES: return "%s a un problème de lecture!\n(trop de fichiers sont ouverts)";
     default: return kReadProblem;
   }
-}
-
-DWORD OpenReadError(const char* path) {
-  HANDLE h = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return GetLastError();
-  CloseHandle(h);
-  return ERROR_SUCCESS;
 }
 
 std::string OneStylePath(const char* path) {

@@ -60,7 +60,7 @@ int32_t CFiles::FileOpen(const char* name, int32_t mode, HANDLE* handle) {
   *handle = INVALID_HANDLE_VALUE;
   HANDLE h = INVALID_HANDLE_VALUE;
   if (name && mode == kModeRead) {
-    h = CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    h = compat::OpenFileBounded(name, compat::kLargestFile);
   } else if (name && mode == kModeWrite) {
     h = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   }

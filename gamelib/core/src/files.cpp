@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "compat/cp1252.h"
+#include "compat/host_files.h"
 #include "libsvc_internal.h"
 
 namespace vorn {
@@ -44,7 +45,10 @@ void report(const char* caption, const char* name) {
   GL_QuitWithError(caption, text.c_str());
 }
 
+// A file of the disk; read, only a file a 32-bit length can tell (no
+// device, no FIFO: compat::OpenFileBounded).
 HANDLE open_disk(LPCSTR name, DWORD access, DWORD disposition) {
+  if (access == GENERIC_READ) return compat::OpenFileBounded(name, compat::kLargestFile);
   return CreateFileA(name, access, 0, nullptr, disposition, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "compat/bytes.h"
+#include "compat/host_files.h"
 #include "lha_codec.h"
 #include "libsvc_internal.h"
 
@@ -38,7 +39,7 @@ struct Source {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   }
   bool open(LPCSTR name) {
-    h = CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    h = compat::OpenFileBounded(name, compat::kLargestFile);
     return h != INVALID_HANDLE_VALUE;
   }
   size_t read(void* buf, size_t n) {

@@ -96,14 +96,15 @@ int windows(bool ignore) {
   return 0;
 }
 
-// A read from a pipe whose writer never writes, in a program with a window.
-int read(const char* fifo) {
+// A read of a file that never answers (COMPAT_HOLD_READ), in a program
+// with a window.
+int read(const char* file) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = proc;
   wc.lpszClassName = "EndProbe";
   RegisterClassA(&wc);
   window("lecture");
-  HANDLE h = CreateFileA(fifo, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE h = CreateFileA(file, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return 2;
   say("reading");
   char buf[16];
@@ -123,6 +124,6 @@ int main(int argc, char** argv) {
   if (s == "window") return windows(false);
   if (s == "stubborn") return windows(true);
   if (s == "read" && argc > 2) return read(argv[2]);
-  std::fprintf(stderr, "usage: end_probe sound|timer|window|stubborn|read FIFO\n");
+  std::fprintf(stderr, "usage: end_probe sound|timer|window|stubborn|read FILE\n");
   return 2;
 }

@@ -76,7 +76,7 @@ TEST(Map, FilesOfTheWrongSizeOrMissingFailWithTheirMessage) {
   };
   const Cas cas[] = {
       {"map.dat", MAP_CELLULES * 2 - 1, "%s a un problème de lecture!"},
-      {"map.dat", MAP_CELLULES * 2 + 1, "%s a un problème de lecture!"},
+      {"map.dat", MAP_CELLULES * 2 + 1, "%s a un problème de lecture!\n(il est plus grand qu'un tel fichier ne peut l'être)"},
       {"couche2.dat", 10, "%s a un problème de lecture!"},
       {"map.dat", 0, "%s est introuvable!"},
   };

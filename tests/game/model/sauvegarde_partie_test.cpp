@@ -290,9 +290,9 @@ TEST_F(Sauvegarde, HeaderOfAnotherKindIsRefusedWithoutChange) {
   }
 }
 
-// What is not a regular file is refused before any read (a FIFO or a
-// device would be read for ever), and a huge file without a line end at
-// once: the header is read with a fixed bound.
+// What is not a regular file is refused as it opens (a FIFO or a device
+// would be read for ever), and so is a file larger than a game can be;
+// the box names it and says why.
 TEST_F(Sauvegarde, DevicesFifosAndHugeFilesAreRefusedAtOnce) {
   const std::vector<uint8_t> ref = Sauver("ref.sav");
   const std::string tube = dir / "tube.sav";
@@ -300,14 +300,19 @@ TEST_F(Sauvegarde, DevicesFifosAndHugeFilesAreRefusedAtOnce) {
   const std::string enorme = dir / "enorme.sav";
   kvtest::write_file(enorme, std::string("Fichier"));
   std::filesystem::resize_file(enorme, std::uintmax_t{1} << 32);  // sparse: zeros, no line end
-  for (const std::string& f : {tube, std::string("/dev/zero"), enorme}) {
+  const std::string pas = " a un problème de lecture!\n(ce n'est pas un fichier ordinaire)";
+  const std::pair<std::string, std::string> cas[] = {
+      {tube, tube + pas},
+      {"/dev/zero", "/dev/zero" + pas},
+      {enorme, enorme + " a un problème de lecture!\n(il est plus grand qu'un tel fichier ne peut l'être)"},
+  };
+  for (const auto& [f, texte] : cas) {
     SCOPED_TRACE(f);
     compat::testing::clear_message_boxes();
     EXPECT_FALSE(LoadGame(f.c_str()));
-    bool vu = false;
-    for (const auto& m : compat::testing::message_boxes())
-      if (m.text == "Ce n'est pas un fichier de données Kalvenor") vu = true;
-    EXPECT_TRUE(vu);
+    const auto boites = compat::testing::message_boxes();
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_EQ(boites[0].text, texte);
     ASSERT_EQ(Sauver("apres.sav"), ref);
   }
 }

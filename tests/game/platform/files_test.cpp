@@ -100,18 +100,20 @@ TEST_F(FileHelpers, LoadFileFindsCodedNamesWithoutRegardToCaseAndRespectsTheBuff
   char exact[10];
   EXPECT_EQ(LoadFile("D1saves\\x.sav", exact), 1);  // size from the array
 
-  // A file larger than the buffer is refused, and nothing is written.
+  // A file larger than the buffer is refused as it opens, and nothing is
+  // written.
+  const std::string grand = "a un problème de lecture!\n(il est plus grand qu'un tel fichier ne peut l'être)";
   char small[4] = {'a', 'b', 'c', 'd'};
   EXPECT_EQ(LoadFile("D1saves\\x.sav", small), 0);
   EXPECT_EQ(std::string(small, 4), "abcd");
   ASSERT_NE(_pLastError, nullptr);
-  EXPECT_STREQ(_pLastError, "%s a un problème de lecture!");
+  EXPECT_EQ(std::string(_pLastError), "%s " + grand);
   // The stored name is a copy: resolving another name does not change it.
   GetExtNameFile("Cautre.txt");
   EXPECT_TRUE(message_boxes().empty());  // stored, not shown
   PrintLastError();
   // The name with one kind of separator (the install folder's), not "dur/saves\\x.sav".
-  EXPECT_EQ(LastBoxText(), dur + "saves/x.sav a un problème de lecture!");
+  EXPECT_EQ(LastBoxText(), dur + "saves/x.sav " + grand);
   EXPECT_EQ(_pLastError, nullptr);
 }
 
@@ -149,7 +151,7 @@ TEST_F(FileHelpers, LoadFileAndLoadFileMemStoreTheirErrors) {
     char buffer[8];
     compat::testing::clear_message_boxes();
     EXPECT_EQ(LoadFile(c.name, buffer, sizeof buffer), 0) << c.name;
-    EXPECT_EQ(LoadFileMem(c.name), nullptr) << c.name;
+    EXPECT_EQ(LoadFileMem(c.name, nullptr, 100), nullptr) << c.name;
     PrintLastError();
     EXPECT_EQ(LastBoxText(), c.shown);
   }
@@ -159,7 +161,7 @@ TEST_F(FileHelpers, LoadFileAndLoadFileMemStoreTheirErrors) {
   EXPECT_EQ(boxes[0].type, static_cast<unsigned>(MB_SYSTEMMODAL | MB_ICONWARNING | MB_OK));
 
   uint32_t size = 0;
-  auto* block = static_cast<char*>(LoadFileMem("CBANQUE.TXT", &size));
+  auto* block = static_cast<char*>(LoadFileMem("CBANQUE.TXT", &size, 3));
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(size, 3u);
   EXPECT_EQ(std::string(block, 3), "abc");
@@ -429,7 +431,7 @@ TEST_F(FileHelpers, AFileThatMayNotBeReadIsNotCalledMissing) {
       EXPECT_EQ(LoadFile(coded.c_str(), buffer, sizeof buffer), 0) << c.name;
       PrintLastError();
       EXPECT_EQ(LastBoxText(), c.shown) << "LoadFile " << c.name;
-      EXPECT_EQ(LoadFileMem(coded.c_str()), nullptr) << c.name;
+      EXPECT_EQ(LoadFileMem(coded.c_str(), nullptr, 100), nullptr) << c.name;
       PrintLastError();
       EXPECT_EQ(LastBoxText(), c.shown) << "LoadFileMem " << c.name;
       EXPECT_EQ(OpenFileErr((cd + c.name).c_str()), nullptr) << c.name;

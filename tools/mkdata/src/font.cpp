@@ -4,20 +4,24 @@
 // (with the currency sign at '#').  Without the free font the step writes
 // nothing and the game falls back to its second face, as it does when the
 // file is missing.
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <vector>
+
+#include <compat/host_files.h>
 
 #include "mkdata/mkdata.h"
 
 static mkdata::Step font("95-font", [](const mkdata::Context& c) {
   const char* kSource = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
-  std::ifstream in(kSource, std::ios::binary);
-  if (!in) {
+  const compat::HostFile in = compat::read_host_file(kSource, compat::kLargestFile);
+  if (in.error == ENOENT) {
     std::fprintf(stderr, "mkdata: %s not found (fonts-liberation); arialalt.ttf not written\n", kSource);
     return true;
   }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return c.write_install("arialalt.ttf", bytes);
+  if (in.error) {
+    std::fprintf(stderr, "mkdata: cannot read %s (%s); arialalt.ttf not written\n", kSource,
+                 compat::host_file_error_text(in.error));
+    return true;
+  }
+  return c.write_install("arialalt.ttf", in.bytes);
 });

@@ -58,11 +58,13 @@ std::string stamp_header(const Context& ctx) {
   return out + "disc " + absolute(ctx.disc) + "\ninstall " + absolute(ctx.install) + "\n";
 }
 
+// A line for each file of the disc.
+constexpr size_t kLargestStamp = 16u << 20;
+
 // Whether the stamp names this build and these folders, and every file it
 // lists is there with its size.
 bool up_to_date(const Context& ctx, const std::string& header) {
-  std::ifstream in(stamp_path(ctx), std::ios::binary);
-  const std::string stamp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string stamp = compat::read_host_file(stamp_path(ctx), kLargestStamp).bytes;
   if (header.empty() || stamp.compare(0, header.size(), header) != 0) return false;
   std::istringstream files(stamp.substr(header.size()));
   std::string word, path;

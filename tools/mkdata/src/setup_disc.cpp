@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <compat/cp1252.h>
+#include <compat/host_files.h>
 #include <compat/detail/host.h>
 
 #include "mkdata/mkdata.h"
@@ -149,13 +150,13 @@ bool copy_build_files(const mkdata::Context& c, const std::string& folder, const
                       size_t count, std::vector<std::string>* names) {
   for (size_t i = 0; i < count; ++i) {
     const std::string from = host_of(files[i]), name = fs::path(from).filename().string();
-    std::ifstream in(from, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "mkdata: cannot read %s, which the disc holds (building mkdata builds it)\n",
-                   from.c_str());
+    const compat::HostFile in = compat::read_host_file(from, compat::kLargestFile);
+    if (in.error) {
+      std::fprintf(stderr, "mkdata: cannot read %s, which the disc holds (%s; building mkdata builds it)\n",
+                   from.c_str(), compat::host_file_error_text(in.error));
       return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string& bytes = in.bytes;
     const std::string to = c.disc + "/" + folder + name;
     if (!c.write(to, bytes)) return false;
     std::error_code ec;

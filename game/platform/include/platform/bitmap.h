@@ -53,6 +53,12 @@ enum : int32_t {
   kBankMemory = 4,    // "Il n'y a pas assez de mémoire!"
 };
 
+// The file a failed LoadBankSpr could not use (the bank, or its ".P16"
+// colour table) and, when it could not be opened, the system's error
+// (ERROR_SUCCESS otherwise): the caller's message names the true file.
+const char* BankFaultFile();
+DWORD BankFaultOpenError();
+
 struct SBankSpr {
   uint8_t* pImage = nullptr;  // offset table then sprites; null: empty slot
   int32_t nSprites = 0;

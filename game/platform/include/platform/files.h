@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <string>
 
+#include "compat/host_files.h"
 #include "compat/wintypes.h"
 
 // ---- module state -----------------------------------------------------------
@@ -58,21 +59,26 @@ extern int32_t _NiveauInstall;   // install level: 2 when the music is installed
 char* GetExtNameFile(const char* name);
 
 // ---- whole files (coded names; errors stored) -------------------------------
+// Every file opens through compat::OpenFileBounded: a device, a FIFO or a
+// file larger than its kind can be is refused at once, its message saying
+// why (OpenErrorFormat).
 // Reads the whole file into buffer, which holds size bytes; a file larger than
-// that is refused ("%s a un problème de lecture!").  The bytes read go to
-// *loaded when given.  1/0.
+// that is refused ("%s a un problème de lecture!" and why).  The bytes read go
+// to *loaded when given.  1/0.
 int32_t LoadFile(const char* name, void* buffer, uint32_t size, uint32_t* loaded = nullptr);
 template <typename T, size_t N>
 int32_t LoadFile(const char* name, T (&buffer)[N], uint32_t* loaded = nullptr) {
   return LoadFile(name, buffer, static_cast<uint32_t>(sizeof buffer), loaded);
 }
-// Reads the whole file into a new block of its size (free with FreeMemoire);
-// its size goes to *size when given.  Null on failure.
-void* LoadFileMem(const char* name, uint32_t* size = nullptr);
+// Reads the whole file, of at most `max` bytes (the most its kind can
+// hold), into a new block of its size (free with FreeMemoire); its size goes
+// to *size when given.  Null on failure.
+void* LoadFileMem(const char* name, uint32_t* size, uint32_t max);
 
 // ---- plain paths (errors shown at once) -------------------------------------
 int32_t SaveFile(const char* path, const void* bytes, uint32_t count);
-HANDLE OpenFileErr(const char* path);     // existing file, reading; null on failure
+// An existing file of at most `max` bytes, reading; null on failure.
+HANDLE OpenFileErr(const char* path, uint64_t max = compat::kLargestFile);
 HANDLE CreateFileErr(const char* path);   // created or truncated, read/write
 HANDLE OpenFileUpdate(const char* path);  // read/write, created when missing, at its end
 
@@ -120,9 +126,6 @@ const char* SystemErrorText(DWORD code);
 // lecture!" with the reason on a line of its own (the access refused, not
 // a regular file...).
 const char* OpenErrorFormat(const char* path, DWORD code);
-// The system's error of opening `path` for reading now; ERROR_SUCCESS when
-// it opens.
-DWORD OpenReadError(const char* path);
 // A path as the messages show it, with one kind of separator: '/' in a
 // host path ("/home/x/saves\a.sav" is "/home/x/saves/a.sav"), '\' in a
 // path on a drive letter.

@@ -26,6 +26,8 @@ namespace sprites {
 constexpr uint32_t kHeaderNoPalette = 4;
 constexpr uint32_t kHeaderPalette = 1028;
 constexpr size_t kP16Bytes = 512;
+// A colour table file of more is no colour table.
+constexpr uint64_t kLargestP16 = 64 * 1024;
 
 struct Header {
   int32_t width = 0;      // bits 0-14 of the width word

@@ -44,6 +44,8 @@ namespace {
 constexpr char kManqueMemoire[] = "Il n'y a pas assez de mémoire!";
 constexpr char kLecture[] = "%s a un problème de lecture!";
 constexpr char kPasDonnees[] = "Ce n'est pas un fichier de données Kalvenor";
+// The bank list: a few lines a bank (a longer one is no list).
+constexpr uint64_t kTailleListeBanquesMax = 1 << 20;
 
 int g_panne = 0;   // the step that fails (tests)
 int g_etapes = 0;  // fallible steps gone through
@@ -75,15 +77,15 @@ bool Surface(CBitmap*& bm, int32_t largeur, int32_t hauteur, uint16_t bits) {
 bool Banque(CBitmap* bm, const char* nom, int32_t slot, const char* p16 = nullptr) {
   std::string chemin = GetExtNameFile((std::string("C") + nom).c_str());
   std::string table = p16 ? GetExtNameFile((std::string("C") + p16).c_str()) : std::string();
-  const int32_t code = Panne() ? kBankRead : bm->LoadBankSpr(chemin.c_str(), slot, p16 ? table.c_str() : nullptr);
+  const bool panne = Panne();
+  const int32_t code = panne ? kBankRead : bm->LoadBankSpr(chemin.c_str(), slot, p16 ? table.c_str() : nullptr);
   if (code == kBankOk) return true;
-  // A missing colour table names the table, anything else the bank.
-  const bool tableManque = code == kBankNotFound && p16 && GetFileAttributesA(chemin.c_str()) != INVALID_FILE_ATTRIBUTES;
-  std::snprintf(g_nomErreur, sizeof g_nomErreur, "%s", tableManque ? table.c_str() : chemin.c_str());
+  // The message names the file at fault: the bank or its colour table.
+  std::snprintf(g_nomErreur, sizeof g_nomErreur, "%s", panne ? chemin.c_str() : BankFaultFile());
   _pLastFile = g_nomErreur;
   GetTexteErreur(code);
   // A file that is there but may not be read is not called missing.
-  if (code == kBankNotFound) _pLastError = OpenErrorFormat(g_nomErreur, OpenReadError(g_nomErreur));
+  if (code == kBankNotFound) _pLastError = OpenErrorFormat(g_nomErreur, BankFaultOpenError());
   return false;
 }
 
@@ -171,7 +173,7 @@ bool BanquesIso() {
   const std::string liste = GetExtNameFile("Cbanque.txt");
   HANDLE h = INVALID_HANDLE_VALUE;
   if (Panne()) SetLastError(ERROR_FILE_NOT_FOUND);
-  else h = CreateFileA(liste.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  else h = compat::OpenFileBounded(liste.c_str(), kTailleListeBanquesMax);
   // A list that is there but may not be read is not called missing.
   if (h == INVALID_HANDLE_VALUE) return Erreur(OpenErrorFormat(liste.c_str(), GetLastError()), liste.c_str());
   char a[256], b[256];

@@ -78,8 +78,10 @@ bool HWIN::Lire(const uint8_t* data, size_t size, HWIN* out) {
 }
 
 std::unique_ptr<HWIN> HWIN::Charger(const char* nom) {
+  // Pages of zones: far less than this.
+  constexpr uint32_t kTailleLayoutMax = 16 << 20;
   uint32_t taille = 0;
-  void* bloc = LoadFileMem(nom, &taille);
+  void* bloc = LoadFileMem(nom, &taille, kTailleLayoutMax);
   if (!bloc) return nullptr;
   auto h = std::make_unique<HWIN>();
   const bool ok = Lire(static_cast<const uint8_t*>(bloc), taille, h.get());
