@@ -208,6 +208,8 @@ Host& current() {
   return *g_host;
 }
 
+bool chosen() { return g_current.load(std::memory_order_acquire) != nullptr; }
+
 void wake_host() {
   std::lock_guard g(g_mutex);
   if (g_host) g_host->wake();

@@ -389,6 +389,8 @@ TEST(HostDeathTest, RunTimeClosesEveryWindow) {
       ::testing::ExitedWithCode(3), "");
 }
 
+// A program that outlives the run's end is cut short, and says so with
+// its exit code (it exited 0, as if it had ended on its own).
 TEST(HostDeathTest, RunTimeEndsAProgramThatIgnoresClosing) {
   EXPECT_EXIT(
       {
@@ -401,7 +403,7 @@ TEST(HostDeathTest, RunTimeEndsAProgramThatIgnoresClosing) {
           while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
         }
       },
-      ::testing::ExitedWithCode(0), "still running");
+      ::testing::ExitedWithCode(5), "still running");
 }
 
 }  // namespace

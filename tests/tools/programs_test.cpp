@@ -206,6 +206,23 @@ TEST_F(Programs, WrongCommandLinesAndMessages) {
       {"a music file missing", "/game/shell/kv", "", Game("sans-musique"), 0,
        "[message box] ERREUR FileOpen: Sur le fichier : D:\\Musiques\\Music1.apc\n(D: est le dossier " +
            Path("sans-musique") + ")\n"},
+      // A setting of the layer that cannot be read is refused, named (it was
+      // read as 0, or wrapped: the program ended at once without a word).
+      {"a run time that is no number", "/tools/kvrun/kvrun", "--sample --days 0", "COMPAT_RUN_MS=abc", 2,
+       "kvrun: COMPAT_RUN_MS is \"abc\" (it takes a whole number of milliseconds)\n"},
+      {"a run time below 0", "/tools/kvrun/kvrun", "--sample --days 0", "COMPAT_RUN_MS=-1", 2,
+       "kvrun: COMPAT_RUN_MS is \"-1\" (it takes a whole number of milliseconds)\n"},
+      {"a run time past any number", "/tools/kvrun/kvrun", "--sample --days 0",
+       "COMPAT_RUN_MS=99999999999999999999999", 2, "kvrun: COMPAT_RUN_MS is \"99999999999999999999999\""},
+      {"a grace time that is no number", "/tools/scrasm/scrasm", "a.dlg -o x", "COMPAT_RUN_GRACE_MS=2s", 2,
+       "scrasm: COMPAT_RUN_GRACE_MS is \"2s\" (it takes a whole number of milliseconds)\n"},
+      {"screenshot times that are no numbers", "/players/tgaplayer", "",
+       "COMPAT_HOST=headless COMPAT_SCREENSHOT_AT=100,x", 2,
+       "tgaplayer: COMPAT_SCREENSHOT_AT is \"100,x\" (it takes whole numbers of milliseconds, comma-separated)\n"},
+      {"a count of changes that is no number", "/tools/kvrun/kvrun", "--sample --days 0",
+       "COMPAT_STOP_FILE_CHANGES=-3", 2, "kvrun: COMPAT_STOP_FILE_CHANGES is \"-3\""},
+      {"an unknown clock", "/players/tgaplayer", "", "COMPAT_HOST=headless COMPAT_CLOCK=virtuel", 2,
+       "tgaplayer: COMPAT_CLOCK is \"virtuel\" (it takes virtual or real)\n"},
       // No sound device: one plain line, and none of the sound library's.
       {"no sound device", "/players/ubbplayer", "",
        "COMPAT_HOST=sdl2 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=/dev/null", 0,
@@ -223,6 +240,49 @@ TEST_F(Programs, WrongCommandLinesAndMessages) {
       EXPECT_EQ(s.out.find(c.jamais), std::string::npos) << s.out;
     }
   }
+}
+
+// The input script is read as the layer reads every file by name: a FIFO
+// kept the program waiting for ever, a device or a huge file grew its
+// memory without bound; each is refused at once, named, with exit code 2.
+TEST_F(Programs, AnInputScriptThatIsNoFileIsRefusedAtOnce) {
+  kvtest::TempDir dir;
+  const std::string tube = dir / "tube.txt", zero = dir / "zero.txt", enorme = dir / "enorme.txt";
+  ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+  kvtest::write_file(enorme, "");
+  fs::resize_file(enorme, std::uintmax_t{1} << 34);
+  const std::pair<std::string, const char*> cas[] = {
+      {tube, "it is not a regular file (a device, a FIFO or a socket)"},
+      {zero, "it is not a regular file (a device, a FIFO or a socket)"},
+      {enorme, "it is far larger than such a file can be"},
+  };
+  for (const auto& [script, pourquoi] : cas) {
+    SCOPED_TRACE(script);
+    const Sortie s = Executer("/players/tgaplayer", "", "COMPAT_HOST=headless COMPAT_INPUT='" + script + "'",
+                              Path("disc"), dir);
+    // One that hangs or grows would hurt the machine in the rows after it.
+    ASSERT_EQ(s.code, 2) << s.err;
+    EXPECT_EQ(s.err, "compat: COMPAT_INPUT: cannot read " + script + " (" + pourquoi + ")\n");
+  }
+}
+
+// The run's end cuts a program with a window short, with a code that says
+// so (HostDeathTest); a program without one is not cut: mkdata was ended
+// with code 0 before it recorded the drive and the install folder, and a
+// game started after it said that it was not installed.
+TEST_F(Programs, TheRunsEndCutsNoProgramWithoutAWindow) {
+  kvtest::TempDir dir;
+  const Sortie s = Executer("/tools/mkdata/mkdata",
+                            "--disc '" + (dir / "d") + "' --install '" + (dir / "i") +
+                                "' --only 00-layout --only 20-world-map --map-drive D --register --quiet",
+                            "COMPAT_RUN_MS=0 COMPAT_RUN_GRACE_MS=0", dir.path(), dir);
+  EXPECT_EQ(s.code, 0) << s.err;
+  EXPECT_EQ(s.err, "");
+  EXPECT_NE(kvtest::read_text(std::string(std::getenv("XDG_CONFIG_HOME")) + "/kalvenor/drives.ini").find(dir / "d"),
+            std::string::npos);
+  EXPECT_NE(kvtest::read_text(std::string(std::getenv("XDG_CONFIG_HOME")) + "/kalvenor/registry.txt").find("GameDirectory"),
+            std::string::npos);
 }
 
 }  // namespace

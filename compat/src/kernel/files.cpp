@@ -39,6 +39,7 @@
 #include "kernel/changes.h"
 #include "kernel/errors.h"
 #include "kernel/handles.h"
+#include "kernel/settings.h"
 
 namespace {
 
@@ -61,12 +62,22 @@ Changes& changes() {
   std::call_once(from_environment, [] {
     const char* v = std::getenv("COMPAT_STOP_FILE_CHANGES");
     if (!v || !*v) return;
-    c.left = std::atoi(v);
-    if (std::strstr(v, ":full")) c.error = ERROR_DISK_FULL;
-    c.armed.store(c.left >= 0);
+    std::string n = v;
+    const size_t colon = n.find(':');
+    const bool full = colon != std::string::npos && n.substr(colon) == ":full";
+    if (full) n.resize(colon);
+    uint64_t left = 0;
+    if (!compat::kernel::whole_number(n, INT32_MAX, &left))
+      compat::kernel::refuse_setting("COMPAT_STOP_FILE_CHANGES", v, "a whole number of changes, or N:full");
+    c.left = static_cast<int>(left);
+    if (full) c.error = ERROR_DISK_FULL;
+    c.armed.store(true);
   });
   return c;
 }
+
+// Read (and refused when wrong) as the library loads.
+__attribute__((constructor)) void stop_from_environment() { changes(); }
 
 }  // namespace
 

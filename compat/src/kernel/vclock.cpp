@@ -14,6 +14,7 @@
 // programs of the run still live: a program that died (killed, or ended
 // by _exit) gives its slots back that way.
 #include "kernel/vclock.h"
+#include "kernel/settings.h"
 
 #include <fcntl.h>
 #include <linux/futex.h>
@@ -414,7 +415,7 @@ __attribute__((constructor(101))) void choose_clock() {
   } else if (want && std::strcmp(want, "real") == 0) {
     virt = false;
   } else {
-    if (want && *want) std::fprintf(stderr, "compat: unknown COMPAT_CLOCK \"%s\" (virtual or real)\n", want);
+    if (want && *want) kernel::refuse_setting("COMPAT_CLOCK", want, "virtual or real");
     const char* input = std::getenv("COMPAT_INPUT");
     virt = !spec.empty() || (input && *input && headless_host());
   }

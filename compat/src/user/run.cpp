@@ -1,7 +1,9 @@
 // Runs driven by the environment (any program, any host; see README.md):
 //   COMPAT_RUN_MS        after this many ms, WM_CLOSE to every top-level
 //                        window; COMPAT_RUN_GRACE_MS later (default 2000)
-//                        the process ends (exit code 0) if still alive.
+//                        a program with a window that is still alive is
+//                        cut short (exit code 5); one without a window
+//                        runs to its end.
 //   COMPAT_INPUT         a script of timed input events (below); a list
 //                        "a.txt;b.txt;c.txt" drives a chain of programs:
 //                        this one plays the first, the programs it starts
@@ -55,12 +57,18 @@
 
 #include "compat/cp1252.h"
 #include "compat/detail/host.h"
+#include "compat/host_files.h"
+#include "kernel/settings.h"
 #include "user/wm.h"
 
 namespace compat::user {
 namespace {
 
 constexpr uint64_t kDefaultWaitMs = 60000;
+// An input script is text of a few lines a second of input.
+constexpr size_t kLargestScript = 64u << 20;
+// The exit code of a program cut by the run's end.
+constexpr int kCutShort = 5;
 
 struct Step {
   uint64_t ms = 0;
@@ -305,15 +313,13 @@ bool parse_script(const std::string& text, std::vector<Segment>* segments, Scrip
 }
 
 void load_script(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "compat: COMPAT_INPUT: cannot read %s\n", file.c_str());
+  const HostFile in = read_host_file(file, kLargestScript);
+  if (in.error) {
+    std::fprintf(stderr, "compat: COMPAT_INPUT: cannot read %s (%s)\n", file.c_str(), host_file_error_text(in.error));
     std::exit(2);
   }
-  std::stringstream all;
-  all << in.rdbuf();
   ScriptError err{};
-  if (!parse_script(all.str(), &run().segments, &err)) {
+  if (!parse_script(in.bytes, &run().segments, &err)) {
     std::fprintf(stderr, "compat: COMPAT_INPUT %s line %d: %s\n", file.c_str(), err.line, err.what.c_str());
     std::exit(2);
   }
@@ -397,9 +403,12 @@ void end_children() {
   _exit(code);
 }
 
-[[noreturn]] void overstayed() {
+// The run's end has come and gone: a program with a window is cut short;
+// one without (a tool) is let run to its end.
+void overstayed() {
+  if (!host::chosen()) return;
   std::fprintf(stderr, "compat: COMPAT_RUN_MS is over and the program is still running; ending it\n");
-  end_run(0);
+  end_run(kCutShort);
 }
 
 void start_watchdog(int64_t total_ms) {
@@ -445,42 +454,65 @@ void take_own_script() {
   }
 }
 
+// The run's settings, read (and a wrong one refused) when the library loads.
+struct Settings {
+  std::optional<uint64_t> run_ms;
+  uint64_t grace_ms = 2000;
+  std::vector<uint64_t> shots_at;
+};
+
+Settings& settings() {
+  static auto* s = new Settings;  // read by the bounded run's watch at any time
+  return *s;
+}
+
+void read_settings() {
+  using kernel::kLongestSettingMs;
+  constexpr char kMs[] = "a whole number of milliseconds";
+  Settings& s = settings();
+  s.run_ms = kernel::number_setting("COMPAT_RUN_MS", kLongestSettingMs, kMs);
+  s.grace_ms = kernel::number_setting("COMPAT_RUN_GRACE_MS", kLongestSettingMs, kMs).value_or(2000);
+  s.shots_at.clear();
+  if (const char* at = std::getenv("COMPAT_SCREENSHOT_AT")) {
+    std::stringstream ss(at);
+    std::string item;
+    while (std::getline(ss, item, ',')) {
+      uint64_t ms = 0;
+      if (!kernel::whole_number(item, kLongestSettingMs, &ms))
+        kernel::refuse_setting("COMPAT_SCREENSHOT_AT", at, "whole numbers of milliseconds, comma-separated");
+      s.shots_at.push_back(ms);
+    }
+    std::sort(s.shots_at.begin(), s.shots_at.end());
+  }
+}
+
 // Started when the library loads, counted from there.
 __attribute__((constructor)) void watch_from_load() {
   vclock::set_end_hook([](int code, const char*) { end_run(code); });
   take_own_script();
-  const char* s = std::getenv("COMPAT_RUN_MS");
-  if (!s || !*s) return;
-  int64_t grace = 2000;
-  if (const char* g = std::getenv("COMPAT_RUN_GRACE_MS")) grace = std::max(0ll, std::atoll(g));
+  read_settings();
+  const Settings& s = settings();
+  if (!s.run_ms) return;
   g_watchdog = true;
-  start_watchdog(std::max(0ll, std::atoll(s)) + grace);
+  start_watchdog(static_cast<int64_t>(*s.run_ms + s.grace_ms));
 }
 
 void start() {
   Run& r = run();
   r.started = true;
   if (!own_script().empty()) load_script(own_script());
-  if (const char* s = std::getenv("COMPAT_SCREENSHOT"); s && *s) {
-    r.screenshot = s;
+  const Settings& s = settings();
+  if (const char* shot = std::getenv("COMPAT_SCREENSHOT"); shot && *shot) {
+    r.screenshot = shot;
     desktop::framebuffer();  // the desktop outlives the exit handler
     static bool registered = false;
     if (!registered) std::atexit(at_exit_screenshot);
     registered = true;
-    if (const char* at = std::getenv("COMPAT_SCREENSHOT_AT")) {
-      std::stringstream ss(at);
-      std::string item;
-      while (std::getline(ss, item, ',')) {
-        if (!item.empty()) r.shots_at.push_back(std::strtoull(item.c_str(), nullptr, 10));
-      }
-      std::sort(r.shots_at.begin(), r.shots_at.end());
-    }
+    r.shots_at = s.shots_at;
   }
-  if (const char* s = std::getenv("COMPAT_RUN_MS"); s && *s) {
-    r.run_ms = std::max(0ll, std::atoll(s));
-    int64_t grace = 2000;
-    if (const char* g = std::getenv("COMPAT_RUN_GRACE_MS")) grace = std::max(0ll, std::atoll(g));
-    if (!g_watchdog.exchange(true)) start_watchdog(r.run_ms + grace);
+  if (s.run_ms) {
+    r.run_ms = static_cast<int64_t>(*s.run_ms);
+    if (!g_watchdog.exchange(true)) start_watchdog(static_cast<int64_t>(*s.run_ms + s.grace_ms));
   }
 }
 
@@ -628,6 +660,7 @@ void compat::host::reload_environment() {
   std::lock_guard g(user::lock());
   user::run() = user::Run{};
   user::take_own_script();
+  user::read_settings();
   user::start();
 }
 

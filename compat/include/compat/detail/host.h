@@ -85,6 +85,9 @@ class Host {
 
 // The host of the process (created at the first call).
 Host& current();
+// Whether the program has its host: it has, or had, a window or a message
+// queue it pumps (a tool that opens no window never has one).
+bool chosen();
 // Ends the host's wait_input, if there is a host yet (any thread).
 void wake_host();
 // Replaces the host (tests; null goes back to the automatic choice).
