@@ -200,6 +200,13 @@ TEST_F(Programs, WrongCommandLinesAndMessages) {
        "scrasm: cannot read " + (dir / "absent.dlg") + " (No such file or directory)\n"},
       {"a source that is a folder", "/tools/scrasm/scrasm", "'" + dir.path() + "' -o x", "", 1,
        "scrasm: cannot read " + dir.path() + " (Is a directory)\n"},
+      // --president and --governor take a country: -1 (no player) was taken.
+      {"a country below 0", "/tools/kvrun/kvrun", "--sample --president -1", "", 2,
+       "kvrun: --president takes a country from 0 to 4, not -1\nusage: kvrun"},
+      {"a country past 4", "/tools/kvrun/kvrun", "--sample --governor 5", "", 2,
+       "kvrun: --governor takes a country from 0 to 4, not 5\nusage: kvrun"},
+      {"years past 4000", "/tools/kvrun/kvrun", "--sample --years 4001", "", 2,
+       "kvrun: --years takes 0 to 4000, not 4001\nusage: kvrun"},
       // The game reads no command line: it starts, and its run ends as bounded.
       {"arguments the game ignores", "/game/shell/kv", "--bogus partie.sav", Game(), 0, "", "unknown option"},
       // A music file missing: its message names the folder of its drive.
@@ -283,6 +290,38 @@ TEST_F(Programs, TheRunsEndCutsNoProgramWithoutAWindow) {
             std::string::npos);
   EXPECT_NE(kvtest::read_text(std::string(std::getenv("XDG_CONFIG_HOME")) + "/kalvenor/registry.txt").find("GameDirectory"),
             std::string::npos);
+}
+
+// kvrun's save: a target that is no file (a FIFO, a device) is refused
+// before the run and left as it is (it was replaced by a regular file, and
+// kvrun said that it had written the game); what a killed save left
+// beside the target goes at the next run, as the game's own saves' do.
+TEST_F(Programs, KvrunSavesOnlyIntoAFileAndClearsWhatAKilledSaveLeft) {
+  kvtest::TempDir dir;
+  const std::string tube = dir / "tube.sav", zero = dir / "zero.sav";
+  ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+  for (const std::string& cible : {tube, zero}) {
+    SCOPED_TRACE(cible);
+    const Sortie s = Executer("/tools/kvrun/kvrun", "--sample --quiet --save '" + cible + "'", "", dir.path(), dir);
+    EXPECT_EQ(s.code, 1) << s.err;
+    EXPECT_EQ(s.err, "kvrun: " + cible + " cannot be written: it is not a regular file (a device, a FIFO or a socket)\n");
+    EXPECT_EQ(s.out.find("saved"), std::string::npos) << s.out;
+  }
+  EXPECT_TRUE(fs::is_fifo(tube));
+  EXPECT_TRUE(fs::is_symlink(zero));
+  // A save killed by SIGKILL leaves its temporary file, named after its
+  // process; the next run takes away that of a process gone, not another
+  // one's file, nor that of a process that lives.
+  const std::string partie = dir / "partie.sav";
+  for (const char* f : {"partie.sav.999999999.tmp", "partie.sav.1.tmp", "autre.sav.999999999.tmp"})
+    kvtest::write_file(dir / f, "moitié");
+  const Sortie s = Executer("/tools/kvrun/kvrun", "--sample --quiet --save '" + partie + "'", "", dir.path(), dir);
+  EXPECT_EQ(s.code, 0) << s.err;
+  EXPECT_TRUE(fs::is_regular_file(partie));
+  EXPECT_FALSE(fs::exists(dir / "partie.sav.999999999.tmp"));
+  EXPECT_TRUE(fs::exists(dir / "partie.sav.1.tmp"));
+  EXPECT_TRUE(fs::exists(dir / "autre.sav.999999999.tmp"));
 }
 
 }  // namespace

@@ -46,6 +46,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -450,7 +451,7 @@ int main(int argc, char** argv) {
   bool exemple = false, verifier = false, silence = false, bilan = false, coup = false;
   bool a_charger = false, a_sauver = false, a_disque = false;
   std::string charger, sauver, disque;
-  long jours = 0, annees = 0, president = -1, gouverneur = -1;
+  long jours = 0, annees = 0, president = -1, gouverneur = -1;  // -1: not given
   SSuivi suivi;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -458,15 +459,18 @@ int main(int argc, char** argv) {
       if (i + 1 >= argc) std::exit(Usage(a + " needs a value"));
       return argv[++i];
     };
-    // A number, whole: "--days 1x" is refused.
-    auto nombre = [&]() -> long {
+    // A whole number within what the usage says: "--days 1x" and
+    // "--president -1" are refused.
+    auto nombre = [&](long min, long max, const char* domaine) -> long {
       const char* v = valeur();
       char* fin = nullptr;
       errno = 0;
       const long n = std::strtol(v, &fin, 10);
       if (fin == v || *fin || errno) std::exit(Usage(a + " needs a whole number, not \"" + v + "\""));
+      if (n < min || n > max) std::exit(Usage(a + " takes " + domaine + ", not " + v));
       return n;
     };
+    constexpr long kToujours = std::numeric_limits<long>::max();
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -479,15 +483,15 @@ int main(int argc, char** argv) {
     else if (a == "--load") charger = valeur(), a_charger = true;
     else if (a == "--save") sauver = valeur(), a_sauver = true;
     else if (a == "--disc") disque = valeur(), a_disque = true;
-    else if (a == "--days") jours = nombre();
-    else if (a == "--years") annees = nombre();
-    else if (a == "--president") president = nombre();
-    else if (a == "--governor") gouverneur = nombre();
+    else if (a == "--days") jours = nombre(0, kToujours, "0 or more");
+    else if (a == "--years") annees = nombre(0, 4000, "0 to 4000");
+    else if (a == "--president") president = nombre(0, NB_PAYS - 1, "a country from 0 to 4");
+    else if (a == "--governor") gouverneur = nombre(0, NB_PAYS - 1, "a country from 0 to 4");
     else if (a == "--coup") coup = true;
     else if (a == "--check") verifier = true;
     else if (a == "--report") bilan = true;
     else if (a == "--quiet") silence = true;
-    else if (a == "--freeze") suivi.gel = static_cast<int>(std::clamp<long>(nombre(), 0, 1 << 20));
+    else if (a == "--freeze") suivi.gel = static_cast<int>(std::min<long>(nombre(1, kToujours, "1 or more"), 1 << 20));
     else if (a == "--band") {
       if (!LireBande(valeur(), suivi.bandeMin, suivi.bandeMax))
         return Usage("--band needs MIN:MAX, with 0 <= MIN < MAX");
@@ -500,13 +504,20 @@ int main(int argc, char** argv) {
   if ((a_charger && charger.empty()) || (a_sauver && sauver.empty()) || (a_disque && disque.empty()))
     faute = "--load, --save and --disc need a file or folder";
   else if (exemple == !charger.empty()) faute = "give either --sample or --load FILE";
-  else if (jours < 0 || annees < 0 || annees > 4000) faute = "--days and --years take 0 or more (--years at most 4000)";
-  else if (president < -1 || president >= NB_PAYS) faute = "--president takes a country from 0 to 4";
-  else if (gouverneur < -1 || gouverneur >= NB_PAYS) faute = "--governor takes a country from 0 to 4";
   else if (president >= 0 && gouverneur >= 0) faute = "give --president or --governor, not both";
   else if (coup && president < 0) faute = "--coup needs --president N";
-  else if (suivi.gel < 1) faute = "--freeze takes 1 or more";
   if (faute) return Usage(faute);
+  // The file to save is refused now, not after the run, when it is no file
+  // (a device, a FIFO, a folder: the save would replace it); what a save
+  // of it left when its program was killed goes, as the game's own saves'.
+  if (!sauver.empty()) {
+    const int e = compat::host_file_error(sauver, UINT64_MAX);
+    if (e && e != ENOENT && e != EACCES) {
+      std::fprintf(stderr, "kvrun: %s cannot be written: %s\n", sauver.c_str(), compat::host_file_error_text(e));
+      return 1;
+    }
+    RetirerTemporairesDe(compat::host_to_cp1252(sauver).c_str());
+  }
   HoteConsole hote;
   hote.coup = coup;
   SetModelHost(&hote);

@@ -56,8 +56,11 @@ void BornerReels(const SDisposition& d, uint8_t* p) {
 
 void PreparerEcrit(const SDisposition& d, uint8_t* p, const void* objet) {
   BornerReels(d, p);
-  if (!g_refusEcrit.empty()) return;
-  if (SRefus r = d.Verifier(p, objet)) g_refusEcrit = std::string(d.Nom) + "." + r.Champ->Nom;
+  if (SRefus r = d.Verifier(p, objet)) NoterRefusEcrit(std::string(d.Nom) + "." + r.Champ->Nom);
+}
+
+void NoterRefusEcrit(const std::string& champ) {
+  if (g_refusEcrit.empty()) g_refusEcrit = champ;
 }
 
 void EcrireChamps(const SDisposition& d, const void* objet, compat::ByteWriter& w) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "fichier.h"
+#include "model/champs.h"
 #include "model/host.h"
 #include "model/monde.h"
 #include "model/sauvegarde.h"
@@ -140,6 +141,29 @@ const char* CHorloge::GetPeriode(uint32_t date) {
   return txtBuf;
 }
 
+namespace {
+// The six values of the saved line, in its order, as a refused save names
+// them.
+constexpr const char* kChamps[6] = {"CHorloge.Chrono", "CHorloge.JourSemaine", "CHorloge.Jour",
+                                    "CHorloge.Mois",   "CHorloge.Annee",       "CHorloge.NbJours"};
+
+// The field of the six values that a load refuses, or -1: a date out of
+// the calendar or past the packed date's last year (4095), and counters
+// below 0 (the game starts them at 0) or past that year's days.
+int ChampRefuse(const int32_t v[6]) {
+  const int32_t js = v[1], j = v[2], m = v[3], a = v[4];
+  if (v[0] < 0) return 0;
+  if (js < 0 || js > 6) return 1;
+  if (m < 0 || m > 11) return 3;
+  if (a < 0 || a > 4095) return 4;
+  const int32_t longueur = m == 1 ? (AnneeBissextile(a) ? 29 : 28) : JourMois[m];
+  if (j < 1 || j > longueur) return 2;
+  constexpr int32_t NB_JOURS_MAX = 4096 * 366;
+  if (v[5] < 0 || v[5] > NB_JOURS_MAX) return 5;
+  return -1;
+}
+}  // namespace
+
 std::string CHorloge::TexteSave() const {
   char ligne[128];
   std::snprintf(ligne, sizeof ligne, "%d\t%d\t%d\t%d\t%d\t%d\r\n", Chrono, JourSemaine, Jour, Mois, Annee,
@@ -148,6 +172,9 @@ std::string CHorloge::TexteSave() const {
 }
 
 int CHorloge::Save(HANDLE hFile) {
+  // What a load would refuse is noted: the save keeps the earlier file.
+  const int32_t v[6] = {Chrono, JourSemaine, Jour, Mois, Annee, NbJours};
+  if (const int k = ChampRefuse(v); k >= 0) model::NoterRefusEcrit(kChamps[k]);
   std::string t = TexteSave();
   return model::EcrireFichier(hFile, t.data(), t.size()) ? 1 : 0;
 }
@@ -170,19 +197,12 @@ bool CHorloge::LoadLigne(const char* ligne) {
   const char* p = ligne;
   for (int32_t& x : v)
     if (!Champ(p, x)) return false;
-  int32_t js = v[1], j = v[2], m = v[3], a = v[4];
-  if (js < 0 || js > 6 || m < 0 || m > 11 || a < 0 || a > 4095) return false;
-  int32_t longueur = m == 1 ? (AnneeBissextile(a) ? 29 : 28) : JourMois[m];
-  if (j < 1 || j > longueur) return false;
-  // Counters that later sums start from: the game starts them at 0 and
-  // never runs past the last packed year.
-  constexpr int32_t NB_JOURS_MAX = 4096 * 366;
-  if (v[0] < 0 || v[5] < 0 || v[5] > NB_JOURS_MAX) return false;
+  if (ChampRefuse(v) >= 0) return false;
   Chrono = v[0];
-  JourSemaine = js;
-  Jour = j;
-  Mois = m;
-  Annee = a;
+  JourSemaine = v[1];
+  Jour = v[2];
+  Mois = v[3];
+  Annee = v[4];
   NbJours = v[5];
   ChronoJour = Chrono;
   FixeFevrier(Annee);

@@ -207,6 +207,22 @@ const Cas kCas[] = {
        EXPECT_TRUE(SaveGame((f.dir / "x.sav").c_str()));
        EXPECT_TRUE(f.Boites().empty());
      }},
+    // The clock wrote a year from 4096 on, and a Chrono run past its
+    // 32 bits, which its load refuses: the save says which and keeps the
+    // earlier file.
+    {"AClockALoadWouldRefuseIsNeverSaved",
+     [](Fiable& f) {
+       kvtest::write_file(f.dir / "x.sav", f.ref);
+       const CHorloge avant = cHorloge;
+       cHorloge.Annee = 4096;
+       f.SauvegardeRefusee("CHorloge.Annee");
+       cHorloge = avant;
+       cHorloge.Chrono = cHorloge.ChronoJour = INT32_MAX - 100;
+       cHorloge.Run(MINUTES_JOUR);
+       ASSERT_LT(cHorloge.Chrono, 0);
+       f.SauvegardeRefusee("CHorloge.Chrono");
+       cHorloge = avant;
+     }},
     // A damaged save showed four boxes (the line error twice) and never
     // said it was damaged: the developer's box and one box now.
     {"ACutSaveSaysOnceThatItIsDamaged",

@@ -520,6 +520,9 @@ void EcrireChamps(const SDisposition& d, const void* objet, compat::ByteWriter& 
 // load would refuse; empty when there is none.
 const std::string& RefusEcrit();
 void OublierRefusEcrit();
+// Notes "Record.field" as RefusEcrit, when nothing is noted yet: a block
+// written without a table (the clock's text lines) that a load would refuse.
+void NoterRefusEcrit(const std::string& champ);
 // The next d.Taille bytes of r; a short block or a refused record fails
 // the reader (at the record's start) and leaves the object as it was.
 bool LireChamps(const SDisposition& d, compat::ByteReader& r, void* objet);

@@ -49,7 +49,9 @@ class CHorloge {
   int Load(HANDLE hFile);
   // The same two lines as text, and their reading (the second line only
   // carries values); Load and LoadLigne fail on a missing field or on a
-  // date out of range, leaving the clock as it was.
+  // date out of range (a year past 4095, the packed date's last), leaving
+  // the clock as it was.  Save notes what they refuse (model::RefusEcrit):
+  // such a game is never saved.
   std::string TexteSave() const;
   bool LoadLigne(const char* ligne);
 
