@@ -1,10 +1,10 @@
 // Stop signals (compat/stop.h).  The handler only notes the first signal
 // and writes a byte into a pipe that nobody reads, so that the pipe stays
-// readable from then on: the watcher thread wakes on it and has the host's
-// thread pumped, and the pump closes the windows (input.cpp); a read that
-// waits on a pipe or a device waits on it too (kernel/files.cpp).  A second
-// stop signal ends the process at once, as that signal does by default.
-// The watcher ends and is joined at exit, before the statics go.
+// readable from then on: the watcher thread wakes on it, has the host's
+// thread pumped, and ends (the pump closes the windows, input.cpp); a read
+// held for tests waits on it too (kernel/files.cpp).  A second stop signal
+// ends the process at once, as that signal does by default.  The watcher
+// is joined at exit, before the statics go.
 #include "compat/stop.h"
 
 #include <fcntl.h>
@@ -67,8 +67,9 @@ void watch() {
     }
     if (fds[1].revents) return;
     if (fds[0].revents) {
-      fds[0].fd = -1;  // once: the pump closes what comes later
+      // Once: the pipe stays readable, and the pump closes what comes later.
       wake_pump();
+      return;
     }
   }
 }

@@ -1,16 +1,19 @@
 // The end of a program of the layer, watched from outside (a small program,
 // programs/end_probe.cpp): its threads end before its statics go, and the
 // stop signals close its windows on the headless host as the user closing
-// them would; a second one ends it at once, one ignored from its start
-// stays ignored, and a read held for tests gives up.  A program
+// them would, after which the signals' watcher rests; a second one ends it
+// at once, one ignored from its start stays ignored, and a read held for
+// tests gives up.  A program
 // that has not ended within a minute of the machine's time never will.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "child.h"
 #include "testutil.h"
@@ -69,9 +72,21 @@ TEST(End, EachStopSignalClosesTheWindows) {
   }
 }
 
+// Until the program's watcher of the stop signals has ended (true), or a
+// minute of the machine's time has passed.
+bool WatcherEnds(const kvtest::Child& c) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLimit);
+  while (c.threads().find("stop-watch") != std::string::npos) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 // A program that does not close: a window it shows afterwards is asked to
-// close too; a second signal ends it at once, by that signal.  A signal
-// ignored from the start (nohup) stays ignored.
+// close too, while the watcher of the signals, its work done, rests (it
+// spun on the signal's pipe); a second signal ends it at once, by that
+// signal.  A signal ignored from the start (nohup) stays ignored.
 TEST(End, ASecondStopSignalEndsAtOnceAndAnIgnoredOneStaysIgnored) {
   for (bool nohup : {false, true}) {
     SCOPED_TRACE(nohup);
@@ -82,6 +97,7 @@ TEST(End, ASecondStopSignalEndsAtOnceAndAnIgnoredOneStaysIgnored) {
     if (nohup) c.signal(SIGHUP);
     c.signal(SIGTERM);
     ASSERT_TRUE(c.wait_line("close 1", kLimit)) << kvtest::read_text(dir / "err.txt");
+    EXPECT_TRUE(WatcherEnds(c)) << c.threads();
     ASSERT_TRUE(c.wait_line("second window", kLimit));
     ASSERT_TRUE(c.wait_line("close 2", kLimit));
     c.signal(SIGINT);

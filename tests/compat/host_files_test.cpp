@@ -169,6 +169,16 @@ const Cas kCas[] = {
        EXPECT_STREQ(compat::unfit_folder(juste, 55), "its name is too long to be read back whole");
        EXPECT_EQ(compat::unfit_folder(juste), nullptr);
      }},
+    // The size bound was tried only far past it: a file of exactly the
+    // bound is read, one byte more is not.
+    {"AFileOfExactlyTheBoundIsReadAndOneByteMoreIsNot",
+     [](HostFiles& t) {
+       const std::string f = t.dir / "borne.txt";
+       kvtest::write_file(f, std::string(100, 'x'));
+       EXPECT_EQ(compat::read_host_file(f, 100).error, 0);
+       EXPECT_EQ(compat::read_host_file(f, 100).bytes, std::string(100, 'x'));
+       EXPECT_EQ(compat::read_host_file(f, 99).error, EFBIG);
+     }},
     // A folder that may not be passed was reported as missing.
     {"AFolderThatMayNotBePassedIsNoMissingFile",
      [](HostFiles& t) {

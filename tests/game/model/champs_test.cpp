@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -56,6 +55,9 @@ struct SEssai {
 
 void* Ailleurs(void* o) { return static_cast<SEssai*>(o)->ailleurs; }
 
+// The bound of the float field: wider than the doubles' (kPlafondReel).
+constexpr double kPlafondF32 = 1e30;
+
 constexpr auto kChampsPiece = model::Champs({CHAMP(SPiece, A).Refuser(-5, 5), CHAMP(SPiece, B)});
 constexpr model::SDisposition kPiece = model::Disposition<kChampsPiece>("SPiece", 3);
 constexpr auto kChampsEssai = model::Champs({
@@ -65,7 +67,7 @@ constexpr auto kChampsEssai = model::Champs({
     CHAMP(SEssai, u16),
     CHAMP(SEssai, i32),
     CHAMP(SEssai, u32),
-    CHAMP(SEssai, f32).Plafond(FLT_MAX),
+    CHAMP(SEssai, f32).Plafond(kPlafondF32),
     CHAMP(SEssai, f64),
     CHAMP(SEssai, texte),
     CHAMP(SEssai, pieces, kPiece),
@@ -189,7 +191,7 @@ TEST(Champs, BoundsRefuseOrBringBackAndARefusedRecordChangesNothing) {
       {"a double at the bound", 23, f64(-model::kPlafondReel), nullptr, 0},
       {"a double past the bound", 23, f64(1e19), "f64", 0},
       {"a negative double past the bound", 23, f64(-1e30), "f64", 0},
-      {"a float within its own bound", 19, f32(3e38f), nullptr, 0},
+      {"a float within its own bound", 19, f32(1e29f), nullptr, 0},
   };
   for (const Cas& k : cas) {
     Essai base;
@@ -237,7 +239,7 @@ TEST(Champs, TheWriterNotesTheFirstRecordALoadWouldRefuse) {
       {"a NaN float", [](SEssai& e) { e.f32[0] = std::numeric_limits<float>::quiet_NaN(); }, "SEssai.f32"},
       {"an infinite double", [](SEssai& e) { e.f64 = INFINITY; }, "SEssai.f64"},
       {"a double past the bound (written at it)", [](SEssai& e) { e.f64 = -2 * model::kPlafondReel; }, ""},
-      {"a float past its own bound (written at it)", [](SEssai& e) { e.f32[1] = INFINITY; }, "SEssai.f32"},
+      {"a float past its own bound (written at it)", [](SEssai& e) { e.f32[1] = 3e38f; }, ""},
       {"an integer past the bounds it is refused outside", [](SEssai& e) { e.borne = 9; }, "SEssai.borne"},
       {"a record's field out of bounds", [](SEssai& e) { e.pieces[0].A = 6; }, "SEssai.A"},
   };
@@ -254,6 +256,8 @@ TEST(Champs, TheWriterNotesTheFirstRecordALoadWouldRefuse) {
       compat::ByteReader r(w.data().data(), w.size());
       ASSERT_TRUE(model::LireChamps(kEssai, r, &y.e)) << k.quoi;
       EXPECT_EQ(y.e.f64, std::clamp(x.e.f64, -model::kPlafondReel, model::kPlafondReel)) << k.quoi;
+      EXPECT_LE(y.e.f32[1], kPlafondF32) << k.quoi;
+      EXPECT_GE(y.e.f32[1], std::min<double>(x.e.f32[1], kPlafondF32 * (1 - 1e-6))) << k.quoi;
     }
     // A second record does not replace the first one noted.
     Essai sain;

@@ -121,31 +121,45 @@ TEST_F(Sauvegarde, SaveLoadSaveIsByteIdenticalAndRestoresTheGame) {
 }
 
 // A year's end that loads another game (the end of a game starts a new
-// one from its credits): the run of days stops there, and the game loaded
-// is the file's, with nothing of the old day (the day shown, two states'
-// month) run on it.
+// one from its credits, in the choice of the year's clip or in the yearly
+// events): the run of days stops there, and the game loaded is the
+// file's, with nothing of the old day (the world's year, the day shown,
+// two states' month) run on it.
 TEST_F(Sauvegarde, AGameLoadedAtAYearsEndIsLeftAsTheFileHoldsIt) {
   cHorloge.Run(40 * MINUTES_JOUR);  // 10 February: a day with states' months
   const std::vector<uint8_t> debut = Sauver("debut.sav");
+  const CHorloge horloge = cHorloge;
   struct Hote : HoteBoites {
-    std::string fichier;
+    std::string fichier, charge;  // the hook that loads it
     std::vector<std::string> appels;
-    void RunEventAn() override {
-      appels.push_back("EventAn");
-      LoadGame(fichier.c_str());
+    void Appel(const char* quoi) {
+      appels.push_back(quoi);
+      if (charge == quoi) LoadGame(fichier.c_str());
     }
+    void ChooseFli() override { Appel("ChooseFli"); }
+    void RunEventAn() override { Appel("EventAn"); }
     void AfficherJour(const char* t) override { appels.push_back(t); }
     void UpdateStatis() override { appels.push_back("Statis"); }
-  } h;
-  h.fichier = dir / "debut.sav";
-  SetModelHost(&h);
-  cHorloge.Mois = 11;
-  cHorloge.Jour = 31;
-  cHorloge.Run(3 * MINUTES_JOUR);
-  SetModelHost(&hote);
-  EXPECT_EQ(h.appels, std::vector<std::string>{"EventAn"});
-  EXPECT_TRUE(Sauver("apres.sav") == debut) << "the loaded game was changed";
-  EXPECT_TRUE(h.bugs.empty());
+  };
+  for (const char* crochet : {"ChooseFli", "EventAn"}) {
+    SCOPED_TRACE(crochet);
+    ASSERT_TRUE(LoadGame((dir / "debut.sav").c_str()));
+    cHorloge = horloge;
+    Hote h;
+    h.fichier = dir / "debut.sav";
+    h.charge = crochet;
+    SetModelHost(&h);
+    cHorloge.Mois = 11;
+    cHorloge.Jour = 31;
+    cHorloge.Run(3 * MINUTES_JOUR);
+    SetModelHost(&hote);
+    const std::vector<std::string> attendus = std::string(crochet) == "ChooseFli"
+                                                  ? std::vector<std::string>{"ChooseFli"}
+                                                  : std::vector<std::string>{"ChooseFli", "EventAn"};
+    EXPECT_EQ(h.appels, attendus);
+    EXPECT_TRUE(Sauver("apres.sav") == debut) << "the loaded game was changed";
+    EXPECT_TRUE(h.bugs.empty());
+  }
 }
 
 TEST_F(Sauvegarde, IndependentReaderWalksEveryBlock) {
