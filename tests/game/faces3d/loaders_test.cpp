@@ -3,7 +3,11 @@
 #include <compat/bytes.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 
 #include "engine_util.h"
 #include "faces3d/datafiles.h"
@@ -169,6 +173,26 @@ TEST(MeshText, FileLoaderReplacesAMobileOfTheSameName) {
   EXPECT_EQ(_mob[0].name[0], 0);   // the first one is deleted,
   EXPECT_EQ(_group[3].first, -1);  // with the groups that showed it
   EXPECT_EQ(_loadmob("absent.mob", "", 0), kFichierIntrouvable);
+  SetDataFolder(nullptr);
+}
+
+// A data file of the faces that is a FIFO (it kept the game waiting), a
+// link to a device or a file larger than any of them (read on) is not
+// read, and the loader says the file cannot be found.
+TEST(MeshText, AFileThatIsNoDataFileIsNotRead) {
+  e3dtest::Engine engine(1);
+  kvtest::TempDir dir;
+  SetDataFolder(dir.path().c_str());
+  ASSERT_EQ(::mkfifo((dir / "tube.mob").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (dir / "zero.mob").c_str()), 0);
+  kvtest::write_file(dir / "enorme.mob", "");
+  std::filesystem::resize_file(dir / "enorme.mob", std::uintmax_t{1} << 30);
+  for (const char* f : {"tube.mob", "zero.mob", "enorme.mob"}) {
+    std::vector<uint8_t> octets{1};
+    EXPECT_FALSE(ReadDataFile(f, &octets)) << f;
+    EXPECT_TRUE(octets.empty()) << f;
+    EXPECT_EQ(_loadmob(f, "", 0), kFichierIntrouvable) << f;
+  }
   SetDataFolder(nullptr);
 }
 
