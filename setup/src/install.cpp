@@ -135,7 +135,7 @@ void minimise_game_windows() {
 }
 
 // Stop signals (compat/stop.h): the layer notes the first one and closes
-// the windows, and a read kept waiting gives up.  While an attempt has
+// the windows.  While an attempt has
 // changes to undo, the copy rolls the attempt back first; the installer
 // then ends by the signal.
 void close_attempt() {
@@ -383,7 +383,7 @@ CopyResult CopyInstallFiles(Journal& journal, std::string* why) {
       DWORD got = 0, put = 0;
       if (fault_fires(Fault::Read) || !ReadFile(src, buffer.data(), kPiece, &got, nullptr)) {
         const DWORD error = GetLastError();
-        result = stopped();  // a stop ends a read kept waiting
+        result = stopped();  // a stop ends a read the tests hold (COMPAT_HOLD_READ)
         if (!result) result = failed(FileFailure(f, "read", error));
         break;
       }
