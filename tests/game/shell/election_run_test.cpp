@@ -198,12 +198,12 @@ void Touches(jeurun::Parcours& p, const std::string& nom) {
                                                          {'S', "s"},           {VK_F5, "f5"},
                                                          {VK_F9, "f9"},        {VK_DELETE, "suppr"}};
   for (const auto& [vk, touche] : kTouches) {
-    p.pas.push_back(Etape(nom + "-" + touche, [vk] {
+    p.pas.push_back(Etape(nom + "-" + touche, [vk = vk] {
       page = NumHWinTrans;
       jeurun::Touche(vk, true);
       return true;
     }));
-    p.pas.push_back(Etape(nom + "-" + touche + "-lachee", [vk] {
+    p.pas.push_back(Etape(nom + "-" + touche + "-lachee", [vk = vk] {
       jeurun::Touche(vk, false);
       EXPECT_EQ(NumHWinTrans, page);
       return true;

@@ -261,7 +261,7 @@ TEST(SaisieChargement, ATypedNameReadsTheSaveOfExactlyThatName) {
   const std::pair<std::string, int> parties[] = {{"PARTIE", 2001}, {"AUTRE", 2002}, {"CARNET", 2003}};
   std::vector<PartieASauver> l;
   for (const auto& [nom, annee] : parties)
-    l.push_back({nom, [annee] {
+    l.push_back({nom, [annee = annee] {
                    std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
                    tEtatJoueur[3] = 1;
                    cHorloge.Annee = annee;
