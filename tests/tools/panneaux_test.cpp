@@ -19,6 +19,7 @@
 
 #include "../../tools/mkdata/src/panneaux_art.h"
 #include "mkdata/panneaux.h"
+#include "model/banque.h"
 #include "model/election.h"
 #include "model/etat_terres.h"
 #include "model/horloge.h"
@@ -523,6 +524,80 @@ TEST_F(Apercu, EveryActiveRecordIsPlacedAndClickable) {
   });
   EXPECT_GT(boutons_en_serie, 0);
   SetLiaison(nullptr);
+}
+
+// The management's Commerce page (overlay page 4) sets the rates of the
+// player's other countries toward the country shown: they move only for a
+// president of several countries.  He alone is given sliders there, and a
+// press on a slider's minus arrow lowers the rate of each of his other
+// countries toward that one by a point; anyone else is shown gauges, and a
+// press at the same place moves nothing.
+TEST_F(Apercu, TheCommercePagesSlidersAreForAPresidentOfSeveralCountries) {
+  std::vector<Panneau> l;
+  std::string e;
+  ASSERT_TRUE(mkdata::panneaux::ToutCompiler(&l, &e)) << e;
+  CreerPartieExemple();
+  const struct {
+    const char* nom;
+    std::vector<int> pays, etats;  // held countries, and states held beside them
+    int niveau, etat;              // the selection (its country is the page's)
+    bool curseurs;
+  } cas[] = {
+      {"gouverneur", {}, {3}, 2, 3, false},
+      {"president d'un pays", {0}, {}, 1, 1, false},
+      // His country's rate toward this one is set on this one's partner page.
+      {"president d'un pays, gouverneur ailleurs", {0}, {6}, 2, 6, false},
+      {"president de deux pays", {0, 1}, {}, 1, 1, true},
+      {"president de deux pays, chez l'autre", {0, 1}, {}, 2, 7, true},
+      {"president des cinq pays", {0, 1, 2, 3, 4}, {}, 1, 16, true},
+  };
+  ChaquePanneau(l, 1024, 768, true, [&](const Surface& s, CBitmap&, HWIN& layout, CHyperControl& c) {
+    if (std::string(s.nom) != "transparence1") return;
+    for (const auto& k : cas) {
+      SCOPED_TRACE(k.nom);
+      std::memset(tPaysJoueur, 0, sizeof tPaysJoueur);
+      std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
+      for (int p : k.pays) {
+        tPaysJoueur[p] = 1;
+        for (int t = tNumEtat[p][0]; t <= tNumEtat[p][1]; ++t) tEtatJoueur[t] = 1;
+      }
+      for (int t : k.etats) tEtatJoueur[t] = 1;
+      bPresident = !k.pays.empty();
+      bGouverneur = !k.etats.empty();
+      InitPaysTraite();
+      Niveau = k.niveau;
+      NumEtatSelect = k.etat;
+      NumPaysSelect = tPaysEtat[k.etat];
+      NumHWinTrans = 4;
+      c.NewHWin(4);
+      const HCONTROL* r = layout.Page(4);
+      for (uint8_t g = 0; g < NB_PRODUITS; ++g) {
+        const HCONTROL* curseur = nullptr;
+        for (int i = 0; i < layout.NbZones(4); ++i)
+          if (r[i].Type == HT_CURSEUR2 && r[i].Item6 == ItemId(V_MARCHE_PAYS, g)) curseur = &r[i];
+        ASSERT_NE(curseur, nullptr) << int{g};
+        const int x = curseur->X1 + 3, y = (curseur->Y1 + curseur->Y2) / 2;  // its minus arrow
+        const ZONE* z = c.GetZoneXY(x, y);
+        EXPECT_EQ(z && z->hc->Type == HT_CURSEUR2, k.curseurs) << int{g};
+        float avant[NB_PAYS][NB_PAYS];
+        std::memcpy(avant, cBanque.tCoef[g], sizeof avant);
+        c.LeftButtonDown(x, y);
+        c.LeftButtonUp();
+        ClicEnCours = 0;
+        for (int v = 0; v < NB_PAYS; ++v)
+          for (int a = 0; a < NB_PAYS; ++a) {
+            const bool baisse = k.curseurs && tPaysJoueur[v] && v != a && a == NumPaysSelect;
+            EXPECT_NEAR(cBanque.tCoef[g][v][a], avant[v][a] - (baisse ? 0.01f : 0.0f), 1e-5)
+                << int{g} << ": " << v << "->" << a;
+          }
+      }
+    }
+  });
+  std::memset(tPaysJoueur, 0, sizeof tPaysJoueur);
+  std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
+  bPresident = bGouverneur = 0;
+  InitPaysTraite();
+  DetruireModele();
 }
 
 namespace {

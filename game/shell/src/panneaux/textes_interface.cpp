@@ -277,7 +277,7 @@ const char* const ttInterface[] = {
     "Une carrière aux Îles Brunes",
     "Une carrière en Valdorie",
     "Cours de vente de vos autres pays vers ce pays",
-    "Un pays ne se vend rien à lui-même : ces cours sont ceux de vos autres pays. Le taux d'échange de vos ventes se règle sur la page de chaque partenaire.",
+    "Un pays ne se vend rien à lui-même : ces cours sont ceux de vos autres pays, et se règlent ici quand vous en présidez plusieurs. Vos ventes aux autres pays se règlent sur la page de chaque partenaire.",
     "Vos ventes à chaque partenaire",
     "Le taux d'échange de vos ventes, partenaire par partenaire :",
 };
