@@ -113,10 +113,11 @@ TEST(NavigationPages, EveryPageSwitchOpensAPageThatExistsAndThatItsLabelNames) {
     for (int vise : liens[page])
       if (atteintes.insert(vise).second) file.push_back(vise);
   }
-  // The game opens page 6 itself (the lost election); no page leads to
-  // page 35 (the site being prepared).
-  for (int page = 0; page < layouts["transparence1.bin"].hwin->NbPages(); ++page) {
-    if (page == 6 || page == 35) continue;
+  // The game opens page 6 itself (the lost election); a page that holds
+  // nothing but its background only keeps the numbers of those after it.
+  HWIN& overlay = *layouts["transparence1.bin"].hwin;
+  for (int page = 0; page < overlay.NbPages(); ++page) {
+    if (page == 6 || (overlay.NbZones(page) == 1 && overlay.Page(page)[0].Type == HT_FOND)) continue;
     EXPECT_TRUE(atteintes.count(page)) << "transparence1.bin page " << page;
   }
 }

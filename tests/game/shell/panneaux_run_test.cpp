@@ -280,7 +280,7 @@ TEST(PanneauxRun, EveryPageOfEveryPanelOpensWithItsTitle) {
        "Choix des statistiques",
        "Société de l'État",
        "Hors des cinq pays"},
-      // Overlay: 34 the page of a chosen exploitation.
+      // Overlay: 34 the page of a chosen exploitation, 35 a page left empty.
       {"Gestion de l'État",
        "Salaires",
        "Production",
@@ -316,7 +316,7 @@ TEST(PanneauxRun, EveryPageOfEveryPanelOpensWithItsTitle) {
        "Équipements de la ville",
        "Le marché",
        "Exploitation",
-       "Urbanisation",
+       "",
        "Archives des actualités",
        "Options",
        "Bilan de l'année"},
