@@ -23,6 +23,7 @@
 #include "jeu_run_fixture.h"
 #include "model/election.h"
 #include "model/horloge.h"
+#include "model/journal.h"
 #include "model/lois.h"
 #include "model/monde_classe.h"
 #include "model/monde_tables.h"
@@ -301,6 +302,98 @@ TEST(ElectionRun, TheProgrammeAndItsLawPagesAlwaysLeadBackToTheElection) {
     return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 0);
   }));
   p.pas.push_back(Etape("bilan-encore", [] { return jeurun::Titre(pHCElec) == "Bilan de votre mandat"; }));
+  Regler(p);
+  Jouer(p);
+}
+
+// A key pressed in one step and released in the next.
+void ToucheFrappee(jeurun::Parcours& p, const std::string& nom, int vk, std::function<void()> apres = nullptr) {
+  p.pas.push_back(Etape(nom, [vk] {
+    jeurun::Touche(vk, true);
+    return true;
+  }));
+  p.pas.push_back(Etape(nom + "-lachee", [nom, vk, apres] {
+    jeurun::Touche(vk, false);
+    SCOPED_TRACE(nom);
+    if (apres) apres();
+    return true;
+  }));
+}
+
+// The newspaper (statistics page 39) shown, and time standing still.
+void Journal(bool montre) {
+  EXPECT_EQ(NumHWinStat == 39, montre);
+  EXPECT_FALSE(RunFlags & RF_TEMPS) << RunFlags;
+}
+
+// The president of the first country reads his newspaper on the eve (J),
+// then the day button brings the election.  While it waits, the newspaper
+// opened and closed with J, read to its end with N, left open under
+// "Votre programme", or shown at once by a telex, leaves the election
+// window up and time standing still: the date stays through half a minute
+// of the program's time.  Then the election is run and settled.
+TEST(ElectionRun, TheNewspaperLeavesTimeStillBehindAWaitingElection) {
+  kvtest::TempDir dir("kvjournal");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  ASSERT_TRUE(SauverRole("SCRUTIN0", dir / "disc", dir / "install"));
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir) + "/journal";
+  std::filesystem::create_directories(p.dossier);
+  ChargerAuDepart(p);
+  p.pas.push_back(Disponibilite(1));
+  static int etat = -1;
+  p.pas.push_back({"etat", [] {
+                     etat = NumEtatSelect;
+                     EXPECT_TRUE(tEtatJoueur[etat]) << etat;
+                     // News of the day, for the newspaper on the eve.
+                     cJournal.AddNewTelex(TELEX_CENSURE, etat, PlayerName, 0);
+                     return true;
+                   }});
+  ToucheFrappee(p, "veille-j", 'J', [] { Journal(true); });
+  JourDElection(p);
+  static int jour = -1;
+  p.pas.push_back(Etape("bilan", [] {
+    Journal(false);
+    jour = cHorloge.NbJours;
+    EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
+    return true;
+  }));
+  // J opens it, J closes it.
+  ToucheFrappee(p, "j", 'J', [] { Journal(true); });
+  ToucheFrappee(p, "j-encore", 'J', [] { Journal(false); });
+  // J, then N until no telex is left.
+  ToucheFrappee(p, "j-lire", 'J', [] { Journal(true); });
+  for (int i = 0; i < NB_TELEX_ETAT + 1; ++i) ToucheFrappee(p, "n-" + std::to_string(i), 'N');
+  p.pas.push_back(Etape("lu", [] {
+    Journal(false);
+    return true;
+  }));
+  // J, then the programme.
+  ToucheFrappee(p, "j-programme", 'J', [] { Journal(true); });
+  p.pas.push_back(Etape("vers-programme", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 1); }));
+  // A telex shown at once, then the balance page.
+  p.pas.push_back(Etape("programme", [] {
+    Journal(false);
+    EXPECT_EQ(jeurun::Titre(pHCElec), "Votre programme");
+    cJournal.AddNewTelex(TELEX_CENSURE, etat, PlayerName, -1);
+    Journal(true);
+    return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 0);
+  }));
+  static DWORD depuis = 0;
+  p.pas.push_back(Etape("bilan-encore", [] {
+    Journal(false);
+    EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
+    depuis = GetTickCount();
+    return true;
+  }));
+  p.pas.push_back(Etape(
+      "demi-minute",
+      [] {
+        if (GetTickCount() - depuis < 30000) return false;
+        EXPECT_EQ(cHorloge.NbJours, jour);
+        return true;
+      },
+      400));
   Regler(p);
   Jouer(p);
 }

@@ -224,7 +224,9 @@ void Journal() {
 
 void EffaceJournal() {
   if (NumHWinStat != 39) return;
-  SetRunFlags(0xFF);
+  // Time stays still behind an election that waits for the player: its
+  // window keeps the flags it set.
+  SetRunFlags(Election_On ? RF_MODAL : 0xFF);
   PopHWin();
   if (NumHWinStat == 39) SelectNumHWin(-1);
   UpdateStatis();
