@@ -591,11 +591,10 @@ BOOL LoadGame(const char* path) {
   if (pEspionnage) pEspionnage->Vider();
   if (pGouvernement) pGouvernement->Vider();
   if (pRevendicateur) pRevendicateur->Vider();
-  // So does an election called in it and left waiting (a game over on
-  // election day): the file holds none, and the game plays on without.
-  SFenetreElection& fenetre = ModelHost().FenetreElection();
-  fenetre.Election_On = 0;
-  fenetre.LoisElec_On = 0;
+  // So do an election called in it and left waiting (a game over on
+  // election day) and the programme its player set: the file holds
+  // neither.
+  ModelHost().FenetreElection().NouvellePartie();
 
   // Music.
   int32_t avant = Musique_On;

@@ -440,13 +440,16 @@ TEST_F(Sauvegarde, ASaveTheDiskRefusesSaysWhyOnceAndKeepsTheEarlierSave) {
 
 // What the file does not hold goes with the game before: the advisers'
 // requests, the spies' operations, an election left waiting with its
-// programme's law table.
-TEST_F(Sauvegarde, LoadClearsTheRequestsOperationsWaitingElectionAndMusicWithoutSound) {
+// programme's law table, the programme and its subjects' marks.
+TEST_F(Sauvegarde, LoadClearsTheRequestsOperationsElectionProgrammeAndMusicWithoutSound) {
   Musique_On = 1;
   Sauver("a.sav");
   SFenetreElection& fenetre = ModelHost().FenetreElection();
   fenetre.Election_On = 1;
   fenetre.LoisElec_On = 1;
+  fenetre.BoutonsElectionsOnOff[8] = {1, 2, 25.0};
+  fenetre.BoutonsElectionsOnOff[3].Poids = 0;
+  fenetre.SujetImportant = fenetre.SujetOcculte = 1;
   SRequete r;
   r.Sujet = 0x1234;
   r.SetPerso(pGouvernement->Ministres[0][3].GetId());
@@ -459,6 +462,13 @@ TEST_F(Sauvegarde, LoadClearsTheRequestsOperationsWaitingElectionAndMusicWithout
   EXPECT_EQ(pEspionnage->Operations[1][2].Statut, 0);
   EXPECT_EQ(fenetre.Election_On, 0);
   EXPECT_EQ(fenetre.LoisElec_On, 0);
+  for (const SBoutonElection& b : fenetre.BoutonsElectionsOnOff) {
+    EXPECT_EQ(b.OnOff, 0u);
+    EXPECT_EQ(b.Poids, 1);
+    EXPECT_EQ(b.Changement, 0);
+  }
+  EXPECT_EQ(fenetre.SujetImportant, 0);
+  EXPECT_EQ(fenetre.SujetOcculte, 0);
   EXPECT_EQ(Musique_On, 0);  // no sound device
 }
 

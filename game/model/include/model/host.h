@@ -22,18 +22,31 @@ struct SBoutonElection {
 
 // The election window and the selection, which the shell holds (its
 // globals of these names are this record's fields): the programme the
-// player sets, the window open, the election's level, the law table of the
-// programme filled, the selected state and country, and the selection to
-// return to once the election is settled.  The elections open, read and
-// close the window through it; they act on the election it shows.
+// player sets with its subjects' marks, the window open, the election's
+// level, the law table of the programme filled, the selected state and
+// country, and the selection to return to once the election is settled.
+// The elections open, read and close the window through it; they act on
+// the election it shows.
 struct SFenetreElection {
   SBoutonElection BoutonsElectionsOnOff[NB_PROGRAMME];
-  int32_t Election_On = 0;  // an election window is open
-  int32_t NiveauElec = 0;   // 1 country election, 2 state election
-  int32_t LoisElec_On = 0;  // the programme's law table was filled from the state
+  int32_t SujetImportant = 0;  // a subject of the programme is marked important
+  int32_t SujetOcculte = 0;    // a subject of the programme is hidden
+  int32_t Election_On = 0;     // an election window is open
+  int32_t NiveauElec = 0;      // 1 country election, 2 state election
+  int32_t LoisElec_On = 0;     // the programme's law table was filled from the state
   int32_t NumEtatSelect = 0;
   int32_t NumPaysSelect = 0;
   int32_t OldSelection = 0;
+
+  // A game that begins (loaded, or new from the start state) has no
+  // election waiting and a programme of its own: a saved game holds
+  // neither.  The selection is the game's to set.
+  void NouvellePartie() {
+    for (SBoutonElection& b : BoutonsElectionsOnOff) b = SBoutonElection{};
+    SujetImportant = SujetOcculte = 0;
+    Election_On = 0;
+    LoisElec_On = 0;
+  }
 };
 
 struct IModelHost {

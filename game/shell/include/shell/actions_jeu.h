@@ -12,7 +12,6 @@
 // index_lecture are the model's: model/partie.h)
 extern int32_t NewSave;         // the save field holds a typed name
 extern int32_t SelectDepartJeu;  // chosen start country 1-5
-extern int32_t SujetImportant, SujetOcculte;  // an election subject is marked important / hidden
 constexpr int kMaxNomJoueur = 15;
 // The names of saved games (kMaxNomSauvegarde, RefusNomSauvegarde) are the
 // model's: model/partie.h.

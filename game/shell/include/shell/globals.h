@@ -92,6 +92,8 @@ extern int32_t NumHWinStat;        // page of the statistics panel
 // (model/host.h), which the model's elections reach through the host ---
 extern SFenetreElection FenetreElection;
 extern SBoutonElection (&BoutonsElectionsOnOff)[NB_PROGRAMME];
+extern int32_t& SujetImportant;  // a subject of the programme is marked important
+extern int32_t& SujetOcculte;    // a subject of the programme is hidden
 extern int32_t& Election_On;  // an election window is open
 extern int32_t& NiveauElec;   // 1 country election, 2 state election
 extern int32_t& LoisElec_On;

@@ -21,8 +21,6 @@
 #include "shell/navigation.h"
 #include "shell/rafraichir.h"
 
-int32_t SujetImportant = 0, SujetOcculte = 0;
-
 namespace {
 
 // No time or gauge action on the start pages, during an adviser's

@@ -37,6 +37,8 @@ int32_t NumHWinStat;
 
 SFenetreElection FenetreElection;
 SBoutonElection (&BoutonsElectionsOnOff)[NB_PROGRAMME] = FenetreElection.BoutonsElectionsOnOff;
+int32_t& SujetImportant = FenetreElection.SujetImportant;
+int32_t& SujetOcculte = FenetreElection.SujetOcculte;
 int32_t& Election_On = FenetreElection.Election_On;
 int32_t& NiveauElec = FenetreElection.NiveauElec;
 int32_t& LoisElec_On = FenetreElection.LoisElec_On;
