@@ -488,4 +488,99 @@ TEST_P(Fin2500, AGameOverOnElectionDayLeavesTheNextGameFree) {
 INSTANTIATE_TEST_SUITE_P(Ensuite, Fin2500, ::testing::Values(Apres{"nouvelle", false}, Apres{"chargee", true}),
                          [](const ::testing::TestParamInfo<Apres>& i) { return std::string(i.param.nom); });
 
+// The programme as a game begins: every subject shown, off and normal
+// (as its page draws it), no change promised, no mark used; "" when so,
+// else what differs.
+std::string ProgrammeVierge() {
+  std::string ecart;
+  for (int i = 0; i < NB_PROGRAMME; ++i) {
+    const SBoutonElection& b = BoutonsElectionsOnOff[i];
+    if (b.OnOff || b.Poids != 1 || b.Changement != 0 || !GetOnOff(ItemId(O_BOUTON_ELEC, i)) ||
+        Getspr(ItemId(S_ELEC, i)) != 24 || Getspr(ItemId(S_SUJET, i)) != 42)
+      ecart += " subject " + std::to_string(i);
+  }
+  if (SujetImportant || SujetOcculte) ecart += " marks used";
+  return ecart;
+}
+
+// From the balance page to the programme.
+void VersProgramme(jeurun::Parcours& p) {
+  p.pas.push_back(Etape("bilan", [] {
+    EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
+    return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 1);
+  }));
+}
+
+// A first game sets its programme: subject 3 put forward, subject 4
+// silenced (its mark, still shown, gives it back), order promised; the election is settled, and "Rejouer" brings
+// the start pages.  The next game, new (a career) or loaded (the same eve
+// again, its programme page shown), has a programme of its own: no
+// subject marked, silenced or promised.
+class ProgrammeNeuf : public ::testing::TestWithParam<Apres> {};
+
+TEST_P(ProgrammeNeuf, TheNextGameHasAProgrammeOfItsOwn) {
+  const Apres a = GetParam();
+  kvtest::TempDir dir("kvprogrammeneuf");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  ASSERT_TRUE(SauverRole("SCRUTIN0", dir / "disc", dir / "install"));
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir) + "/programme-" + a.nom;
+  std::filesystem::create_directories(p.dossier);
+  ChargerAuDepart(p);
+  p.pas.push_back(Disponibilite(1));
+  JourDElection(p);
+  VersProgramme(p);
+  p.pas.push_back(Etape("programme", [] {
+    EXPECT_EQ(ProgrammeVierge(), "");
+    return jeurun::CliquerZone(hWndDialog, pHCElec, "SujetsElec", 3);
+  }));
+  p.pas.push_back(Etape("en-avant", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "SujetsElec", 4); }));
+  // The silenced subject keeps its mark, which gives it back; silenced again.
+  p.pas.push_back(Etape("tu", [] {
+    EXPECT_EQ(BoutonsElectionsOnOff[3].Poids, 2);
+    EXPECT_EQ(BoutonsElectionsOnOff[4].Poids, 0);
+    EXPECT_TRUE(SujetImportant && SujetOcculte);
+    return jeurun::CliquerZone(hWndDialog, pHCElec, "SujetsElec", 4);
+  }));
+  p.pas.push_back(Etape("rendu", [] {
+    EXPECT_EQ(BoutonsElectionsOnOff[4].Poids, 1);
+    EXPECT_FALSE(SujetOcculte);
+    return jeurun::CliquerZone(hWndDialog, pHCElec, "SujetsElec", 4);
+  }));
+  p.pas.push_back(Etape("tu-encore", [] {
+    EXPECT_EQ(BoutonsElectionsOnOff[4].Poids, 0);
+    return true;
+  }));
+  Regler(p);
+  p.pas.push_back({"options", [] {
+                     EXPECT_NE(ProgrammeVierge(), "");
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", kBoutonOptions);
+                   }});
+  p.pas.push_back({"rejouer", [] { return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Confirmer", 4); }});
+  p.pas.push_back({"rejouer-oui", [] { return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Valider", 0); }});
+  p.pas.push_back({"depart", [] { return DepartJeuEnCours && jeurun::Classe() == "NRElec"; }, 10});
+  if (a.charger) {
+    ChargerAuDepart(p);
+    p.pas.push_back(Disponibilite(1));
+    JourDElection(p);
+    VersProgramme(p);
+    p.pas.push_back(Etape("programme-neuf", [] {
+      EXPECT_EQ(jeurun::Titre(pHCElec), "Votre programme");
+      return true;
+    }));
+  } else {
+    CommencerAuDepart(p, "nouvelle-");
+    p.pas.push_back({"nouvelle", [] { return JeuLibre(); }, 20});
+  }
+  p.pas.push_back({"vierge", [] {
+                     EXPECT_EQ(ProgrammeVierge(), "");
+                     return true;
+                   }});
+  Jouer(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ensuite, ProgrammeNeuf,
+                         ::testing::Values(Apres{"nouvelle", false}, Apres{"chargee", true}),
+                         [](const ::testing::TestParamInfo<Apres>& i) { return std::string(i.param.nom); });
+
 }  // namespace
