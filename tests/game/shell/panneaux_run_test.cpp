@@ -176,6 +176,107 @@ TEST(PanneauxRun, EveryPageShowsItsFiguresAndASliderMovesTheModel) {
   EXPECT_EQ(g_vues, static_cast<int>(g_etapes.size()));
 }
 
+// The text drawn right of a placed slider zone on its row (the record
+// after it), as a desktop rectangle from the slider's end to the text's;
+// false when the slider has none.
+bool TexteACote(CHyperControl* c, const ZONE& z, RECT* r) {
+  const int page = c->PageCourante();
+  const HCONTROL* enr = c->Layout->Page(page);
+  const int n = c->Layout->NbZones(page);
+  const int i = static_cast<int>(z.hc - enr);
+  if (i < 0 || i + 1 >= n) return false;
+  const HCONTROL& t = enr[i + 1];
+  if (t.Type < 9 || t.Type > 11 || t.X1 < z.rc.right - 8 || t.Y1 >= z.rc.bottom || t.Y2 <= z.rc.top) return false;
+  if ((t.Flags2 & 0x20) && !GetOnOff(t.Item)) return false;
+  POINT a{z.rc.right, std::min<LONG>(z.rc.top, t.Y1)}, b{t.X2, std::max<LONG>(z.rc.bottom, t.Y2)};
+  ClientToScreen(hWndDialog, &a);
+  ClientToScreen(hWndDialog, &b);
+  *r = RECT{a.x, a.y, b.x, b.y};
+  return true;
+}
+
+// Each slider of the overlay's pages and of the programme that has its
+// value written beside it, moved by a click on its track (the value moves
+// by a tenth of its range, no button held): the text beside shows the new
+// value at once, drawn as a redraw of the whole page draws it.
+TEST(PanneauxRun, TheTextBesideAMovedSliderShowsItsNewValue) {
+  kvtest::TempDir dir("kvcurseurs");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir) + "/curseurs";
+  std::filesystem::create_directories(p.dossier);
+  const Etape depart = Depart("depart");
+  p.pas.push_back({"depart", [depart] {
+                     depart.action();
+                     return true;
+                   }});
+  // The pages, and the number of sliders moved on each.
+  static std::vector<std::pair<int, int>> bouges;
+  bouges.clear();
+  for (int page : {0, 2, 3, 7, 8, 9, 10, 27, 28, 29, 30, 100 + 1}) {
+    const bool elec = page >= 100;
+    p.pas.push_back({"page-" + std::to_string(page), [page, elec] {
+                       ExitDialog(0);
+                       NumHWinTrans = NumHWinDial = elec ? page - 100 : page;
+                       if (elec) {
+                         for (SBoutonElection& b : BoutonsElectionsOnOff) b.OnOff = 1;
+                         CreateElecWin();
+                       } else {
+                         Updatetransparance1();
+                       }
+                       UpdateWindow(hWndDialog);
+                       bouges.push_back({page, 0});
+                       return true;
+                     }});
+    static int k = 0;
+    static bool attente = false;
+    static RECT texte{};
+    static std::string avant;
+    static uint16_t id = 0;
+    p.pas.push_back({"curseurs-" + std::to_string(page),
+                     [page] {
+                       CHyperControl* c = pHCDialog;
+                       if (attente) {
+                         // The slider moved: the text beside as shown, then
+                         // as the whole page draws it.
+                         attente = false;
+                         int n0 = 0, n1 = 0;
+                         uint64_t vu = 0, redessine = 0;
+                         jeurun::Pixels(texte, &n0, &vu);
+                         c->Update(nullptr);
+                         InvalidateRect(hWndDialog, nullptr, FALSE);
+                         UpdateWindow(hWndDialog);
+                         jeurun::Pixels(texte, &n1, &redessine);
+                         if (std::to_string(GetValeur(id)) != avant) {
+                           ++bouges.back().second;
+                           EXPECT_EQ(vu, redessine) << "page " << page << " slider " << k;
+                         }
+                         ++k;
+                       } else {
+                         k = 0;
+                       }
+                       for (int m = 0, vus = 0; m < c->ZoneCount; ++m) {
+                         const ZONE& z = c->Zones[m];
+                         if (z.hc->Type != 19 || !TexteACote(c, z, &texte) || vus++ < k) continue;
+                         id = z.hc->Item6;
+                         const double v = GetValeur(id), bas = GetRange(z.hc->Item4), haut = GetRange(z.hc->Item5);
+                         avant = std::to_string(v);
+                         POINT q{z.rc.left + static_cast<LONG>((z.rc.right - z.rc.left) * (v > (bas + haut) / 2 ? 0.2 : 0.8)),
+                                 (z.rc.top + z.rc.bottom) / 2};
+                         ClientToScreen(hWndDialog, &q);
+                         jeurun::Cliquer(q.x, q.y);
+                         attente = true;
+                         return false;
+                       }
+                       return true;
+                     },
+                     60});
+  }
+  p.JouerEnEntier();
+  EXPECT_EQ(bouges.size(), 12u);
+  for (const auto& [page, n] : bouges) EXPECT_GT(n, 0) << "page " << page;
+}
+
 // Every page of the statistics panel, the overlay and the election window
 // opened once in the running game, each with the title a player expects
 // there (a screenshot of each kept when KV_SCREENSHOTS names a folder).
