@@ -12,6 +12,7 @@
 // Screenshots of each step are kept when KV_SCREENSHOTS names a folder.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -164,6 +165,29 @@ void Jouer(jeurun::Parcours& p) {
   compat::testing::clear_message_boxes();
 }
 
+// The balance page's bars ("Ce que les électeurs retiennent"), each on its
+// own scale: none empty, none past its end; and where they are on the
+// screen.
+RECT BarresDuBilan() {
+  RECT r{0, 0, 0, 0};
+  const HCONTROL* enr = pHCElec->Layout->Page(0);
+  int n = 0;
+  for (int i = 0; i < pHCElec->Layout->NbZones(0); ++i) {
+    const HCONTROL& z = enr[i];
+    if (z.Type != 12 || CodeDe(z.Item4) != V_SCORE_ELEC) continue;
+    const double part = std::fabs(GetValeur(z.Item4)) / GetRange(z.Item3);
+    EXPECT_GT(part, 0.01) << "line " << int{IndexDe(z.Item4)} << ": " << GetValeur(z.Item4) << " of " << GetRange(z.Item3);
+    EXPECT_LT(part, 0.99) << "line " << int{IndexDe(z.Item4)} << ": " << GetValeur(z.Item4) << " of " << GetRange(z.Item3);
+    RECT b{z.X1, z.Y1, z.X2, z.Y2};
+    r = n++ ? *MergeRect(&r, &b) : b;
+  }
+  EXPECT_EQ(n, 5);
+  POINT a{r.left, r.top}, b{r.right, r.bottom};
+  ClientToScreen(hWndDialog, &a);
+  ClientToScreen(hWndDialog, &b);
+  return RECT{a.x, a.y, b.x, b.y};
+}
+
 // At each setting of the gauge, on election day the advisers wait: the
 // election window is up, its buttons answer, and the election is run and
 // settled.
@@ -180,11 +204,27 @@ TEST_P(AudienceElection, OnElectionDayTheElectionWindowStaysUpWhateverTheAvailab
   ChargerAuDepart(p);
   p.pas.push_back(Disponibilite(dispo));
   JourDElection(p);
+  // The balance as first shown, its bars as the year's run left the
+  // figures, and shown again from the programme.
+  static uint64_t barres = 0;
   p.pas.push_back(Etape("bilan", [] {
     EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
+    int couleurs = 0;
+    jeurun::Pixels(BarresDuBilan(), &couleurs, &barres);
     return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 1);
   }));
-  p.pas.push_back(Etape("programme", [] { return jeurun::Titre(pHCElec) == "Votre programme"; }));
+  p.pas.push_back(Etape("programme", [] {
+    EXPECT_EQ(jeurun::Titre(pHCElec), "Votre programme");
+    return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 0);
+  }));
+  p.pas.push_back(Etape("bilan-encore", [] {
+    EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
+    int couleurs = 0;
+    uint64_t encore = 0;
+    jeurun::Pixels(BarresDuBilan(), &couleurs, &encore);
+    EXPECT_EQ(encore, barres);
+    return true;
+  }));
   Regler(p);
   Jouer(p);
 }
@@ -238,9 +278,14 @@ TEST(ElectionRun, TheProgrammeAndItsLawPagesAlwaysLeadBackToTheElection) {
   JourDElection(p);
   static int loi = -1;
   static float avant = 0;
+  // The balance as first shown: its bars as the year's run left the figures.
+  static uint64_t barres = 0;
   p.pas.push_back(Etape("bilan", [] {
     EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
     EXPECT_EQ(NumPaysSelect, 4);
+    int couleurs = 0;
+    jeurun::Pixels(BarresDuBilan(), &couleurs, &barres);
+    EXPECT_GE(couleurs, 3);
     return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 1);
   }));
   p.pas.push_back(Etape("programme", [] {
@@ -301,7 +346,14 @@ TEST(ElectionRun, TheProgrammeAndItsLawPagesAlwaysLeadBackToTheElection) {
     EXPECT_EQ(jeurun::Titre(pHCElec), "Votre programme");
     return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 0);
   }));
-  p.pas.push_back(Etape("bilan-encore", [] { return jeurun::Titre(pHCElec) == "Bilan de votre mandat"; }));
+  p.pas.push_back(Etape("bilan-encore", [] {
+    EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
+    int couleurs = 0;
+    uint64_t encore = 0;
+    jeurun::Pixels(BarresDuBilan(), &couleurs, &encore);
+    EXPECT_EQ(encore, barres);
+    return true;
+  }));
   Regler(p);
   Jouer(p);
 }

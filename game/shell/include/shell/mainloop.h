@@ -66,5 +66,8 @@ uint32_t TicksAvantTravail();
 using TourHook = void (*)();
 void SetTourHook(TourHook hook);
 
-// Game days advanced by the loop, for the clock's caller.
+// Game time run on by `minutes` (the clock's run), then the election window
+// that the run opened shown as the run left the figures.
+void AvancerTemps(int32_t minutes);
+// A game day advanced by the loop.
 void AvancerJour();

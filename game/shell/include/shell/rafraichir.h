@@ -26,6 +26,10 @@ void CreateElecWin();
 // scales; the programme's law table, the first time, from the election's
 // state.
 void PreparerPageElection(int p);
+// The election window on its balance or programme page drawn again with
+// its charts' scales made anew: an election called by the year's run opens
+// before the run has summed the year's figures.
+void RafraichirElection();
 // The five lower panels, in order (start-up).
 void RefreshPanneaux();
 

@@ -39,15 +39,15 @@ bool EtatValide(int e) { return e >= 0 && e < NB_ETATS && ptEtat[e]; }
 
 void RunAn() {
   EffaceJournal();
-  cHorloge.Run(527040);
+  AvancerTemps(527040);
 }
 void RunMois() {
   EffaceJournal();
-  cHorloge.Run(43920);
+  AvancerTemps(43920);
 }
 void RunJour() {
   EffaceJournal();
-  cHorloge.Run(1440);
+  AvancerTemps(1440);
 }
 
 int gotoavancetime(int a) {

@@ -112,7 +112,12 @@ void GererMessages() {
   }
 }
 
-void AvancerJour() { cHorloge.Run(MINUTES_JOUR); }
+void AvancerTemps(int32_t minutes) {
+  cHorloge.Run(minutes);
+  RafraichirElection();
+}
+
+void AvancerJour() { AvancerTemps(MINUTES_JOUR); }
 
 bool TempsPasse() {
   PopupScroll();

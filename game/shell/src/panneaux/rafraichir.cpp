@@ -149,6 +149,12 @@ void CreateElecWin() {
   OpenElec(pHCElec, NumHWinTrans, LargElec, HautElec);
 }
 
+void RafraichirElection() {
+  if (!Election_On || !FullWin_On || pHCDialog != pHCElec || NumHWinTrans < 0 || NumHWinTrans > 1) return;
+  PreparerPageElection(NumHWinTrans);
+  UpdateFullWin();
+}
+
 void RefreshPanneaux() {
   UpdateStatis();
   Updatezoom2();
