@@ -73,6 +73,17 @@ std::string Attente() {
 // Play goes on: no window, no election, the map and panels take clicks.
 bool JeuLibre() { return !dial_ouvert && !Election_On && (RunFlags & RF_MAP) && !DepartJeuEnCours; }
 
+// A played run in `dir`, its screenshots in the folder `nom`: the sample
+// disc, the role's save (none: the test writes its own), loaded from the
+// start pages.
+bool Preparer(const kvtest::TempDir& dir, jeurun::Parcours& p, const std::string& nom, const char* role) {
+  if (!jeurun::PreparerDisque(dir) || (role && !SauverRole(role, dir / "disc", dir / "install"))) return false;
+  p.dossier = jeurun::DossierImages(dir) + "/" + nom;
+  std::filesystem::create_directories(p.dossier);
+  ChargerAuDepart(p);
+  return true;
+}
+
 // A step that checks the waiting election first, then does `geste`.
 jeurun::Pas Etape(const std::string& nom, std::function<bool()> geste, int essais = 1) {
   return {nom,
@@ -188,6 +199,19 @@ RECT BarresDuBilan() {
   return RECT{a.x, a.y, b.x, b.y};
 }
 
+// The balance page shown: its bars as first shown recorded, or (encore)
+// found as recorded.
+void Bilan(bool encore) {
+  static uint64_t barres = 0;
+  EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
+  int couleurs = 0;
+  uint64_t vu = 0;
+  jeurun::Pixels(BarresDuBilan(), &couleurs, &vu);
+  EXPECT_GE(couleurs, 3);
+  if (encore) EXPECT_EQ(vu, barres);
+  else barres = vu;
+}
+
 // At each setting of the gauge, on election day the advisers wait: the
 // election window is up, its buttons answer, and the election is run and
 // settled.
@@ -196,21 +220,14 @@ class AudienceElection : public ::testing::TestWithParam<int> {};
 TEST_P(AudienceElection, OnElectionDayTheElectionWindowStaysUpWhateverTheAvailability) {
   const int dispo = GetParam();
   kvtest::TempDir dir("kvaudience");
-  ASSERT_TRUE(jeurun::PreparerDisque(dir));
-  ASSERT_TRUE(SauverRole("SCRUTIN0", dir / "disc", dir / "install"));
   jeurun::Parcours p;
-  p.dossier = jeurun::DossierImages(dir) + "/audience-" + std::to_string(dispo);
-  std::filesystem::create_directories(p.dossier);
-  ChargerAuDepart(p);
+  ASSERT_TRUE(Preparer(dir, p, "audience-" + std::to_string(dispo), "SCRUTIN0"));
   p.pas.push_back(Disponibilite(dispo));
   JourDElection(p);
   // The balance as first shown, its bars as the year's run left the
   // figures, and shown again from the programme.
-  static uint64_t barres = 0;
   p.pas.push_back(Etape("bilan", [] {
-    EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
-    int couleurs = 0;
-    jeurun::Pixels(BarresDuBilan(), &couleurs, &barres);
+    Bilan(false);
     return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 1);
   }));
   p.pas.push_back(Etape("programme", [] {
@@ -218,11 +235,7 @@ TEST_P(AudienceElection, OnElectionDayTheElectionWindowStaysUpWhateverTheAvailab
     return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 0);
   }));
   p.pas.push_back(Etape("bilan-encore", [] {
-    EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
-    int couleurs = 0;
-    uint64_t encore = 0;
-    jeurun::Pixels(BarresDuBilan(), &couleurs, &encore);
-    EXPECT_EQ(encore, barres);
+    Bilan(true);
     return true;
   }));
   Regler(p);
@@ -262,12 +275,8 @@ constexpr int kEtat = 28;  // country 4's default state
 // the balance page again, then the election is run and settled.
 TEST(ElectionRun, TheProgrammeAndItsLawPagesAlwaysLeadBackToTheElection) {
   kvtest::TempDir dir("kvprogramme");
-  ASSERT_TRUE(jeurun::PreparerDisque(dir));
-  ASSERT_TRUE(SauverRole("SCRUTIN4", dir / "disc", dir / "install"));
   jeurun::Parcours p;
-  p.dossier = jeurun::DossierImages(dir) + "/programme";
-  std::filesystem::create_directories(p.dossier);
-  ChargerAuDepart(p);
+  ASSERT_TRUE(Preparer(dir, p, "programme", "SCRUTIN4"));
   // The default state's working week its own: the programme shows no
   // other state's laws unseen.
   p.pas.push_back({"semaine", [] {
@@ -278,14 +287,9 @@ TEST(ElectionRun, TheProgrammeAndItsLawPagesAlwaysLeadBackToTheElection) {
   JourDElection(p);
   static int loi = -1;
   static float avant = 0;
-  // The balance as first shown: its bars as the year's run left the figures.
-  static uint64_t barres = 0;
   p.pas.push_back(Etape("bilan", [] {
-    EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
+    Bilan(false);
     EXPECT_EQ(NumPaysSelect, 4);
-    int couleurs = 0;
-    jeurun::Pixels(BarresDuBilan(), &couleurs, &barres);
-    EXPECT_GE(couleurs, 3);
     return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 1);
   }));
   p.pas.push_back(Etape("programme", [] {
@@ -347,11 +351,7 @@ TEST(ElectionRun, TheProgrammeAndItsLawPagesAlwaysLeadBackToTheElection) {
     return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 0);
   }));
   p.pas.push_back(Etape("bilan-encore", [] {
-    EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
-    int couleurs = 0;
-    uint64_t encore = 0;
-    jeurun::Pixels(BarresDuBilan(), &couleurs, &encore);
-    EXPECT_EQ(encore, barres);
+    Bilan(true);
     return true;
   }));
   Regler(p);
@@ -386,12 +386,8 @@ void Journal(bool montre) {
 // of the program's time.  Then the election is run and settled.
 TEST(ElectionRun, TheNewspaperLeavesTimeStillBehindAWaitingElection) {
   kvtest::TempDir dir("kvjournal");
-  ASSERT_TRUE(jeurun::PreparerDisque(dir));
-  ASSERT_TRUE(SauverRole("SCRUTIN0", dir / "disc", dir / "install"));
   jeurun::Parcours p;
-  p.dossier = jeurun::DossierImages(dir) + "/journal";
-  std::filesystem::create_directories(p.dossier);
-  ChargerAuDepart(p);
+  ASSERT_TRUE(Preparer(dir, p, "journal", "SCRUTIN0"));
   p.pas.push_back(Disponibilite(1));
   static int etat = -1;
   p.pas.push_back({"etat", [] {
@@ -478,12 +474,9 @@ class Fin2500 : public ::testing::TestWithParam<Apres> {};
 TEST_P(Fin2500, AGameOverOnElectionDayLeavesTheNextGameFree) {
   const Apres a = GetParam();
   kvtest::TempDir dir("kvfin2500");
-  ASSERT_TRUE(jeurun::PreparerDisque(dir));
-  SauverVeilleDe2500(dir / "disc", dir / "install");
   jeurun::Parcours p;
-  p.dossier = jeurun::DossierImages(dir) + "/fin-" + a.nom;
-  std::filesystem::create_directories(p.dossier);
-  ChargerAuDepart(p);
+  ASSERT_TRUE(Preparer(dir, p, std::string("fin-") + a.nom, nullptr));
+  SauverVeilleDe2500(dir / "disc", dir / "install");
   p.pas.push_back(Disponibilite(1));
   p.pas.push_back({"veille", [] {
                      EXPECT_EQ(cHorloge.Annee, 2499);
@@ -573,12 +566,8 @@ class ProgrammeNeuf : public ::testing::TestWithParam<Apres> {};
 TEST_P(ProgrammeNeuf, TheNextGameHasAProgrammeOfItsOwn) {
   const Apres a = GetParam();
   kvtest::TempDir dir("kvprogrammeneuf");
-  ASSERT_TRUE(jeurun::PreparerDisque(dir));
-  ASSERT_TRUE(SauverRole("SCRUTIN0", dir / "disc", dir / "install"));
   jeurun::Parcours p;
-  p.dossier = jeurun::DossierImages(dir) + "/programme-" + a.nom;
-  std::filesystem::create_directories(p.dossier);
-  ChargerAuDepart(p);
+  ASSERT_TRUE(Preparer(dir, p, std::string("programme-") + a.nom, "SCRUTIN0"));
   p.pas.push_back(Disponibilite(1));
   JourDElection(p);
   VersProgramme(p);
