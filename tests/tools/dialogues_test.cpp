@@ -29,11 +29,12 @@
 #include "model/partie.h"
 #include "model/pays.h"
 #include "model/revendicateur.h"
+#include "dialogues_parcours.h"
 #include "testutil.h"
 
 namespace {
 
-enum Script { GOUVER, PRESID, REPRES, PATRON, ESPION };
+using namespace parcours;
 
 std::set<uint16_t> Declares(Script s) {
   const scrasm::Resultat r = mkdata::AssemblerDialogues(mkdata::kScriptsDialogues[s]);
@@ -73,186 +74,70 @@ TEST(SampleDialogues, EverySubjectRaisedHasItsDialogue) {
   for (uint16_t n : {5, 6, 7}) EXPECT_TRUE(presid.count(n)) << n;
 }
 
-// One walk: the inputs of _vava, the seed of the generator, the answers.
-struct Entree {
-  uint8_t relance, score, etat, relations, traite;
-  uint32_t graine;
-};
-
-struct Walker {
-  Script script;
-  scrasm::Resultat res;
-  std::unique_ptr<CDecoscr> deco;
-  int chemins = 0;
-  // The phrases the speaker said (kind 0), by number, as shown.
-  std::map<uint32_t, std::string> dites;
-
-  explicit Walker(Script s) : script(s), res(mkdata::AssemblerDialogues(mkdata::kScriptsDialogues[s])) {
-    deco = std::make_unique<CDecoscr>(&res.script, &res.phrases);
+// The answer fields of _vava at the end of a path of dialogue n, whose
+// last answer given was `choisie`.
+void Verifier(Script script, uint16_t n, const uint8_t* v, const std::string& choisie) {
+  const uint16_t flags = static_cast<uint16_t>(v[VAVA_FLAGS] | (v[VAVA_FLAGS + 1] << 8));
+  const uint16_t delai = static_cast<uint16_t>(v[VAVA_DELAI] | (v[VAVA_DELAI + 1] << 8));
+  const uint8_t res = v[VAVA_RESULTAT];
+  if (script == PRESID) {
+    EXPECT_TRUE(res == 0 || (res == 1 && n != 7)) << int(res);
+    return;
   }
-
-  void Preparer(const Entree& e, uint8_t* v) const {
-    std::memset(v, 0xEE, TAILLE_VAVA);  // what the script must set stands out
-    const uint16_t flags = script == PRESID ? 0 : e.relance ? 0x3100 : 0x1000;
-    v[VAVA_FLAGS] = flags & 0xFF;
-    v[VAVA_FLAGS + 1] = flags >> 8;
-    v[VAVA_DELAI] = script == PRESID ? 0 : 30;
-    v[VAVA_DELAI + 1] = 0;
-    v[VAVA_SCORE] = e.score;
-    v[VAVA_ETAT] = e.etat;
-    for (int k = 0; k < 5; ++k) v[VAVA_RELATIONS + k] = e.relations;
-    v[VAVA_RELANCE] = e.relance;
-    v[VAVA_TRAITE] = e.traite;
+  static const std::set<uint16_t> kFlags = {0x8000, 0xC000, 0x6000, 0x7000, 0x7100, 0x4800, 0x4400, 0x4200};
+  EXPECT_TRUE(kFlags.count(flags)) << std::hex << flags;
+  if (flags == 0x8000) {
+    EXPECT_EQ(delai, 0);
+  } else {
+    EXPECT_TRUE(delai >= 1 && delai <= 720) << delai;
   }
-
-  // Runs dialogue n along the answers as the driver does (one turn: runs
-  // until a box or the end), then explores every answer of the box it ends
-  // on.
-  void Explorer(uint16_t n, const Entree& e, std::vector<uint8_t> reponses) {
-    SCOPED_TRACE(::testing::Message() << mkdata::kScriptsDialogues[script] << " dialogue " << n << " relance "
-                                      << int(e.relance) << " score " << int(e.score) << " etat " << int(e.etat)
-                                      << " relations " << int(e.relations) << " traite " << int(e.traite)
-                                      << " graine " << e.graine << " reponses " << ::testing::PrintToString(reponses));
-    ASSERT_LT(reponses.size(), 8u) << "too many boxes in a row";
-    uint8_t v[TAILLE_VAVA];
-    Preparer(e, v);
-    compat::rt_srand(e.graine);
-    ASSERT_EQ(deco->InitDialogue(n, v, TAILLE_VAVA), DECO_OK);
-    size_t tour = 0;
-    uint8_t reponse = 0;
-    std::string choisie;  // the text of the last answer given
-    for (;;) {
-      std::string texte;
-      uint8_t r = deco->InterpreteScrypt(reponse);
-      std::vector<std::string> offertes;
-      while (r == DECO_OK) {
-        const uint8_t kind = deco->CommandeType();
-        if (kind != CMD_ORATEUR) {
-          ASSERT_EQ(kind, CMD_BOITE) << "a phrase outside speaker mode";
-          while (const char* t = deco->NextPhrase()) {
-            offertes.push_back(t);
-            EXPECT_LT(std::strlen(t), 256u) << t;  // the driver's answer slots
-          }
+  // Claimants' follow-up flags: only their own table decides after a refusal.
+  if (flags == 0x7000 || flags == 0x7100) {
+    EXPECT_EQ(script, REPRES);
+  }
+  switch (script) {
+    case GOUVER: EXPECT_TRUE(res == 0 || res == RES_MARQUE) << int(res); break;
+    case PATRON: EXPECT_TRUE(res == 0 || res == RES_EMBAUCHE) << int(res); break;
+    case REPRES:
+      EXPECT_TRUE(res == 0 || res == RES_EMBAUCHE) << int(res);
+      if (res == RES_EMBAUCHE) {
+        EXPECT_NE(flags, 0x8000);  // acted on only when the request is kept
+      }
+      break;
+    default: {
+      const uint8_t pays = v[VAVA_PAYS], etat = v[VAVA_ETAT], valeur = v[VAVA_VALEUR];
+      switch (res) {
+        case 0: break;
+        case RES_GUERRE:
+          ASSERT_LT(etat, 31);
+          EXPECT_EQ(tPaysEtat[etat], (n - 1) % 5);  // a state of the country the subject names
+          // The order given names the state attacked, as the world calls it.
+          EXPECT_NE(choisie.find(ttEtat[etat]), std::string::npos) << choisie;
           break;
-        }
-        const char* t = deco->NextPhrase();
-        ASSERT_NE(t, nullptr);
-        texte += t;
-        dites[deco->NumDernierePhrase] = t;
-        r = deco->InterpreteScrypt(0);
+        case RES_BREVET:
+        case RES_PAIX: EXPECT_EQ(pays, (n - 1) % 5); break;
+        case RES_RELATIONS:
+          EXPECT_EQ(pays, (n - 1) % 5);
+          EXPECT_LE(valeur, 4);
+          break;
+        case RES_ASSASSINAT:
+          EXPECT_EQ(pays, (n - 1) % 5);
+          EXPECT_LE(valeur, 2);
+          break;
+        case RES_FIN_GUERRE: break;
+        default: ADD_FAILURE() << "outcome " << int(res);
       }
-      ASSERT_TRUE(r == DECO_OK || r == DECO_FIN) << "result " << int(r);
-      EXPECT_LT(texte.size(), 1024u);  // the driver's text of a turn
-      // The scripts know neither the player's office nor sex: no speaker
-      // says "Monsieur le Président" to a governor named Léa.
-      for (const char* faux : {"Monsieur", "Madame", "Président", "Gouverneur"})
-        EXPECT_EQ(texte.find(faux), std::string::npos) << texte;
-      if (tour == 0) {
-        EXPECT_FALSE(texte.empty()) << "the speaker says nothing first";
-      }
-      if (r == DECO_FIN) {
-        Verifier(n, v, choisie);
-        ++chemins;
-        return;
-      }
-      const int nbReponses = static_cast<int>(offertes.size());
-      ASSERT_GE(nbReponses, 1);
-      ASSERT_LE(nbReponses, 4) << "the dialogue panel shows four answers";
-      if (tour == reponses.size()) {
-        for (int k = 1; k <= nbReponses; ++k) {
-          auto suite = reponses;
-          suite.push_back(static_cast<uint8_t>(k));
-          Explorer(n, e, suite);
-        }
-        return;
-      }
-      reponse = reponses[tour++];
-      choisie = offertes[reponse - 1];
-    }
-  }
-
-  void Verifier(uint16_t n, const uint8_t* v, const std::string& choisie) {
-    const uint16_t flags = static_cast<uint16_t>(v[VAVA_FLAGS] | (v[VAVA_FLAGS + 1] << 8));
-    const uint16_t delai = static_cast<uint16_t>(v[VAVA_DELAI] | (v[VAVA_DELAI + 1] << 8));
-    const uint8_t res = v[VAVA_RESULTAT];
-    if (script == PRESID) {
-      EXPECT_TRUE(res == 0 || (res == 1 && n != 7)) << int(res);
-      return;
-    }
-    static const std::set<uint16_t> kFlags = {0x8000, 0xC000, 0x6000, 0x7000, 0x7100, 0x4800, 0x4400, 0x4200};
-    EXPECT_TRUE(kFlags.count(flags)) << std::hex << flags;
-    if (flags == 0x8000) {
-      EXPECT_EQ(delai, 0);
-    } else {
-      EXPECT_TRUE(delai >= 1 && delai <= 720) << delai;
-    }
-    // Claimants' follow-up flags: only their own table decides after a refusal.
-    if (flags == 0x7000 || flags == 0x7100) {
-      EXPECT_EQ(script, REPRES);
-    }
-    switch (script) {
-      case GOUVER: EXPECT_TRUE(res == 0 || res == RES_MARQUE) << int(res); break;
-      case PATRON: EXPECT_TRUE(res == 0 || res == RES_EMBAUCHE) << int(res); break;
-      case REPRES:
-        EXPECT_TRUE(res == 0 || res == RES_EMBAUCHE) << int(res);
-        if (res == RES_EMBAUCHE) {
-          EXPECT_NE(flags, 0x8000);  // acted on only when the request is kept
-        }
-        break;
-      default: {
-        const uint8_t pays = v[VAVA_PAYS], etat = v[VAVA_ETAT], valeur = v[VAVA_VALEUR];
-        switch (res) {
-          case 0: break;
-          case RES_GUERRE:
-            ASSERT_LT(etat, 31);
-            EXPECT_EQ(tPaysEtat[etat], (n - 1) % 5);  // a state of the country the subject names
-            // The order given names the state attacked, as the world calls it.
-            EXPECT_NE(choisie.find(ttEtat[etat]), std::string::npos) << choisie;
-            break;
-          case RES_BREVET:
-          case RES_PAIX: EXPECT_EQ(pays, (n - 1) % 5); break;
-          case RES_RELATIONS:
-            EXPECT_EQ(pays, (n - 1) % 5);
-            EXPECT_LE(valeur, 4);
-            break;
-          case RES_ASSASSINAT:
-            EXPECT_EQ(pays, (n - 1) % 5);
-            EXPECT_LE(valeur, 2);
-            break;
-          case RES_FIN_GUERRE: break;
-          default: ADD_FAILURE() << "outcome " << int(res);
-        }
-        if (res != 0) {
-          EXPECT_EQ(flags, 0x8000);
-        }
+      if (res != 0) {
+        EXPECT_EQ(flags, 0x8000);
       }
     }
-  }
-};
-
-// Walks every dialogue of the script along each answer, with the inputs
-// that change its paths.
-void Parcourir(Walker& w) {
-  const Script s = w.script;
-  ASSERT_TRUE(w.res.ok()) << (w.res.erreurs.empty() ? "" : w.res.erreurs[0]);
-  {
-    std::vector<Entree> entrees;
-    for (uint8_t relance : {0, 1})
-      for (uint8_t score : {10, 50})
-        for (uint32_t graine : {1u, 2u, 5u}) entrees.push_back({relance, score, 16, 0, 0, graine});
-    // The inputs that only some scripts read: states, relations, treaties.
-    for (uint8_t etat : {0, 7, 30}) entrees.push_back({0, 50, etat, 0, 0, 1});
-    if (s == ESPION)
-      for (uint8_t rel : {0x01, 0x03, 0x07, 0x0F, 0x1F}) entrees.push_back({0, 50, 16, rel, 0, 1});
-    if (s == PRESID) entrees.push_back({0, 50, 16, 0, 1, 1});
-    for (uint16_t n : w.res.dialogues)
-      for (const Entree& e : entrees) w.Explorer(n, e, {});
   }
 }
 
 TEST(SampleDialogues, EveryDialogueEndsAlongEachAnswerWithItsAnswerFieldsInRange) {
   for (Script s : {GOUVER, PRESID, REPRES, PATRON, ESPION}) {
     Walker w(s);
+    w.fin = [s](uint16_t n, const uint8_t* v, const std::string& choisie) { Verifier(s, n, v, choisie); };
     Parcourir(w);
     EXPECT_GT(w.chemins, 0);
   }

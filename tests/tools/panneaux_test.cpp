@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <functional>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
@@ -19,16 +21,24 @@
 
 #include "../../tools/mkdata/src/panneaux_art.h"
 #include "mkdata/panneaux.h"
+#include "dialogue/dialogue.h"
 #include "model/banque.h"
 #include "model/election.h"
 #include "model/etat_terres.h"
+#include "model/gens.h"
 #include "model/horloge.h"
+#include "model/journal.h"
 #include "model/lois.h"
 #include "model/monde_tables.h"
 #include "model/partie.h"
+#include "model/perso.h"
+#include "model/recherche.h"
+#include "model/terre.h"
+#include "model/textes.h"
 #include "platform/bitmap.h"
 #include "platform/sprites.h"
 #include "shell/actions.h"
+#include "shell/carte.h"
 #include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
 #include "shell/globals.h"
@@ -38,6 +48,7 @@
 #include "shell/noms.h"
 #include "shell/liaison.h"
 #include "shell/textes.h"
+#include "dialogues_parcours.h"
 #include "testutil.h"
 
 using mkdata::panneaux::Panneau;
@@ -275,6 +286,15 @@ class Apercu : public ::testing::Test {
       fn(s, surface, layout, c);
     }
   }
+  // Each text zone of every page at both window sizes, placed as the
+  // control draws it with the fullest series, with what the game can show
+  // there (asked once for both sizes) and a device context in the zone's
+  // font; on the sample world, in the game's own face.  `taille` follows
+  // each size, its fonts still made.
+  using FnTexte = std::function<void(const Surface&, int page, int hres, CHyperControl&, const ZONE&, HDC,
+                                     const std::set<std::string>&)>;
+  static void ChaqueTexte(const std::vector<Panneau>& l, const FnTexte& fn,
+                          const std::function<void(int hres, int vres)>& taille = {});
   static kvtest::TempDir* dir;
 };
 kvtest::TempDir* Apercu::dir = nullptr;
@@ -602,6 +622,209 @@ TEST_F(Apercu, TheCommercePagesSlidersAreForAPresidentOfSeveralCountries) {
 
 namespace {
 
+// The texts the data can put in a zone, beyond what the sample world shows
+// on its own: the telexes, what the advisers say and answer, the cards, the
+// inventions, the sites.  Each source is set up as the game sets it and
+// the binding asked; the globals it needs are put back afterwards.
+
+// The arguments the model hands the telexes (names and numbers), the
+// longest of them, and the longest name the player can type.
+std::vector<std::string> ArgumentsTelex() {
+  std::vector<std::string> noms;
+  auto table = [&](const char* const* t, int n) {
+    for (int k = 0; k < n; ++k)
+      if (t[k]) noms.push_back(t[k]);
+  };
+  table(ttEtat, NB_ETATS);
+  table(ttPays, NB_PAYS);
+  table(ttBatiment, NB_TYPES_BAT);
+  table(ttProduit, NB_NOMS_PRODUITS);
+  table(ttModeleExplo, NB_TYPES_EXPLO);
+  table(ttParti, 3);
+  for (const STableauNoms& t : sTableauNom) table(t.Noms, t.Nombre);
+  noms.push_back(txtNomVilleDefaut);
+  std::stable_sort(noms.begin(), noms.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  noms.resize(4);
+  noms.push_back(std::string(sizeof txtNomJoueur - 1, 'W'));
+  return noms;
+}
+
+// Every page of the telex, headline and body: each argument the longest of
+// its kind, and the censored page.
+std::set<std::string> TextesTelex(int i) {
+  std::set<std::string> out;
+  SInformation info;
+  SInformation* avant = pInfo;
+  pInfo = &info;
+  for (const std::string& a : ArgumentsTelex()) {
+    const char* const args[4] = {a.c_str(), a.c_str(), a.c_str(), a.c_str()};
+    for (const STexteTelex& t : tInfoJournal) {
+      FormaterTelex(info.bufTitre, sizeof info.bufTitre, t.titre, args);
+      FormaterTelex(info.bufTexte, sizeof info.bufTexte, t.corps, args);
+      info.Titre = info.bufTitre;
+      info.Texte = info.bufTexte;
+      out.insert(GetTexte(ItemId(T_TEXTE, static_cast<uint8_t>(i))));
+    }
+  }
+  pInfo = avant;
+  return out;
+}
+
+// What the advisers say in a turn and the answers they offer, along every
+// path of every dialogue of the disc.
+const parcours::Walker& Dialogues(parcours::Script s) {
+  static std::map<parcours::Script, std::unique_ptr<parcours::Walker>> faits;
+  auto& w = faits[s];
+  if (!w) {
+    w = std::make_unique<parcours::Walker>(s);
+    parcours::Parcourir(*w);
+  }
+  return *w;
+}
+
+std::set<std::string> TextesDialogue(int i) {
+  std::set<std::string> out;
+  CDialogue dialogue(CDialogue::Interpretes{}, 8);
+  CDialogue* avant = pDialogue;
+  pDialogue = &dialogue;
+  dialogue.Occupe = 1;
+  auto prendre = [&](const std::string& t, bool reponse) {
+    if (reponse) {
+      std::snprintf(dialogue.Reponses[i - 5], TAILLE_REPONSE, "%s", t.c_str());
+      dialogue.NbReponses = i - 4;
+    } else {
+      std::snprintf(dialogue.Texte, TAILLE_TEXTE, "%s", t.c_str());
+    }
+    out.insert(GetTexte(ItemId(T_TEXTE, static_cast<uint8_t>(i))));
+  };
+  for (parcours::Script s : parcours::kScripts) {
+    const parcours::Walker& w = Dialogues(s);
+    for (const std::string& t : i == 4 ? w.tours : w.reponses) prendre(t, i != 4);
+  }
+  if (i != 4) prendre(kFinDeDialogue, true);
+  pDialogue = avant;
+  return out;
+}
+
+// The card of the person in dialogue: each line as each of its figures can
+// make it (the lines are independent).
+std::set<std::string> TextesFichePerso(int i) {
+  std::set<std::string> out;
+  CPerso perso;
+  perso.Naitre(PERSO_GOUVERNEMENT, 0);
+  CDialogue dialogue(CDialogue::Interpretes{}, 8);
+  CDialogue* avant = pDialogue;
+  pDialogue = &dialogue;
+  dialogue.Occupe = 1;
+  dialogue.Requete.SetPerso(perso.GetId());
+  auto prendre = [&] { out.insert(GetTexte(ItemId(T_FICHE_PERSO, static_cast<uint8_t>(i)))); };
+  for (uint8_t type = 0; type < NB_FONCTIONS; ++type)
+    for (int8_t age : {40, 70}) perso.Type = type, perso.Age = age, prendre();
+  for (uint8_t etat = 0; etat < NB_ETATS + NB_PAYS; ++etat) perso.Etat = etat, prendre();
+  perso.Etat = 0;
+  for (uint8_t e = 0; e < 6; ++e) perso.Ethnie = e, prendre();
+  for (uint8_t r = 0; r < 2; ++r) perso.Religion = r, prendre();
+  for (uint8_t p = 0; p < 3; ++p) perso.Politique = p, prendre();
+  for (uint8_t p : {0, 4, 11, 13}) dialogue.Requete.Priorite = p, prendre();
+  pDialogue = avant;
+  return out;
+}
+
+// The card of every exploitation kind, chosen (lines 0-3) or the parcel's
+// (4-7), and of none.
+std::set<std::string> TextesFicheExplo(int i) {
+  std::set<std::string> out;
+  const int32_t explo = ExploSelect, iso = iso_select;
+  const SFenetreParc fenetre = FenetreParc;
+  iso_select = 1;
+  for (int k = -1; k < NB_TYPES_EXPLO; ++k) {
+    ExploSelect = k < 0 ? NB_TYPES_EXPLO : k;
+    FenetreParc.TypeAffiche = k;
+    out.insert(GetTexte(ItemId(T_FICHE_EXPLO, static_cast<uint8_t>(i))));
+  }
+  ExploSelect = explo, iso_select = iso, FenetreParc = fenetre;
+  return out;
+}
+
+// The overlay's pages where an invention is chosen: elsewhere none is
+// (changing page forgets the choice).
+bool PageInvention(int page) {
+  static const std::set<int> pages = [] {
+    std::set<int> out;
+    std::vector<Panneau> l;
+    std::string e;
+    EXPECT_TRUE(mkdata::panneaux::ToutCompiler(&l, &e)) << e;
+    const Panneau* p = Trouver(l, "transparence1");
+    for (size_t k = 0; p && k < p->pages.size(); ++k)
+      for (const HCONTROL& z : p->pages[k])
+        if (z.Action >> 8 == A_SelectInvention) out.insert(static_cast<int>(k));
+    return out;
+  }();
+  return pages.count(page) > 0;
+}
+
+// The invention chosen on the page, found or not; what the parcel window's
+// choice misses.
+std::set<std::string> TextesInvention(int page) {
+  std::set<std::string> out;
+  const int32_t avant = InventionSelect, iso = iso_select;
+  const SFenetreParc fenetre = FenetreParc;
+  CRecherche& r = *ptRecherche[NumEtatSelect];
+  for (int a = 0; a < NB_INVENTIONS && PageInvention(page); ++a) {
+    InventionSelect = a;
+    const uint8_t statut = r.tInvention[a].Etat();
+    for (uint8_t s : {INV_NON, INV_TROUVEE}) {
+      r.tInvention[a].SetEtat(s);
+      out.insert(GetTexte(ItemId(T_DESC_INVENTION, 0)));
+    }
+    r.tInvention[a].SetEtat(statut);
+  }
+  InventionSelect = AUCUNE_INVENTION;
+  iso_select = 1;
+  FenetreParc = SFenetreParc{};
+  for (const char* c : ttCatPop) {
+    std::snprintf(FenetreParc.txtExpEmpManque, sizeof FenetreParc.txtExpEmpManque, "%s", c);
+    out.insert(GetTexte(ItemId(T_DESC_INVENTION, 0)));
+  }
+  FenetreParc.txtExpEmpManque[0] = 0;
+  for (const char* p : ttProduit) {
+    std::snprintf(FenetreParc.txtExpProdManque, sizeof FenetreParc.txtExpProdManque, "%s", p);
+    out.insert(GetTexte(ItemId(T_DESC_INVENTION, 0)));
+  }
+  InventionSelect = avant, iso_select = iso, FenetreParc = fenetre;
+  return out;
+}
+
+// Research slot i with each invention of its domain under research, and
+// with none.
+std::set<std::string> TextesRecherche(int i) {
+  std::set<std::string> out;
+  if (i >= NB_DOMAINES_RECHERCHE) return out;
+  CRecherche& r = *ptRecherche[NumEtatSelect];
+  const CRecherche garde = r;
+  for (uint8_t a : tNumInventionDomaine[i])
+    if (r.tInvention[a].Etat() == INV_RECHERCHE) r.tInvention[a].SetEtat(INV_NON);
+  out.insert(GetTexte(ItemId(T_RECHERCHE_SLOT, static_cast<uint8_t>(i))));
+  for (uint8_t a : tNumInventionDomaine[i]) {
+    r.tInvention[a].SetEtat(INV_RECHERCHE);
+    out.insert(GetTexte(ItemId(T_RECHERCHE_SLOT, static_cast<uint8_t>(i))));
+    r.tInvention[a].SetEtat(INV_NON);
+  }
+  for (int a = 0; a < NB_INVENTIONS; ++a) r.tInvention[a] = garde.tInvention[a];
+  return out;
+}
+
+std::set<std::string> TextesGrandsTravaux() {
+  std::set<std::string> out;
+  const char* avant = ptxtResultGrandChantier;
+  for (const char* t : ttResultatGrandChantier) {
+    ptxtResultGrandChantier = t;
+    out.insert(GetTexte(ItemId(T_RESULTAT_GC, 0)));
+  }
+  ptxtResultGrandChantier = avant;
+  return out;
+}
+
 // Every text the game can put in a zone of one line: the binding's own
 // answer, asked for each state of the world and selection the text depends
 // on (the sample world's names, laws, dates, statuses and figures).
@@ -695,6 +918,21 @@ std::set<std::string> TextesPossibles(uint16_t id, int page) {
           prendre();
         }
       break;
+    case T_TEXTE:
+      if (i <= 1) out = TextesTelex(i);
+      else if (i >= 4 && i <= 8) out = TextesDialogue(i);
+      else chaque_etat(2);
+      break;
+    case T_FICHE_PERSO: out = TextesFichePerso(i); break;
+    case T_FICHE_EXPLO: out = TextesFicheExplo(i); break;
+    case T_DESC_INVENTION: out = TextesInvention(page); break;
+    case T_RECHERCHE_SLOT:
+      for (int e = 0; e < NB_ETATS; ++e) {
+        NumEtatSelect = e;
+        out.merge(TextesRecherche(i));
+      }
+      break;
+    case T_RESULTAT_GC: out = TextesGrandsTravaux(); break;
     case T_DISPO:
       for (int32_t d = 1; d <= 10; ++d) {
         DispoJoueur = d;
@@ -711,25 +949,18 @@ std::set<std::string> TextesPossibles(uint16_t id, int page) {
 
 }  // namespace
 
-// Every line of text of every page, its rows placed as the control draws
-// them with the fullest series, lies on its panel, and every text the game
-// can show there (names, laws, dates and the sample world's figures) fits
-// its box with the game's font at both window sizes: a line is drawn whole,
-// so a longer one would run over what stands beside it.
-TEST_F(Apercu, EveryTextFitsItsPanel) {
-  std::vector<Panneau> l;
-  std::string e;
-  ASSERT_TRUE(mkdata::panneaux::ToutCompiler(&l, &e)) << e;
+namespace {
+
+void Apercu::ChaqueTexte(const std::vector<Panneau>& l, const FnTexte& fn,
+                         const std::function<void(int, int)>& taille) {
   Pleine f;
   SetLiaison(&f);
   ASSERT_EQ(f.GetNbItem(ItemId(N_ETATS, 0)), 9);
   CreerPartieExemple();
   bFontLoaded = 1;  // the game's own face
-  int textes = 0, mesures = 0;
-  // What each zone can show, asked once (the same at both sizes).
   std::map<std::pair<int, uint16_t>, std::set<std::string>> possibles;
-  for (const auto& taille : {std::pair{800, 600}, std::pair{1024, 768}}) {
-    const int hres = taille.first, vres = taille.second;  // named: clang 14 captures no structured binding
+  for (const auto& t : {std::pair{800, 600}, std::pair{1024, 768}}) {
+    const int hres = t.first, vres = t.second;  // named: clang 14 captures no structured binding
     HRes = hres;
     VRes = vres;
     CreerPolices();
@@ -738,43 +969,66 @@ TEST_F(Apercu, EveryTextFitsItsPanel) {
         c.NewHWin(page);
         for (const ZONE& z : c.Emplacements()) {
           if (!EstTexte(z.hc->Type)) continue;
-          ++textes;
-          const RECT& r = c.FullRect;
-          EXPECT_TRUE(z.rc.left >= 0 && z.rc.top >= 0 && z.rc.right <= r.right && z.rc.bottom <= r.bottom)
-              << s.nom << " page " << page << " at " << hres << ": text " << std::hex << z.hc->Item2 << std::dec
-              << " in " << z.rc.left << "," << z.rc.top << " - " << z.rc.right << "," << z.rc.bottom << " of "
-              << r.right << " x " << r.bottom;
-          const uint16_t id = z.hc->Item2;
-          const bool literal = CodeDe(id) == T_INTERFACE || CodeDe(id) == T_INTERFACE2;
-          HDC mesure = CreateCompatibleDC(nullptr);
-          SelectObject(mesure, hFont[z.hc->Item3]);
-          if (z.hc->Type == HT_PARAGRAPHE) {
-            // Our own words wrap above the paragraph's bottom.
-            if (literal) {
-              const char* mot = GetTexte(id);
-              RECT t = {0, 0, z.rc.right - z.rc.left, 0};
-              DrawTextA(mesure, mot, -1, &t, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-              EXPECT_LE(t.bottom, z.hc->Y2 - z.rc.top) << s.nom << " page " << page << " at " << hres << ": " << mot;
-            }
-          } else if (CodeDe(id) != T_NOM_SAUVEGARDE && CodeDe(id) != T_JOUEUR) {  // the player's own words
-            const int large = z.rc.right - z.rc.left - (z.hc->Type == HT_BOUTON_TEXTE ? 8 : 0);
-            const int pg = s.nom == std::string("transparence1") ? page : -1;
-            auto cle = std::pair{pg, id};
-            if (!possibles.count(cle)) possibles[cle] = TextesPossibles(id, pg);
-            for (const std::string& t : possibles[cle]) {
-              ++mesures;
-              EXPECT_LE(Largeur(mesure, t.c_str()), large)
-                  << s.nom << " page " << page << " at " << hres << ": \"" << compat::cp1252_to_utf8(t)
-                  << "\" (" << NomDeCode(FamilleCode::Texte, CodeDe(id)) << ":" << int(IndexDe(id)) << ") in "
-                  << large << " pixels";
-            }
-          }
-          DeleteDC(mesure);
+          const int pg = s.nom == std::string("transparence1") ? page : -1;
+          auto cle = std::pair{pg, z.hc->Item2};
+          if (!possibles.count(cle)) possibles[cle] = TextesPossibles(z.hc->Item2, pg);
+          HDC dc = CreateCompatibleDC(nullptr);
+          SelectObject(dc, hFont[z.hc->Item3]);
+          fn(s, page, hres, c, z, dc, possibles[cle]);
+          DeleteDC(dc);
         }
       }
     });
-    // The production page: each product's name, measured in its font, ends
-    // before the box its quantity is right-aligned in.
+    if (taille) taille(hres, vres);
+    for (HFONT& h : hFont) {
+      DeleteObject(h);
+      h = nullptr;
+    }
+  }
+  SetLiaison(nullptr);
+  DetruireModele();
+}
+
+std::string Ou(const Surface& s, int page, int hres, const ZONE& z, const std::string& t) {
+  const uint16_t id = z.hc->Item2;
+  return std::string(s.nom) + " page " + std::to_string(page) + " at " + std::to_string(hres) + ": \"" +
+         compat::cp1252_to_utf8(t) + "\" (" + NomDeCode(FamilleCode::Texte, CodeDe(id)) + ":" +
+         std::to_string(IndexDe(id)) + ")";
+}
+
+}  // namespace
+
+// Every line of text of every page, its rows placed as the control draws
+// them with the fullest series, lies on its panel, and every text the game
+// can show there (names, laws, dates, the sample world's figures, the
+// telexes' headlines, the advisers' answers, the cards) fits its box with
+// the game's font at both window sizes: a line is drawn whole, so a longer
+// one would run over what stands beside it.
+TEST_F(Apercu, EveryTextFitsItsPanel) {
+  std::vector<Panneau> l;
+  std::string e;
+  ASSERT_TRUE(mkdata::panneaux::ToutCompiler(&l, &e)) << e;
+  int textes = 0, mesures = 0;
+  auto zone = [&](const Surface& s, int page, int hres, CHyperControl& c, const ZONE& z, HDC dc,
+                  const std::set<std::string>& possibles) {
+    ++textes;
+    const RECT& r = c.FullRect;
+    EXPECT_TRUE(z.rc.left >= 0 && z.rc.top >= 0 && z.rc.right <= r.right && z.rc.bottom <= r.bottom)
+        << s.nom << " page " << page << " at " << hres << ": text " << std::hex << z.hc->Item2 << std::dec
+        << " in " << z.rc.left << "," << z.rc.top << " - " << z.rc.right << "," << z.rc.bottom << " of "
+        << r.right << " x " << r.bottom;
+    // Text blocks: EveryTextBlockFitsItsZone; the player's own words.
+    const int code = CodeDe(z.hc->Item2);
+    if (z.hc->Type == HT_PARAGRAPHE || code == T_NOM_SAUVEGARDE || code == T_JOUEUR) return;
+    const int large = z.rc.right - z.rc.left - (z.hc->Type == HT_BOUTON_TEXTE ? 8 : 0);
+    for (const std::string& t : possibles) {
+      ++mesures;
+      EXPECT_LE(Largeur(dc, t.c_str()), large) << Ou(s, page, hres, z, t) << " in " << large << " pixels";
+    }
+  };
+  // The production page: each product's name, measured in its font, ends
+  // before the box its quantity is right-aligned in.
+  auto production = [&](int hres, int vres) {
     const KvLayout lay = ComputeLayout(hres, vres);
     CBitmap surface(lay.statistique4.w, lay.statistique4.h, DIB_RGB_COLORS, TRUE, 8);
     auto image = HWIN::Ecrire(Trouver(l, "statistique4")->pages);
@@ -801,15 +1055,47 @@ TEST_F(Apercu, EveryTextFitsItsPanel) {
       ++paires;
       EXPECT_LE(fin, quantite->rc.left) << hres << ": " << ttProduit[i] << " runs into its quantity";
     }
-    DeleteDC(dc);
     EXPECT_EQ(paires, NB_NOMS_PRODUITS);
-    for (HFONT& h : hFont) {
-      DeleteObject(h);
-      h = nullptr;
-    }
-  }
+    DeleteDC(dc);
+  };
+  ChaqueTexte(l, zone, production);
   EXPECT_GT(textes, 500);
   EXPECT_GT(mesures, 2000);
-  SetLiaison(nullptr);
-  DetruireModele();
+}
+
+// Every text block of every page, at both window sizes, holds every text
+// the data can put in it: laid out as the control lays it out, in the
+// game's font, each line is no wider than the zone and the last one ends
+// above its bottom (the control draws a line while its top is above the
+// bottom, so a longer text would run past the zone or lose its end).
+TEST_F(Apercu, EveryTextBlockFitsItsZone) {
+  std::vector<Panneau> l;
+  std::string e;
+  ASSERT_TRUE(mkdata::panneaux::ToutCompiler(&l, &e)) << e;
+  std::set<int> codes;
+  int blocs = 0;
+  ChaqueTexte(l, [&](const Surface& s, int page, int hres, CHyperControl&, const ZONE& z, HDC dc,
+                     const std::set<std::string>& textes) {
+    if (z.hc->Type != HT_PARAGRAPHE) return;
+    ++blocs;
+    codes.insert(CodeDe(z.hc->Item2));
+    const bool vide = std::all_of(textes.begin(), textes.end(), [](const std::string& t) { return t.empty(); });
+    EXPECT_FALSE(vide) << Ou(s, page, hres, z, "") << ": nothing known";
+    const int32_t largeur = z.rc.right - z.rc.left;
+    for (const std::string& t : textes) {
+      int32_t bas = z.rc.top, large = 0;
+      for (const LigneBloc& ligne : LignesBloc(dc, t.c_str(), largeur)) {
+        bas += ligne.hauteur;
+        large = std::max(large, ligne.largeur);
+      }
+      EXPECT_TRUE(large <= largeur && bas <= z.rc.bottom)
+          << Ou(s, page, hres, z, t) << " takes " << large << " x " << bas - z.rc.top << " pixels in " << largeur
+          << " x " << z.rc.bottom - z.rc.top;
+    }
+  });
+  // The blocks that show the data: the telex, the speaker, the inventions,
+  // the research, the large works; and our own words.
+  for (int code : {T_TEXTE, T_DESC_INVENTION, T_RECHERCHE_SLOT, T_RESULTAT_GC, T_INTERFACE})
+    EXPECT_TRUE(codes.count(code)) << NomDeCode(FamilleCode::Texte, code);
+  EXPECT_GT(blocs, 50);
 }

@@ -40,6 +40,7 @@ extern int32_t test_tut;
 extern int32_t nb_message_max;      // requests the pile holds at most
 extern CEtat* pEtatCour;            // state of the parcel under the map cursor
 extern const char* ptxtResultGrandChantier;  // the large works' last result
+extern const char* const ttResultatGrandChantier[2];  // its texts: 0 refused, 1 placed
 extern const char* const txtVide;
 extern SInformation* pInfo;         // the telex shown by the journal page
 // Sprite and bank of each exploitation kind in the large-works window (-1: none).

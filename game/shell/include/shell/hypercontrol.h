@@ -145,6 +145,21 @@ class HWIN {
   std::vector<std::vector<HCONTROL>> pages_;
 };
 
+// ---- text blocks ----------------------------------------------------------------------
+
+// A line of a text block (type 16): its characters, its width and its
+// height (at least 1) in the font it was measured with.
+struct LigneBloc {
+  const char* debut;
+  int n;
+  int32_t largeur, hauteur;
+};
+// The lines of a text block in the font selected in `dc`: words separated
+// by blanks laid into lines no wider than `largeur` (a word wider than
+// that stands alone), each line's leading blanks skipped.  The lines point
+// into `texte`.
+std::vector<LigneBloc> LignesBloc(HDC dc, const char* texte, int32_t largeur);
+
 // ---- the control ----------------------------------------------------------------------
 
 constexpr int32_t kMaxZones = 200;

@@ -278,8 +278,7 @@ int LanceGrandChantier(int) {
   if (!e) return 0;
   int ok = e->GrandChantier(nullptr, NumParcCour, tGrandChantier, 0);
   if (!ok) ok = e->GrandChantier(nullptr, NumParcCour, tGrandChantier, 1);
-  ptxtResultGrandChantier =
-      ok ? "Grands travaux en cours" : "Votre projet est incompatible avec le plan d'occupation des sols de la région";
+  ptxtResultGrandChantier = ttResultatGrandChantier[ok ? 1 : 0];
   UpdateGC();
   return 1;
 }

@@ -32,6 +32,8 @@ int32_t nb_message_max = 60;
 CEtat* pEtatCour = nullptr;
 const char* const txtVide = "";
 const char* ptxtResultGrandChantier = txtVide;
+const char* const ttResultatGrandChantier[2] = {
+    "Votre projet est incompatible avec le plan d'occupation des sols de la région", "Grands travaux en cours"};
 SInformation* pInfo = nullptr;
 int8_t tSprGrandChantier[NB_TYPES_EXPLO][2];
 

@@ -731,33 +731,19 @@ struct CHyperControl::Trace {
     else d.Texte(x1 + 4, y, t, n, couleur, TA_LEFT | TA_TOP);
   }
 
-  // Words separated by blanks laid into lines no wider than the zone (a
-  // word wider than that stands alone), each line's leading blanks
-  // skipped; the lines go down from the top by the text height while
-  // above Y2.
+  // The lines of the block go down from the top by the text height while
+  // above Y2: the last one may reach below it.
   void Paragraphe() {
     if (!ZoneVisible() || x1 >= d.clip.right) return;
     const char* p = Texte(hc->Item2);
     if (!p || !*p) return;
     d.Police(hc->Item3);
     const int32_t couleur = l.GetColor(hc->Item4);
-    const int32_t largeur = x2 - x1;
-    for (int32_t y = top; y < bottom;) {
-      while (*p == ' ') ++p;
-      if (!*p) break;
-      const char* fin = p;  // after the line's last word
-      for (const char* mot = p; *mot;) {
-        while (*mot == ' ') ++mot;
-        if (!*mot) break;
-        const char* finmot = mot;
-        while (*finmot && *finmot != ' ') ++finmot;
-        if (fin != p && d.Mesure(p, static_cast<int>(finmot - p)).cx > largeur) break;
-        fin = mot = finmot;
-      }
-      const int n = static_cast<int>(fin - p);
-      d.Texte(x1, y, p, n, couleur, TA_LEFT | TA_TOP);
-      y += std::max<int32_t>(1, d.Mesure(p, n).cy);
-      p = fin;
+    int32_t y = top;
+    for (const LigneBloc& ligne : LignesBloc(d.dc, p, x2 - x1)) {
+      if (y >= bottom) break;
+      d.Texte(x1, y, ligne.debut, ligne.n, couleur, TA_LEFT | TA_TOP);
+      y += ligne.hauteur;
     }
   }
 
@@ -776,6 +762,32 @@ struct CHyperControl::Trace {
     d.Plume(d.plume_couleur, largeur, R2_COPYPEN);
   }
 };
+
+std::vector<LigneBloc> LignesBloc(HDC dc, const char* texte, int32_t largeur) {
+  auto mesure = [dc](const char* t, const char* fin) {
+    SIZE s{0, 0};
+    if (dc) GetTextExtentPoint32A(dc, t, static_cast<int>(fin - t), &s);
+    return s;
+  };
+  std::vector<LigneBloc> lignes;
+  for (const char* p = texte ? texte : "";;) {
+    while (*p == ' ') ++p;
+    if (!*p) break;
+    const char* fin = p;  // after the line's last word
+    for (const char* mot = p; *mot;) {
+      while (*mot == ' ') ++mot;
+      if (!*mot) break;
+      const char* finmot = mot;
+      while (*finmot && *finmot != ' ') ++finmot;
+      if (fin != p && mesure(p, finmot).cx > largeur) break;
+      fin = mot = finmot;
+    }
+    const SIZE s = mesure(p, fin);
+    lignes.push_back(LigneBloc{p, static_cast<int>(fin - p), s.cx, std::max<int32_t>(1, s.cy)});
+    p = fin;
+  }
+  return lignes;
+}
 
 void CHyperControl::DessinerZone(Dessin& d, HCONTROL* hc, const Rang& rang) {
   Trace z(*this, d, hc, rang);
