@@ -24,6 +24,7 @@
 #include "dialogue/dialogue.h"
 #include "model/banque.h"
 #include "model/election.h"
+#include "model/etat.h"
 #include "model/etat_terres.h"
 #include "model/gens.h"
 #include "model/horloge.h"
@@ -814,6 +815,71 @@ std::set<std::string> TextesRecherche(int i) {
   return out;
 }
 
+// Every page of the parcel window: a parcel record at each stage of its
+// works with each site, deposit and kind; an exploitation of every kind of
+// every country, at work or not, young or old; virgin land.
+std::vector<SInfoParc> FenetresParc() {
+  std::vector<SInfoParc> out;
+  SInfoParc info;
+  std::vector<uint16_t> sites = {0, CODE_URBANISER, CODE_DESURBANISER, CODE_EXPLORER, CH_RENOVER << 8,
+                                 CH_DEMOLIR << 8};
+  for (int k = 0; k < NB_TYPES_EXPLO; ++k) sites.push_back(static_cast<uint16_t>(CH_CONSTRUIRE << 8 | k));
+  for (uint16_t code : sites) {
+    CChantier site;
+    site.Code = code;
+    const CChantier* s = code ? &site : nullptr;
+    const char* nom = code ? NomModeleExplo(code & 0xFF) : "";
+    for (uint16_t urbain : {0, 1, 2, 3})
+      for (uint16_t explore : {0, 4, 8})
+        for (uint16_t construit : {0, 0x20}) {
+          CParcel p;
+          p.Flags = static_cast<uint16_t>(urbain | explore | construit);
+          for (int r = -1; r < (explore == 8 ? NB_NOMS_PRODUITS : 0); ++r) {
+            p.GetInfoParcel(info, r < 0 ? nullptr : ttProduit[r], s, nom);
+            out.push_back(info);
+          }
+        }
+  }
+  for (int pays = 0; pays < NB_PAYS; ++pays)
+    for (int k = 0; k < NB_TYPES_EXPLO; ++k) {
+      const SFaitsExplo faits = ptEtat[tNumEtat[pays][2]]->FaitsExplo(k);
+      for (uint16_t travaux : {0, 1, 2}) {
+        CChantier site;
+        site.Code = static_cast<uint16_t>((travaux == 1 ? CH_RENOVER : CH_DEMOLIR) << 8 | k);
+        CConst c;
+        c.Code = static_cast<uint16_t>(k << 9 | travaux);
+        c.AnneeConstruction = 2000;
+        for (float etat : {0.0f, 1.0f}) {
+          c.Etat = etat;
+          for (int32_t annee : {2000, 2099}) {
+            c.GetInfoExplo(info, faits, annee, travaux ? &site : nullptr);
+            out.push_back(info);
+          }
+        }
+      }
+    }
+  for (bool constructible : {false, true}) {
+    LignesTerrainVierge(info, constructible);
+    out.push_back(info);
+  }
+  return out;
+}
+
+// Line i of the parcel window, its status (T_STAT_PARC) or its action.
+std::set<std::string> TextesParc(int code, int i) {
+  static const std::vector<SInfoParc> fenetres = FenetresParc();
+  std::set<std::string> out;
+  const int32_t iso = iso_select;
+  const SFenetreParc avant = FenetreParc;
+  iso_select = 1;
+  for (const SInfoParc& info : fenetres) {
+    FenetreParc.Info = info;
+    out.insert(GetTexte(ItemId(static_cast<uint8_t>(code), static_cast<uint8_t>(i))));
+  }
+  iso_select = iso, FenetreParc = avant;
+  return out;
+}
+
 std::set<std::string> TextesGrandsTravaux() {
   std::set<std::string> out;
   const char* avant = ptxtResultGrandChantier;
@@ -933,6 +999,8 @@ std::set<std::string> TextesPossibles(uint16_t id, int page) {
       }
       break;
     case T_RESULTAT_GC: out = TextesGrandsTravaux(); break;
+    case T_STAT_PARC:
+    case T_STAT_PARC2: out = TextesParc(CodeDe(id), i); break;
     case T_DISPO:
       for (int32_t d = 1; d <= 10; ++d) {
         DispoJoueur = d;
@@ -1026,9 +1094,10 @@ TEST_F(Apercu, EveryTextFitsItsPanel) {
       EXPECT_LE(Largeur(dc, t.c_str()), large) << Ou(s, page, hres, z, t) << " in " << large << " pixels";
     }
   };
-  // The production page: each product's name, measured in its font, ends
-  // before the box its quantity is right-aligned in.
-  auto production = [&](int hres, int vres) {
+  // Texts that share a row.  The production page: each product's name,
+  // measured in its font, ends before the box its quantity is
+  // right-aligned in.
+  auto voisins = [&](int hres, int vres) {
     const KvLayout lay = ComputeLayout(hres, vres);
     CBitmap surface(lay.statistique4.w, lay.statistique4.h, DIB_RGB_COLORS, TRUE, 8);
     auto image = HWIN::Ecrire(Trouver(l, "statistique4")->pages);
@@ -1056,9 +1125,40 @@ TEST_F(Apercu, EveryTextFitsItsPanel) {
       EXPECT_LE(fin, quantite->rc.left) << hres << ": " << ttProduit[i] << " runs into its quantity";
     }
     EXPECT_EQ(paires, NB_NOMS_PRODUITS);
+    // The parcel window's lines: where a status and its action share a
+    // row, the status ends before the action begins, whatever the line.
+    static const std::vector<SInfoParc> fenetres = FenetresParc();
+    const int32_t iso = iso_select;
+    const SFenetreParc avant = FenetreParc;
+    iso_select = 1;
+    int rangs = 0;
+    for (int page = 0; page < layout.NbPages(); ++page) {
+      c.NewHWin(page);
+      const std::vector<ZONE> z = c.Emplacements();
+      for (const ZONE& etat : z)
+        for (const ZONE& action : z) {
+          if (CodeDe(etat.hc->Item2) != T_STAT_PARC || CodeDe(action.hc->Item2) != T_STAT_PARC2 ||
+              IndexDe(etat.hc->Item2) != IndexDe(action.hc->Item2) || etat.rc.top != action.rc.top)
+            continue;
+          ++rangs;
+          for (const SInfoParc& info : fenetres) {
+            FenetreParc.Info = info;
+            const std::string t = GetTexte(etat.hc->Item2), a = GetTexte(action.hc->Item2);
+            SelectObject(dc, hFont[etat.hc->Item3]);
+            const int fin = etat.rc.left + Largeur(dc, t.c_str());
+            SelectObject(dc, hFont[action.hc->Item3]);
+            const int debut = action.rc.right - Largeur(dc, a.c_str());
+            EXPECT_TRUE(a.empty() || fin < debut) << "page " << page << " at " << hres << ": \""
+                                                  << compat::cp1252_to_utf8(t) << "\" runs into \""
+                                                  << compat::cp1252_to_utf8(a) << "\"";
+          }
+        }
+    }
+    EXPECT_GT(rangs, 0);
+    iso_select = iso, FenetreParc = avant;
     DeleteDC(dc);
   };
-  ChaqueTexte(l, zone, production);
+  ChaqueTexte(l, zone, voisins);
   EXPECT_GT(textes, 500);
   EXPECT_GT(mesures, 2000);
 }

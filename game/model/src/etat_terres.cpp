@@ -787,14 +787,7 @@ void CEtat::GetInfoParc(SFenetreParc& f) {
   } else if (aExplo) {
     f.ExploSelect = 1;
     f.Page = 31;
-    SFaitsExplo faits;
-    SModeleExplo m;
-    if (TypeExplo(c.Type(), m)) {
-      if (m.Produit() >= 0 && m.Produit() < NB_NOMS_PRODUITS) faits.Produit = ttProduit[m.Produit()];
-      faits.Quantite = Tronque(m.Production);
-      faits.AgeRenovation = m.AgeRenovation;
-    }
-    c.GetInfoExplo(f.Info, faits, cHorloge.Annee, aSite ? &site : nullptr);
+    c.GetInfoExplo(f.Info, FaitsExplo(c.Type()), cHorloge.Annee, aSite ? &site : nullptr);
   } else if (tParcelles && LireParcel(*tParcelles, p, parc)) {
     const uint32_t nappe = (parc.Flags & 0x10) && pMap ? pMap->IsNappe(p) : 0;
     const char* ressource = NomNappe(nappe);
@@ -802,16 +795,21 @@ void CEtat::GetInfoParc(SFenetreParc& f) {
     if (aSite) std::snprintf(nom, sizeof nom, "%s", NomModeleExplo(site.Code & 0xFF));
     parc.GetInfoParcel(f.Info, ressource, aSite ? &site : nullptr, nom);
   } else {
-    auto ligne = [](SLigneParc& l, const char* texte, const char* action, int code) {
-      std::snprintf(l.Texte, sizeof l.Texte, "%s", texte);
-      l.Action = action;
-      l.Code = action ? code : AP_AUCUNE;
-    };
-    ligne(f.Info.Ligne[0], " Vierge", "Urbaniser", AP_URBANISER);
-    ligne(f.Info.Ligne[1], " Inconnu", "Explorer", AP_EXPLORER);
-    if (NbListeConst > 0) ligne(f.Info.Ligne[2], " Aucune.", "Construire", AP_CONSTRUIRE);
-    else ligne(f.Info.Ligne[2], " Terrain inconstructible", nullptr, AP_AUCUNE);
+    LignesTerrainVierge(f.Info, NbListeConst > 0);
   }
+}
+
+SFaitsExplo CEtat::FaitsExplo(int type) const {
+  SFaitsExplo faits;
+  SModeleExplo m;
+  if (!TypeExplo(type, m)) return faits;
+  if (m.Produit() >= 0 && m.Produit() < NB_NOMS_PRODUITS) {
+    faits.Produit = ttProduit[m.Produit()];
+    faits.Unite = ttUniteProduit[m.Produit()];
+  }
+  faits.Quantite = Tronque(m.Production);
+  faits.AgeRenovation = m.AgeRenovation;
+  return faits;
 }
 
 int CEtat::GetImgWinParc() {

@@ -22,6 +22,8 @@ const char* const ttProduit[NB_NOMS_PRODUITS] = {
     "Pétrole", "Uranium",     "Minerai",      "Bois",
     "Céréales", "Viande",     "Poisson",      "Électricité",
     "Armement", "Produits alimentaires", "Biens industriels"};
+const char* const ttUniteProduit[NB_NOMS_PRODUITS] = {
+    "barils", "T", "T", "stères", "T", "T", "T", "MWh", "unités", "T", "unités"};
 
 const char* NomNappe(uint32_t nappe) {
   return nappe >= 1 && nappe <= NB_NOMS_PRODUITS ? ttProduit[nappe - 1] : nullptr;

@@ -30,6 +30,11 @@ void CParcel::GetInfoParcel(SInfoParc& info, const char* ressource, const CChant
   else Ligne(info.Ligne[2], " Aucune.", libre ? "Construire" : nullptr, AP_CONSTRUIRE);
 }
 
+void LignesTerrainVierge(SInfoParc& info, bool constructible) {
+  CParcel().GetInfoParcel(info, nullptr, nullptr, nullptr);
+  if (!constructible) Ligne(info.Ligne[2], " Terrain inconstructible");
+}
+
 void CConst::GetInfoExplo(SInfoParc& info, const SFaitsExplo& faits, int32_t annee, const CChantier* site) const {
   info = SInfoParc();
   info.Titre = "Etat";

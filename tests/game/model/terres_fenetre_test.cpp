@@ -53,6 +53,11 @@ TEST_F(TerresTest, ParcelWindowByWhatStandsOnTheParcel) {
   EXPECT_EQ(f.ExploSelect, 1);
   EXPECT_EQ(f.TypeAffiche, 17);
   EXPECT_STREQ(f.Info.Titre, "Etat");
+  EXPECT_EQ(std::string(f.Info.Ligne[0].Texte), "Rien");  // a kind that makes nothing
+  monde.explo[17].Code = 7 * 8;  // electricity
+  monde.explo[17].Production = 450.7f;
+  etat->GetInfoParc(f);
+  EXPECT_EQ(std::string(f.Info.Ligne[0].Texte), "Électricité: 450 MWh  par mois");
   EXPECT_EQ(etat->GetImgWinParc(), 16);
   EXPECT_EQ(std::string(etat->GetTitreParc()), NomModeleExplo(17));
 

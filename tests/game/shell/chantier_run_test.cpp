@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "jeu_run_fixture.h"
 #include "model/etat.h"
@@ -16,9 +17,12 @@
 #include "model/terre.h"
 #include "shell/carte.h"
 #include "shell/clavier.h"
+#include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
 #include "shell/globals.h"
+#include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
+#include "shell/liaison.h"
 #include "shell/mainloop.h"
 #include "shell/windows.h"
 
@@ -174,6 +178,28 @@ TEST(ChantierRun, TheInformationPanelBuildsTheKindPickedAndDemolishes) {
                      CChantier site;
                      EXPECT_TRUE(Chantier(exploitation, site));
                      EXPECT_EQ(GenreChantier(site.Code), CH_DEMOLIR);
+                     return true;
+                   }});
+  // The region's page beside the map shows every line of the parcel's
+  // window, the demolition under way too, and an action only where the
+  // line offers one: none while the exploitation is being pulled down.
+  p.pas.push_back({"region-demolition", [] {
+                     if (!JeuLibre()) return false;
+                     EXPECT_EQ(NumHWinStat, 24);
+                     EXPECT_TRUE(iso_select);
+                     EXPECT_EQ(NumParcCour, exploitation);
+                     std::vector<std::string> lignes(NB_LIGNES_PARC), actions(NB_LIGNES_PARC);
+                     for (const ZONE& z : pHCStatis->Emplacements()) {
+                       const int code = CodeDe(z.hc->Item2), i = IndexDe(z.hc->Item2);
+                       if ((code == T_STAT_PARC || code == T_STAT_PARC2) && i < NB_LIGNES_PARC)
+                         (code == T_STAT_PARC ? lignes : actions)[i] = GetTexte(z.hc->Item2);
+                     }
+                     EXPECT_EQ(lignes[2], " Démolition en cours");
+                     EXPECT_EQ(actions[2], "");
+                     EXPECT_NE(lignes[1], "");  // its age, with no action while the work runs
+                     EXPECT_EQ(actions[1], "");
+                     for (int i = 0; i < NB_LIGNES_PARC; ++i)
+                       EXPECT_EQ(lignes[i], FenetreParc.Info.Ligne[i].Texte) << i;
                      return true;
                    }});
   p.JouerEnEntier();

@@ -197,6 +197,8 @@ class CEtat {
   int GetListeConst();
   STache* GetListeTache(STache* out, int type);
   void GetInfoParc(SFenetreParc& fenetre);
+  // What the country's record of a kind tells of its exploitation's lines.
+  SFaitsExplo FaitsExplo(int type) const;
   int GetImgWinParc();  // not called by the game: the parcel window draws its own picture
   const char* GetTitreParc();
 

@@ -41,6 +41,7 @@ extern const float tCoutUrban[NB_TERRAINS];
 extern const char* const ttTerrain[NB_TERRAINS];
 extern const char* const ttBatiment[NB_TYPES_BAT];
 extern const char* const ttProduit[NB_NOMS_PRODUITS];
+extern const char* const ttUniteProduit[NB_NOMS_PRODUITS];  // a product's unit
 // A deposit kind is its product + 1 (0: none): the product's name, or null.
 const char* NomNappe(uint32_t nappe);
 // Exploitation categories (28, ttExplo) and kinds (112, ttModeleExplo:

@@ -98,6 +98,10 @@ struct CConst {  // 16 bytes
   void GetInfoExplo(SInfoParc& info, const SFaitsExplo& faits, int32_t annee, const CChantier* site) const;
 };
 
+// The lines of virgin land: those of a bare parcel, its construction line
+// " Terrain inconstructible" with no action when no kind may stand there.
+void LignesTerrainVierge(SInfoParc& info, bool constructible);
+
 struct CVille {  // 104 bytes
   static constexpr int TAILLE = 104, NB_LONGS = 26, NB_RESEAUX = 16, TAILLE_NOM = 20;
   int32_t Parcelle = 0;

@@ -24,7 +24,6 @@ extern const char* const ttFonctionFemme[NB_FONCTIONS];      // the same, said o
 extern const char* const ttTraiteStatus[NB_STATUTS_TRAITE];  // a treaty's status byte
 extern const char* const tStatusInv[NB_STATUTS_INVENTION];   // an invention's status
 extern const char* const ttGenreTraite[NB_GENRES_TRAITE];    // treaty kinds
-extern const char* const ttUniteProduit[11];                 // a product's unit
 
 // An exploitation kind's name (category x 4 + level), as the model names
 // it (ttModeleExplo); "" off range.  The categories' are the model's ttExplo.

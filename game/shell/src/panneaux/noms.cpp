@@ -23,7 +23,5 @@ const char* const tStatusInv[NB_STATUTS_INVENTION] = {"Inconnue", "Recherche en 
 const char* const ttGenreTraite[NB_GENRES_TRAITE] = {
     "Accord commercial",       "Marché commun",  "Protocole sur l'environnement", "Agence commune de l'environnement",
     "Libre circulation des personnes", "Union sociale", "Coopération scientifique", "Programme de recherche commun"};
-const char* const ttUniteProduit[11] = {"barils", "T", "T", "stères", "T", "T", "T", "MWh", "unités", "T",
-                                        "unités"};
 
 const char* ttExploCourt(int kind) { return NomModeleExplo(kind); }
