@@ -666,6 +666,46 @@ TEST_F(Actions, ASelectionOutsideTheStatesAndCountriesChangesNothing) {
   }
 }
 
+// In a region, a click where no state lies leaves no current state and the
+// statistics show page 0; a click on land after it selects its parcel and
+// shows the region's page again, where the parcel's lines are.
+TEST_F(Actions, ALandClickInARegionAfterTheSeaShowsTheRegionsPageAgain) {
+  ASSERT_TRUE(pMap);
+  auto point = [](auto&& voulu, int* px, int* py) {
+    for (int y = 0; y < pMap->HauteurVue; y += 4)
+      for (int x = 0; x < pMap->LargeurVue; x += 4)
+        if (voulu(pMap->GetEtatXY(x, y))) {
+          *px = x, *py = y;
+          return true;
+        }
+    return false;
+  };
+  int vus = 0;
+  for (int s = 0; s < NB_ETATS && !vus; ++s) {
+    Niveau = 2;
+    InitSelection(s);
+    SelectNumHWin(-1);
+    int x = 0, y = 0;
+    if (!point([s](int e) { return e == s; }, &x, &y)) continue;
+    Descendre(x, y);  // into the region
+    ASSERT_EQ(Niveau, 3) << s;
+    int mx = 0, my = 0, tx = 0, ty = 0;
+    if (point([](int e) { return e >= NB_ETATS; }, &mx, &my) &&
+        point([](int e) { return e >= 0 && e < NB_ETATS; }, &tx, &ty)) {
+      ASSERT_EQ(NumHWinStat, tHWinStat[Theme][3]) << s;
+      Descendre(mx, my);
+      EXPECT_EQ(NumHWinStat, 0) << s;
+      Descendre(tx, ty);
+      EXPECT_EQ(Niveau, 3) << s;
+      EXPECT_EQ(iso_select, 1) << s;
+      EXPECT_EQ(NumHWinStat, tHWinStat[Theme][3]) << s;
+      ++vus;
+    }
+    Monter();
+  }
+  EXPECT_GT(vus, 0);  // a region by the sea
+}
+
 TEST_F(Actions, InformationButtonsFollowTheirAvailability) {
   Niveau = 2;
   NumEtatSelect = 3;

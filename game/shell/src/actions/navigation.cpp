@@ -99,7 +99,10 @@ void Descendre(int x, int y) {
       InitSelection(s);
     }
     carte::LeftButtonDown(x, y);
+    // The sea leaves no current state: page 0.  Land again has one, and
+    // its parcel's lines are on the region's page.
     if (!etat) NumHWinStat = 0;
+    else if (NumHWinStat == 0) SelectNumHWin(-1);
   } else if (!etat) {
     return;  // the sea: nothing to go down into
   } else if (Niveau == 0) {
