@@ -637,6 +637,28 @@ TEST_F(Liaisons, ResearchFiguresOfTheCountriesAndTheStates) {
 // conversation's request; a conversation running shows its own; a request
 // whose person is gone keeps its priority only.  The adviser's head shows
 // the person's face.
+// The count of waiting requests agrees with its number.
+TEST_F(Liaisons, TheRequestsCountAgreesWithItsNumber) {
+  const int etat = tNumEtat[0][0];
+  const uint8_t tenu = tEtatJoueur[etat];
+  tEtatJoueur[etat] = 1;
+  CPerso perso;
+  perso.Naitre(PERSO_RECHERCHE, static_cast<uint8_t>(etat));
+  pPresidence->Vider();
+  const std::string max = " sur " + std::to_string(nb_message_max);
+  for (const char* attendu : {"0 requête", "1 requête", "2 requêtes"}) {
+    EXPECT_EQ(T(T_REQUETES, 0), attendu + max);
+    SRequete r;
+    r.Numero = static_cast<uint16_t>(pPresidence->GetNbRequete() + 1);
+    r.Type = 2;
+    r.Priorite = 12;
+    r.SetPerso(perso.GetId());
+    pPresidence->RecevoirRequete(&r, 0, 9);
+  }
+  tEtatJoueur[etat] = tenu;
+  pPresidence->Vider();
+}
+
 TEST_F(Liaisons, AdviserCardHoldsThePersonsFigures) {
   const int etat = tNumEtat[0][0];
   CPerso perso;

@@ -374,8 +374,10 @@ const char* GetTexte(int id) {
     case T_ETAT_SELECT: return Niveau >= 1 ? Nom(ttEtat, NumEtatSelect) : "";
     case T_DISPO: return Ligne("%d / 10", DispoJoueur);
     case T_JOUEUR: return Ligne("%.*s", 64, PlayerName);
-    case T_REQUETES:
-      return Ligne("%d requêtes sur %d", pPresidence ? pPresidence->GetNbRequete() : 0, nb_message_max);
+    case T_REQUETES: {
+      const int n = pPresidence ? pPresidence->GetNbRequete() : 0;
+      return Ligne(n > 1 ? "%d requêtes sur %d" : "%d requête sur %d", n, nb_message_max);
+    }
     case T_DATE: return Date(i);
     case T_SELECTION: return Selection();
     case T_PARTI: return Nom(ttParti, i);
