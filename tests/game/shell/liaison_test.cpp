@@ -231,8 +231,15 @@ TEST_F(Liaisons, TextsOfTheSampleWorld) {
   EXPECT_EQ(T(T_DATE, 2), "janvier");
   EXPECT_NE(T(T_NB_GENS, 0).find('.'), std::string::npos);  // thousands grouped
   EXPECT_NE(T(T_COMPTE, 0).find(" M#"), std::string::npos);
-  // A research slot without research.
-  EXPECT_NE(T(T_RECHERCHE_SLOT, 0).find("Aucune"), std::string::npos);
+  // A research slot without research: its domain's interface word, a
+  // blank, "Aucune".
+  for (int i = 0; i < 4; ++i) {
+    const std::string t = T(T_RECHERCHE_SLOT, i), fin = " Aucune";
+    ASSERT_GT(t.size(), fin.size()) << i;
+    EXPECT_EQ(t.substr(t.size() - fin.size()), fin) << i;
+    EXPECT_GE(ChercherMotInterface(t.substr(0, t.size() - fin.size())), 0) << t;
+  }
+  EXPECT_EQ(T(T_RECHERCHE_SLOT, 2), "Médecine : Aucune");
 }
 
 // The slider of a country's Commerce page (0x92) sets, for every country

@@ -410,7 +410,8 @@ void Pages::ComptesDesEtats() {
     // The research budget by domain.
     const Page rech = Dialogue(PageDialogue("Budget de la recherche"));
     std::vector<std::pair<double, Chiffre>> domaines;
-    for (const char* d : ttDomaine) domaines.push_back({1, rech.Montant(d)});
+    for (const char* d : {"Environnement et énergie", "Espace et technologie", "Médecine", "Société et communication"})
+      domaines.push_back({1, rech.Montant(d)});
     Somme(recherche, domaines, "Budget: Recherche by domain");
   }
 }

@@ -16,7 +16,6 @@ constexpr int NB_STATUTS_INVENTION = 5;
 constexpr int NB_GENRES_TRAITE = 8;
 
 extern const char* const ttSecteur[NB_SECTEURS_ECO];         // economic sectors
-extern const char* const ttDomaine[NB_DOMAINES_RECHERCHE];   // research domains
 extern const char* const ttEthnie[NB_ETHNIES];
 extern const char* const ttReligion[NB_RELIGIONS];
 extern const char* const ttFonction[NB_FONCTIONS];           // by person type

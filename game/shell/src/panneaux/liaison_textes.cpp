@@ -272,7 +272,10 @@ const char* StatutTraite(int i) {
 const char* RechercheEnCours(int i) {
   CRecherche* r = NumEtatSelect >= 0 && NumEtatSelect < NB_ETATS ? ptRecherche[NumEtatSelect] : nullptr;
   const int a = r && i < NB_DOMAINES_RECHERCHE ? r->GetRechercheEnCour(i) : -1;
-  return Ligne("%s : %s", Nom(ttDomaine, i), a >= 0 ? CRecherche::GetNom(a) : "Aucune");
+  // The domain's interface word, the four in order from the first.
+  static const int mot = ChercherMotInterface("Environnement et énergie :");
+  const char* domaine = mot >= 0 && i < NB_DOMAINES_RECHERCHE ? ttInterface[mot + i] : "";
+  return Ligne("%s %s", domaine, a >= 0 ? CRecherche::GetNom(a) : "Aucune");
 }
 
 const char* StatutInvention() {

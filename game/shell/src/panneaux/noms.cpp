@@ -7,8 +7,6 @@
 
 const char* const ttSecteur[NB_SECTEURS_ECO] = {"Matières premières", "Agriculture", "Énergie",
                                                 "Produits manufacturés", "Armement"};
-const char* const ttDomaine[NB_DOMAINES_RECHERCHE] = {"Environnement et énergie", "Espace et technologie",
-                                                      "Médecine", "Société et communication"};
 const char* const ttEthnie[NB_ETHNIES] = {"Ardans", "Valdes", "Kestrins", "Rivois", "Insulaires", "Gens du Nord"};
 const char* const ttReligion[NB_RELIGIONS] = {"Église de la Lumière", "Culte des Anciens"};
 const char* const ttFonction[NB_FONCTIONS] = {"Premier ministre",     "Président", "Chef de parti",

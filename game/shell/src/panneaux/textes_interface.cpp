@@ -280,6 +280,11 @@ const char* const ttInterface[] = {
     "Un pays ne se vend rien à lui-même : ces cours sont ceux de vos autres pays, et se règlent ici quand vous en présidez plusieurs. Vos ventes aux autres pays se règlent sur la page de chaque partenaire.",
     "Vos ventes à chaque partenaire",
     "Le taux d'échange de vos ventes, partenaire par partenaire :",
+    // The research slots' words (T_RECHERCHE_SLOT), one a domain, in order.
+    "Environnement et énergie :",
+    "Espace et technologie :",
+    "Médecine :",
+    "Société et communication :",
 };
 const int NB_MOTS_INTERFACE = static_cast<int>(std::size(ttInterface));
 
