@@ -817,7 +817,8 @@ std::set<std::string> TextesRecherche(int i) {
 
 // Every page of the parcel window: a parcel record at each stage of its
 // works with each site, deposit and kind; an exploitation of every kind of
-// every country, at work or not, young or old; virgin land.
+// every country, at work or not, young or old; virgin land; another
+// state's land.
 std::vector<SInfoParc> FenetresParc() {
   std::vector<SInfoParc> out;
   SInfoParc info;
@@ -862,6 +863,8 @@ std::vector<SInfoParc> FenetresParc() {
     LignesTerrainVierge(info, constructible);
     out.push_back(info);
   }
+  LignesEtatEtranger(info);
+  out.push_back(info);
   return out;
 }
 

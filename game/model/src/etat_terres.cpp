@@ -757,7 +757,8 @@ void CEtat::GetInfoParc(SFenetreParc& f) {
   const int32_t p = NumParcCour;
   const bool ville = ParcVilleCour >= 0 && ParcVilleCour == p;
   if (!Joueur()) {
-    if (ville) f.Page = 43;
+    LignesEtatEtranger(f.Info);
+    if (ville) f.Page = PAGE_PARC_VILLE_ETRANGERE;
     return;
   }
   GetListeConst();
@@ -783,10 +784,10 @@ void CEtat::GetInfoParc(SFenetreParc& f) {
   CParcel parc;
   if (ville) {
     f.VilleSelect = 1;
-    f.Page = 32;
+    f.Page = PAGE_PARC_VILLE;
   } else if (aExplo) {
     f.ExploSelect = 1;
-    f.Page = 31;
+    f.Page = PAGE_PARC_EXPLOITATION;
     c.GetInfoExplo(f.Info, FaitsExplo(c.Type()), cHorloge.Annee, aSite ? &site : nullptr);
   } else if (tParcelles && LireParcel(*tParcelles, p, parc)) {
     const uint32_t nappe = (parc.Flags & 0x10) && pMap ? pMap->IsNappe(p) : 0;

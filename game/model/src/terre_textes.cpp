@@ -35,6 +35,13 @@ void LignesTerrainVierge(SInfoParc& info, bool constructible) {
   if (!constructible) Ligne(info.Ligne[2], " Terrain inconstructible");
 }
 
+void LignesEtatEtranger(SInfoParc& info) {
+  info = SInfoParc();
+  static const char* const kLignes[NB_LIGNES_PARC] = {" Terre d'un autre État", " Travaux : inconnus",
+                                                      " Sous-sol : inconnu", " Aucune action possible"};
+  for (int i = 0; i < NB_LIGNES_PARC; ++i) Ligne(info.Ligne[i], kLignes[i]);
+}
+
 void CConst::GetInfoExplo(SInfoParc& info, const SFaitsExplo& faits, int32_t annee, const CChantier* site) const {
   info = SInfoParc();
   info.Titre = "Etat";

@@ -67,11 +67,22 @@ TEST_F(TerresTest, ParcelWindowByWhatStandsOnTheParcel) {
   EXPECT_EQ(f.VilleSelect, 1);
   EXPECT_EQ(etat->GetImgWinParc(), 18 + (P & 3));
 
+  // Another state's land: its four lines tell nothing of its works and
+  // offer nothing, on its city's page or on the parcel's.
   monde.joueur[S] = false;
-  etat->GetInfoParc(f);
-  EXPECT_EQ(f.Page, 43);
-  EXPECT_EQ(f.Info.Ligne[0].Action, nullptr);
-  ParcVilleCour = -1;
+  for (int32_t ville : {P, -1}) {
+    ParcVilleCour = ville;
+    etat->GetInfoParc(f);
+    EXPECT_EQ(f.Page, ville == P ? PAGE_PARC_VILLE_ETRANGERE : PAGE_PARC_PARCELLE);
+    EXPECT_EQ(f.VilleSelect + f.ExploSelect, 0);
+    const char* neutres[NB_LIGNES_PARC] = {" Terre d'un autre État", " Travaux : inconnus", " Sous-sol : inconnu",
+                                           " Aucune action possible"};
+    for (int i = 0; i < NB_LIGNES_PARC; ++i) {
+      EXPECT_STREQ(f.Info.Ligne[i].Texte, neutres[i]) << i;
+      EXPECT_EQ(f.Info.Ligne[i].Action, nullptr) << i;
+      EXPECT_EQ(f.Info.Ligne[i].Code, AP_AUCUNE) << i;
+    }
+  }
   EXPECT_EQ(etat->GetImgWinParc(), SOL_PRAIRIE);  // another state's exploitation
 }
 

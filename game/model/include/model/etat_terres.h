@@ -21,13 +21,17 @@ struct STache {
 };
 
 // The parcel window of the current parcel, as the shell shows it: its
-// lines, its page (30 parcel, 31 exploitation, 32 the player's city, 43
-// another state's city), the selection flags, the kind shown (112: a site,
-// -1: none) and what that kind misses (empty texts: nothing).
+// lines, its page of the statistics panel, the selection flags (0 or 1),
+// the kind shown (112: a site, -1: none) and what that kind misses (empty
+// texts: nothing).
+constexpr int PAGE_PARC_PARCELLE = 30;         // a parcel, or another state's land
+constexpr int PAGE_PARC_EXPLOITATION = 31;     // the player's exploitation
+constexpr int PAGE_PARC_VILLE = 32;            // the player's city
+constexpr int PAGE_PARC_VILLE_ETRANGERE = 43;  // another state's city
 constexpr int TYPE_AFFICHE_CHANTIER = 112;
 struct SFenetreParc {
   SInfoParc Info;
-  int Page = 30;
+  int Page = PAGE_PARC_PARCELLE;
   int VilleSelect = 0;
   int ExploSelect = 0;
   int TypeAffiche = -1;

@@ -101,6 +101,9 @@ struct CConst {  // 16 bytes
 // The lines of virgin land: those of a bare parcel, its construction line
 // " Terrain inconstructible" with no action when no kind may stand there.
 void LignesTerrainVierge(SInfoParc& info, bool constructible);
+// The lines of land of a state the player does not hold: texts that tell
+// nothing of its works, and no action.
+void LignesEtatEtranger(SInfoParc& info);
 
 struct CVille {  // 104 bytes
   static constexpr int TAILLE = 104, NB_LONGS = 26, NB_RESEAUX = 16, TAILLE_NOM = 20;
