@@ -974,6 +974,60 @@ TEST_F(Actions, TheExploitationPageRunsItsLinesAndACancelStartsNothing) {
   EXPECT_FALSE(LireParcel(*e.ParcellesT(), p, parc) && (parc.Flags & 4));
 }
 
+// The parcel window is the statistics panel's page of what stands on the
+// parcel: a bare parcel's, the player's exploitation's, his city's; closed,
+// the region's page is back.  Under another page (a theme's, the journal)
+// a refresh brings its lines and its page up to date without showing it,
+// and a window closed under the journal leaves it to the region's page.
+TEST_F(Actions, TheParcelWindowIsTheStatisticsPageOfWhatStandsOnIt) {
+  AvecFenetres fenetres;
+  CEtat& e = *ptEtat[3];
+  Theme = 0;
+  SaveNumHWin = -1;
+  const int32_t p = ParcelleNue();
+  ASSERT_GE(p, 0);
+  const int32_t q = e.Exploitations()->GetRecord(0)[0];
+  const int32_t v = e.Villes()->GetRecord(0)[0];
+  const struct {
+    int32_t parcelle;
+    int page;
+  } cas[] = {{p, PAGE_PARC_PARCELLE}, {q, PAGE_PARC_EXPLOITATION}, {v, PAGE_PARC_VILLE}};
+  for (const auto& c : cas) {
+    ChoisirParcelle(c.parcelle);
+    if (c.parcelle == v) {
+      ParcVilleCour = v;
+      carte::ShowWinParc();
+    }
+    EXPECT_EQ(NumHWinStat, c.page) << c.parcelle;
+    carte::DestroyWinParc();
+    EXPECT_EQ(NumHWinStat, tHWinStat[0][3]) << c.parcelle;
+  }
+  // A theme's page over the window: a refresh leaves it there.
+  ChoisirParcelle(p);
+  SelectNumHWin(-1);
+  carte::UpdateParcCour(p);
+  EXPECT_EQ(NumHWinStat, tHWinStat[0][3]);
+  // The journal over it while the parcel is built on: the journal closed,
+  // the window shows the exploitation's page.
+  ChoisirParcelle(p);
+  PushHWin();
+  NumHWinStat = 39;
+  CConst c;
+  c.Parcelle = p;
+  c.Code = static_cast<uint16_t>(ListeConst[0] << 9);
+  EcrireConst(*e.Exploitations(), c);
+  carte::UpdateParcCour(p);
+  EXPECT_EQ(NumHWinStat, 39);
+  EffaceJournal();
+  EXPECT_EQ(NumHWinStat, PAGE_PARC_EXPLOITATION);
+  // Closed under the journal: the journal gives way to the region's page.
+  PushHWin();
+  NumHWinStat = 39;
+  carte::DestroyWinParc();
+  EffaceJournal();
+  EXPECT_EQ(NumHWinStat, tHWinStat[0][3]);
+}
+
 // A programme's law table left open by the player (no vote) goes when
 // another information page opens: the law pages show and set the state's
 // own laws again, and no change made there is lost in the table. An

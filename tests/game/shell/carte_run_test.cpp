@@ -18,12 +18,19 @@
 
 #include "jeu_run_fixture.h"
 #include "model/election.h"
+#include "model/etat.h"
+#include "model/etat_terres.h"
 #include "model/map.h"
 #include "model/monde_tables.h"
+#include "shell/actions_jeu.h"
 #include "shell/carte.h"
+#include "shell/codes_liaison.h"
+#include "shell/etat_panneaux.h"
 #include "shell/globals.h"
+#include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
+#include "shell/liaison.h"
 #include "shell/mainloop.h"
 #include "shell/navigation.h"
 #include "shell/rafraichir.h"
@@ -49,6 +56,27 @@ bool PointEtat(int etat, int* x, int* y) {
   *x = points[points.size() / 2].first;
   *y = points[points.size() / 2].second;
   return true;
+}
+
+// A point of the map window over a parcel, away from the edges.
+bool PointParcelle(int32_t parcelle, int* x, int* y) {
+  for (int py = 20; py < pMap->HauteurVue - 20; py += 2)
+    for (int px = 20; px < pMap->LargeurVue - 20; px += 2)
+      if (pMap->GetAdrMapXY(px, py) == parcelle) {
+        *x = px, *y = py;
+        return true;
+      }
+  return false;
+}
+
+// The texts the statistics panel draws for the parcel window's lines (code
+// T_STAT_PARC) or their actions (T_STAT_PARC2); a line not drawn: empty.
+std::vector<std::string> LignesAffichees(int code) {
+  std::vector<std::string> out(NB_LIGNES_PARC);
+  for (const ZONE& z : pHCStatis->Emplacements())
+    if (CodeDe(z.hc->Item2) == code && IndexDe(z.hc->Item2) < NB_LIGNES_PARC)
+      out[IndexDe(z.hc->Item2)] = GetTexte(z.hc->Item2);
+  return out;
 }
 
 // A desktop pixel as red, green and blue (5 bits each).
@@ -163,6 +191,13 @@ TEST(CarteRun, FromTheWorldDownToARegion) {
     UpdateWindow(hWndMap);
   };
   auto verifier = []() { VerifierVue(etat); };
+  static constexpr int kEtranger = 20;  // a state of another country
+  static auto descendreDans = [](int e) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(PointEtat(e, &x, &y)) << "zoom " << pMap->Zoom;
+    Descendre(x, y);
+    UpdateWindow(hWndMap);
+  };
   auto niveau = [](int n, int zoom) {
     return [n, zoom]() {
       EXPECT_EQ(Niveau, n);
@@ -190,15 +225,80 @@ TEST(CarteRun, FromTheWorldDownToARegion) {
        [=] {
          EXPECT_EQ(iso_select, 1);
          EXPECT_EQ(NumParcCour, pMap->GetAdrMapXY(pMap->LargeurVue / 2, pMap->HauteurVue / 2));
-         // The parcel window is the region's statistics page showing the parcel.
+         // The parcel window is the statistics panel's page for what
+         // stands on the parcel.
          const int page = FenetreParc.Page;
-         EXPECT_TRUE(page == 30 || page == 31 || page == 32 || page == 43) << page;
-         EXPECT_EQ(NumHWinStat, 24);
+         EXPECT_TRUE(page == PAGE_PARC_PARCELLE || page == PAGE_PARC_EXPLOITATION || page == PAGE_PARC_VILLE ||
+                     page == PAGE_PARC_VILLE_ETRANGERE)
+             << page;
+         EXPECT_EQ(NumHWinStat, page);
        }},
       {[] { SendMessageA(hWndMap, WM_RBUTTONDOWN, 0, static_cast<LPARAM>(300 | (200 << 16))); }, "carte-fermee",
        [=] {
          EXPECT_EQ(iso_select, 0);  // the first right click closes the parcel window
          EXPECT_EQ(Niveau, 3);
+         EXPECT_EQ(NumHWinStat, 24);  // and the region's page is back
+       }},
+      {[] {
+         // The region's city, its window the page of the player's city.
+         carte::CentrerVille();
+         UpdateMap();
+         int x = 0, y = 0;
+         ASSERT_TRUE(PointParcelle(ParcVilleCour, &x, &y));
+         Descendre(x, y);
+         UpdateWindow(hWndMap);
+       },
+       "carte-ville",
+       [] {
+         EXPECT_EQ(NumHWinStat, PAGE_PARC_VILLE);
+         EXPECT_EQ(jeurun::Titre(pHCStatis), "Votre ville");
+       }},
+      // Down into a state of another country, and into one of its regions.
+      {[] { gotozoom2(1); }, "carte-monde-2", [] { EXPECT_EQ(Niveau, 0); }},
+      {[] { descendreDans(kEtranger); }, "carte-pays-2", [] { EXPECT_EQ(Niveau, 1); }},
+      {[] { descendreDans(kEtranger); }, "carte-etat-2", [] { EXPECT_EQ(Niveau, 2); }},
+      {[] { descendreDans(kEtranger); }, "carte-region-2", [] { EXPECT_EQ(Niveau, 3); }},
+      {[] {
+         // A parcel of that state without a city.
+         std::vector<std::pair<int, int>> points;
+         for (int py = 40; py < pMap->HauteurVue - 40; py += 4)
+           for (int px = 40; px < pMap->LargeurVue - 40; px += 4) {
+             const int32_t p = pMap->GetAdrMapXY(px, py);
+             if (p >= 0 && pMap->GetEtatXY(px, py) == kEtranger && (pMap->GetCellule(p) & 0xC000) != 0xC000)
+               points.push_back({px, py});
+           }
+         ASSERT_FALSE(points.empty());
+         Descendre(points[points.size() / 2].first, points[points.size() / 2].second);
+         UpdateWindow(hWndMap);
+       },
+       "carte-parcelle-etrangere",
+       [] {
+         // Another state's land: lines that tell nothing, no action, and
+         // no word of the keys that act on the player's land.
+         ASSERT_EQ(NumEtatSelect, kEtranger);
+         EXPECT_EQ(NumHWinStat, PAGE_PARC_PARCELLE);
+         const std::vector<std::string> lignes = LignesAffichees(T_STAT_PARC), actions = LignesAffichees(T_STAT_PARC2);
+         // Its title: the ground's name, as the state owning it reads it.
+         EXPECT_EQ(pEtatCour, ptEtat[kEtranger]);
+         EXPECT_STREQ(GetTexte(ItemId(T_TITRE_PARC, 0)), ttTerrain[SolCellule(pMap->GetCellule(NumParcCour))]);
+         EXPECT_EQ(lignes[0], " Terre d'un autre État");
+         EXPECT_EQ(lignes[3], " Aucune action possible");
+         for (int i = 0; i < NB_LIGNES_PARC; ++i) EXPECT_EQ(actions[i], "") << i;
+         for (const ZONE& z : pHCStatis->Emplacements()) EXPECT_NE(z.hc->Type, HT_PARAGRAPHE);
+       }},
+      {[] {
+         carte::CentrerVille();
+         UpdateMap();
+         int x = 0, y = 0;
+         ASSERT_TRUE(PointParcelle(ParcVilleCour, &x, &y));
+         Descendre(x, y);
+         UpdateWindow(hWndMap);
+       },
+       "carte-ville-etrangere",
+       [] {
+         EXPECT_EQ(NumHWinStat, PAGE_PARC_VILLE_ETRANGERE);
+         EXPECT_EQ(jeurun::Titre(pHCStatis), "Ville étrangère");
+         EXPECT_EQ(LignesAffichees(T_STAT_PARC)[1], " Travaux : inconnus");
        }},
   };
   g_index = 0;

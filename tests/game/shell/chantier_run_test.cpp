@@ -117,6 +117,12 @@ TEST(ChantierRun, TheInformationPanelBuildsTheKindPickedAndDemolishes) {
                    }});
   p.pas.push_back({"region", [] { return JeuLibre() && jeurun::CliquerZone(hWndzoom2, pHCzoom2, "gotozoom2", 4); }, 20});
   p.pas.push_back(Parcelle("parcelle", Nue));
+  // Its window: the statistics panel's parcel page.
+  p.pas.push_back({"fenetre-parcelle", [] {
+                     EXPECT_EQ(NumHWinStat, PAGE_PARC_PARCELLE);
+                     EXPECT_EQ(jeurun::Titre(pHCStatis), "Parcelle");
+                     return true;
+                   }});
   static int32_t parcelle = -1;
   // A kind picked, then Esc: nothing is built.
   OuvrirChoix(p, "choix");
@@ -180,12 +186,14 @@ TEST(ChantierRun, TheInformationPanelBuildsTheKindPickedAndDemolishes) {
                      EXPECT_EQ(GenreChantier(site.Code), CH_DEMOLIR);
                      return true;
                    }});
-  // The region's page beside the map shows every line of the parcel's
-  // window, the demolition under way too, and an action only where the
-  // line offers one: none while the exploitation is being pulled down.
+  // The parcel's window beside the map, the statistics panel's page of an
+  // exploitation, shows every line, the demolition under way too, and an
+  // action only where the line offers one: none while the exploitation is
+  // being pulled down.
   p.pas.push_back({"region-demolition", [] {
                      if (!JeuLibre()) return false;
-                     EXPECT_EQ(NumHWinStat, 24);
+                     EXPECT_EQ(NumHWinStat, PAGE_PARC_EXPLOITATION);
+                     EXPECT_EQ(jeurun::Titre(pHCStatis), "Exploitation");
                      EXPECT_TRUE(iso_select);
                      EXPECT_EQ(NumParcCour, exploitation);
                      std::vector<std::string> lignes(NB_LIGNES_PARC), actions(NB_LIGNES_PARC);

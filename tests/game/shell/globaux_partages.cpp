@@ -37,7 +37,7 @@ bool Remettre(T&... globaux) {
     Remettre(NumHWinTrans, NumHWinDial, NumHWinStat, dial_ouvert, FullWin_On, interlocuteur_selectionne,
              thermplus, thermmoins, OffsetTrans, DepartJeuEnCours, RunFlags, GlobeCount, HelpProcessEnCours) &&
     // the dialogue's choices and confirmations
-    Remettre(InventionSelect, construct_select, type_explo_select, ExploSelect, ville_select, ConstructionUrbaine,
+    Remettre(InventionSelect, construct_select, type_explo_select, ExploSelect, ConstructionUrbaine,
              interlocuteur_selectionne_icone, Tete_Enfonce, DialogueTraites, info, isclik, DispoJoueur,
              FlgConfirmation, Erreur_Chargement, index_ecriture, index_lecture, txtConfirmation, txtNomJoueur,
              ptxtResultGrandChantier, pInfo, LastExploSelect, Chantier_On, ChantierCour, Popup_On) &&

@@ -21,7 +21,6 @@ extern int32_t InventionSelect;     // chosen invention (255: none)
 extern int32_t construct_select;    // an exploitation kind is being chosen
 extern int32_t type_explo_select;   // 1 or 2 while a kind is chosen for the parcel
 extern int32_t ExploSelect;         // the kind chosen in the overlay (NB_TYPES_EXPLO: none)
-extern int32_t ville_select;        // 1: a city is selected
 extern uint8_t ConstructionUrbaine[NB_BATIMENTS_URBAINS];  // requested city buildings
 extern const uint8_t MaxConstBat[NB_BATIMENTS_URBAINS];    // their most per order
 extern int32_t interlocuteur_selectionne_icone;            // 1: an adviser is chosen

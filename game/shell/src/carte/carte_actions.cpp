@@ -14,11 +14,13 @@
 #include "platform/bitmap.h"
 #include "platform/tablelong.h"
 #include "shell/carte.h"
+#include "shell/etat_panneaux.h"
 #include "shell/globals.h"
 #include "shell/rafraichir.h"
 #include "shell/actions_jeu.h"
 #include "shell/kvapp.h"
 #include "shell/mainloop.h"
+#include "shell/navigation.h"
 #include "shell/windows.h"
 
 int32_t iso_select = 0;
@@ -34,6 +36,11 @@ uint8_t tEtatSelect[33];
 namespace carte {
 
 namespace {
+
+bool PageFenetreParc(int page) {
+  return page == PAGE_PARC_PARCELLE || page == PAGE_PARC_EXPLOITATION || page == PAGE_PARC_VILLE ||
+         page == PAGE_PARC_VILLE_ETRANGERE;
+}
 
 CEtat* EtatParc(int32_t p) {
   if (!pMap) return nullptr;
@@ -202,6 +209,7 @@ void SelectVille(int x, int y) {
   ParcVilleCour = AUCUNE_VILLE;
   pMap->VilleSelect = -1;
   if (CEtat* e = EtatParc(p)) {
+    pEtatCour = e;
     CVille v;
     if (e->GetVilleProx(p, v)) {
       ParcVilleCour = v.Parcelle;
@@ -219,6 +227,7 @@ void LeftButtonDown(int x, int y) {
     return;
   }
   NumParcCour = p;
+  pEtatCour = e;
   pMap->ParcelleSelect = p;
   ParcVilleCour = AUCUNE_VILLE;
   CVille v;
@@ -229,6 +238,8 @@ void LeftButtonDown(int x, int y) {
   ShowWinParc();
 }
 
+// The parcel window is the statistics panel's page that GetInfoParc picks
+// for what stands on the parcel.
 void ShowWinParc() {
   CEtat* e = EtatParc(NumParcCour);
   if (!e) return;
@@ -236,18 +247,27 @@ void ShowWinParc() {
   MarqueurParc = 1;
   FenetreParc = SFenetreParc{};
   e->GetInfoParc(FenetreParc);
-  UpdateStatis();  // the region's page shows the parcel
+  SelectNumHWin(FenetreParc.Page);
+  UpdateStatis();
   if (pMap && pMap->Zoom == 8) AffSpriteIso(RECT{0, 0, pMap->LargeurVue, pMap->HauteurVue});
   Invalider();
 }
 
 void UpdateParcCour(int32_t parcelle) {
   if (!iso_select || parcelle != NumParcCour) return;
-  if (CEtat* e = EtatParc(parcelle)) {
-    CVille v;
-    if (e->GetVilleProx(parcelle, v)) ParcVilleCour = v.Parcelle;
+  CEtat* e = EtatParc(parcelle);
+  if (!e) return;
+  CVille v;
+  if (e->GetVilleProx(parcelle, v)) ParcVilleCour = v.Parcelle;
+  if (PageFenetreParc(NumHWinStat)) {
+    ShowWinParc();
+  } else {
+    // Another page over the window (a theme's, the journal): its lines are
+    // brought up to date, and the page it comes back to with them.
+    FenetreParc = SFenetreParc{};
+    e->GetInfoParc(FenetreParc);
+    if (PageFenetreParc(SaveNumHWin)) SaveNumHWin = FenetreParc.Page;
   }
-  ShowWinParc();
   if (pMap && pMap->Zoom == 8) AffMapIso(0, 0, pMap->LargeurVue, pMap->HauteurVue);
 }
 
@@ -256,6 +276,9 @@ void DestroyWinParc() {
   if (!iso_select) return;
   iso_select = 0;
   MarqueurParc = 0;
+  // Closed, the window leaves the statistics panel to its level's page.
+  if (PageFenetreParc(SaveNumHWin)) SaveNumHWin = -1;
+  if (PageFenetreParc(NumHWinStat)) SelectNumHWin(-1);
   UpdateStatis();
   if (pMap && pMap->Zoom == 8) AffSpriteIso(RECT{0, 0, pMap->LargeurVue, pMap->HauteurVue});
   Invalider();

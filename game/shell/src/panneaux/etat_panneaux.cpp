@@ -11,7 +11,6 @@ int32_t InventionSelect = AUCUNE_INVENTION;
 int32_t construct_select = 0;
 int32_t type_explo_select = 0;
 int32_t ExploSelect = NB_TYPES_EXPLO;
-int32_t ville_select = 0;
 uint8_t ConstructionUrbaine[NB_BATIMENTS_URBAINS];
 const uint8_t MaxConstBat[NB_BATIMENTS_URBAINS] = {20, 20, 10, 10, 10, 8, 8, 8, 6, 6, 6, 5, 5, 4, 4, 4};
 int32_t interlocuteur_selectionne_icone = 0;

@@ -234,8 +234,10 @@ int GetOnOff(int id) {
       return i < 4 && tGrandChantier[i] != 0xFFFF;
     case O_CONSTRUCT_SELECT:
       return construct_select != 0;
-    case O_VILLE_SELECT:
-      return ville_select == 1;
+    case O_VILLE_SELECT: {
+      const SFenetreParc* f = FenetresPanneaux().FenetreParc();
+      return f && f->VilleSelect == 1;
+    }
     case O_PRESIDENT:
       return bPresident;
     case O_GOUVERNEUR:

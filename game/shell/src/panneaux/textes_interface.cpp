@@ -285,6 +285,11 @@ const char* const ttInterface[] = {
     "Espace et technologie :",
     "Médecine :",
     "Société et communication :",
+    "Parcelles",
+    "Cliquez une parcelle de la carte pour ouvrir sa fenêtre à la place de cette page ; un clic droit sur la carte la referme.",
+    "Sur la carte, les touches U, E et Inser urbanisent, explorent et construisent la dernière exploitation choisie ; le bouton Terrain ouvre le choix des constructions. Un clic droit sur la carte revient à la région.",
+    "Le bouton Terrain ouvre la page de l'exploitation, pour la rénover ou la démolir. Un clic droit sur la carte revient à la région.",
+    "Le bouton Terrain ouvre les équipements de la ville. Un clic droit sur la carte revient à la région.",
 };
 const int NB_MOTS_INTERFACE = static_cast<int>(std::size(ttInterface));
 
