@@ -3,8 +3,10 @@
 // side under the page's title) holds the tab of the page it is on; any
 // other labelled button opens the page its label names: the label is in
 // the target page's title, or the pair is one of the known ones below.
-// Every page of the dialogue overlay is reached from the pages the
-// information buttons open.
+// Every page of the dialogue overlay and of the statistics panel is
+// reached from the pages the game opens itself (the information buttons,
+// the levels and themes, the parcel window...), or holds nothing but its
+// background; a page reached is never one of those.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,9 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "model/etat_terres.h"
+#include "model/monde_tables.h"
 #include "shell/actions.h"
+#include "shell/actions_jeu.h"
+#include "shell/globals.h"
 #include "shell/hypercontrol.h"
 #include "shell/liaison.h"
+#include "shell/navigation.h"
 #include "testutil.h"
 
 namespace {
@@ -54,19 +61,50 @@ TEST(NavigationPages, EveryPageSwitchOpensAPageThatExistsAndThatItsLabelNames) {
     const std::vector<uint8_t> octets = kvtest::read_file(dir / ("disc/" + std::string(f)));
     ASSERT_TRUE(HWIN::Lire(octets.data(), octets.size(), l.hwin.get())) << f;
   }
-  // Action -> the layout it switches and the page an argument names.
+  // Action -> the layout it switches and the page an argument names (-1:
+  // none); whether its button's label names that page.
   struct Cible {
     const char* action;
     const char* layout;
-    int decalage;
+    int (*page)(int arg);
+    bool etiquette;
   };
-  const Cible cibles[] = {{"GotoHDial", "transparence1.bin", -1},   {"Passage_X_480", "transparence1.bin", 0},
-                          {"Passage_X_FullWin", "HCElec.bin", 0}, {"SelectPage800", "HCElec.bin", 0},
-                          {"GotoHWin", "hcmaxi.bin", -1}};
+  const Cible cibles[] = {
+      {"GotoHDial", "transparence1.bin", [](int a) { return a - 1; }, true},
+      {"Passage_X_480", "transparence1.bin", [](int a) { return a; }, true},
+      {"Passage_X_FullWin", "HCElec.bin", [](int a) { return a; }, true},
+      {"SelectPage800", "HCElec.bin", [](int a) { return a; }, true},
+      {"GotoHWin", "hcmaxi.bin", [](int a) { return a - 1; }, true},
+      // The age pyramids: the country's, or one state's (a row of names).
+      {"PyramideAges", "hcmaxi.bin",
+       [](int a) {
+         PyramideAges(a);
+         return static_cast<int>(NumHWinStat);
+       },
+       false}};
+  // The pages each panel opens itself, and the pages each page opens.
+  struct Acces {
+    std::set<int> racines;
+    std::map<int, std::set<int>> liens;
+  };
+  std::map<std::string, Acces> acces;
+  acces["transparence1.bin"].racines = {11, 0, 23, 32, 34, 19, 33, 15, 31, 7, 36, 37,  // the information buttons'
+                                        5};                                            // the S key's
+  // The statistics panel: the page of each level and theme as the
+  // selection gives it (a country held, one not held without a spy, one
+  // outside the five), the telex journal, the parcel window's pages.
+  std::set<int>& stat = acces["hcmaxi.bin"].racines;
+  tPaysJoueur[0] = 1;
+  for (int t = 0; t < 4; ++t)
+    for (int n = 0; n < 4; ++n)
+      for (int pays : {0, 1, NB_PAYS}) {
+        Theme = t, Niveau = n, NumPaysSelect = pays;
+        if (pays < NB_PAYS) tEspions[pays][t] = 0;
+        SelectNumHWin(-1);
+        stat.insert(NumHWinStat);
+      }
+  stat.insert({39, PAGE_PARC_PARCELLE, PAGE_PARC_EXPLOITATION, PAGE_PARC_VILLE, PAGE_PARC_VILLE_ETRANGERE});
   int vus = 0;
-  std::map<int, std::set<int>> liens;  // overlay page -> the overlay pages it opens
-  std::set<int> racines = {11, 0, 23, 32, 34, 19, 33, 15, 31, 7, 36, 37,  // the information buttons'
-                           5};                                            // the S key's
   for (auto& [nom, l] : layouts)
     for (int page = 0; page < l.hwin->NbPages(); ++page) {
       std::map<std::pair<const char*, int>, std::set<int>> rangees;  // (layout, top) -> pages
@@ -78,17 +116,15 @@ TEST(NavigationPages, EveryPageSwitchOpensAPageThatExistsAndThatItsLabelNames) {
           ASSERT_TRUE(ChercherAction(c.action, &entree));
           if (r[i].Action >> 8 != entree) continue;
           const int arg = r[i].Action & 0xFF;
-          if (c.decalage < 0 && arg == 0) continue;  // 0: no page
+          const int vise = c.page(arg);
+          if (vise < 0) continue;  // no page
           HWIN& cible = *layouts[c.layout].hwin;
-          const int vise = arg + c.decalage;
           const std::string ou = nom + " page " + std::to_string(page) + " " + c.action + ":" + std::to_string(arg);
           ++vus;
           ASSERT_LT(vise, cible.NbPages()) << ou;
-          if (std::strcmp(c.layout, "transparence1.bin") == 0) {
-            if (nom == "transparence1.bin") liens[page].insert(vise);
-            else racines.insert(vise);
-          }
-          if (r[i].Type != 15) continue;
+          if (nom == c.layout) acces[c.layout].liens[page].insert(vise);
+          else acces[c.layout].racines.insert(vise);
+          if (r[i].Type != 15 || !c.etiquette) continue;
           if (r[i].Y1 < 60) rangees[{c.layout, r[i].Y1}].insert(vise);
           const char* t = GetTexte(r[i].Item2);
           const std::string label = t ? t : "", titre = Titre(cible, vise);
@@ -106,19 +142,29 @@ TEST(NavigationPages, EveryPageSwitchOpensAPageThatExistsAndThatItsLabelNames) {
       }
     }
   EXPECT_GT(vus, 50);
-  std::set<int> atteintes = racines;
-  for (std::vector<int> file(racines.begin(), racines.end()); !file.empty();) {
-    const int page = file.back();
-    file.pop_back();
-    for (int vise : liens[page])
-      if (atteintes.insert(vise).second) file.push_back(vise);
-  }
-  // The game opens page 6 itself (the lost election); a page that holds
-  // nothing but its background only keeps the numbers of those after it.
-  HWIN& overlay = *layouts["transparence1.bin"].hwin;
-  for (int page = 0; page < overlay.NbPages(); ++page) {
-    if (page == 6 || (overlay.NbZones(page) == 1 && overlay.Page(page)[0].Type == HT_FOND)) continue;
-    EXPECT_TRUE(atteintes.count(page)) << "transparence1.bin page " << page;
+  // The game also opens overlay page 6 itself (the lost election).  A page
+  // that holds nothing but its background only keeps the numbers of those
+  // after it: no way may lead there.
+  acces["transparence1.bin"].racines.insert(6);
+  for (const char* fichier : {"transparence1.bin", "hcmaxi.bin"}) {
+    const Acces& a = acces[fichier];
+    std::set<int> atteintes = a.racines;
+    for (std::vector<int> file(a.racines.begin(), a.racines.end()); !file.empty();) {
+      const int page = file.back();
+      file.pop_back();
+      const auto liens = a.liens.find(page);
+      if (liens == a.liens.end()) continue;
+      for (int vise : liens->second)
+        if (atteintes.insert(vise).second) file.push_back(vise);
+    }
+    HWIN& h = *layouts[fichier].hwin;
+    int pleines = 0;
+    for (int page = 0; page < h.NbPages(); ++page) {
+      const bool vide = h.NbZones(page) == 1 && h.Page(page)[0].Type == HT_FOND;
+      pleines += !vide;
+      EXPECT_NE(vide, atteintes.count(page) > 0) << fichier << " page " << page << (vide ? ": empty" : ": no way to it");
+    }
+    EXPECT_GT(pleines, 20) << fichier;
   }
 }
 
