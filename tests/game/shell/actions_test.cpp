@@ -668,8 +668,8 @@ TEST_F(Actions, ASelectionOutsideTheStatesAndCountriesChangesNothing) {
 
 // In a region, a click where no state lies leaves no current state and the
 // statistics show page 0; a click on land after it selects its parcel and
-// shows the region's page again, where the parcel's lines are.
-TEST_F(Actions, ALandClickInARegionAfterTheSeaShowsTheRegionsPageAgain) {
+// shows its window's page.
+TEST_F(Actions, ALandClickInARegionAfterTheSeaShowsItsParcelsWindow) {
   ASSERT_TRUE(pMap);
   auto point = [](auto&& voulu, int* px, int* py) {
     for (int y = 0; y < pMap->HauteurVue; y += 4)
@@ -698,7 +698,7 @@ TEST_F(Actions, ALandClickInARegionAfterTheSeaShowsTheRegionsPageAgain) {
       Descendre(tx, ty);
       EXPECT_EQ(Niveau, 3) << s;
       EXPECT_EQ(iso_select, 1) << s;
-      EXPECT_EQ(NumHWinStat, tHWinStat[Theme][3]) << s;
+      EXPECT_EQ(NumHWinStat, FenetreParc.Page) << s;
       ++vus;
     }
     Monter();

@@ -99,10 +99,9 @@ void Descendre(int x, int y) {
       InitSelection(s);
     }
     carte::LeftButtonDown(x, y);
-    // The sea leaves no current state: page 0.  Land again has one, and
-    // its parcel's lines are on the region's page.
+    // The sea leaves no current state: page 0.  Land opens its parcel's
+    // window, whatever page was up.
     if (!etat) NumHWinStat = 0;
-    else if (NumHWinStat == 0) SelectNumHWin(-1);
   } else if (!etat) {
     return;  // the sea: nothing to go down into
   } else if (Niveau == 0) {
