@@ -883,6 +883,42 @@ std::set<std::string> TextesParc(int code, int i) {
   return out;
 }
 
+// The parcel window's title: the ground's name of every ground, and the
+// kind's name of every exploitation, on a bare cell read by a held state.
+std::set<std::string> TextesTitreParc() {
+  std::set<std::string> out;
+  constexpr int s = 3;
+  CEtat* e = ptEtat[s];
+  int32_t p = 0;
+  while (pMap && pMap->pGeo && p < MAP_CELLULES && pMap->pGeo[p] & 0xC000) ++p;
+  if (!e || !pMap || !pMap->pGeo || p == MAP_CELLULES) {
+    ADD_FAILURE() << "no bare parcel to title";
+    return out;
+  }
+  const uint16_t cellule = pMap->pGeo[p];
+  const int32_t parc = NumParcCour, ville = ParcVilleCour;
+  CEtat* const etat = pEtatCour;
+  const uint8_t joueur = tEtatJoueur[s];
+  tEtatJoueur[s] = 1, pEtatCour = e, NumParcCour = p, ParcVilleCour = AUCUNE_VILLE;
+  auto prendre = [&] { out.insert(GetTexte(ItemId(T_TITRE_PARC, 0))); };
+  for (uint16_t sol = 0; sol < NB_TERRAINS; ++sol) {
+    pMap->pGeo[p] = static_cast<uint16_t>((cellule & ~0x78) | sol << 3);
+    prendre();
+  }
+  pMap->pGeo[p] = static_cast<uint16_t>(cellule | 0x8000);
+  for (int k = 0; k < NB_TYPES_EXPLO; ++k) {
+    CConst c;
+    c.Parcelle = p;
+    c.Code = static_cast<uint16_t>(k << 9);
+    EcrireConst(*e->Exploitations(), c);
+    prendre();
+    EffacerRecord(*e->Exploitations(), p);
+  }
+  pMap->pGeo[p] = cellule;
+  tEtatJoueur[s] = joueur, pEtatCour = etat, NumParcCour = parc, ParcVilleCour = ville;
+  return out;
+}
+
 std::set<std::string> TextesGrandsTravaux() {
   std::set<std::string> out;
   const char* avant = ptxtResultGrandChantier;
@@ -1002,6 +1038,7 @@ std::set<std::string> TextesPossibles(uint16_t id, int page) {
       }
       break;
     case T_RESULTAT_GC: out = TextesGrandsTravaux(); break;
+    case T_TITRE_PARC: out = TextesTitreParc(); break;
     case T_STAT_PARC:
     case T_STAT_PARC2: out = TextesParc(CodeDe(id), i); break;
     case T_DISPO:

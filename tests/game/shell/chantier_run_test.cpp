@@ -3,7 +3,9 @@
 // bare parcel the construction button opens the construction choice; a
 // kind picked and the page left with Esc builds nothing; a kind picked and
 // "Construire" builds that kind at its own cost; on an exploitation the
-// same button opens its page, whose "Démolir" starts its demolition.
+// same button opens its page, whose "Démolir" starts its demolition.  The
+// parcel's window and the exploitation's page are titled with its ground's
+// or its kind's name.
 // Screenshots of each step are kept when KV_SCREENSHOTS names a folder.
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 
 #include "jeu_run_fixture.h"
 #include "model/etat.h"
+#include "model/etat_terres.h"
+#include "model/map.h"
 #include "model/parcelle.h"
 #include "model/terre.h"
 #include "shell/carte.h"
@@ -73,6 +77,19 @@ bool Exploitation() {
 
 bool Chantier(int32_t p, CChantier& site) { return LireChantier(*ptEtat[kEtat]->ChantiersT(), p, site); }
 
+// The text of the zone bound to `code` on the page a control shows.
+std::string TexteDe(CHyperControl* control, int code) {
+  for (const ZONE& z : control->Emplacements())
+    if (CodeDe(z.hc->Item2) == code) return GetTexte(z.hc->Item2);
+  return "(aucune zone)";
+}
+
+// The name of the exploitation's kind on the current parcel.
+std::string NomExploitation() {
+  CConst c;
+  return LireConst(*ptEtat[kEtat]->Exploitations(), NumParcCour, c) ? NomModeleExplo(c.Type()) : "";
+}
+
 // A kind of the construction page: the first one offered, or the last.
 int choisi = -1;
 bool ChoisirType(bool dernier) {
@@ -121,6 +138,7 @@ TEST(ChantierRun, TheInformationPanelBuildsTheKindPickedAndDemolishes) {
   p.pas.push_back({"fenetre-parcelle", [] {
                      EXPECT_EQ(NumHWinStat, PAGE_PARC_PARCELLE);
                      EXPECT_EQ(jeurun::Titre(pHCStatis), "Parcelle");
+                     EXPECT_EQ(TexteDe(pHCStatis, T_TITRE_PARC), ttTerrain[SolCellule(pMap->GetCellule(NumParcCour))]);
                      return true;
                    }});
   static int32_t parcelle = -1;
@@ -176,6 +194,8 @@ TEST(ChantierRun, TheInformationPanelBuildsTheKindPickedAndDemolishes) {
                      if (!dial_ouvert) return false;
                      EXPECT_EQ(NumHWinTrans, 34);
                      EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Exploitation");
+                     EXPECT_NE(NomExploitation(), "");
+                     EXPECT_EQ(TexteDe(pHCtransparance1, T_TITRE_PARC), NomExploitation());
                      return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Detruit", 2);
                    },
                    3});
@@ -194,6 +214,7 @@ TEST(ChantierRun, TheInformationPanelBuildsTheKindPickedAndDemolishes) {
                      if (!JeuLibre()) return false;
                      EXPECT_EQ(NumHWinStat, PAGE_PARC_EXPLOITATION);
                      EXPECT_EQ(jeurun::Titre(pHCStatis), "Exploitation");
+                     EXPECT_EQ(TexteDe(pHCStatis, T_TITRE_PARC), NomExploitation());  // its kind
                      EXPECT_TRUE(iso_select);
                      EXPECT_EQ(NumParcCour, exploitation);
                      std::vector<std::string> lignes(NB_LIGNES_PARC), actions(NB_LIGNES_PARC);

@@ -48,7 +48,7 @@ struct SLigneParc {
 };
 constexpr int NB_LIGNES_PARC = 4;
 struct SInfoParc {
-  const char* Titre = nullptr;
+  const char* Titre = nullptr;  // an exploitation's "Etat"; the panels title the window by GetTitreParc
   SLigneParc Ligne[NB_LIGNES_PARC];
 };
 // What the state's type tables say of an exploitation, for its lines.

@@ -184,11 +184,8 @@ const char* LigneParc(int i, bool action) {
   return l.Action ? l.Action : "";
 }
 
-const char* TitreParc() {
-  const SFenetreParc* f = FenetresPanneaux().FenetreParc();
-  if (f && f->Info.Titre) return f->Info.Titre;
-  return pEtatCour ? pEtatCour->GetTitreParc() : "";
-}
+// The parcel window's title: what stands there, or its ground.
+const char* TitreParc() { return pEtatCour ? pEtatCour->GetTitreParc() : ""; }
 
 // The cursor city's name; in the selection's form, only in the region view.
 const char* NomVille(bool selection) {
