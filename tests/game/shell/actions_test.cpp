@@ -850,6 +850,103 @@ TEST_F(Actions, TheConstructionChoiceBuildsTheKindPickedAtItsOwnCost) {
   }
 }
 
+// The information panel's "Terrain" button, in the region of a state the
+// player holds, is there whenever a parcel is selected, whatever stands on
+// it, as governor or not, and opens the page of what stands there; a site
+// started from it, or finished, leaves it there.  With no parcel selected,
+// or on another state's land, it is not.
+TEST_F(Actions, TheTerrainButtonIsThereOnEveryParcelOfAHeldRegion) {
+  AvecFenetres fenetres;
+  CEtat& e = *ptEtat[3];
+  const int32_t p = ParcelleNue();
+  ASSERT_GE(p, 0);
+  int32_t urbain = p + 1;  // another bare parcel, urbanised below
+  while (urbain < MAP_CELLULES && (pMap->GetEtatParc(urbain) != 3 || pMap->GetCellule(urbain) & 0xC000)) ++urbain;
+  int32_t etranger = 0;  // a parcel of a state the player does not hold
+  while (etranger < MAP_CELLULES &&
+         (pMap->GetEtatParc(etranger) < 0 || pMap->GetEtatParc(etranger) >= NB_ETATS ||
+          tEtatJoueur[pMap->GetEtatParc(etranger)] || pMap->GetEtatParc(etranger) == 3))
+    ++etranger;
+  ASSERT_LT(urbain, MAP_CELLULES);
+  ASSERT_LT(etranger, MAP_CELLULES);
+  const int32_t q = e.Exploitations()->GetRecord(0)[0];
+  const int32_t v = e.Villes()->GetRecord(0)[0];
+  auto choisir = [](int32_t parcelle, bool ville) {
+    ChoisirParcelle(parcelle);
+    const int s = pMap->GetEtatParc(parcelle);
+    NumEtatSelect = s;
+    pEtatCour = ptEtat[s];
+    ParcVilleCour = ville ? parcelle : AUCUNE_VILLE;
+    carte::ShowWinParc();
+  };
+  // The button on the parcel as it stands: unavailable (page 0) or the
+  // page it opens.
+  auto bouton = [](const char* nom, int page) {
+    SCOPED_TRACE(nom);
+    for (int32_t gouverneur : {0, 1}) {
+      bGouverneur = gouverneur;
+      Update_Dispo_info();
+      ASSERT_EQ(info[3], page ? 0 : 2) << gouverneur;
+      if (!page) continue;
+      ASSERT_EQ(gotoinfo6(3), 1) << gouverneur;
+      EXPECT_EQ(NumHWinTrans, page) << gouverneur;
+      ExitDialog(0);
+      EXPECT_EQ(info[3], 0) << gouverneur;
+    }
+    bGouverneur = 0;
+  };
+  CParcel parc;
+  parc.Parcelle = urbain;
+  parc.Flags = 2;
+  EcrireParcel(*e.ParcellesT(), parc);
+  pMap->pGeo[urbain] = static_cast<uint16_t>((pMap->pGeo[urbain] & 0x3FFF) | 0x4000);
+
+  choisir(p, false);
+  bouton("bare land", 19);
+  choisir(urbain, false);
+  bouton("urbanised land", 19);
+  Amenager(e.Terres(), p);
+  LancerChantier(e.Terres(), pMap);
+  choisir(p, false);
+  bouton("land being urbanised", 34);
+  choisir(q, false);
+  bouton("an exploitation", 34);
+  Demolir(e.Terres(), q);
+  LancerChantier(e.Terres(), pMap);
+  choisir(q, false);
+  bouton("an exploitation being pulled down", 34);
+  choisir(v, true);
+  bouton("the player's city", 32);
+  choisir(etranger, false);
+  EXPECT_EQ(iso_select, 1);
+  bouton("another state's land", 0);
+  choisir(urbain, false);
+  carte::DestroyWinParc();
+  bouton("no parcel", 0);
+
+  // A construction started from the button, then finished.
+  choisir(urbain, false);
+  ASSERT_EQ(gotoinfo6(3), 1);
+  ASSERT_EQ(NumHWinTrans, 19);
+  ASSERT_GT(e.GetListeConst(), 0);
+  SelectExplo(ListeConst[0]);
+  ExitDialog(1);
+  CChantier site;
+  ASSERT_TRUE(Chantier(urbain, &site));
+  bouton("a site started from the button", 34);
+  site.Progres = site.But;
+  site.Salaires = 0;
+  EcrireChantier(*e.ChantiersT(), site);
+  e.Greve = e.Emeute = 0;
+  e.RunChantier();
+  ASSERT_FALSE(Chantier(urbain));
+  CConst c;
+  ASSERT_TRUE(LireConst(*e.Exploitations(), urbain, c));
+  EXPECT_EQ(Chantier_On, 0);
+  EXPECT_EQ(info[3], 0);  // the availability refreshed as the site ended
+  bouton("the exploitation just built", 34);
+}
+
 // A choice on the parcel's first or second line runs that line's routine
 // when the overlay closes: its site starts when closed with a launch, and
 // is only prepared otherwise.
