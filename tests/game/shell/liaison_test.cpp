@@ -738,3 +738,47 @@ TEST_F(Liaisons, AdviserCardHoldsThePersonsFigures) {
   tEtatJoueur[etat] = tenu;
   pPresidence->Vider();
 }
+
+// The exploitation card reads the kind from the country of the current
+// parcel's state: two countries whose records of one kind differ from each
+// other (and from the sample's) show each their own production, life and
+// cost.
+TEST_F(Liaisons, ExploitationCardShowsTheKindOfTheParcelsCountry) {
+  const int kind = 4 * 7 + 1;  // a power plant's second level: a product, a unit
+  const int32_t parc = NumParcCour, choix = ExploSelect;
+  struct Cas {
+    int pays;
+    float production;
+    uint16_t vie, cout;
+  } const cas[] = {{0, 123456.0f, 17, 4321}, {2, 98765.0f, 63, 1500}};
+  SModeleExplo avant[NB_PAYS];
+  for (int p = 0; p < NB_PAYS; ++p) avant[p] = ptPays[p]->tTypeExplo[kind];
+  for (const Cas& k : cas) {
+    SModeleExplo& t = ptPays[k.pays]->tTypeExplo[kind];
+    t.Production = k.production, t.DureeVie = k.vie, t.Cout = k.cout;
+  }
+  ExploSelect = kind;
+  for (const Cas& k : cas) {
+    const CEtat& e = *ptEtat[tNumEtat[k.pays][0]];
+    ASSERT_GT(e.Villes()->GetCount(), 0);
+    NumParcCour = e.Villes()->GetRecord(0)[0];
+    const int produit = ptPays[k.pays]->tTypeExplo[kind].Produit();
+    ASSERT_TRUE(produit >= 0 && produit < NB_NOMS_PRODUITS);
+    const std::vector<std::string> carte{T(T_FICHE_EXPLO, 0), T(T_FICHE_EXPLO, 1), T(T_FICHE_EXPLO, 2),
+                                         T(T_FICHE_EXPLO, 3)};
+    EXPECT_EQ(carte, (std::vector<std::string>{
+                         ttExploCourt(kind),
+                         std::string("Production : ") + ttProduit[produit] + ": " +
+                             std::to_string(static_cast<int>(k.production)) + " " + ttUniteProduit[produit] +
+                             " par mois",
+                         "Durée de vie : " + std::to_string(k.vie) + " mois ",
+                         std::string("Coût : ") + Mille(k.cout, 0, 0) + " M#"}))
+        << "pays " << k.pays;
+  }
+  // No kind chosen: the card says so.
+  ExploSelect = NB_TYPES_EXPLO;
+  EXPECT_EQ(T(T_FICHE_EXPLO, 0), " Aucune.");
+  EXPECT_EQ(T(T_FICHE_EXPLO, 1), "");
+  for (int p = 0; p < NB_PAYS; ++p) ptPays[p]->tTypeExplo[kind] = avant[p];
+  NumParcCour = parc, ExploSelect = choix;
+}

@@ -126,6 +126,9 @@ class CEtat {
   double GetElecDette(double c);
 
   // --- economy ---
+  // An exploitation kind of the state's country (false off range or
+  // without a country).
+  bool TypeExplo(int type, SModeleExplo& m) const;
   void RunMois();
   void RunAn();
   void Production();
@@ -297,7 +300,6 @@ class CEtat {
   void CreerTables();
   void DetruireTables();
   void BookImpot(double paye);
-  bool TypeExplo(int type, SModeleExplo& m) const;
   bool TypeBat(int genre, SModeleBat& m) const;
   int NbVilles() const;
   int NbParcelles() const;

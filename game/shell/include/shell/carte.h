@@ -17,6 +17,7 @@
 #include "shell/carte_sprites.h"
 
 class CBitmap;
+class CEtat;
 
 // One entry per isometric sprite, in bank order.
 struct SBankSprEntree {
@@ -132,6 +133,8 @@ void SelectVille(int x, int y);
 // A click in the isometric view: the parcel becomes current and its window
 // opens, or closes for a parcel of no state.
 void LeftButtonDown(int x, int y);
+// The state owning a parcel (null for none or off the grid).
+CEtat* EtatParc(int32_t p);
 void ShowWinParc();
 void UpdateParcCour(int32_t parcelle);
 void DestroyWinParc();

@@ -35,17 +35,17 @@ uint8_t tEtatSelect[33];
 
 namespace carte {
 
+CEtat* EtatParc(int32_t p) {
+  if (!pMap) return nullptr;
+  const int e = pMap->GetEtatParc(p);
+  return e < NB_ETATS ? ptEtat[e] : nullptr;
+}
+
 namespace {
 
 bool PageFenetreParc(int page) {
   return page == PAGE_PARC_PARCELLE || page == PAGE_PARC_EXPLOITATION || page == PAGE_PARC_VILLE ||
          page == PAGE_PARC_VILLE_ETRANGERE;
-}
-
-CEtat* EtatParc(int32_t p) {
-  if (!pMap) return nullptr;
-  const int e = pMap->GetEtatParc(p);
-  return e < NB_ETATS ? ptEtat[e] : nullptr;
 }
 
 void Invalider() {

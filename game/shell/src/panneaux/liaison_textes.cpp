@@ -20,6 +20,7 @@
 #include "model/recherche.h"
 #include "model/textes.h"
 #include "platform/files.h"
+#include "shell/carte.h"
 #include "shell/cinema.h"
 #include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
@@ -64,13 +65,16 @@ int StatutSel() {
   return ptRecherche[NumEtatSelect]->GetStatInvention(InventionSelect) & 7;
 }
 
-// Line `ligne` of an exploitation kind's card: its name, its production,
-// its life, its cost (" Aucune." for no kind).
+// Line `ligne` of an exploitation kind's card: its name, then its
+// production, its life and its cost as the country of the current parcel's
+// state has the kind (" Aucune." for no kind).
 const char* CarteExploitation(int kind, int ligne) {
   if (kind < 0 || kind >= NB_TYPES_EXPLO) return ligne == 0 ? " Aucune." : "";
-  const SModeleExplo& m = TypesExploExemple()[kind];
+  if (ligne == 0) return ttExploCourt(kind);
+  SModeleExplo m;
+  const CEtat* e = carte::EtatParc(NumParcCour);
+  if (!e || !e->TypeExplo(kind, m)) return "";
   switch (ligne) {
-    case 0: return ttExploCourt(kind);
     case 1: {
       const int produit = m.Produit();
       if (produit < 0 || produit >= NB_NOMS_PRODUITS) return "Production : Aucune.";
