@@ -22,8 +22,14 @@
 namespace {
 
 struct MondeExemple {
-  MondeExemple() { CreerEtatsExemple(); }
-  ~MondeExemple() { DetruireEtatsExemple(); }
+  MondeExemple() {
+    CreerPaysExemple();
+    CreerEtatsExemple();
+  }
+  ~MondeExemple() {
+    DetruireEtatsExemple();
+    DetruirePaysExemple();
+  }
 };
 
 // The bytes of a state's record.

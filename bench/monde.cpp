@@ -142,21 +142,15 @@ namespace {
 struct MondeExemple {
   CMonde monde;
   MondeExemple() {
+    CreerPaysExemple();
     CreerEtatsExemple();
-    for (int p = 0; p < NB_PAYS; ++p) {
-      ptPays[p] = new CPays(p, NumEtatPays(p));
-      RemplirTypesExemple(*ptPays[p]);
-    }
     pMonde = &monde;
     compat::rt_srand(1);
   }
   ~MondeExemple() {
-    for (CPays*& p : ptPays) {
-      delete p;
-      p = nullptr;
-    }
     pMonde = nullptr;
     DetruireEtatsExemple();
+    DetruirePaysExemple();
   }
 };
 }  // namespace

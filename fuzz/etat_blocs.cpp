@@ -1,7 +1,8 @@
 // A state's saved block and its population's on broken bytes: a sample
 // state's block with the input written over it at a chosen place (and cut
 // short when asked), or the input alone; what is read is then run (a month
-// and a year) and saved again.  Seeded with the sample state's blocks.
+// and a year) and saved again.  Seeded with the sample state's blocks;
+// the sample countries give it its kinds.
 #include <compat/bytes.h>
 
 #include <algorithm>
@@ -43,6 +44,7 @@ void Graines(const fuzz::Graine& graine) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  CreerPaysExemple();  // the state's kinds are its country's
   fuzz::Graines(Graines);
   return 0;
 }

@@ -8,12 +8,14 @@
 #include <cstring>
 #include <vector>
 
+#include "model/economie_types.h"
 #include "model/etat.h"
 #include "model/map.h"
 #include "model/monde.h"
 #include "model/monde_tables.h"
 #include "model/nombres.h"
 #include "model/noms_villes.h"
+#include "model/pays.h"
 #include "platform/tablelong.h"
 
 namespace {
@@ -290,12 +292,27 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille, const uint16_t* inonde
   e.InitialisationDeDataDeRb();
 }
 
+void CreerPaysExemple() {
+  DetruirePaysExemple();
+  for (int p = 0; p < NB_PAYS; ++p) {
+    ptPays[p] = new CPays(p, NumEtatPays(p));
+    RemplirTypesExemple(*ptPays[p]);
+  }
+}
+
+void DetruirePaysExemple() {
+  for (CPays*& p : ptPays) {
+    delete p;
+    p = nullptr;
+  }
+}
+
 void CreerEtatsExemple(const uint16_t* grille, const uint16_t* inondee) {
   DetruireEtatsExemple();
   IModelMonde& m = ModelMonde();
-  for (int p = 0; p < 5; ++p)
+  for (int p = 0; p < NB_PAYS; ++p)
     for (int s = m.PremierEtat(p); s <= m.DernierEtat(p) && s < NB_ETATS; ++s) {
-      ptEtat[s] = new CEtat(s, p, nullptr);
+      ptEtat[s] = new CEtat(s, p, ptPays[p]);
       if (!ptEtat[s]->Villes()) ptEtat[s]->Reset();
       RemplirEtatExemple(*ptEtat[s], grille, inondee);
     }

@@ -117,12 +117,14 @@ class CModelMonde final : public IModelMonde {
   }
   const char* NomEtat(int etat) override { return etat >= 0 && etat < NB_ETATS ? ttEtat[etat] : ""; }
   const char* NomPays(int pays) override { return pays >= 0 && pays < NB_PAYS ? ttPays[pays] : ""; }
-  // The groups once the game has built them; the sample shares before.
+  // The groups once the game has built them; before, no group weighs: a
+  // need of 1, a wish of 2 % of the free money for every good but 7, and
+  // no representativity.
   float CoefBesoin(int etat, int produit) override {
-    return pEthnie ? pEthnie->GetCoefBesoin(etat, produit) : IModelMonde::CoefBesoin(etat, produit);
+    return pEthnie ? pEthnie->GetCoefBesoin(etat, produit) : 1.0f;
   }
   float Envie(int etat, int produit) override {
-    return pEthnie ? pEthnie->GetEnvie(etat, produit) : IModelMonde::Envie(etat, produit);
+    return pEthnie ? pEthnie->GetEnvie(etat, produit) : produit == 7 ? 0.0f : 0.02f;
   }
   float Representativite(int groupe, int etat) override {
     if (etat < 0 || etat >= NB_ETATS) return 0;
@@ -132,23 +134,22 @@ class CModelMonde final : public IModelMonde {
       return pReligion->GetRepresentativite(e, static_cast<unsigned char>(groupe - 3));
     if (groupe >= 5 && groupe <= 10 && pEthnie)
       return pEthnie->GetRepresentativite(e, static_cast<unsigned char>(groupe - 5));
-    return IModelMonde::Representativite(groupe, etat);
+    return 0;
   }
-  // The countries' type records.
+  // The countries' own type records (from the start state or the saved
+  // game); none without the country.
   bool ModeleExplo(int pays, int type, SModeleExplo& m) override {
-    if (pays < 0 || pays >= NB_PAYS || !ptPays[pays]) return IModelMonde::ModeleExplo(pays, type, m);
-    if (type < 0 || type >= NB_TYPES_EXPLO) return false;
+    if (pays < 0 || pays >= NB_PAYS || !ptPays[pays] || type < 0 || type >= NB_TYPES_EXPLO) return false;
     m = ptPays[pays]->tTypeExplo[type];
     return true;
   }
   bool ModeleBat(int pays, int genre, SModeleBat& m) override {
-    if (pays < 0 || pays >= NB_PAYS || !ptPays[pays]) return IModelMonde::ModeleBat(pays, genre, m);
-    if (genre < 0 || genre >= NB_TYPES_BAT) return false;
+    if (pays < 0 || pays >= NB_PAYS || !ptPays[pays] || genre < 0 || genre >= NB_TYPES_BAT) return false;
     m = ptPays[pays]->tTypeBat[genre];
     return true;
   }
   bool UniteUrbaine(int pays, SUniteUrbaine& u) override {
-    if (pays < 0 || pays >= NB_PAYS || !ptPays[pays]) return IModelMonde::UniteUrbaine(pays, u);
+    if (pays < 0 || pays >= NB_PAYS || !ptPays[pays]) return false;
     u.De(*ptPays[pays]);
     return true;
   }

@@ -211,10 +211,7 @@ void CreerModele(bool avecCartes) {
   for (int e = 0; e < NB_ETATS; ++e) ptRecherche[e] = new CRecherche(e, txt, std::strlen(txt));
   // The countries carry the sample type records: the states' hiring, wages
   // and output read them (the start state saves them with each country).
-  for (int p = 0; p < NB_PAYS; ++p) {
-    ptPays[p] = new CPays(p, NumEtatPays(p));
-    RemplirTypesExemple(*ptPays[p]);
-  }
+  CreerPaysExemple();
   CreerElections();
   g_monde = new CMonde();
   pMonde = g_monde;
@@ -239,10 +236,7 @@ void DetruireModele() {
   if (pMonde == g_monde) pMonde = nullptr;
   delete g_monde;
   g_monde = nullptr;
-  for (CPays*& p : ptPays) {
-    delete p;
-    p = nullptr;
-  }
+  DetruirePaysExemple();
   for (CRecherche*& r : ptRecherche) {
     delete r;
     r = nullptr;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/economie_types.h"
+#include "model/etat_exemple.h"
 #include "model/host.h"
 #include "model/monde.h"
 #include "model/terre.h"
@@ -67,6 +69,35 @@ struct FakeMonde : IModelMonde {
     n = "Pays" + std::to_string(p);
     return n.c_str();
   }
+  // The sample world's laws, group shares and country tables; no group
+  // weighs on needs or wishes, no election runs.
+  float ValeurLoi(int loi, int) override { return LoiExemple(loi).Valeur; }
+  float PoidsLoi(int loi) override { return LoiExemple(loi).Poids; }
+  float CoefBesoin(int, int) override { return 1.0f; }
+  float Envie(int, int produit) override { return produit == 7 ? 0.0f : 0.02f; }
+  float Representativite(int groupe, int etat) override { return RepresentativiteExemple(groupe, etat); }
+  int PolitiqueRevendicateur(int) override { return 0; }
+  int ReligionRevendicateur(int) override { return 0; }
+  int PolitiqueGouvernement(int) override { return 0; }
+  void ElectionRunMois(int) override {}
+  float OrientationPolitique(int) override { return 0; }
+  float OrientationReligieuse(int) override { return 0; }
+  bool ModeleExplo(int pays, int type, SModeleExplo& m) override {
+    if (pays < 0 || pays >= NB_PAYS || type < 0 || type >= NB_TYPES_EXPLO) return false;
+    m = TypesExploExemple()[type];
+    return true;
+  }
+  bool ModeleBat(int pays, int genre, SModeleBat& m) override {
+    if (pays < 0 || pays >= NB_PAYS || genre < 0 || genre >= NB_TYPES_BAT) return false;
+    m = TypesBatExemple()[genre];
+    return true;
+  }
+  bool UniteUrbaine(int pays, SUniteUrbaine& u) override {
+    if (pays < 0 || pays >= NB_PAYS) return false;
+    u = UniteUrbaineExemple();
+    return true;
+  }
+  void SetVieillissementPays(int, bool) override {}
   static bool Trouver(const std::map<int, CVille>& m, int k, CVille& v) {
     auto it = m.find(k);
     if (it == m.end()) return false;

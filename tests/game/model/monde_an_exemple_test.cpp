@@ -21,20 +21,14 @@ namespace {
 struct MondeExemple : AvecEtats {
   CMonde monde;
   MondeExemple() {
+    CreerPaysExemple();
     CreerEtatsExemple();
-    for (int p = 0; p < NB_PAYS; ++p) {
-      ptPays[p] = new CPays(p, NumEtatPays(p));
-      RemplirTypesExemple(*ptPays[p]);
-    }
     pMonde = &monde;
     ResetTablesMonde();
     cBanque = CBanque();
   }
   ~MondeExemple() {
-    for (CPays*& p : ptPays) {
-      delete p;
-      p = nullptr;
-    }
+    DetruirePaysExemple();
     pMonde = nullptr;
     ResetTablesMonde();
   }

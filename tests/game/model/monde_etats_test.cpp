@@ -15,11 +15,8 @@
 
 TEST(MondeEtats, FiveYearsOfTheClockWithCountriesAndWorld) {
   SetModelMonde(nullptr);
+  CreerPaysExemple();
   CreerEtatsExemple();
-  for (int p = 0; p < NB_PAYS; ++p) {
-    ptPays[p] = new CPays(p, NumEtatPays(p));
-    RemplirTypesExemple(*ptPays[p]);
-  }
   CMonde monde;
   CMonde* ancien = pMonde;
   pMonde = &monde;
@@ -40,10 +37,7 @@ TEST(MondeEtats, FiveYearsOfTheClockWithCountriesAndWorld) {
   EXPECT_GT(habitants, 5e9);
   EXPECT_LT(habitants, 8e9);
   pMonde = ancien;
-  for (CPays*& p : ptPays) {
-    delete p;
-    p = nullptr;
-  }
   DetruireEtatsExemple();
+  DetruirePaysExemple();
   cHorloge = depart;
 }

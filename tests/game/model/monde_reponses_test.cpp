@@ -84,6 +84,39 @@ TEST_F(PartieExemple, AccountItemsComeFromTheTypeAndTheBuildingKind) {
   }
 }
 
+// Each country's kinds, building kinds and urban unit are its own records
+// (from the start state or the saved game), not the sample's; a country
+// that does not exist has none.
+TEST_F(PartieExemple, EachCountryAnswersItsOwnTablesAndNoCountryNone) {
+  IModelMonde& m = ModelMonde();
+  CPays& pays = *ptPays[2];
+  pays.tTypeExplo[30].Production = 4242.0f;
+  pays.tTypeExplo[30].Cout = 77;
+  pays.tTypeBat[6].CoutNiveau = 3333;
+  pays.tBesoinUU[7] = 9.5f;
+  SModeleExplo t;
+  SModeleBat b;
+  SUniteUrbaine u;
+  ASSERT_TRUE(m.ModeleExplo(2, 30, t));
+  EXPECT_EQ(t.Production, 4242.0f);
+  EXPECT_EQ(t.Cout, 77);
+  ASSERT_TRUE(m.ModeleBat(2, 6, b));
+  EXPECT_EQ(b.CoutNiveau, 3333);
+  ASSERT_TRUE(m.UniteUrbaine(2, u));
+  EXPECT_EQ(u.tBesoin[7], 9.5f);
+  // Another country keeps its own.
+  ASSERT_TRUE(m.ModeleExplo(1, 30, t));
+  EXPECT_EQ(t.Production, ptPays[1]->tTypeExplo[30].Production);
+  EXPECT_NE(t.Production, 4242.0f);
+  // Without the country: nothing, whatever the sample tables hold.
+  CPays* tenu = ptPays[2];
+  ptPays[2] = nullptr;
+  EXPECT_FALSE(m.ModeleExplo(2, 30, t));
+  EXPECT_FALSE(m.ModeleBat(2, 6, b));
+  EXPECT_FALSE(m.UniteUrbaine(2, u));
+  ptPays[2] = tenu;
+}
+
 TEST_F(PartieExemple, NearestCityOfAParcel) {
   IModelMonde& m = ModelMonde();
   for (int s : {0, 12, 30}) {

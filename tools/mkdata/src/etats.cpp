@@ -23,6 +23,7 @@ static bool SurSonTerrain(const std::vector<uint16_t>& grille, CTableLong* t, in
 
 static mkdata::Step etats("30-states", [](const mkdata::Context& c) {
   const auto carte = mkdata::monde::Generer(false);
+  CreerPaysExemple();
   CreerEtatsExemple(carte.cellules.data());
   double habitants = 0;
   int villes = 0, parcelles = 0, explos = 0;
@@ -50,6 +51,7 @@ static mkdata::Step etats("30-states", [](const mkdata::Context& c) {
   for (int l = 0; l < NB_LOIS && ok; ++l)
     ok = LoiExemple(l).Valeur >= LoiExemple(l).Min && LoiExemple(l).Valeur <= LoiExemple(l).Max;
   DetruireEtatsExemple();
+  DetruirePaysExemple();
   if (ok && c.files)
     std::printf("  31 states: %.2f billion people, %d cities, %d parcels, %d exploitations\n",
                 habitants / 1e9, villes, parcelles, explos);

@@ -48,8 +48,8 @@ struct SUniteUrbaine {
 // The product the sample tables give a category (PRODUIT_AUCUN off range).
 int ProduitCategorie(int categorie);
 
-// The sample country tables (the same for the five countries), used until
-// the countries hold their own and by the sample-data writer.
+// The sample country tables (the same for the five countries), for the
+// sample world's builder alone: the game reads each country's own.
 const SModeleExplo* TypesExploExemple();  // 112
 const SModeleBat* TypesBatExemple();      // 16
 const SUniteUrbaine& UniteUrbaineExemple();

@@ -34,7 +34,14 @@ void RemplirMortaliteExemple(uint16_t (&t)[200]);
 // cells (or null), to keep the records off the land the sea takes.
 void RemplirEtatExemple(CEtat& etat, const uint16_t* grille = nullptr, const uint16_t* inondee = nullptr);
 
-// Creates the 31 states into ptEtat (country by country) and fills them;
-// DetruireEtatsExemple frees them and empties ptEtat.
+// Creates the five countries into ptPays with the sample type tables;
+// DetruirePaysExemple frees them and empties ptPays.  The states read
+// their kinds from their country: make the countries first.
+void CreerPaysExemple();
+void DetruirePaysExemple();
+
+// Creates the 31 states into ptEtat (country by country, each with its
+// country in ptPays, if made) and fills them; DetruireEtatsExemple frees
+// them and empties ptEtat.
 void CreerEtatsExemple(const uint16_t* grille = nullptr, const uint16_t* inondee = nullptr);
 void DetruireEtatsExemple();

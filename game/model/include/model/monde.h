@@ -52,28 +52,27 @@ struct IModelMonde {
   virtual const char* NomPays(int pays) = 0;                    // ttPays
 
   // What the states and their populations ask of laws, groups, countries
-  // and elections.  Neutral defaults (economie_monde.cpp) until those
-  // classes land: laws at their sample values, groups without effect, the
-  // sample type tables.
-  virtual float ValeurLoi(int loi, int etat);                // sLois value of the state
-  virtual float PoidsLoi(int loi);                           // popularity weight of a law
-  virtual float CoefBesoin(int etat, int produit);           // CEthnie::GetCoefBesoin
-  virtual float Envie(int etat, int produit);                // CEthnie::GetEnvie
-  virtual float Representativite(int groupe, int etat);      // group 0-10 in the state
-  virtual int PolitiqueRevendicateur(int etat);              // CRevendicateur::GetPolitique: party 0-2
-  virtual int ReligionRevendicateur(int etat);               // CRevendicateur::GetReligion: 0-1
-  virtual int PolitiqueGouvernement(int etat);               // the first minister's politics byte
-  virtual void ElectionRunMois(int etat);                    // ptElection[etat]->RunMois()
+  // and elections.
+  virtual float ValeurLoi(int loi, int etat) = 0;            // sLois value of the state
+  virtual float PoidsLoi(int loi) = 0;                       // popularity weight of a law
+  virtual float CoefBesoin(int etat, int produit) = 0;       // CEthnie::GetCoefBesoin
+  virtual float Envie(int etat, int produit) = 0;            // CEthnie::GetEnvie
+  virtual float Representativite(int groupe, int etat) = 0;  // group 0-10 in the state
+  virtual int PolitiqueRevendicateur(int etat) = 0;          // CRevendicateur::GetPolitique: party 0-2
+  virtual int ReligionRevendicateur(int etat) = 0;           // CRevendicateur::GetReligion: 0-1
+  virtual int PolitiqueGouvernement(int etat) = 0;           // the first minister's politics byte
+  virtual void ElectionRunMois(int etat) = 0;                // ptElection[etat]->RunMois()
   // The election's leans after EvalRepresentativite, -1..1: political
   // (party 0 to party 2) and religious (religion 0 to religion 1).
-  virtual float OrientationPolitique(int etat);
-  virtual float OrientationReligieuse(int etat);
+  virtual float OrientationPolitique(int etat) = 0;
+  virtual float OrientationReligieuse(int etat) = 0;
   // A country's exploitation type, building kind and urban unit (CPays
-  // records read with the layout of economie_types.h); false off range.
-  virtual bool ModeleExplo(int pays, int type, SModeleExplo& m);
-  virtual bool ModeleBat(int pays, int genre, SModeleBat& m);
-  virtual bool UniteUrbaine(int pays, SUniteUrbaine& u);
-  virtual void SetVieillissementPays(int pays, bool vieux);  // the country's ageing flag
+  // records read with the layout of economie_types.h); false off range
+  // and for a country that does not exist.
+  virtual bool ModeleExplo(int pays, int type, SModeleExplo& m) = 0;
+  virtual bool ModeleBat(int pays, int genre, SModeleBat& m) = 0;
+  virtual bool UniteUrbaine(int pays, SUniteUrbaine& u) = 0;
+  virtual void SetVieillissementPays(int pays, bool vieux) = 0;  // the country's ageing flag
 };
 
 // The installed implementation (never null).
