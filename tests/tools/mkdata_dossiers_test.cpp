@@ -104,8 +104,8 @@ const Cas kCas[] = {
        const kvtest::ProgramRun r =
            t.Mkdata(t.dir / "disc", t.dir / "install", {"--register"}, {"COMPAT_STOP_FILE_CHANGES=0:full"});
        EXPECT_EQ(r.code, 1) << r.output;
-       EXPECT_NE(r.output.find("mkdata: cannot write " + t.registre + " (No space left on device): the install folder "
-                               "is not recorded and the file is as it was; the disk is full: free some room on it"),
+       EXPECT_NE(r.output.find("mkdata: cannot write " + t.registre + " (the disk is full): the install folder "
+                               "is not recorded and the file is as it was; free some room on the disk"),
                  std::string::npos)
            << r.output;
        EXPECT_FALSE(fs::exists(t.registre));
@@ -149,7 +149,8 @@ const Cas kCas[] = {
        setrlimit(RLIMIT_FSIZE, &ancienne);
        std::signal(SIGXFSZ, signal_avant);
        EXPECT_EQ(encore.code, 1) << encore.output;
-       EXPECT_NE(encore.output.find("mkdata: cannot write " + t.dir / "a/install/Aide/kv00.html" + " (File too large)"),
+       EXPECT_NE(encore.output.find("mkdata: cannot write " + t.dir / "a/install/Aide/kv00.html" +
+                                    " (it would be larger than the system lets a file be)"),
                  std::string::npos)
            << encore.output;
        EXPECT_EQ(neuf.code, 1) << neuf.output;

@@ -197,9 +197,9 @@ TEST_F(Programs, WrongCommandLinesAndMessages) {
       {"no -o", "/tools/scrasm/scrasm", "a.dlg", "", 2, "scrasm: -o BASE is required\n"},
       {"-o without a name", "/tools/scrasm/scrasm", "a.dlg -o", "", 2, "scrasm: -o needs a name\n"},
       {"a source that is missing", "/tools/scrasm/scrasm", "'" + (dir / "absent.dlg") + "' -o x", "", 1,
-       "scrasm: cannot read " + (dir / "absent.dlg") + " (No such file or directory)\n"},
+       "scrasm: cannot read " + (dir / "absent.dlg") + " (it does not exist)\n"},
       {"a source that is a folder", "/tools/scrasm/scrasm", "'" + dir.path() + "' -o x", "", 1,
-       "scrasm: cannot read " + dir.path() + " (Is a directory)\n"},
+       "scrasm: cannot read " + dir.path() + " (it is a folder)\n"},
       // --president and --governor take a country: -1 (no player) was taken.
       {"a country below 0", "/tools/kvrun/kvrun", "--sample --president -1", "", 2,
        "kvrun: --president takes a country from 0 to 4, not -1\nusage: kvrun"},

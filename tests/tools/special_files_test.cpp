@@ -209,11 +209,17 @@ TEST_F(SpecialFiles, TheTools) {
   kvtest::write_file(dir / "a.dlg", std::string("dialogue 1 { fin }\n"));
   const std::string scrasm = "a.dlg -o x";
   ASSERT_EQ(Execute("/tools/scrasm/scrasm", scrasm, "", dir.path(), dir).code, 0);
+  // An output in the place of a FIFO or a device is refused in the file
+  // layer's words (a huge one is written over).
+  const std::string pas_un_fichier = " (it is not a regular file (a device, a FIFO or a socket))";
   std::vector<Row> rows = {
-      {"/tools/mkdata/mkdata", dir / "d/inventi.txt", mkdata + " --only 20-inventions", "", dir.path(), "inventi.txt", true},
+      {"/tools/mkdata/mkdata", dir / "d/inventi.txt", mkdata + " --only 20-inventions", "", dir.path(),
+       "mkdata: cannot write " + (dir / "d/inventi.txt") + pas_un_fichier, true},
       {"/tools/scrasm/scrasm", dir / "a.dlg", scrasm, "", dir.path(), "cannot read a.dlg"},
-      {"/tools/scrasm/scrasm", dir / "x.scr", scrasm, "", dir.path(), "x.scr", true},
-      {"/tools/scrasm/scrasm", dir / "x.phr", scrasm, "", dir.path(), "x.phr", true},
+      {"/tools/scrasm/scrasm", dir / "x.scr", scrasm, "", dir.path(), "scrasm: cannot write x.scr" + pas_un_fichier,
+       true},
+      {"/tools/scrasm/scrasm", dir / "x.phr", scrasm, "", dir.path(), "scrasm: cannot write x.phr" + pas_un_fichier,
+       true},
   };
   Check(rows);
   // The stamp is mkdata's own: a special one is taken away, not read.

@@ -513,7 +513,7 @@ int main(int argc, char** argv) {
   if (!sauver.empty()) {
     const int e = compat::host_file_error(sauver, UINT64_MAX);
     if (e && e != ENOENT && e != EACCES) {
-      std::fprintf(stderr, "kvrun: %s cannot be written: %s\n", sauver.c_str(), compat::host_file_error_text(e));
+      std::fprintf(stderr, "kvrun: %s cannot be written: %s\n", sauver.c_str(), compat::host_file_error_text(e, compat::HostFileAct::Write));
       return 1;
     }
     RetirerTemporairesDe(compat::host_to_cp1252(sauver).c_str());

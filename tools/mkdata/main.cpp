@@ -13,7 +13,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -98,15 +97,22 @@ LONG record_install_folder(const std::string& folder) {
 const char* what_to_do(int error) {
   switch (error) {
     case ENOSPC:
-    case EDQUOT: return "the disk is full: free some room on it";
-    case EROFS: return "the disk is read-only: point XDG_CONFIG_HOME at a folder of another disk";
+    case EDQUOT: return "free some room on the disk";
+    case EROFS: return "point XDG_CONFIG_HOME at a folder of another disk";
     case EACCES:
     case EPERM: return "make that folder and the file writable";
     case ENODEV:
-    case EISDIR: return "it is not a regular file: remove it, or move it aside";
-    case EFBIG: return "it is far larger than such a file can be: remove it, or move it aside";
+    case EISDIR:
+    case EFBIG: return "remove it, or move it aside";
     default: return "check that disk";
   }
+}
+
+// A file of the configuration that could not be written: why, in the file
+// layer's words, what is left undone, and what the user can do.
+void cannot_write(const std::string& file, int error, const std::string& undone) {
+  std::fprintf(stderr, "mkdata: cannot write %s (%s): %s and the file is as it was; %s\n", file.c_str(),
+               compat::host_file_error_text(error, compat::HostFileAct::Write), undone.c_str(), what_to_do(error));
 }
 
 int errno_of(LONG registry_error) {
@@ -187,9 +193,7 @@ int main(int argc, char** argv) {
   if (drive) {
     const std::string file = compat::drives_file().path;
     if (!compat::set_drive(drive, disc_folder, true)) {
-      const int e = errno;
-      std::fprintf(stderr, "mkdata: cannot write %s (%s): drive %c: is not recorded and the file is as it was; %s\n",
-                   file.c_str(), std::strerror(e), drive, what_to_do(e));
+      cannot_write(file, errno, std::string("drive ") + drive + ": is not recorded");
       return 1;
     }
     std::printf("mkdata: drive %c: is the disc (%s)\n", drive, file.c_str());
@@ -197,10 +201,7 @@ int main(int argc, char** argv) {
   if (enregistrer) {
     const std::string file = compat::registry_file().path;
     if (const LONG r = record_install_folder(install_folder); r != ERROR_SUCCESS) {
-      const int e = errno_of(r);
-      std::fprintf(stderr, "mkdata: cannot write %s (%s): the install folder is not recorded and the file is as it "
-                   "was; %s\n",
-                   file.c_str(), std::strerror(e), what_to_do(e));
+      cannot_write(file, errno_of(r), "the install folder is not recorded");
       return 1;
     }
     std::printf("mkdata: install folder %s recorded in the registry\n", install_folder.c_str());

@@ -5,7 +5,6 @@
 // that fails with 1.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,17 +28,12 @@ int Usage(const std::string& what) {
 // A dialogue source: text, far less than this.
 constexpr size_t kLargestSource = 16u << 20;
 
-// Why a file could not be read or written, as the end of the message.
-const char* Why(int error) {
-  return error == ENODEV || error == EFBIG ? compat::host_file_error_text(error)
-                                           : std::strerror(error);
-}
-
 // Written whole beside its name and renamed over it: never through a
 // device or a FIFO in its place.
 bool Ecrire(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (!compat::replace_host_file(path, std::string(bytes.begin(), bytes.end()))) {
-    std::fprintf(stderr, "scrasm: cannot write %s (%s)\n", path.c_str(), Why(errno));
+    std::fprintf(stderr, "scrasm: cannot write %s (%s)\n", path.c_str(),
+                 compat::host_file_error_text(errno, compat::HostFileAct::Write));
     return false;
   }
   std::printf("scrasm: wrote %s (%zu bytes)\n", path.c_str(), bytes.size());
@@ -75,7 +69,7 @@ int main(int argc, char** argv) {
   for (const std::string& name : names) {
     compat::HostFile in = compat::read_host_file(name, kLargestSource);
     if (in.error) {
-      std::fprintf(stderr, "scrasm: cannot read %s (%s)\n", name.c_str(), Why(in.error));
+      std::fprintf(stderr, "scrasm: cannot read %s (%s)\n", name.c_str(), compat::host_file_error_text(in.error));
       return 1;
     }
     sources.push_back({name, std::move(in.bytes)});

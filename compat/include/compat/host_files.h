@@ -44,9 +44,14 @@ struct HostFile {
 // `max` bytes.  A FIFO is refused, never waited on; a device is never read.
 HostFile read_host_file(const std::string& host_path, size_t max);
 
-// An English sentence for such an error ("it is not a regular file (a
-// device, a FIFO or a socket)").
-const char* host_file_error_text(int error);
+// An English sentence for such an error, or for one of a file written
+// (replace_host_file's), as the end of "cannot read F (...)" or "cannot
+// write F (...)": "it is not a regular file (a device, a FIFO or a
+// socket)", "the disk is full".  The act picks the words where reading
+// and writing differ (a right refused, a folder missing, a file too large,
+// the disk failing).
+enum class HostFileAct { Read, Write };
+const char* host_file_error_text(int error, HostFileAct act = HostFileAct::Read);
 
 // Replaces the file at `host_path` with `bytes`: written new beside it
 // (mode kept: that of the old file, else 0644), put on the disk, renamed

@@ -119,17 +119,25 @@ HostFile read_host_file(const std::string& host_path, size_t max) {
   return out;
 }
 
-const char* host_file_error_text(int error) {
+const char* host_file_error_text(int error, HostFileAct act) {
+  const bool write = act == HostFileAct::Write;
   switch (error) {
-    case 0: return "it can be read";
-    case ENOENT: return "it does not exist";
-    case EACCES: return "reading it, or passing its folder, is not allowed";
+    case 0: return write ? "it can be written" : "it can be read";
+    case ENOENT: return write ? "a folder on its path does not exist" : "it does not exist";
+    case EACCES:
+    case EPERM: return write ? "writing it, or into its folder, is not allowed"
+                             : "reading it, or passing its folder, is not allowed";
     case EISDIR: return "it is a folder";
     case ENODEV: return "it is not a regular file (a device, a FIFO or a socket)";
-    case EFBIG: return "it is far larger than such a file can be";
+    case EFBIG: return write ? "it would be larger than the system lets a file be"
+                             : "it is far larger than such a file can be";
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    case EROFS: return "the disk is read-only";
     case ENOTDIR: return "a folder on its path is a file";
     case ELOOP: return "its links loop";
-    default: return "the disk failed to read it";
+    case ENAMETOOLONG: return "its name is too long";
+    default: return write ? "the disk failed to write it" : "the disk failed to read it";
   }
 }
 

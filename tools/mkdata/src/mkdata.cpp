@@ -37,6 +37,9 @@ bool replace(const std::string& host_path, const std::string& bytes) {
   return compat::replace_host_file(host_path, bytes);
 }
 
+// Why a file could not be written, in the file layer's words.
+const char* Why(int error) { return compat::host_file_error_text(error, compat::HostFileAct::Write); }
+
 std::string absolute(const std::string& path) {
   std::error_code ec;
   const fs::path p = fs::absolute(path, ec);
@@ -78,16 +81,21 @@ bool up_to_date(const Context& ctx, const std::string& header) {
   return files.eof() && count > 0;
 }
 
-bool write_stamp(const Context& ctx, const std::string& header) {
+// Writes the stamp, or says why it cannot.
+void write_stamp(const Context& ctx, const std::string& header) {
   std::string text = header;
   for (const std::string& written : ctx.written) {
     const std::string path = absolute(written);
     std::error_code ec;
     const uintmax_t size = fs::file_size(path, ec);
-    if (ec || path.find('\n') != std::string::npos) return false;
+    if (ec || path.find('\n') != std::string::npos) {
+      std::fprintf(stderr, "mkdata: cannot write %s (it cannot list %s)\n", stamp_path(ctx).c_str(), path.c_str());
+      return;
+    }
     text += "file " + std::to_string(size) + " " + path + "\n";
   }
-  return replace(stamp_path(ctx), text);
+  if (!replace(stamp_path(ctx), text))
+    std::fprintf(stderr, "mkdata: cannot write %s (%s)\n", stamp_path(ctx).c_str(), Why(errno));
 }
 
 }  // namespace
@@ -129,8 +137,7 @@ bool run_all(const Context& ctx, const std::vector<std::string>& only) {
     std::fflush(stdout);
   }
   // Without a stamp the next run writes everything again: only a lost time.
-  if (!header.empty() && !write_stamp(ctx, header))
-    std::fprintf(stderr, "mkdata: cannot write %s\n", stamp_path(ctx).c_str());
+  if (!header.empty()) write_stamp(ctx, header);
   return true;
 }
 
@@ -138,7 +145,7 @@ bool Context::write(const std::string& host_path, const std::string& bytes) cons
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(host_path).parent_path(), ec);
   if (!replace(host_path, bytes)) {
-    std::fprintf(stderr, "mkdata: cannot write %s (%s)\n", host_path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "mkdata: cannot write %s (%s)\n", host_path.c_str(), Why(errno));
     return false;
   }
   wrote(host_path, bytes.size());
