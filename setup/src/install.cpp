@@ -240,12 +240,14 @@ int TestInstalledFiles(const char* folder) {
   return 1;
 }
 
-uint64_t GetInstallSize() {
+uint64_t GetInstallSize(std::string* told) {
   uint64_t total = 0;
   for (const std::string& f : ReadIniList(FileList())) {
     HANDLE h = compat::OpenFileBounded(f.c_str(), compat::kLargestFile);
     if (h == INVALID_HANDLE_VALUE) {
-      Box(nullptr, "ERROR", "Read Failed", MB_OK);
+      const std::string text = FileFailure(f, "read", GetLastError());
+      Box(nullptr, text, "Read Failed", MB_OK);
+      if (told) *told = text;
       return 0;
     }
     DWORD high = 0;
@@ -326,8 +328,11 @@ int RunInstallOptions(Journal& journal) {
 
 CopyResult CopyInstallFiles(Journal& journal, std::string* why) {
   State& st = state();
+  // A source whose size could not be taken was told then ("Read Failed"):
+  // the copy failing on it the same way is not told twice.
+  std::string told;
   auto failed = [&](std::string text) {
-    if (why) *why = std::move(text);
+    if (why) *why = text == told ? std::string() : std::move(text);
     return CopyResult::Failed;
   };
   HWND progress = CreateProgressWindow();
@@ -336,7 +341,7 @@ CopyResult CopyInstallFiles(Journal& journal, std::string* why) {
   };
   // The 0..65535 bar steps 65536 / pieces a piece: with more than 65536
   // pieces the step is 0 and the bar stands.
-  if (const uint64_t pieces = GetInstallSize() / kPiece)
+  if (const uint64_t pieces = GetInstallSize(&told) / kPiece)
     bar(PBM_SETSTEP, static_cast<WPARAM>(65536 / pieces), 0);
   auto finish = [&](CopyResult result) {
     if (progress) DestroyWindow(progress);
@@ -498,7 +503,8 @@ int InstallLoop() {
     const bool without_journal = copied == CopyResult::Failed && journal_failed();
     if (copied == CopyResult::Failed && !without_journal) {
       ShowTextOk("demo0\\dialog1.txt");
-      // The text of the disc says that the copy failed; this, why.
+      // The text of the disc says that the copy failed; this, which file
+      // and why, unless the size's "Read Failed" has said it.
       if (!why.empty()) Box(nullptr, why, "Copy Failed", MB_OK);
     }
     if (!removed) Box(nullptr, "ERROR", "Delete Directory Failed", MB_OK);

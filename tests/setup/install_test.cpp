@@ -7,6 +7,7 @@
 #include <csignal>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include <compat/cp1252.h>
 #include <compat/testing.h>
@@ -435,6 +436,49 @@ TEST_F(Install, ACopyFailingOnAFullDiskSaysWhichFileAndWhy) {
   EXPECT_EQ(boxes[0].text, "ERROR: " + win(cdrive / "PETIT/PETIT.DAT") + " cannot be written: the disk is full");
   EXPECT_FALSE(fs::exists(cdrive / "PETIT"));
   expect_nothing_recorded();
+}
+
+// A source the disc lacks (or that is no file): the size's "Read Failed"
+// names it and why, the copy then fails on it with the disc's own text,
+// and the options come back.  One box for the one file: the copy's own
+// ("Copy Failed") said it again.  A source that the size could read and
+// the copy could not is still told by the copy.
+TEST_F(Install, ASourceThatCannotBeReadIsToldOnce) {
+  struct Cas {
+    const char* nom;
+    std::function<void()> faire;
+    std::string caption, text;
+  } const cas[] = {
+      {"missing", [&] { fs::remove(disc_file("DATA/SUB/BIG.DAT")); }, "Read Failed",
+       "ERROR: " + win(disc_file("DATA/SUB/BIG.DAT")) + " cannot be read: it does not exist"},
+      {"a FIFO",
+       [&] {
+         fs::remove(disc_file("DATA/SUB/BIG.DAT"));
+         ASSERT_EQ(::mkfifo(disc_file("DATA/SUB/BIG.DAT").c_str(), 0644), 0);
+       },
+       "Read Failed", "ERROR: " + win(disc_file("DATA/SUB/BIG.DAT")) + " cannot be read: it is not a regular file"},
+      {"read by the size, not by the copy", [&] { setup::inject_fault(Fault::OpenSource, 4); }, "Copy Failed",
+       "ERROR: " + win(disc_file("DATA/SUB/BIG.DAT")) + " cannot be read: the disk failed"},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.nom);
+    fs::remove(disc_file("DATA/SUB/BIG.DAT"));  // a FIFO would hold the write
+    write_disc("1", "1");
+    k.faire();
+    compat::testing::clear_message_boxes();
+    seen.clear();
+    texts.clear();
+    answers = {{112, IDOK}, {118, IDOK}, {112, IDCANCEL}};
+    EXPECT_EQ(setup::InstallLoop(), 0);
+    setup::clear_faults();
+    EXPECT_EQ(seen, (std::vector<int>{112, 102, 118, 112}));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Texte 1\r\n"), texts.end());
+    const auto boxes = compat::testing::message_boxes();
+    ASSERT_EQ(boxes.size(), 1u) << boxes.back().caption;
+    EXPECT_EQ(boxes[0].caption, k.caption);
+    EXPECT_EQ(boxes[0].text, k.text);
+    expect_nothing_left();
+  }
 }
 
 TEST_F(Install, AFailedDesktopEntryIsReportedAndTheGameStaysInstalled) {

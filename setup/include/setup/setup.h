@@ -155,8 +155,9 @@ int CreateDirectoryChain(const char* path, Journal* journal = nullptr);
 // of the size the disc's file has (when the disc holds it).
 int TestInstalledFiles(const char* folder);
 // Bytes of the chosen file list, each file taken up to whole 2048-byte
-// pieces; 0 after a source that cannot be opened ("Read Failed").
-uint64_t GetInstallSize();
+// pieces; 0 after a source that cannot be opened, told in a "Read Failed"
+// box that names it and why (its text also in `told`, when given).
+uint64_t GetInstallSize(std::string* told = nullptr);
 // Free bytes of a drive root ("C:\"), 64 bits.
 uint64_t GetDriveFreeBytes(const char* root);
 // The drives an installation may go to (fixed or removable), in letter order.
@@ -178,7 +179,8 @@ enum class CopyResult {
 // Copies the chosen lists with the progress window.  A file of the same
 // name in the target is kept aside until the installation completes.  On
 // a failure, `why` (when given) says which file and why ("ERROR: <file>
-// cannot be written: the disk is full").
+// cannot be written: the disk is full"), or is empty when the size's
+// "Read Failed" box has said it already.
 CopyResult CopyInstallFiles(Journal& journal, std::string* why = nullptr);
 // Once every file is complete: the install folder in the registry.  False
 // when it cannot be written.
