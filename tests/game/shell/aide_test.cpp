@@ -236,6 +236,63 @@ TEST_F(Visionneuse, TheRunFlagsBeforeTheHelpComeBackAfterIt) {
   }
 }
 
+// One F1, one box, whatever the time the opener takes to fail: it fails
+// when the test lets it (a file it waits for), before or after the watch
+// looks, before or after the player ends the help.
+TEST_F(Visionneuse, AFailingOpenerIsToldOnceWhateverItsTime) {
+  // The opener of each case waits for its own file (and ends if the
+  // folder goes): none outlives the test.
+  const std::string script = dir / "ouvrir.sh";
+  kvtest::write_file(script, "#!/bin/sh\nwhile [ ! -e \"$GO\" ] && [ -d '" + dir.path() +
+                                 "' ]; do sleep 0.01; done\nexit 3\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  setenv("COMPAT_OPENER", script.c_str(), 1);
+  const std::string texte = "Aucun programme ne peut afficher l'aide.\nSa page est " + (dir / "Aide/kv26.html");
+  // F: F1; X: the opener fails and has ended; T: a turn of the main loop;
+  // C: a click into the game; R: the player goes to another window and
+  // comes back.
+  struct Cas {
+    const char* quoi;
+    const char* pas;
+    size_t boites;
+  };
+  const Cas cas[] = {
+      {"fails before the watch looks", "FXT", 1},
+      {"fails after the watch looked", "FTTXT", 1},
+      {"fails, then a click before the watch looks", "FXC", 1},
+      {"fails, then the player comes back before the watch looks", "FXRT", 1},
+      {"a click before it fails", "FTCXT", 0},
+      {"the player back before it fails", "FTRTXT", 0},
+      {"two F1, each failing", "FXTFTXT", 2},
+  };
+  int n = 0;
+  for (const Cas& c : cas) {
+    const std::string go = dir / ("echec" + std::to_string(++n));
+    setenv("GO", go.c_str(), 1);
+    compat::testing::clear_message_boxes();
+    for (const char* p = c.pas; *p; ++p) {
+      switch (*p) {
+        case 'F': LancerAide(26); break;
+        case 'X':
+          kvtest::write_file(go, "");
+          if (HelpProcessInformation.hProcess) {
+            ASSERT_EQ(WaitForSingleObject(HelpProcessInformation.hProcess, 10000), WAIT_OBJECT_0) << c.quoi;
+          }
+          break;
+        case 'T': TourBoucle(); break;
+        case 'C': TermineHelpProcess(); break;
+        case 'R': AideFenetreActive(false), AideFenetreActive(true); break;
+      }
+    }
+    EXPECT_EQ(HelpProcessEnCours, 0) << c.quoi;
+    EXPECT_EQ(RunFlags, 0xFF) << c.quoi;
+    const auto boites = compat::testing::message_boxes();
+    EXPECT_EQ(boites.size(), c.boites) << c.quoi;
+    for (const auto& b : boites) EXPECT_EQ(b.text, texte) << c.quoi;
+  }
+  unsetenv("GO");
+}
+
 TEST_F(Visionneuse, ThePlayerIsToldWhenNoViewerCanShowThePage) {
   // The page as the file on the disk.
   const std::string chemin = dir / "Aide/kv26.html";

@@ -34,14 +34,16 @@ void AfficheHelp();
 // The help is over: the run flags it found come back (unless something
 // set others meanwhile), HelpProcessEnCours = 0.
 void FinAide();
-// Ends the viewer if it runs, then FinAide.
+// Ends the viewer if it runs (a failure already come is told first), then
+// FinAide.
 void TermineHelpProcess();
 // The frame's activation while the help is up (WM_ACTIVATEAPP).
 void AideFenetreActive(bool active);
 // The main loop's watch: true once the player is back in the game's
-// window after leaving it, when the viewer could not be started (the
-// player is told) or its opener failed (told too); the process is reaped
-// then.  A viewer that ends well, or an opener that hands the page over
-// and returns, leaves the game paused until the player comes back (a
-// click into the game ends the help as well).
+// window after leaving it, when the viewer could not be started or its
+// opener failed (the player is told, once for each start, whichever of
+// the watch and a click sees it first); the process is reaped then.  A
+// viewer that ends well, or an opener that hands the page over and
+// returns, leaves the game paused until the player comes back (a click
+// into the game ends the help as well).
 bool AideTerminee();

@@ -52,6 +52,25 @@ void FermerProcessus() {
   HelpProcessInformation = PROCESS_INFORMATION{};
 }
 
+// The help's failure, told once whoever ends the help first (the main
+// loop's watch, a click into the game): a start that failed, or an opener
+// that has ended with a failure (its process is reaped then).
+const char* g_echec = nullptr;
+bool EchecDit() {
+  const char* texte = g_echec;
+  g_echec = nullptr;
+  if (!texte) {
+    HANDLE h = HelpProcessInformation.hProcess;
+    if (!h || WaitForSingleObject(h, 0) == WAIT_TIMEOUT) return false;
+    DWORD code = 0;
+    if (!GetExitCodeProcess(h, &code) || code == 0) return false;
+    FermerProcessus();
+    texte = kSansVisionneuse;
+  }
+  Prevenir(texte, g_page);
+  return true;
+}
+
 }  // namespace
 
 int SujetAide(const SEtatAide& e) {
@@ -96,6 +115,7 @@ void LancerAide(int sujet) {
   FermerProcessus();
   HelpProcessEnCours = 1;
   g_quittee = g_revenue = false;
+  g_echec = nullptr;
   PrendreRunFlags(RF_MODAL);
   g_page = GetExtNameFile(PageAide(sujet).c_str());
   const std::string& page = g_page;
@@ -110,10 +130,10 @@ void LancerAide(int sujet) {
     HelpProcessInformation.hProcess = info.hProcess;
     return;
   }
-  // Not started: the player is told, and the watch sees the help ended.
+  // Not started: the watch sees the help ended and tells why.
   const bool sansPage = reinterpret_cast<uintptr_t>(info.hInstApp) == SE_ERR_FNF &&
                         GetFileAttributesA(page.c_str()) == INVALID_FILE_ATTRIBUTES;
-  Prevenir(sansPage ? "La page d'aide %s est introuvable." : kSansVisionneuse, page);
+  g_echec = sansPage ? "La page d'aide %s est introuvable." : kSansVisionneuse;
 }
 
 void AideFenetreActive(bool active) {
@@ -123,24 +143,16 @@ void AideFenetreActive(bool active) {
 }
 
 bool AideTerminee() {
-  HANDLE h = HelpProcessInformation.hProcess;
-  if (!h) return true;
+  if (EchecDit()) return true;
+  if (!HelpProcessInformation.hProcess) return true;
   // Back in the game's window: play goes on, the viewer stays open.
   if (g_revenue) {
     FermerProcessus();
     return true;
   }
-  if (WaitForSingleObject(h, 0) == WAIT_TIMEOUT) return false;
-  DWORD code = 0;
-  if (GetExitCodeProcess(h, &code) && code != 0) {
-    // The opener found nothing to show the page with.
-    FermerProcessus();
-    Prevenir(kSansVisionneuse, g_page);
-    return true;
-  }
-  // Ended well: either the viewer was closed, or an opener handed the
-  // page over and returned at once; the game waits for the player to
-  // come back to its window (or to click into it).
+  // Still running, or ended well: either the viewer was closed, or an
+  // opener handed the page over and returned at once; the game waits for
+  // the player to come back to its window (or to click into it).
   return false;
 }
 
@@ -150,7 +162,7 @@ void FinAide() {
 }
 
 void TermineHelpProcess() {
-  if (HelpProcessEnCours == 1 && HelpProcessInformation.hProcess)
+  if (HelpProcessEnCours == 1 && !EchecDit() && HelpProcessInformation.hProcess)
     TerminateProcess(HelpProcessInformation.hProcess, 0);
   FermerProcessus();
   FinAide();
