@@ -387,7 +387,7 @@ TEST(PanneauxRun, EveryPageOfEveryPanelOpensWithItsTitle) {
        "Production",
        "Budget de la recherche",
        "Commerce extérieur",
-       "Croissance des villes",
+       "Villes",
        "Vous avez perdu les élections",
        "Les lois",
        "Les lois",

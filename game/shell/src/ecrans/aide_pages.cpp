@@ -123,7 +123,7 @@ PAGE(28,
 
 PAGE(29,
      "La gestion de l'État réunit les salaires de chaque catégorie de travailleurs, la production "
-     "des cinq secteurs, le budget de la recherche, le commerce extérieur, la croissance des villes "
+     "des cinq secteurs, le budget de la recherche, le commerce extérieur, la dépense des villes "
      "et le bilan de l'année.",
      "Des importations ou des salaires impayés, une trésorerie vide et une épargne épuisée signent "
      "la ruine d'un État. Deux États ruinés, et votre carrière s'arrête là. Un impôt sur le revenu "
