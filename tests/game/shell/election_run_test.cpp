@@ -244,6 +244,115 @@ TEST_P(AudienceElection, OnElectionDayTheElectionWindowStaysUpWhateverTheAvailab
 
 INSTANTIATE_TEST_SUITE_P(Dispo, AudienceElection, ::testing::Range(1, 11));
 
+// Where the programme leans, on the balance page: for each of its two
+// bars (political, religious), its value, the groups named at its ends,
+// whether its middle is marked, and how many of its columns are filled on
+// each side of the middle.
+struct Penchant {
+  double valeur = 0;
+  std::string gauche, droite;
+  bool milieu = false;
+  int remplies[2] = {0, 0}, colonnes[2] = {0, 0};
+};
+
+std::vector<Penchant> Penchants() {
+  std::vector<Penchant> r;
+  const HCONTROL* enr = pHCElec->Layout->Page(0);
+  const int n = pHCElec->Layout->NbZones(0);
+  const compat::desktop::Framebuffer fb = compat::desktop::framebuffer();
+  for (int i = 0; i < n; ++i) {
+    const HCONTROL& b = enr[i];
+    if (b.Type != HT_BARRE || CodeDe(b.Item6) != V_ORIENTATION) continue;
+    Penchant p;
+    p.valeur = GetValeur(b.Item6);
+    int milieu = -1;
+    for (int j = 0; j < n; ++j) {
+      const HCONTROL& z = enr[j];
+      const bool dessous = z.Y1 >= b.Y2 && z.Y1 <= b.Y2 + 8;
+      if (z.Type == HT_TEXTE && dessous && z.X1 == b.X1) p.gauche = GetTexte(z.Item2);
+      if (z.Type == HT_TEXTE_DROITE && dessous && z.X2 == b.X2) p.droite = GetTexte(z.Item2);
+      if (z.Type == HT_LIGNE && z.X1 > b.X1 && z.X1 < b.X2 && z.Y1 <= b.Y1 && z.Y2 >= b.Y2) milieu = z.X1;
+    }
+    // The bar's middle row on the screen: the track's colour at each end.
+    POINT a{b.X1, (b.Y1 + b.Y2) / 2}, m{milieu, a.y}, z{b.X2 - 1, a.y};
+    ClientToScreen(hWndDialog, &a);
+    ClientToScreen(hWndDialog, &m);
+    ClientToScreen(hWndDialog, &z);
+    std::lock_guard<std::recursive_mutex> verrou(compat::desktop::mutex());
+    auto pixel = [&fb](int x, int y) -> uint16_t {
+      return reinterpret_cast<const uint16_t*>(fb.bits + static_cast<size_t>(y) * fb.pitch)[x] & 0x7FFF;
+    };
+    const uint16_t bouts[2] = {pixel(a.x + 1, a.y), pixel(z.x - 1, a.y)};
+    if (milieu >= 0) {
+      p.milieu = pixel(m.x, m.y) != bouts[0] && pixel(m.x, m.y) != bouts[1];
+      for (int x = a.x + 1; x < m.x; ++x, ++p.colonnes[0]) p.remplies[0] += pixel(x, a.y) != bouts[0];
+      for (int x = m.x + 1; x < z.x; ++x, ++p.colonnes[1]) p.remplies[1] += pixel(x, a.y) != bouts[1];
+    }
+    r.push_back(p);
+  }
+  return r;
+}
+
+// A president's programme leans nowhere until he sets it: each bar shows
+// its marked middle and nothing else; order promised (programme subject
+// 8), the political bar goes from the middle toward the group the promise
+// pleases, the one named at that end, by half the lean for half the bar,
+// and the religious one (the promise pleases neither religion more) stays
+// at the middle.
+TEST(ElectionRun, TheBalancePageShowsWhereTheProgrammeLeansFromTheMiddle) {
+  kvtest::TempDir dir("kvpenchant");
+  jeurun::Parcours p;
+  ASSERT_TRUE(Preparer(dir, p, "penchant", "SCRUTIN0"));
+  JourDElection(p);
+  p.pas.push_back(Etape("bilan", [] {
+    const auto penchants = Penchants();
+    EXPECT_EQ(penchants.size(), 2u);
+    const std::string noms[2][2] = {{GetTexte(ItemId(T_PARTI, 0)), GetTexte(ItemId(T_PARTI, 2))},
+                                    {GetTexte(ItemId(T_RELIGION, 0)), GetTexte(ItemId(T_RELIGION, 1))}};
+    for (size_t i = 0; i < penchants.size() && i < 2; ++i) {
+      const Penchant& b = penchants[i];
+      SCOPED_TRACE(i);
+      EXPECT_EQ(b.valeur, 100);
+      EXPECT_EQ(b.gauche, noms[i][0]);
+      EXPECT_EQ(b.droite, noms[i][1]);
+      EXPECT_TRUE(b.milieu);
+      EXPECT_EQ(b.remplies[0], 0);
+      EXPECT_EQ(b.remplies[1], 0);
+    }
+    return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 1);
+  }));
+  p.pas.push_back(Etape("ordre",
+                        [] {
+                          const SBoutonElection& ordre = BoutonsElectionsOnOff[8];
+                          if (!ordre.OnOff) jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsElections", 8);
+                          else if (ordre.Changement < 10)
+                            jeurun::CliquerSi(
+                                hWndDialog, pHCElec,
+                                [](const HCONTROL& hc) { return hc.Item6 == ItemId(V_ELEC_PROG, 8); }, 0.9);
+                          else return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 0);
+                          return false;
+                        },
+                        8));
+  p.pas.push_back(Etape("bilan-programme", [] {
+    EXPECT_EQ(jeurun::Titre(pHCElec), "Bilan de votre mandat");
+    const auto penchants = Penchants();
+    EXPECT_EQ(penchants.size(), 2u);
+    if (penchants.size() != 2) return true;
+    const Penchant& politique = penchants[0];
+    EXPECT_GT(politique.valeur, 110);
+    EXPECT_EQ(politique.droite, GetTexte(ItemId(T_PARTI, 2)));
+    EXPECT_EQ(politique.remplies[0], 0);
+    EXPECT_NEAR(politique.remplies[1], (politique.valeur - 100) / 100 * politique.colonnes[1], 2);
+    const Penchant& religion = penchants[1];
+    EXPECT_EQ(religion.valeur, 100);
+    EXPECT_TRUE(religion.milieu);
+    EXPECT_EQ(religion.remplies[0] + religion.remplies[1], 0);
+    return true;
+  }));
+  Regler(p);
+  Jouer(p);
+}
+
 // The keys that close a page or open another when no election waits:
 // each pressed in one step and released in the next leaves the page shown.
 void Touches(jeurun::Parcours& p, const std::string& nom) {
