@@ -262,15 +262,15 @@ TEST(Kvrun, RefusesBadArgumentsAndMissingFiles) {
   EXPECT_NE(kvtest::read_text(sortie).find("map.dat"), std::string::npos) << kvtest::read_text(sortie);
 }
 
-// A save name of any letters (UTF-8 on the command line: an accent, then
-// Cyrillic and CJK letters that CP1252 lacks) keeps them on disk, and two
+// A save name of any letters (UTF-8 on the command line: accents, then
+// Cyrillic and CJK letters that CP1252 lacks, each of which takes 5 of the
+// 10 characters of a name the game lists) keeps them on disk, and two
 // names of the same length stay two files.
 TEST(Kvrun, SaveNamesKeepTheirSpelling) {
   kvtest::TempDir dir;
   const std::string sortie = dir / "sortie.txt";
-  for (const char* lettres : {"\xC3\xA9t\xC3\xA9", "\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B",
-                              "\xD0\x90\xD0\xB1\xD0\xB2\xD0\xB3", "\xE9\x81\x8A\xE6\x88\xB2"}) {
-    const std::string nom = dir / (std::string("partie ") + lettres + ".sav");  // "partie été.sav"...
+  for (const char* lettres : {"partie \xC3\xA9t\xC3\xA9", "\xD0\x98\xD0\xB3", "\xD0\x90\xD0\xB1", "\xE9\x81\x8A\xE6\x88\xB2"}) {
+    const std::string nom = dir / (std::string(lettres) + ".sav");  // "partie été.sav", "Иг.sav"...
     ASSERT_EQ(Lancer("--sample --days 1 --quiet --save '" + nom + "'", sortie), 0) << kvtest::read_text(sortie);
     EXPECT_TRUE(kvtest::file_exists(nom)) << nom;
     EXPECT_EQ(Lancer("--load '" + nom + "' --quiet", sortie), 0) << kvtest::read_text(sortie);
@@ -280,6 +280,30 @@ TEST(Kvrun, SaveNamesKeepTheirSpelling) {
   size_t n = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) n += e.path().extension() == ".sav";
   EXPECT_EQ(n, 4u);
+}
+
+// A save the game's list would pass over is refused before the run, with
+// the rule named, and nothing is written: a name over 10 characters (three
+// Cyrillic letters are 15), another extension, a character a name cannot
+// hold, a name of blanks.  The longest names it lists are taken.
+TEST(Kvrun, SavesOnlyUnderANameTheGameOffers) {
+  kvtest::TempDir dir;
+  const std::string sortie = dir / "sortie.txt";
+  const std::string regle = "the game offers only saves named NAME.sav, with a NAME of at most 10 characters";
+  for (const char* nom : {"GOUVERNEUR0.sav", "\xD0\x98\xD0\xB3\xD1\x80.sav", "PARTIE.dat", "PARTIE", "PAR*TIE.sav",
+                          "   .sav", ".sav"}) {
+    SCOPED_TRACE(nom);
+    const std::string cible = dir / nom;
+    EXPECT_EQ(Lancer("--sample --days 1 --quiet --save '" + cible + "'", sortie), 2);
+    const std::string dit = kvtest::read_text(sortie);
+    EXPECT_EQ(dit.rfind("kvrun: --save " + cible + ": " + regle, 0), 0u) << dit;
+    EXPECT_FALSE(std::filesystem::exists(cible));
+  }
+  for (const char* nom : {"GOUVERNEU0.sav", "PR\xC3\x89SIDENT.SAV", "a.b.sav"}) {
+    SCOPED_TRACE(nom);
+    EXPECT_EQ(Lancer("--sample --days 1 --quiet --save '" + (dir / nom) + "'", sortie), 0) << kvtest::read_text(sortie);
+    EXPECT_TRUE(kvtest::file_exists(dir / nom));
+  }
 }
 
 struct Sortie {

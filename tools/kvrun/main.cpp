@@ -14,6 +14,8 @@
 // --governor N: the player is the idle governor of the state a new game
 // of country N starts in (the start page's choice of that country), and
 // votes at each of its elections as the idle president does.
+// --save FILE: the game at the end, under a name the game's list of saves
+// offers (NAME.sav, NAME of at most 10 characters); any other is refused.
 // --coup: the idle president answers a lost re-election with a coup
 // ("Tenter un coup d'état"); a failed one takes his country.
 // --check stops with exit code 3 at the first non-finite figure or
@@ -153,7 +155,8 @@ const char kUsage[] =
     "                  country N (0-4) starts in\n"
     "  --coup          the idle president answers a lost re-election with a coup\n"
     "  --days N        advance N days;  --years N  advance N years (at most 4000)\n"
-    "  --save FILE     save the game at the end\n"
+    "  --save FILE     save the game at the end, as NAME.sav (NAME: at most 10\n"
+    "                  characters, as the game's list of saves takes them)\n"
     "  --check         exit with code 3 at the first unsound figure, or when the world\n"
     "                  population leaves the band, a country figure stands still, a\n"
     "                  state holds over 15 % of the people, stays half unemployed for\n"
@@ -507,6 +510,11 @@ int main(int argc, char** argv) {
   else if (president >= 0 && gouverneur >= 0) faute = "give --president or --governor, not both";
   else if (coup && president < 0) faute = "--coup needs --president N";
   if (faute) return Usage(faute);
+  // A save the game's list would pass over is refused: the game offers only
+  // the names a player can type.
+  if (!sauver.empty() && NomOffert(compat::host_to_cp1252(sauver.substr(sauver.rfind('/') + 1))).empty())
+    return Usage("--save " + sauver + ": the game offers only saves named NAME.sav, with a NAME of at most " +
+                 std::to_string(kMaxNomSauvegarde) + " characters, none of \\ / : * ? \" < > |");
   // The file to save is refused now, not after the run, when it is no file
   // (a device, a FIFO, a folder: the save would replace it); what a save
   // of it left when its program was killed goes, as the game's own saves'.

@@ -107,6 +107,13 @@ const char* RefusNomSauvegarde(const char* nom) {
   return "";
 }
 
+std::string NomOffert(const std::string& fichier) {
+  const size_t point = fichier.rfind('.');
+  if (point == std::string::npos || !compat::cp1252_iequal(fichier.substr(point), ".sav")) return "";
+  std::string nom = fichier.substr(0, point);
+  return *RefusNomSauvegarde(nom.c_str()) ? "" : nom;
+}
+
 std::string CheminSave(const char* nom) {
   if (*RefusNomSauvegarde(nom)) return "";
   std::string code = std::string("D1saves\\") + nom + ".sav";
@@ -135,11 +142,8 @@ void InitTableSave() {
     do {
       if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
       d.cFileName[sizeof d.cFileName - 1] = 0;
-      std::string nom = d.cFileName;
-      // Cut at the last '.', so that "a.b.sav" is listed as "a.b".
-      size_t point = nom.rfind('.');
-      if (point != std::string::npos) nom.resize(point);
-      if (*RefusNomSauvegarde(nom.c_str())) continue;  // not a name a player could type
+      const std::string nom = NomOffert(d.cFileName);
+      if (nom.empty()) continue;  // not a name a player could type
       auto pos = std::lower_bound(TableSave.Noms.begin(), TableSave.Noms.end(), nom);
       TableSave.Noms.insert(pos, nom);
       uint64_t t = (static_cast<uint64_t>(d.ftLastWriteTime.dwHighDateTime) << 32) | d.ftLastWriteTime.dwLowDateTime;

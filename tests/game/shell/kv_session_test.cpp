@@ -115,13 +115,13 @@ TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
   ASSERT_TRUE(kvtest::file_exists(bis)) << s.texte.str();
   const std::vector<uint8_t> octets = kvtest::read_file(partie);
   EXPECT_NE(std::string(octets.begin(), octets.end()).find("JEAN"), std::string::npos);
-  const std::string rapport = Relire(partie, disque, dir / "partie-relue.sav");
+  const std::string rapport = Relire(partie, disque, dir / "relue.sav");
   ASSERT_GE(rapport.size(), 10u) << rapport;  // dd/mm/yyyy first
   EXPECT_GE(std::atoi(rapport.substr(6, 4).c_str()), 2001) << rapport;
   // The game loaded and saved again is the game saved, as the model reads
   // them both.
   Relire(bis, disque, dir / "bis-relue.sav");
-  EXPECT_EQ(kvtest::read_file(dir / "partie-relue.sav"), kvtest::read_file(dir / "bis-relue.sav"));
+  EXPECT_EQ(kvtest::read_file(dir / "relue.sav"), kvtest::read_file(dir / "bis-relue.sav"));
 }
 
 // The last day of a career: the start state with the player governing

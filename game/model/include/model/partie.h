@@ -88,6 +88,11 @@ void CreerDossierSaves();
 // Empty text when it is fine, else what to tell the player.
 constexpr int kMaxNomSauvegarde = 10;
 const char* RefusNomSauvegarde(const char* nom);
+// The name under which the saved-games list offers a file of the saves
+// folder ("a.b.sav" is "a.b"): its name up to the last '.', for a file
+// that ends in ".sav" (any case) under a name RefusNomSauvegarde takes;
+// empty for a file the list passes over.
+std::string NomOffert(const std::string& fichier);
 // The path of a saved game of that name ("D1saves\<nom>.sav" expanded);
 // "" for a name RefusNomSauvegarde refuses.
 std::string CheminSave(const char* nom);
