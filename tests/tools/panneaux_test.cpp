@@ -387,10 +387,10 @@ TEST_F(Apercu, WorldEconomyPageGeometryAndColours) {
   for (int k = 0; k < 5; ++k) {
     const int y = 47 + 24 * k;
     EXPECT_EQ(px(106, y), COUL_PAYS0 + k) << k;
-    EXPECT_EQ(px(130, y), COUL_PAYS0 + k) << k;
-    EXPECT_EQ(px(136, y), COUL_FOND + 32) << k;
-    EXPECT_EQ(px(160, y), COUL_FOND + 32) << k;
-    EXPECT_EQ(px(163, y), COUL_FOND) << k;
+    EXPECT_EQ(px(126, y), COUL_PAYS0 + k) << k;
+    EXPECT_EQ(px(132, y), COUL_FOND + 32) << k;
+    EXPECT_EQ(px(152, y), COUL_FOND + 32) << k;
+    EXPECT_EQ(px(155, y), COUL_FOND) << k;
     // The country's shield: a radio zone placed where the layout puts it.
     const ZONE* z = c.GetZoneXY(12, 44 + 24 * k);
     ASSERT_NE(z, nullptr) << k;
@@ -930,6 +930,30 @@ std::set<std::string> TextesGrandsTravaux() {
   return out;
 }
 
+// The widest amount a figure can show, signed, in the unit its text gives
+// it (" M#" thousands, " #" units): a state's yearly amounts stay under
+// 3e9 over the sample world's 500 years, whose world then holds at most
+// 1e10 people; the long-run check lets it hold ten times more, so a
+// state's amount stays under 1e11 (8 digits of thousands), a total of a
+// country or of the world (at most 31 states) under 1e13 (10 digits).  The
+// text with its number so widened; a text with no amount as it is.
+std::string MontantLePlusLarge(const std::string& t, int code) {
+  const int milliers = code == T_MILLIERS || code == T_VALEUR ? 10 : 8;
+  for (const auto& [unite, chiffres] : {std::pair{" M#", milliers}, std::pair{" #", milliers + 3}}) {
+    const size_t fin = t.find(unite);
+    if (fin == std::string::npos) continue;
+    size_t debut = fin;
+    auto chiffre = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == ','; };
+    while (debut > 0 && chiffre(t[debut - 1])) --debut;
+    if (debut == fin) return t;
+    if (debut > 0 && t[debut - 1] == '-') --debut;
+    const size_t virgule = t.find(',', debut);
+    const int decimales = virgule < fin ? static_cast<int>(fin - virgule - 1) : 0;
+    return t.substr(0, debut) + Mille(-(std::pow(10.0, chiffres) - 1), 0, decimales) + t.substr(fin);
+  }
+  return t;
+}
+
 // Every text the game can put in a zone of one line: the binding's own
 // answer, asked for each state of the world and selection the text depends
 // on (the sample world's names, laws, dates, statuses and figures).
@@ -1052,6 +1076,10 @@ std::set<std::string> TextesPossibles(uint16_t id, int page) {
       chaque_etat(2);
       break;
   }
+  // Amounts: also the widest the figure can reach.
+  std::set<std::string> larges;
+  for (const std::string& t : out) larges.insert(MontantLePlusLarge(t, CodeDe(id)));
+  out.merge(larges);
   return out;
 }
 
@@ -1131,7 +1159,7 @@ TEST_F(Apercu, EveryTextFitsItsPanel) {
     const int large = z.rc.right - z.rc.left - (z.hc->Type == HT_BOUTON_TEXTE ? 8 : 0);
     for (const std::string& t : possibles) {
       ++mesures;
-      EXPECT_LE(Largeur(dc, t.c_str()), large) << Ou(s, page, hres, z, t) << " in " << large << " pixels";
+      EXPECT_LE(Largeur(dc, t.c_str()), large) << Ou(s, page, hres, z, t) << " in " << large << " pixels (" << Largeur(dc, t.c_str()) << ")";
     }
   };
   // Texts that share a row.  The production page: each product's name,
