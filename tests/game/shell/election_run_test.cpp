@@ -12,6 +12,7 @@
 // Screenshots of each step are kept when KV_SCREENSHOTS names a folder.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -257,9 +258,9 @@ struct Penchant {
 
 std::vector<Penchant> Penchants() {
   std::vector<Penchant> r;
+  std::vector<std::array<POINT, 3>> points;  // each bar's middle row: its ends and its middle, on the screen
   const HCONTROL* enr = pHCElec->Layout->Page(0);
   const int n = pHCElec->Layout->NbZones(0);
-  const compat::desktop::Framebuffer fb = compat::desktop::framebuffer();
   for (int i = 0; i < n; ++i) {
     const HCONTROL& b = enr[i];
     if (b.Type != HT_BARRE || CodeDe(b.Item6) != V_ORIENTATION) continue;
@@ -273,22 +274,27 @@ std::vector<Penchant> Penchants() {
       if (z.Type == HT_TEXTE_DROITE && dessous && z.X2 == b.X2) p.droite = GetTexte(z.Item2);
       if (z.Type == HT_LIGNE && z.X1 > b.X1 && z.X1 < b.X2 && z.Y1 <= b.Y1 && z.Y2 >= b.Y2) milieu = z.X1;
     }
-    // The bar's middle row on the screen: the track's colour at each end.
-    POINT a{b.X1, (b.Y1 + b.Y2) / 2}, m{milieu, a.y}, z{b.X2 - 1, a.y};
-    ClientToScreen(hWndDialog, &a);
-    ClientToScreen(hWndDialog, &m);
-    ClientToScreen(hWndDialog, &z);
-    std::lock_guard<std::recursive_mutex> verrou(compat::desktop::mutex());
-    auto pixel = [&fb](int x, int y) -> uint16_t {
-      return reinterpret_cast<const uint16_t*>(fb.bits + static_cast<size_t>(y) * fb.pitch)[x] & 0x7FFF;
-    };
-    const uint16_t bouts[2] = {pixel(a.x + 1, a.y), pixel(z.x - 1, a.y)};
-    if (milieu >= 0) {
-      p.milieu = pixel(m.x, m.y) != bouts[0] && pixel(m.x, m.y) != bouts[1];
-      for (int x = a.x + 1; x < m.x; ++x, ++p.colonnes[0]) p.remplies[0] += pixel(x, a.y) != bouts[0];
-      for (int x = m.x + 1; x < z.x; ++x, ++p.colonnes[1]) p.remplies[1] += pixel(x, a.y) != bouts[1];
-    }
+    std::array<POINT, 3> q{POINT{b.X1, (b.Y1 + b.Y2) / 2}, POINT{milieu, (b.Y1 + b.Y2) / 2},
+                           POINT{b.X2 - 1, (b.Y1 + b.Y2) / 2}};
+    for (POINT& pt : q) ClientToScreen(hWndDialog, &pt);
+    if (milieu < 0) q[1].x = -1;
+    points.push_back(q);
     r.push_back(p);
+  }
+  std::lock_guard<std::recursive_mutex> verrou(compat::desktop::mutex());
+  const compat::desktop::Framebuffer fb = compat::desktop::framebuffer();
+  auto pixel = [&fb](int x, int y) -> uint16_t {
+    return reinterpret_cast<const uint16_t*>(fb.bits + static_cast<size_t>(y) * fb.pitch)[x] & 0x7FFF;
+  };
+  for (size_t k = 0; k < r.size(); ++k) {
+    const auto& [a, m, z] = points[k];
+    if (m.x < 0) continue;
+    Penchant& p = r[k];
+    // The track's colour at each end.
+    const uint16_t bouts[2] = {pixel(a.x + 1, a.y), pixel(z.x - 1, a.y)};
+    p.milieu = pixel(m.x, m.y) != bouts[0] && pixel(m.x, m.y) != bouts[1];
+    for (int x = a.x + 1; x < m.x; ++x, ++p.colonnes[0]) p.remplies[0] += pixel(x, a.y) != bouts[0];
+    for (int x = m.x + 1; x < z.x; ++x, ++p.colonnes[1]) p.remplies[1] += pixel(x, a.y) != bouts[1];
   }
   return r;
 }
