@@ -42,6 +42,27 @@ const SLoisExemple& Lois() {
   return l;
 }
 
+// The city of `villes` (their cells) nearest the middle of the state's
+// land (of `cases` without a grid): the state's view, centred on its
+// capital, shows the state round it.
+int32_t VilleDuMilieu(int etat, const uint16_t* grille, const std::vector<int32_t>& cases,
+                      const std::vector<int32_t>& villes) {
+  if (villes.empty()) return 0;
+  int32_t colonne = 0, ligne = 0;
+  if (!MilieuEtats(grille, etat, etat, &colonne, &ligne)) {
+    if (cases.empty()) return villes.front();
+    double l = 0, c = 0;
+    for (int32_t p : cases) l += p / MAP_LARGEUR, c += p % MAP_LARGEUR;
+    ligne = static_cast<int32_t>(l / static_cast<double>(cases.size()));
+    colonne = static_cast<int32_t>(c / static_cast<double>(cases.size()));
+  }
+  auto ecart = [&](int32_t p) {
+    const double dl = p / MAP_LARGEUR - ligne, dc = EcartColonnes(p % MAP_LARGEUR, colonne);
+    return dl * dl + dc * dc;
+  };
+  return *std::min_element(villes.begin(), villes.end(), [&](int32_t a, int32_t b) { return ecart(a) < ecart(b); });
+}
+
 // Cells for a state's land records: its own land cells of the grid, spread
 // over it, or a block of its own.  With the flooded map, the land that the
 // sea takes in 2250 is left virgin while the state has enough besides:
@@ -250,6 +271,7 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille, const uint16_t* inonde
   // their urban parcels.
   const uint32_t partVille = static_cast<uint32_t>(65536 * 0.6 / nbVilles);
   const uint32_t partParcelle = static_cast<uint32_t>(65536 * 0.4 / (nbVilles * parVille));
+  std::vector<int32_t> villes;
   for (int v = 0; v < nbVilles; ++v) {
     CVille ville;
     ville.Parcelle = cases[prochaine++];
@@ -260,7 +282,7 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille, const uint16_t* inonde
     for (int k = 0; k < 13; ++k) ville.tReseau[k] = static_cast<float>(habitants * besoinBat[k] * 1.1);
     ville.tReseau[13] = ville.tReseau[14] = static_cast<float>(ville.Capacite) / 2;
     EcrireVille(*e.Villes(), ville);
-    if (v == 0) e.CaseCapitale = ville.Parcelle;
+    villes.push_back(ville.Parcelle);
     for (int i = 0; i < parVille; ++i) {
       CParcel parc;
       parc.Parcelle = cases[prochaine++];
@@ -269,6 +291,7 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille, const uint16_t* inonde
       EcrireParcel(*e.ParcellesT(), parc);
     }
   }
+  e.CaseCapitale = VilleDuMilieu(s, grille, cases, villes);
   for (const SExplo& x : explos)
     for (int i = 0; i < x.nombre; ++i) {
       CConst ex;

@@ -20,6 +20,25 @@ const char* const txtFichierAtlas[2] = {"Catlasgui.tga", "Catlasgui2.tga"};
 CMap* pMap = nullptr;
 uint16_t wGeoParcCour = 0;
 
+bool MilieuEtats(const uint16_t* grille, int premier, int dernier, int32_t* colonne, int32_t* ligne) {
+  if (!grille) return false;
+  double sx = 0, sy = 0, sl = 0;
+  int64_t n = 0;
+  for (int32_t p = 0; p < MAP_CELLULES; ++p) {
+    const int e = EtatCellule(grille[p]);
+    if (e < premier || e > dernier) continue;
+    const double a = (p % MAP_LARGEUR) * 2 * M_PI / MAP_LARGEUR;
+    sx += std::cos(a), sy += std::sin(a), sl += p / MAP_LARGEUR;
+    ++n;
+  }
+  if (n == 0) return false;
+  double a = std::atan2(sy, sx);
+  if (a < 0) a += 2 * M_PI;
+  *colonne = static_cast<int32_t>(a * MAP_LARGEUR / (2 * M_PI)) % MAP_LARGEUR;
+  *ligne = static_cast<int32_t>(sl / static_cast<double>(n));
+  return true;
+}
+
 static const char txtManqueMemoire[] = "Il n'y a pas assez de mémoire!";
 static const char txtLecture[] = "%s a un problème de lecture!";
 

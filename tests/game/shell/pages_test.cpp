@@ -20,6 +20,7 @@
 #include "model/etat.h"
 #include "model/etat_terres.h"
 #include "model/horloge.h"
+#include "model/map.h"
 #include "model/host.h"
 #include "model/monde_classe.h"
 #include "model/monde_tables.h"
@@ -32,7 +33,9 @@
 #include "shell/globals.h"
 #include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
+#include "shell/layout.h"
 #include "shell/liaison.h"
+#include "shell/navigation.h"
 #include "shell/noms.h"
 #include "testutil.h"
 
@@ -640,6 +643,42 @@ TEST(Depart, ANewGamesClockWithTheAccountsOf1999) {
     EXPECT_GT(c.ImpotsAn, 0) << e;
     EXPECT_GT(c.BudgetRecherche + c.tDepenseServices[0], 0) << e;
   }
+  DetruireModele();
+  SetModelHost(ancien);
+}
+
+// A state's view centres on its capital: on the start state, at both
+// window sizes, it shows its state round it: over the 31 states, 95 % of
+// their land in their view, and more than half of each one's.
+TEST(Depart, EachStatesViewShowsTheStateRoundItsCapital) {
+  Hote hote;
+  IModelHost* ancien = SetModelHost(&hote);
+  std::snprintf(_txtExtCD, sizeof _txtExtCD, "%s/", (Disque() / "disc").c_str());
+  CreerPartieExemple(true);
+  ASSERT_TRUE(LoadGame((Disque() / "disc/init.dat").c_str()));
+  ASSERT_TRUE(pMap && pMap->pGeo);
+  const int32_t niveau = Niveau;
+  for (const auto& taille : {std::pair{800, 600}, std::pair{1024, 768}}) {
+    SetLayout(ComputeLayout(taille.first, taille.second));
+    double somme = 0;
+    for (int e = 0; e < NB_ETATS; ++e) {
+      Niveau = 2;
+      InitSelection(e);
+      int64_t terres = 0, vues = 0;
+      for (int32_t p = 0; p < MAP_CELLULES; ++p) {
+        if (EtatCellule(pMap->pGeo[p]) != e || EauCellule(pMap->pGeo[p])) continue;
+        POINT pt;
+        ++terres;
+        vues += pMap->NumParcToScreen(p, &pt) ? 1 : 0;
+      }
+      ASSERT_GT(terres, 0) << e;
+      const double part = static_cast<double>(vues) / static_cast<double>(terres);
+      EXPECT_GT(part, 0.5) << taille.first << ": " << ttEtat[e];
+      somme += part;
+    }
+    EXPECT_GE(somme / NB_ETATS, 0.95) << taille.first;
+  }
+  Niveau = niveau;
   DetruireModele();
   SetModelHost(ancien);
 }

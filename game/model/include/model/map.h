@@ -43,6 +43,16 @@ inline int EtatCellule(uint16_t c) { return (c >> 8) & 0x3F; }
 inline int SolCellule(uint16_t c) { return (c >> 3) & 0xF; }
 inline bool EauCellule(uint16_t c) { return (c & 0x78) <= 23; }
 
+// The middle of the cells of the states premier..dernier in a grid of
+// MAP_CELLULES cells (the column as a mean round the world, so that land
+// across the date line stays together); false when they hold no cell.
+bool MilieuEtats(const uint16_t* grille, int premier, int dernier, int32_t* colonne, int32_t* ligne);
+// Columns apart, the shorter way round the world.
+inline int32_t EcartColonnes(int32_t a, int32_t b) {
+  const int32_t d = a > b ? a - b : b - a;
+  return d > MAP_LARGEUR / 2 ? MAP_LARGEUR - d : d;
+}
+
 class CMap {
  public:
   CMap(int largeur, int hauteur);

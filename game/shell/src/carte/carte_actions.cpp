@@ -148,26 +148,10 @@ void MouseMove(int x, int y) {
 
 namespace {
 
-// The middle of the land of the states first..last (the column as a mean
-// round the world, so that land across the date line stays together);
-// false when they hold no cell.
+// The middle of the land of the states first..last; false when they hold
+// no cell.
 bool Centre(int premier, int dernier, int32_t* c, int32_t* l) {
-  if (!pMap || !pMap->pGeo) return false;
-  double sx = 0, sy = 0, sl = 0;
-  int64_t n = 0;
-  for (int32_t p = 0; p < MAP_CELLULES; ++p) {
-    const int e = EtatCellule(pMap->pGeo[p]);
-    if (e < premier || e > dernier) continue;
-    const double a = (p % MAP_LARGEUR) * 2 * M_PI / MAP_LARGEUR;
-    sx += std::cos(a), sy += std::sin(a), sl += p / MAP_LARGEUR;
-    ++n;
-  }
-  if (n == 0) return false;
-  double a = std::atan2(sy, sx);
-  if (a < 0) a += 2 * M_PI;
-  *c = static_cast<int32_t>(a * MAP_LARGEUR / (2 * M_PI)) % MAP_LARGEUR;
-  *l = static_cast<int32_t>(sl / static_cast<double>(n));
-  return true;
+  return pMap && MilieuEtats(pMap->pGeo, premier, dernier, c, l);
 }
 
 }  // namespace
