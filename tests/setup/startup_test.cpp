@@ -60,26 +60,32 @@ TEST_F(Startup, AMissingSetupIniOrKeyReadsAsEmpty) {
 }
 
 // A list that would copy from outside the disc, or write outside the
-// install folder, is refused at start with its line: nothing is installed.
-TEST_F(Startup, ASetupIniWhosePathsLeaveTheDiscIsRefusedWithTheLine) {
-  write("Setup.ini",
-        "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nC:\\KALVENOR\r\n"
-        "[FILES TO COPY INSTALL MINI]\r\nkv\r\n..\\..\\applications\\evil.desktop\r\n\r\n");
-  EXPECT_EXIT(setup::SetupMain(nullptr), ::testing::ExitedWithCode(1),
-              "ERROR: Setup.ini line 9: \\.\\.\\\\\\.\\.\\\\applications\\\\evil\\.desktop leads outside the disc");
-  EXPECT_TRUE(seen.empty());  // no options dialog
-}
-
-// An install folder that is not a folder of a drive is refused at start
-// with its line: a relative one was made in the disc's own folder.
-TEST_F(Startup, AnInstallFolderThatIsNotAFolderOfADriveIsRefusedWithTheLine) {
-  write("Setup.ini",
-        "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\n-1\r\n"
-        "[FILES TO COPY INSTALL MINI]\r\nkv\r\n\r\n");
-  EXPECT_EXIT(setup::SetupMain(nullptr), ::testing::ExitedWithCode(1),
-              "ERROR: Setup.ini line 6: \\[GET DIR\\] -1 is not a folder of a drive");
-  EXPECT_TRUE(seen.empty());  // no options dialog
-  EXPECT_FALSE(std::filesystem::exists(disc_file("C1")));
+// install folder, or an install folder that is not a folder of a drive (a
+// relative one was made in the disc's own folder), is refused at start
+// with its line: nothing is installed.
+TEST_F(Startup, ASetupIniWhosePathsLeaveTheirPlaceIsRefusedWithTheLine) {
+  struct Case {
+    const char* what;
+    const char* ini;
+    const char* error;  // the message, as a death test's pattern
+  } cases[] = {
+      {"a file outside the disc",
+       "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nC:\\KALVENOR\r\n"
+       "[FILES TO COPY INSTALL MINI]\r\nkv\r\n..\\..\\applications\\evil.desktop\r\n\r\n",
+       "ERROR: Setup.ini line 9: \\.\\.\\\\\\.\\.\\\\applications\\\\evil\\.desktop leads outside the disc"},
+      {"an install folder not of a drive",
+       "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\n-1\r\n"
+       "[FILES TO COPY INSTALL MINI]\r\nkv\r\n\r\n",
+       "ERROR: Setup.ini line 6: \\[GET DIR\\] -1 is not a folder of a drive"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("Setup.ini", c.ini);
+    EXPECT_EXIT(setup::SetupMain(nullptr), ::testing::ExitedWithCode(1), c.error);
+    EXPECT_TRUE(seen.empty());  // no options dialog
+    EXPECT_FALSE(std::filesystem::exists(disc_file("C1")));
+    EXPECT_TRUE(std::filesystem::is_empty(cdrive.path()));
+  }
 }
 
 TEST_F(Startup, TheMissingBackgroundsPromptCanBeCancelled) {

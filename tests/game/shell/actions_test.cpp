@@ -895,31 +895,29 @@ TEST_F(Actions, TheTerrainButtonIsThereOnEveryParcelOfAHeldRegion) {
     }
     bGouverneur = 0;
   };
+  // The parcel chosen, its window up, and its button.
+  auto boutonSur = [&](int32_t parcelle, bool ville, const char* nom, int page) {
+    choisir(parcelle, ville);
+    EXPECT_EQ(iso_select, 1) << nom;
+    bouton(nom, page);
+  };
   CParcel parc;
   parc.Parcelle = urbain;
   parc.Flags = 2;
   EcrireParcel(*e.ParcellesT(), parc);
   pMap->pGeo[urbain] = static_cast<uint16_t>((pMap->pGeo[urbain] & 0x3FFF) | 0x4000);
 
-  choisir(p, false);
-  bouton("bare land", 19);
-  choisir(urbain, false);
-  bouton("urbanised land", 19);
+  boutonSur(p, false, "bare land", 19);
+  boutonSur(urbain, false, "urbanised land", 19);
   Amenager(e.Terres(), p);
   LancerChantier(e.Terres(), pMap);
-  choisir(p, false);
-  bouton("land being urbanised", 34);
-  choisir(q, false);
-  bouton("an exploitation", 34);
+  boutonSur(p, false, "land being urbanised", 34);
+  boutonSur(q, false, "an exploitation", 34);
   Demolir(e.Terres(), q);
   LancerChantier(e.Terres(), pMap);
-  choisir(q, false);
-  bouton("an exploitation being pulled down", 34);
-  choisir(v, true);
-  bouton("the player's city", 32);
-  choisir(etranger, false);
-  EXPECT_EQ(iso_select, 1);
-  bouton("another state's land", 0);
+  boutonSur(q, false, "an exploitation being pulled down", 34);
+  boutonSur(v, true, "the player's city", 32);
+  boutonSur(etranger, false, "another state's land", 0);
   choisir(urbain, false);
   carte::DestroyWinParc();
   bouton("no parcel", 0);

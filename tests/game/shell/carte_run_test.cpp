@@ -3,7 +3,6 @@
 // the pictures are checked on geometry and colours, and kept when
 // KV_SCREENSHOTS names a folder.
 #include <compat/detail/desktop.h>
-#include <compat/paths.h>
 #include <compat/detail/host.h>
 #include <compat/testing.h>
 #include <gtest/gtest.h>
@@ -38,12 +37,6 @@
 #include "testutil.h"
 
 namespace {
-
-void sample_disc(const kvtest::TempDir& dir) {
-  ASSERT_TRUE(kvtest::sample_disc(dir / "disc", dir / "install", "--map-drive D"));
-  compat::set_drive('D', dir / "disc");  // this process may have seen another disc
-  setenv(kInstallEnv, (dir / "install").c_str(), 1);
-}
 
 // A point of the map window over a state: the middle one of its points
 // seen in the view (in scan order), away from the edges.
@@ -179,22 +172,24 @@ void Tour() {
 
 TEST(CarteRun, FromTheWorldDownToARegion) {
   kvtest::TempDir dir("kvcarte");
-  sample_disc(dir);
-  const char* garder = std::getenv("KV_SCREENSHOTS");
-  g_dossier = garder && *garder ? garder : dir.path();
-  ASSERT_TRUE(compat::desktop::set_mode(1024, 768, 16));
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  g_dossier = jeurun::DossierImages(dir);
   const int etat = 3;
-  auto descendre = []() {
-    int x = 0, y = 0;
-    ASSERT_TRUE(PointEtat(etat, &x, &y)) << "zoom " << pMap->Zoom;
-    Descendre(x, y);
-    UpdateWindow(hWndMap);
-  };
-  auto verifier = []() { VerifierVue(etat); };
-  static constexpr int kEtranger = 20;  // a state of another country
   static auto descendreDans = [](int e) {
     int x = 0, y = 0;
     ASSERT_TRUE(PointEtat(e, &x, &y)) << "zoom " << pMap->Zoom;
+    Descendre(x, y);
+    UpdateWindow(hWndMap);
+  };
+  auto descendre = []() { descendreDans(etat); };
+  auto verifier = []() { VerifierVue(etat); };
+  static constexpr int kEtranger = 20;  // a state of another country
+  // The region's city centred, and a click on it.
+  auto versLaVille = [] {
+    carte::CentrerVille();
+    UpdateMap();
+    int x = 0, y = 0;
+    ASSERT_TRUE(PointParcelle(ParcVilleCour, &x, &y));
     Descendre(x, y);
     UpdateWindow(hWndMap);
   };
@@ -239,16 +234,8 @@ TEST(CarteRun, FromTheWorldDownToARegion) {
          EXPECT_EQ(Niveau, 3);
          EXPECT_EQ(NumHWinStat, 24);  // and the region's page is back
        }},
-      {[] {
-         // The region's city, its window the page of the player's city.
-         carte::CentrerVille();
-         UpdateMap();
-         int x = 0, y = 0;
-         ASSERT_TRUE(PointParcelle(ParcVilleCour, &x, &y));
-         Descendre(x, y);
-         UpdateWindow(hWndMap);
-       },
-       "carte-ville",
+      // The region's city, its window the page of the player's city.
+      {versLaVille, "carte-ville",
        [] {
          EXPECT_EQ(NumHWinStat, PAGE_PARC_VILLE);
          EXPECT_EQ(jeurun::Titre(pHCStatis), "Votre ville");
@@ -286,15 +273,7 @@ TEST(CarteRun, FromTheWorldDownToARegion) {
          for (int i = 0; i < NB_LIGNES_PARC; ++i) EXPECT_EQ(actions[i], "") << i;
          for (const ZONE& z : pHCStatis->Emplacements()) EXPECT_NE(z.hc->Type, HT_PARAGRAPHE);
        }},
-      {[] {
-         carte::CentrerVille();
-         UpdateMap();
-         int x = 0, y = 0;
-         ASSERT_TRUE(PointParcelle(ParcVilleCour, &x, &y));
-         Descendre(x, y);
-         UpdateWindow(hWndMap);
-       },
-       "carte-ville-etrangere",
+      {versLaVille, "carte-ville-etrangere",
        [] {
          EXPECT_EQ(NumHWinStat, PAGE_PARC_VILLE_ETRANGERE);
          EXPECT_EQ(jeurun::Titre(pHCStatis), "Ville étrangère");

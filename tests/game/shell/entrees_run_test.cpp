@@ -60,6 +60,12 @@ bool SecondeDue() {
 struct Jour {
   int32_t avant = 0;  // the day count at the press
   POINT bouton{};
+  void Survoler() const { jeurun::Souris(compat::host::InputEvent::Kind::MouseMove, bouton.x, bouton.y); }
+  // A press on the button, the day count noted.
+  void Presser() {
+    avant = cHorloge.NbJours;
+    jeurun::Presser(bouton.x, bouton.y);
+  }
 };
 
 // The release, then the day the click asked for (one, not two: no game
@@ -83,16 +89,14 @@ TEST(EntreesRun, APressInTheTurnOfTheClocksSecondStillAdvancesTheDay) {
                    [&] {
                      if (!SecondeDue()) return false;
                      j.bouton = BoutonJour();
-                     j.avant = cHorloge.NbJours;
                      globe = GlobeCount;
-                     jeurun::Presser(j.bouton.x, j.bouton.y);
+                     j.Presser();
                      return true;
                    },
                    200});
   p.pas.push_back({"seconde-passee", [&] { return GlobeCount == globe + 1; }});
   RelacherPuisUnJour(p, j);
-  EXPECT_EQ(p.Jouer(), 0);
-  EXPECT_EQ(p.faits.size(), p.pas.size());
+  p.JouerEnEntier();
 }
 
 TEST(EntreesRun, APressThatClosesTheDayButtonsHelpBubbleStillAdvancesTheDay) {
@@ -102,7 +106,7 @@ TEST(EntreesRun, APressThatClosesTheDayButtonsHelpBubbleStillAdvancesTheDay) {
   HWND bulle = nullptr;
   p.pas.push_back({"survol", [&] {
                      j.bouton = BoutonJour();
-                     jeurun::Souris(compat::host::InputEvent::Kind::MouseMove, j.bouton.x, j.bouton.y);
+                     j.Survoler();
                      return true;
                    }});
   // The pointer rests on the button: its bubble shows; pressed then (away
@@ -111,16 +115,14 @@ TEST(EntreesRun, APressThatClosesTheDayButtonsHelpBubbleStillAdvancesTheDay) {
                    [&] {
                      if (PopupScrollEnCours != 1 || !hWndStatus || !IsWindowVisible(hWndStatus)) return false;
                      if (GlobeCount >= 21) return false;
-                     j.avant = cHorloge.NbJours;
                      bulle = hWndStatus;
-                     jeurun::Presser(j.bouton.x, j.bouton.y);
+                     j.Presser();
                      return true;
                    },
                    40});
   p.pas.push_back({"bulle-fermee", [&bulle] { return !IsWindow(bulle); }});
   RelacherPuisUnJour(p, j);
-  EXPECT_EQ(p.Jouer(), 0);
-  EXPECT_EQ(p.faits.size(), p.pas.size());
+  p.JouerEnEntier();
 }
 
 // A press on the day button released over the map: the button lets go
@@ -134,8 +136,7 @@ TEST(EntreesRun, APressReleasedElsewhereLetsItsButtonGoWithoutActing) {
   p.pas.push_back({"presse", [&] {
                      if (GlobeCount >= 21) return false;
                      j.bouton = BoutonJour();
-                     j.avant = cHorloge.NbJours;
-                     jeurun::Presser(j.bouton.x, j.bouton.y);
+                     j.Presser();
                      return true;
                    }, 40});
   p.pas.push_back({"enfonce", [&] {
@@ -148,12 +149,11 @@ TEST(EntreesRun, APressReleasedElsewhereLetsItsButtonGoWithoutActing) {
                      return true;
                    }});
   p.pas.push_back({"revenu", [&] {
-                     jeurun::Souris(compat::host::InputEvent::Kind::MouseMove, j.bouton.x, j.bouton.y);
+                     j.Survoler();
                      return true;
                    }});
   p.pas.push_back({"relache", [&] { return !(bouton->Flags & HC_ENFONCE) && cHorloge.NbJours == j.avant; }});
-  EXPECT_EQ(p.Jouer(), 0);
-  EXPECT_EQ(p.faits.size(), p.pas.size());
+  p.JouerEnEntier();
 }
 
 // F1 on the options page (time stops behind it), with no help viewer: the
@@ -225,10 +225,8 @@ TEST_P(EntreesGenerique, AKeyWhileTheCreditsRollLeavesThemToTheirClicks) {
                        return true;
                      }});
   p.pas.push_back({"rejoue", [] { return !hWndCredits && !dial_ouvert && RunFlags == 0xFF; }, 10});
-  EXPECT_EQ(p.Jouer(), 0);
+  p.JouerEnEntier();
   unsetenv("COMPAT_OPENER");
-  EXPECT_EQ(p.faits.size(), p.pas.size());
-  EXPECT_TRUE(compat::testing::message_boxes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Touches, EntreesGenerique, ::testing::Values(VK_F1, 'S'),

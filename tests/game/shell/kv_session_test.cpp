@@ -32,6 +32,7 @@
 #include "shell/codes_liaison.h"
 #include "shell/hypercontrol.h"
 #include "shell/layout.h"
+#include "jeu_run_fixture.h"
 #include "panneaux_ecran.h"
 #include "partie_sauvee.h"
 #include "role_sauve.h"
@@ -40,6 +41,14 @@
 #include "testutil.h"
 
 namespace {
+
+// The script's clicks that load the save offered on the start pages (the
+// last one written) with "Charger une partie" and "Oui".
+void ChargerAuDepart(Script& s, const PanneauxKv& p) {
+  constexpr int kDepart = 2, kOptions = 37;
+  ASSERT_TRUE(s.Clic(p.elec, kDepart, "Passage_X_480", kOptions, 600));  // "Charger une partie"
+  for (const Geste& g : kCharger) ASSERT_TRUE(s.Clic(p.pages, kOptions, g.action, g.argument, g.duree)) << g.action;
+}
 
 TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
   // A player whose folders are named in CJK letters (遊戲), which CP1252
@@ -55,8 +64,7 @@ TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
   constexpr int kDepart = 2, kOptions = 37;  // the first start page, the options page
 
   Script s;
-  const char* garder = std::getenv("KV_SCREENSHOTS");
-  s.dossier = garder && *garder ? garder : dir.path();
+  s.dossier = jeurun::DossierImages(dir);
   auto gestes = [&](const auto& liste, const std::string& nom) {
     for (const Geste& g : liste)
       if (g.action) {
@@ -100,8 +108,7 @@ TEST(KvSession, StartSaveReplayLoadAndSaveAgain) {
   ASSERT_TRUE(s.Clic(options, kOptions, "Confirmer", 4, 600));  // Rejouer
   ASSERT_TRUE(s.Clic(options, kOptions, "Valider", 0, 3000));
   s.Image("rejouer");
-  ASSERT_TRUE(s.Clic(elec, kDepart, "Passage_X_480", kOptions));  // "Charger une partie"
-  gestes(kCharger, "");
+  ASSERT_NO_FATAL_FAILURE(ChargerAuDepart(s, panneaux));
   s.Image("chargee");
   sauver("BIS");
   s.Image("fin");
@@ -161,8 +168,7 @@ TEST(KvSession, TheYear2500EndsTheGameWithTheCreditsThenOffersANewOne) {
 
   Script s;
   s.t = 1000;
-  const char* garder = std::getenv("KV_SCREENSHOTS");
-  s.dossier = garder && *garder ? garder : dir.path();
+  s.dossier = jeurun::DossierImages(dir);
   // A picture just before the next step.
   auto vue = [&](const std::string& nom) {
     s.images.push_back(s.dossier + "/" + nom + ".bmp");
@@ -185,8 +191,8 @@ TEST(KvSession, TheYear2500EndsTheGameWithTheCreditsThenOffersANewOne) {
   s.Clic(512, 384, 400);  // ended: a new game
   vue("fin-rejouer");
   Jouer(s, dir, install, 1000);
-  std::vector<kvtest::Picture> vues(s.images.size());
-  for (size_t i = 0; i < s.images.size(); ++i) ASSERT_TRUE(kvtest::read_bmp(s.images[i], &vues[i])) << s.images[i];
+  std::vector<kvtest::Picture> vues;
+  ASSERT_NO_FATAL_FAILURE(LireImages(s, &vues));
   const kvtest::Picture &depart = vues[0], &question = vues[1], &an2499 = vues[2], &an2500 = vues[3],
                         &generique = vues[4], &rejouer = vues[5];
   const KvRect ecran{0, 0, 1024, 768}, credits{192, 144, 640, 480};
@@ -223,30 +229,25 @@ TEST_P(KvPresident, ATreatyProposedLeavesAGameThatGoesOnAndEndsWhenClosed) {
   ASSERT_TRUE(kvtest::sample_disc(disque, install, "--map-drive D --register"));
   ASSERT_TRUE(SauverRole(President(pays), disque, install));
 
-  const KvLayout l = ComputeLayout(1024, 768);
-  const Panneau elec = Charger(disque, "HCElec.bin", 801, 396, l.elec);
-  const Panneau info = Charger(disque, "info6.bin", 273, 167, l.info6);
-  const Panneau pages = Charger(disque, "transparence1.bin", 479, 393, l.transparance1);
-  constexpr int kDepart = 2, kOptions = 37, kTraites = 11, kConseillers = 31;
+  const PanneauxKv panneaux(disque);
+  const Panneau &info = panneaux.info, &pages = panneaux.pages;
+  constexpr int kTraites = 11, kConseillers = 31;
 
   Script s;
-  const char* garder = std::getenv("KV_SCREENSHOTS");
-  s.dossier = garder && *garder ? garder : dir.path();
+  s.dossier = jeurun::DossierImages(dir);
   auto vue = [&](const std::string& nom) { s.Image(nom + "-" + std::to_string(pays), ".bmp"); };
-  ASSERT_TRUE(s.Clic(elec, kDepart, "Passage_X_480", kOptions, 600));  // "Charger une partie"
-  for (const Geste& g : kCharger) ASSERT_TRUE(s.Clic(pages, kOptions, g.action, g.argument, g.duree)) << g.action;
+  ASSERT_NO_FATAL_FAILURE(ChargerAuDepart(s, panneaux));
   ASSERT_TRUE(s.Clic(info, 0, "gotoinfo6", 0));  // the treaties, from the world
   ASSERT_TRUE(s.Clic(pages, kTraites, "TraiteProposition", 0, 2000));  // "Proposer"
   vue("proposee");
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(s.Clic(pages, kConseillers, "Repondre", 1, 1500));
   vue("repondue");
   ASSERT_TRUE(s.Clic(info, 0, "gotoavancetime", 3, 1500));  // a day
-  s.texte << s.t << " move 1020 760\n";                     // off the button
-  s.Attendre(100);
+  s.Bouger(1020, 760);                                      // off the button
   vue("jour");
   Jouer(s, dir, install, 2000);
-  std::vector<kvtest::Picture> vues(s.images.size());
-  for (size_t i = 0; i < s.images.size(); ++i) ASSERT_TRUE(kvtest::read_bmp(s.images[i], &vues[i])) << s.images[i];
+  std::vector<kvtest::Picture> vues;
+  ASSERT_NO_FATAL_FAILURE(LireImages(s, &vues));
   // The face in its frame on the advisers' page; the date moved.
   const KvRect visage = Ecran(pages, 18, 224, 164, 164), date = Ecran(info, 4, 4, 84, 20);
   EXPECT_GT(Couleurs(vues[0], visage), 20u) << "no face";
@@ -284,15 +285,13 @@ TEST_P(KvElection, OnElectionDayAPageIsUpAndThePanelsAnswer) {
   const PanneauxKv panneaux(disque);
   const KvLayout& l = panneaux.l;
   const Panneau &elec = panneaux.elec, &info = panneaux.info, &pages = panneaux.pages, &jauges = panneaux.jauges;
-  constexpr int kDepart = 2, kBilan = 0, kProgramme = 1, kPerdue = 6, kLois = 7, kOptions = 37;
+  constexpr int kBilan = 0, kProgramme = 1, kPerdue = 6, kLois = 7;
 
   Script s;
-  const char* garder = std::getenv("KV_SCREENSHOTS");
-  s.dossier = (garder && *garder ? garder : dir.path()) + std::string("/") + j.role;
+  s.dossier = jeurun::DossierImages(dir) + "/" + j.role;
   std::filesystem::create_directories(s.dossier);
   auto vue = [&](const std::string& nom) { s.Image(nom, ".bmp"); };
-  ASSERT_TRUE(s.Clic(elec, kDepart, "Passage_X_480", kOptions, 600));  // "Charger une partie"
-  for (const Geste& g : kCharger) ASSERT_TRUE(s.Clic(pages, kOptions, g.action, g.argument, g.duree)) << g.action;
+  ASSERT_NO_FATAL_FAILURE(ChargerAuDepart(s, panneaux));
   for (int i = 0; i < j.moins; ++i) ASSERT_TRUE(s.Clic(jauges, 0, "gotothermometre5", 1, 300, 5));
   vue("veille");
   ASSERT_TRUE(s.Clic(info, 0, "gotoavancetime", 3, 3000));  // the day: the year's end, the election
@@ -321,12 +320,11 @@ TEST_P(KvElection, OnElectionDayAPageIsUpAndThePanelsAnswer) {
   ASSERT_TRUE(s.Clic(pages, kPerdue, "CoupEtatOui", 0, 2000));
   vue("reglee");
   ASSERT_TRUE(s.Clic(info, 0, "gotoavancetime", 3, 3000));
-  s.texte << s.t << " move 1020 760\n";  // off the button
-  s.Attendre(100);
+  s.Bouger(1020, 760);  // off the button
   vue("jour");
   Jouer(s, dir, install, 2000);
-  std::vector<kvtest::Picture> v(s.images.size());
-  for (size_t i = 0; i < s.images.size(); ++i) ASSERT_TRUE(kvtest::read_bmp(s.images[i], &v[i])) << s.images[i];
+  std::vector<kvtest::Picture> v;
+  ASSERT_NO_FATAL_FAILURE(LireImages(s, &v));
   const kvtest::Picture &veille = v[0], &election = v[1], &programme = v[2], &reglee = v[v.size() - 2],
                         &jour = v.back();
   const KvRect date = Ecran(info, 4, 4, 84, 20);

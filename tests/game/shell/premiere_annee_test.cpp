@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "jeu_run_fixture.h"
 #include "panneaux_ecran.h"
 #include "partie_sauvee.h"
 #include "picture.h"
@@ -71,8 +72,7 @@ TEST(PremiereAnnee, TheReadmesStepsTakeAGovernorToASavedGameIn2001ThatLoadsBack)
 
   // The two runs of the program: the first year, then the load.
   Script premier, second;
-  const char* garder = std::getenv("KV_SCREENSHOTS");
-  premier.dossier = second.dossier = garder && *garder ? garder : dir.path();
+  premier.dossier = second.dossier = jeurun::DossierImages(dir);
   Script* s = &premier;
   // A picture of the screen at this point of the script (BMP, read back
   // below; PNG for the README).

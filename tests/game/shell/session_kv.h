@@ -40,6 +40,10 @@ struct Script {
     texte << t << " key " << nom << "\n";
     Attendre(pause);
   }
+  void Bouger(int x, int y, int pause = 100) {
+    texte << t << " move " << x << " " << y << "\n";
+    Attendre(pause);
+  }
   // A screenshot, PNG or BMP (which picture.h reads back).
   void Image(const std::string& nom, const char* format = ".png") {
     images.push_back(dossier + "/" + nom + format);
@@ -61,6 +65,12 @@ struct PanneauxKv {
         pages(Charger(disque, "transparence1.bin", 479, 393, l.transparance1)),
         jauges(Charger(disque, "thermometre5.bin", 60, 167, l.thermometre5)) {}
 };
+
+// The script's screenshots (BMP) read back, in order.
+inline void LireImages(const Script& s, std::vector<kvtest::Picture>* vues) {
+  vues->resize(s.images.size());
+  for (size_t i = 0; i < s.images.size(); ++i) ASSERT_TRUE(kvtest::read_bmp(s.images[i], &(*vues)[i])) << s.images[i];
+}
 
 // kvrun with `arguments` (quoted as they must be); its output, which a
 // failure shows.
