@@ -170,13 +170,6 @@ void Regler(jeurun::Parcours& p) {
   JourSuivant(p);
 }
 
-void Jouer(jeurun::Parcours& p) {
-  EXPECT_EQ(p.Jouer(), 0);
-  EXPECT_EQ(p.faits.size(), p.pas.size());
-  EXPECT_TRUE(compat::testing::message_boxes().empty());
-  compat::testing::clear_message_boxes();
-}
-
 // The balance page's bars ("Ce que les électeurs retiennent"), each on its
 // own scale: none empty, none past its end; and where they are on the
 // screen.
@@ -213,6 +206,19 @@ void Bilan(bool encore) {
   else barres = vu;
 }
 
+// From the programme back to the balance page (the step `nom`): its bars
+// as first shown.
+void RetourAuBilan(jeurun::Parcours& p, const std::string& nom) {
+  p.pas.push_back(Etape(nom, [] {
+    EXPECT_EQ(jeurun::Titre(pHCElec), "Votre programme");
+    return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 0);
+  }));
+  p.pas.push_back(Etape("bilan-encore", [] {
+    Bilan(true);
+    return true;
+  }));
+}
+
 // At each setting of the gauge, on election day the advisers wait: the
 // election window is up, its buttons answer, and the election is run and
 // settled.
@@ -231,16 +237,9 @@ TEST_P(AudienceElection, OnElectionDayTheElectionWindowStaysUpWhateverTheAvailab
     Bilan(false);
     return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 1);
   }));
-  p.pas.push_back(Etape("programme", [] {
-    EXPECT_EQ(jeurun::Titre(pHCElec), "Votre programme");
-    return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 0);
-  }));
-  p.pas.push_back(Etape("bilan-encore", [] {
-    Bilan(true);
-    return true;
-  }));
+  RetourAuBilan(p, "programme");
   Regler(p);
-  Jouer(p);
+  p.JouerEnEntier();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dispo, AudienceElection, ::testing::Range(1, 11));
@@ -356,7 +355,7 @@ TEST(ElectionRun, TheBalancePageShowsWhereTheProgrammeLeansFromTheMiddle) {
     return true;
   }));
   Regler(p);
-  Jouer(p);
+  p.JouerEnEntier();
 }
 
 // The keys that close a page or open another when no election waits:
@@ -461,16 +460,9 @@ TEST(ElectionRun, TheProgrammeAndItsLawPagesAlwaysLeadBackToTheElection) {
   Touches(p, "programme");
   // A subject's mark cycled: the page stays.
   p.pas.push_back(Etape("sujet", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "SujetsElec", 3); }));
-  p.pas.push_back(Etape("vers-bilan", [] {
-    EXPECT_EQ(jeurun::Titre(pHCElec), "Votre programme");
-    return jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 0);
-  }));
-  p.pas.push_back(Etape("bilan-encore", [] {
-    Bilan(true);
-    return true;
-  }));
+  RetourAuBilan(p, "vers-bilan");
   Regler(p);
-  Jouer(p);
+  p.JouerEnEntier();
 }
 
 // A key pressed in one step and released in the next.
@@ -558,7 +550,7 @@ TEST(ElectionRun, TheNewspaperLeavesTimeStillBehindAWaitingElection) {
       },
       400));
   Regler(p);
-  Jouer(p);
+  p.JouerEnEntier();
 }
 
 // The president of the first country on 31 December 2499, his election
@@ -642,7 +634,7 @@ TEST_P(Fin2500, AGameOverOnElectionDayLeavesTheNextGameFree) {
                      return true;
                    }});
   JourSuivant(p);
-  Jouer(p);
+  p.JouerEnEntier();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ensuite, Fin2500, ::testing::Values(Apres{"nouvelle", false}, Apres{"chargee", true}),
@@ -732,7 +724,7 @@ TEST_P(ProgrammeNeuf, TheNextGameHasAProgrammeOfItsOwn) {
                      EXPECT_EQ(ProgrammeVierge(), "");
                      return true;
                    }});
-  Jouer(p);
+  p.JouerEnEntier();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ensuite, ProgrammeNeuf,
