@@ -211,6 +211,9 @@ void RemplirEtatExemple(CEtat& e, const uint16_t* grille, const uint16_t* inonde
 
   for (int k = 0; k < NB_CATEGORIES; ++k) e.tSalaire[k] = kSalaire[k];
   e.TauxImpot = 0.15f;
+  // Next year's spy force, which each year end puts in force: that of a new
+  // state, so that the secret service's operations keep a chance.
+  e.Coef878 = 0.02f;
   // No pending change of the city budget (1.0), for every building kind.
   std::fill(std::begin(e.tFacteurBatVoulu), std::end(e.tFacteurBatVoulu), 1.0f);
   const double k1000 = pop / 1000;

@@ -1,7 +1,7 @@
 // The sample states under the game's own world answers, real countries and
 // world: the clock runs five years of days (states' and countries' months,
 // the world's year with the countries' balance and the states' years) and
-// every state stays finite with its people.
+// every state stays finite with its people and each country its spies.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +36,12 @@ TEST(MondeEtats, FiveYearsOfTheClockWithCountriesAndWorld) {
   }
   EXPECT_GT(habitants, 5e9);
   EXPECT_LT(habitants, 8e9);
+  // Each year end puts next year's spy force in force: a start state without
+  // one leaves every secret operation without a chance from the first year.
+  for (int p = 0; p < NB_PAYS; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_GT(ptPays[p]->GetForceEspion(), 0);
+  }
   pMonde = ancien;
   DetruireEtatsExemple();
   DetruirePaysExemple();
