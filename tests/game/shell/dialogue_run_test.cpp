@@ -347,9 +347,7 @@ class Echec : public ::testing::EmptyTestEventListener {
                      return false;
                    },
                    80});
-  EXPECT_EQ(p.Jouer(), 0);
-  for (const auto& b : compat::testing::message_boxes()) ADD_FAILURE() << b.caption << ": " << b.text;
-  EXPECT_EQ(p.faits.size(), p.pas.size());
+  p.JouerEnEntier();
   EXPECT_GT(couleurs_visage, 20);
   EXPECT_GT(voix_premiere, 0) << "the first line has no voice";
   EXPECT_TRUE(voix_avance);
@@ -475,10 +473,7 @@ TEST(DialogueRun, AConversationKeepsItsWindowUntilItEndsAndTimeGoesOnAfter) {
                      return false;
                    },
                    10});
-  EXPECT_EQ(p.Jouer(), 0);
-  for (const auto& b : compat::testing::message_boxes()) ADD_FAILURE() << b.caption << ": " << b.text;
-  compat::testing::clear_message_boxes();
-  EXPECT_EQ(p.faits.size(), p.pas.size());
+  p.JouerEnEntier();
 }
 
 class DialogueOrateur : public ::testing::TestWithParam<Orateur> {};

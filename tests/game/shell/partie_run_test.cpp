@@ -486,11 +486,8 @@ TEST(PartieRun, FromTheNextTermToTheEndIn2500) {
                      return true;
                    }});
   ApresLaFin(p);
-  EXPECT_EQ(p.Jouer(), 0);
-  EXPECT_EQ(p.faits.size(), p.pas.size());
+  p.JouerEnEntier();
   std::printf("carriere: %d elections, %d coups\n", elections, coups);
-  EXPECT_TRUE(compat::testing::message_boxes().empty());
-  compat::testing::clear_message_boxes();
 }
 
 // The lost election's two ways out: a coup (which succeeds on a first term

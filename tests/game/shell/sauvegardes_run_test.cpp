@@ -244,9 +244,7 @@ TEST_P(Sauvegardes, TheSaveReadOrWrittenIsTheOneShown) {
                      return true;
                    }});
   Chargee(p, "saisie", tape, "Voulez-vous CHARGER ?");
-  EXPECT_EQ(p.Jouer(), 0);
-  EXPECT_EQ(p.faits.size(), p.pas.size());
-  EXPECT_TRUE(compat::testing::message_boxes().empty());
+  p.JouerEnEntier();
 }
 
 // A name typed in the load field reads the save of exactly that name: with
