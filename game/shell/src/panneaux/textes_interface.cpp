@@ -290,6 +290,7 @@ const char* const ttInterface[] = {
     "Sur la carte, les touches U, E et Inser urbanisent, explorent et construisent la dernière exploitation choisie ; le bouton Terrain ouvre le choix des constructions. Un clic droit sur la carte revient à la région.",
     "Le bouton Terrain ouvre la page de l'exploitation, pour la rénover ou la démolir. Un clic droit sur la carte revient à la région.",
     "Le bouton Terrain ouvre les équipements de la ville. Un clic droit sur la carte revient à la région.",
+    "Âge",
 };
 const int NB_MOTS_INTERFACE = static_cast<int>(std::size(ttInterface));
 
