@@ -72,6 +72,8 @@ struct Cas {
   const char* nom;
   void (*verifier)(HostFiles&);
 };
+// Names the case in the test's listing.
+void PrintTo(const Cas& c, std::ostream* os) { *os << c.nom; }
 
 // A registry that is not a regular file is refused at once by every call
 // (it was waited on for ever, or read without end) and stays as it is.

@@ -68,6 +68,8 @@ struct Cas {
   const char* nom;
   void (*verifier)(MkdataDossiers&);
 };
+// Names the case in the test's listing.
+void PrintTo(const Cas& c, std::ostream* os) { *os << c.nom; }
 
 const Cas kCas[] = {
     {"ADiscFolderWithALineEndIsRefused",

@@ -174,6 +174,8 @@ struct Cas {
   const char* nom;
   void (*verifier)(Fiable&);
 };
+// Names the case in the test's listing.
+void PrintTo(const Cas& c, std::ostream* os) { *os << c.nom; }
 
 const Cas kCas[] = {
     // A figure of -1e30 loaded, then a day of play drove it to infinity,

@@ -575,6 +575,8 @@ struct Apres {
   const char* nom;
   bool charger;
 };
+// Names the case in the test's listing.
+void PrintTo(const Apres& c, std::ostream* os) { *os << c.nom; }
 
 class Fin2500 : public ::testing::TestWithParam<Apres> {};
 

@@ -61,6 +61,8 @@ struct Size {
   int w, h, bits = 16;
   int game_w = 0, game_h = 0;  // 0: the desktop's size
 };
+// Names the case in the test's listing.
+void PrintTo(const Size& c, std::ostream* os) { *os << c.w << "x" << c.h << "x" << c.bits; }
 
 // Writes the sample disc and the install folder under dir and records the
 // disc as drive D: in this test's configuration; the install folder goes

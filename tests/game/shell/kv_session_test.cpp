@@ -272,6 +272,8 @@ struct JourDElection {
   int moins;  // clicks on the gauge's minus arrow (5 - moins: the availability)
   bool lois;  // through the programme's law page
 };
+// Names the case in the test's listing.
+void PrintTo(const JourDElection& c, std::ostream* os) { *os << c.role << (c.lois ? ", lois" : "") << ", Dispo. " << 5 - c.moins << "/10"; }
 
 class KvElection : public ::testing::TestWithParam<JourDElection> {};
 

@@ -501,6 +501,8 @@ struct Defaite {
   const char* action;
   bool garde;
 };
+// Names the case in the test's listing.
+void PrintTo(const Defaite& c, std::ostream* os) { *os << c.nom; }
 
 class PartieDefaite : public ::testing::TestWithParam<Defaite> {};
 
