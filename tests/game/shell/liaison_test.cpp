@@ -782,3 +782,31 @@ TEST_F(Liaisons, ExploitationCardShowsTheKindOfTheParcelsCountry) {
   for (int p = 0; p < NB_PAYS; ++p) ptPays[p]->tTypeExplo[kind] = avant[p];
   NumParcCour = parc, ExploSelect = choix;
 }
+
+// The budget sliders that set a value in force, the defence effort and the
+// secret services' force, keep what the player set across the year end
+// (which puts the start copy and next year's force back in force); the
+// force is what the country's operations draw on, within its odds.  Last
+// of the suite: the year end moves more than these.
+TEST_F(Liaisons, BudgetSlidersInForceHoldAcrossTheYearEnd) {
+  CEtat& e = *ptEtat[3];
+  const struct {
+    int zone;
+    float pose, attendu;  // slider, then its value after the year end
+    float* en_vigueur;
+  } cas[] = {{5, 150, 150, &e.tFacteurProd[24]}, {8, 40, 40, &e.Coef874}, {8, 90, 50, &e.Coef874}};
+  for (const auto& k : cas) {
+    EXPECT_EQ(S(V_BUDGET_PART, k.zone, k.pose), 1);
+    EXPECT_NEAR(*k.en_vigueur, 0.01f * k.attendu, 1e-6) << k.zone;
+    e.MiseAJourBudget();
+    EXPECT_NEAR(*k.en_vigueur, 0.01f * k.attendu, 1e-6) << k.zone;
+    EXPECT_NEAR(V(V_BUDGET_PART, k.zone), k.attendu, 1e-3) << k.zone;
+  }
+  EXPECT_EQ(T(T_POURCENT_ENTIER, 8), "+50 %");
+  for (int etat = ptPays[0]->PremierEtat; etat <= ptPays[0]->DernierEtat; ++etat) {
+    NumEtatSelect = etat;
+    S(V_BUDGET_PART, 8, 25);
+  }
+  ptEtat[3]->MiseAJourBudget();
+  EXPECT_NEAR(ptPays[0]->GetForceEspion(), 0.25f, 1e-6);
+}

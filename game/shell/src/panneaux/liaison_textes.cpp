@@ -171,8 +171,8 @@ const char* Performance() {
   return Ligne("Performance : %s %%", Mille(g ? 100.0 * g->GetPerformance() : 0.0, 0, 0));
 }
 
-// The budget areas' effort against the usual (100 %); the reserves as
-// their share.
+// The budget areas' effort against the usual (100 %); the secret services'
+// force as its share.
 const char* EffortBudget(int i) {
   const double p = GetValeur(ItemId(V_BUDGET_PART, static_cast<uint8_t>(i)));
   const int v = static_cast<int>(std::lround(i == 8 ? p : p - 100));

@@ -166,28 +166,41 @@ double ScoreElec(int i) {
   return (i <= 4 || i == 17 || i == 18) ? std::fabs(v) : v;
 }
 
-// A budget area's floats, 1.0 for the usual effort: health, culture,
+// A budget area's floats, the one in force first: health, culture,
 // education, administration, infrastructures (the wanted factor of their
-// public-building kind), defence (the state's defence factor), research
-// (the four domain shares), cities (the wanted factors of the other
-// building kinds); reserves (the share the state keeps aside).
+// public-building kind: 1.0 for the usual effort), defence (the state's
+// defence factor and its start copy, which the year end puts back in
+// force), research (the four domain weights), cities (the wanted factors of
+// the other building kinds); the secret services (the spy force and next
+// year's, which the year end puts in force).
 constexpr int kGenresServices[5] = {6, 8, 0, 12, 13};
 
-float* ZoneBudget(CEtat& e, int i, int* n) {
-  switch (i) {
-    case 0: case 1: case 2: case 3: case 4: *n = 1; return &e.tFacteurBatVoulu[kGenresServices[i]];
-    case 5: *n = 1; return &e.tFacteurProd[24];
-    case 6: *n = NB_SECTEURS_RECHERCHE; return e.tCurseurRecherche;
-    case 7: *n = NB_BATIMENTS; return e.tFacteurBatVoulu;  // those not of the services
-    case 8: *n = 1; return &e.Coef874;
-    default: *n = 0; return nullptr;
-  }
-}
+struct ZoneBudget {
+  float* f[NB_BATIMENTS] = {};
+  int n = 0;
+  void Ajouter(float* x) { f[n++] = x; }
+};
 
 bool GenreService(int genre) {
   for (int g : kGenresServices)
     if (g == genre) return true;
   return false;
+}
+
+ZoneBudget Zone(CEtat& e, int i) {
+  ZoneBudget z;
+  switch (i) {
+    case 0: case 1: case 2: case 3: case 4: z.Ajouter(&e.tFacteurBatVoulu[kGenresServices[i]]); break;
+    case 5: z.Ajouter(&e.tFacteurProd[24]); z.Ajouter(&e.tFacteurProdDebut[24]); break;
+    case 6: for (float& x : e.tCurseurRecherche) z.Ajouter(&x); break;
+    case 7:
+      for (int k = 0; k < NB_BATIMENTS; ++k)
+        if (!GenreService(k)) z.Ajouter(&e.tFacteurBatVoulu[k]);
+      break;
+    case 8: z.Ajouter(&e.Coef874); z.Ajouter(&e.Coef878); break;
+    default: break;
+  }
+  return z;
 }
 
 // People of the selected state by age band, hired and unemployed.
@@ -340,10 +353,9 @@ double SommePays(CEtat* e, int i) {
 
 // A budget area's effort in percent (ZoneBudget).
 double PartBudget(CEtat* e, int i) {
-  int n = 0;
-  const float* z = e ? ZoneBudget(*e, i, &n) : nullptr;
-  if (!z) return 0;
-  return 100.0 * (i == 7 ? z[1] : z[0]);  // kind 1 is not one of the services
+  if (!e) return 0;
+  const ZoneBudget z = Zone(*e, i);
+  return z.n ? 100.0 * *z.f[0] : 0;
 }
 
 double FlagCompte(int i) {
@@ -589,11 +601,9 @@ int SetValeur(int id, float valeur) {
         e->tSalaire[i] = static_cast<float>(std::max(1.0, 0.01 * v));
         return 1;
       }
-      int n = 0;
-      float* z = ZoneBudget(*e, i, &n);
-      const float f = static_cast<float>(0.01 * std::clamp(v, 0.0, i == 8 ? 100.0 : 200.0));
-      for (int k = 0; k < n; ++k)
-        if (i != 7 || !GenreService(k)) z[k] = f;
+      const ZoneBudget z = Zone(*e, i);
+      const float f = static_cast<float>(0.01 * std::clamp(v, 0.0, i == 8 ? 50.0 : 200.0));
+      for (int k = 0; k < z.n; ++k) *z.f[k] = f;
       return 1;
     }
     case V_LOI: {

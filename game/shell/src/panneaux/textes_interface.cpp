@@ -146,7 +146,7 @@ const char* const ttInterface[] = {
     "Commerce",
     "Bilan",
     "Répartition du budget",
-    "Réserves",
+    "Services secrets",
     "Métier",
     "Salaire",
     "Un salaire au-dessus de 100 % attire les travailleurs de ce métier, au prix du budget ; un salaire trop bas les pousse vers les États voisins.",
