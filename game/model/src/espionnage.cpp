@@ -16,6 +16,10 @@ CEspionnage* pEspionnage = nullptr;
 namespace {
 constexpr int TELEX_PAIX = 150;
 
+// A country's laboratories, where a patent is spotted, stolen or handed
+// over: the research of its capital, the state of its head of espionage.
+CRecherche* RechercheDuPays(int pays) { return ptRecherche[ActeurMonde().CapitalePays(pays)]; }
+
 constexpr SSujetEspion E(int n) {
   return {static_cast<UIdSujet>(0x1600 + n), 1.0f,
           static_cast<uint8_t>(n <= 5 ? 3 : n <= 15 ? 5 : n <= 20 ? 10 : 8)};
@@ -83,8 +87,8 @@ int CEspionnage::RecevoirReponse(uint16_t numero, uint8_t c) {
       ActeurMonde().DebuterGuerre(c, ActeurMonde().PaysDeEtat(etat));
       break;
     case RES_BREVET: {
-      if (cible >= NB_ETATS || !ptRecherche[cible]) break;
-      int i = ptRecherche[cible]->GetNewBrevet();
+      if (cible >= 5 || !RechercheDuPays(cible)) break;
+      int i = RechercheDuPays(cible)->GetNewBrevet();
       if (i < 0) return 1;
       Lancer(c, 0, cible, i);
       int capitale = ActeurMonde().CapitalePays(c);
@@ -163,7 +167,7 @@ void CEspionnage::RunMois(uint8_t a) {
     }
     if (reussi) {
       if (j == 0) {
-        if (ptRecherche[p] && op.Valeur >= 0 && op.Valeur < NB_INVENTIONS) ptRecherche[p]->AddNewBrevet(op.Valeur);
+        if (RechercheDuPays(p) && op.Valeur >= 0 && op.Valeur < NB_INVENTIONS) RechercheDuPays(p)->AddNewBrevet(op.Valeur);
       } else if (j == 1) {
         // Bit (value & 31): bits 8-31 fall outside the byte.
         const uint32_t bit = 1u << (static_cast<uint32_t>(op.Valeur) & 31);

@@ -118,10 +118,11 @@ float CPays::GetValeurSujet(UIdSujet sujet) {
   }
   if (n >= 6 && n <= 10) {
     int k = n - 6;
-    if (tPaysJoueur[k] || !autre(k) || etats.StatutOperationEspion(NumPays, 0) != 0) return 0.0f;
-    int brevet = etats.NouveauBrevet(k);
+    if (tPaysJoueur[k] || !autre(k) || !ptPays[k] || etats.StatutOperationEspion(NumPays, 0) != 0) return 0.0f;
+    // The laboratories of each country: its capital's research.
+    int brevet = etats.NouveauBrevet(ptPays[k]->EtatCapitale);
     if (brevet < 0) return 0.0f;
-    int statut = etats.StatutInvention(NumPays, brevet);
+    int statut = etats.StatutInvention(EtatCapitale, brevet);
     return statut == INV_NON || statut == INV_RECHERCHE ? 1.0f : 0.0f;
   }
   if (n >= 11 && n <= 15) {

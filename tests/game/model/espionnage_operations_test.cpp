@@ -156,9 +156,9 @@ TEST(EspionnageOperations, AssassinationKillsTheChosenPerson) {
 TEST(EspionnageOperations, PatentTheftNeedsAnInventionAndWithdrawsThePatentSubjects) {
   AvecEspions c;
   const char* texte = TexteInventionsExemple();
-  CRecherche* ancien = ptRecherche[4];
-  CRecherche cible(4, texte, std::strlen(texte));
-  ptRecherche[4] = &cible;
+  CRecherche* ancien = ptRecherche[28];  // country 4's laboratories: its capital's
+  CRecherche cible(28, texte, std::strlen(texte));
+  ptRecherche[28] = &cible;
   c.Repondre(RES_BREVET, 4);  // nothing found there yet
   EXPECT_EQ(c.espionnage->Operations[1][0].Statut, 0);
 
@@ -171,5 +171,5 @@ TEST(EspionnageOperations, PatentTheftNeedsAnInventionAndWithdrawsThePatentSubje
   EXPECT_EQ(c.espionnage->Operations[1][0].Statut, 1);
   EXPECT_EQ(c.espionnage->Operations[1][0].Valeur, cible.GetNewBrevet());
   EXPECT_TRUE(c.espionnage->Liste(1).empty());
-  ptRecherche[4] = ancien;
+  ptRecherche[28] = ancien;
 }
