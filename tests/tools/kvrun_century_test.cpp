@@ -212,6 +212,30 @@ TEST(Kvrun, IdlePresidentFacesAWarAndTriesACoup) {
       << kvtest::read_text(sortie);
 }
 
+// An idle president whose states fall to ruin reaches a game over; what
+// he held goes back to the world, which the computer runs from then on.
+// The game saved after it holds no state or country of the player's: run
+// on from it, no start state of his is listed and no election of his is
+// held, where a president still holding his country faces one each 10
+// years.
+TEST(Kvrun, GameOverGivesThePlayersHoldingsBackToTheWorld) {
+  kvtest::TempDir dir;
+  const std::string sortie = dir / "sortie.txt", fin = dir / "fin.sav";
+  ASSERT_EQ(Lancer("--sample --years 26 --quiet --president 1 --save '" + fin + "'", sortie), 0)
+      << kvtest::read_text(sortie);
+  ASSERT_NE(("\n" + kvtest::read_text(sortie)).find("\n2024  game over\n"), std::string::npos)
+      << kvtest::read_text(sortie);
+  ASSERT_EQ(Lancer("--load '" + fin + "' --years 11 --quiet --report", sortie), 0) << kvtest::read_text(sortie);
+  const std::string texte = "\n" + kvtest::read_text(sortie);
+  EXPECT_EQ(texte.find("\nplayer state "), std::string::npos) << texte;
+  for (int p = 0; p < 5; ++p) {
+    const size_t ligne = texte.find("\ncountry" + std::to_string(p) + " ");
+    ASSERT_NE(ligne, std::string::npos) << texte;
+    EXPECT_NE(texte.substr(ligne, texte.find('\n', ligne + 1) - ligne).find("  elections 0  "), std::string::npos)
+        << texte;
+  }
+}
+
 // The check fails a world whose population leaves its band; its
 // arguments are checked.
 TEST(Kvrun, LongRunCheckFailsOutsideItsBand) {

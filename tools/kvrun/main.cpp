@@ -10,7 +10,7 @@
 // --president N: the player is president of country N (0-4) and idle: the
 // election windows are answered with the programme as it stands and a
 // lost re-election is ignored (he keeps what he holds); after a game over
-// the world goes on without a player.
+// the world goes on without a player: what he held goes back to the world.
 // --governor N: the player is the idle governor of the state a new game
 // of country N starts in (the start page's choice of that country), and
 // votes at each of its elections as the idle president does.
@@ -439,6 +439,15 @@ bool SauverRecharger(const std::string& dossier) {
   return bon;
 }
 
+// The player's countries and states go back to the world, as when he
+// loses them in the game.
+void RendreAuMonde() {
+  for (int p = 0; p < NB_PAYS; ++p)
+    if (tPaysJoueur[p]) pMonde->PerdrePays(p);
+  for (int e = 0; e < NB_ETATS; ++e)
+    if (tEtatJoueur[e]) pMonde->PerdreEtat(e);
+}
+
 bool LireBande(const char* texte, double& min, double& max) {
   char* fin = nullptr;
   min = std::strtod(texte, &fin);
@@ -601,10 +610,13 @@ int main(int argc, char** argv) {
     suivi.Annee();
     if (verifier && sain && (cHorloge.Annee % 10 == 0 || cHorloge.Annee == fin))
       sain = SauverRecharger(dossierControle);
-    // A game over (the player holds nothing any more): the world goes on
-    // without a player.
+    // A game over: the world goes on without a player, what he held going
+    // back to the computer.
     if (hote.runFlags & RF_FIN_PARTIE) {
-      if (!finPartie) std::printf("%04d  game over\n", cHorloge.Annee);
+      if (!finPartie) {
+        std::printf("%04d  game over\n", cHorloge.Annee);
+        RendreAuMonde();
+      }
       finPartie = true;
       hote.runFlags = 0;
     }
