@@ -51,6 +51,21 @@ uint32_t Tronque(double v) {
   return v >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(v);
 }
 
+// A disease whose risk is gone: an active one starts declining, a
+// declining one loses 0.1 of intensity a year and ends at 0.
+void SansRisque(SMaladie& m, int32_t annee) {
+  if (m.Statut & 1) {
+    m.Statut = 2;
+    m.Annee = annee;
+  } else if (m.Statut & 2) {
+    m.Intensite -= 0.1f;
+    if (!(m.Intensite > 0)) {
+      m.Statut = 0;
+      m.Intensite = 0;
+    }
+  }
+}
+
 }  // namespace
 
 // --- yearly run ---
@@ -189,7 +204,13 @@ float CGens::GetBesoinBat(int genre) const {
 }
 
 void CGens::RunMaladies() {
-  if (!pEtat || !pEtat->Joueur()) return;
+  if (!pEtat) return;
+  if (!pEtat->Joueur()) {
+    // A state the player does not hold catches no disease; those it caught
+    // while he held it decline and end, as when their risk is gone.
+    for (SMaladie& m : tMaladie) SansRisque(m, cHorloge.Annee);
+    return;
+  }
   auto inv = [&](int n) { return pEtat->Invention(n); };
   const float charge = pEtat->ChargeVilles();
   const float sujet25 = pEtat->GetValeurSujet(25);
@@ -250,15 +271,8 @@ void CGens::RunMaladies() {
         cJournal.AddNewTelex(38 + k, pEtat->NumEtat, "", 0);
       }
       m.Intensite = static_cast<float>(annee - m.Annee) * r * tEvolutionMaladie;
-    } else if (m.Statut & 1) {
-      m.Statut = 2;
-      m.Annee = annee;
-    } else if (m.Statut & 2) {
-      m.Intensite -= 0.1f;
-      if (!(m.Intensite > 0)) {
-        m.Statut = 0;
-        m.Intensite = 0;
-      }
+    } else {
+      SansRisque(m, annee);
     }
   }
 }

@@ -375,6 +375,38 @@ TEST(Gens, DiseaseDeclinesAndDisappears) {
   cHorloge.Annee = 2000;
 }
 
+// The diseases a state caught while the player held it end once he no
+// longer holds it (lost at an election, by a coup, at a game over): no new
+// one starts, and each declines by 0.1 a year as when its risk is gone,
+// instead of killing at its last intensity for ever.
+TEST(Gens, DiseasesEndInAStateThePlayerNoLongerHolds) {
+  AvecEtats f;
+  CEtat e(8, 1, nullptr);
+  CGens& g = *e.Gens();
+  f.monde.joueur[8] = true;
+  cHorloge.Annee = 2420;  // disease 5 from 2415, and no hospital
+  g.RunMaladies();
+  cHorloge.Annee = 2440;
+  g.RunMaladies();
+  ASSERT_EQ(g.tMaladie[5].Statut, 1u);
+  ASSERT_NEAR(g.tMaladie[5].Intensite, 0.4f, 1e-6);
+  f.monde.joueur[8] = false;
+  std::vector<float> vu;
+  for (int an = 2441; an <= 2450; ++an) {
+    cHorloge.Annee = an;
+    g.RunMaladies();
+    vu.push_back(g.tMaladie[5].Intensite);
+  }
+  EXPECT_EQ(g.tMaladie[5].Statut, 0u);
+  EXPECT_NEAR(vu[0], 0.4f, 1e-6);  // the first year it turns to declining
+  EXPECT_NEAR(vu[1], 0.3f, 1e-6);
+  for (const SMaladie& m : g.tMaladie) {
+    EXPECT_EQ(m.Statut, 0u);
+    EXPECT_EQ(m.Intensite, 0.0f);
+  }
+  cHorloge.Annee = 2000;
+}
+
 // After the first pass, each wished product spends its wish's share of the
 // money left once the products before it are paid for; the month's wage
 // basis is spent (it starts again from the next wages).
