@@ -1,0 +1,222 @@
+// Secret operations ordered as a player orders them, in the real program
+// (in the test process, on the virtual clock), from a saved game of the
+// president of the first country loaded on the start pages: the secret
+// services' slider of the capital's budget page pushed to its end, a
+// request of the head of espionage (raised on purpose) chosen on the
+// advisers' page, the conversation answered, then a month at a time (the
+// month button's step) until the operation has been tried; ordered again
+// until it succeeds.  Each kind: a patent
+// stolen, a relation acted on, a president assassinated.  A screenshot of
+// each step is kept when KV_SCREENSHOTS names a folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "jeu_run_fixture.h"
+#include "model/acteur.h"
+#include "model/espionnage.h"
+#include "model/etat.h"
+#include "model/journal.h"
+#include "model/monde_classe.h"
+#include "model/monde_tables.h"
+#include "model/pays.h"
+#include "model/presidence.h"
+#include "model/recherche.h"
+#include "partie_sauvee.h"
+#include "requete_conseiller.h"
+#include "role_sauve.h"
+#include "shell/codes_liaison.h"
+#include "shell/etat_panneaux.h"
+#include "shell/globals.h"
+#include "shell/hypercontrol.h"
+#include "shell/kvapp.h"
+#include "shell/liaison.h"
+#include "shell/navigation.h"
+#include "shell/actions_jeu.h"
+#include "shell/windows.h"
+#include "dialogue/dialogue.h"
+
+namespace {
+
+constexpr int kCible = 1;        // the country the operations aim at
+constexpr int kInvention = 9;    // found in its laboratories only
+constexpr int kEssais = 20;      // orders at most, each with odds of 1 in 2
+
+struct Operation {
+  const char* nom;
+  uint16_t sujet;               // the head of espionage's subject
+  const char* reponses[2];      // the answers chosen, in order
+  int j;                        // the operation's record
+  std::function<bool()> reussie;
+};
+
+int g_ordres = 0;  // orders given
+
+// The target country's president and our relation flags with it, before
+// the orders.
+std::string g_president;
+uint8_t g_relation = 0;
+
+// The secret services' slider of the budget page.
+const HCONTROL* Curseur() {
+  if (!pHCtransparance1 || !pHCtransparance1->Layout) return nullptr;
+  const HCONTROL* r = pHCtransparance1->Layout->Page(0);
+  for (int i = 0; r && i < pHCtransparance1->Layout->NbZones(0); ++i)
+    if (r[i].Type == HT_CURSEUR2 && r[i].Item6 == ItemId(V_BUDGET_PART, 8)) return &r[i];
+  return nullptr;
+}
+
+// The number (from 1) of the answer shown that begins with `texte`, or 0.
+int Reponse(const char* texte) {
+  for (int n = 1; n <= pDialogue->NbReponses; ++n)
+    if (std::strncmp(GetTexte(ItemId(T_TEXTE, static_cast<uint8_t>(4 + n))), texte, std::strlen(texte)) == 0) return n;
+  return 0;
+}
+
+void PrintTo(const Operation& o, std::ostream* os) { *os << o.nom; }
+
+// Another adviser's urgent conversation, opened by a month: its last
+// answer, until it ends; false when none runs.
+bool AutreConversation() {
+  if (!pDialogue->Occupe) return false;
+  if (pDialogue->NbReponses > 0) jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Repondre", pDialogue->NbReponses);
+  return true;
+}
+
+class EspionnageRun : public ::testing::TestWithParam<Operation> {};
+
+TEST_P(EspionnageRun, AnOperationOrderedInConversationIsTriedUntilItSucceeds) {
+  static Operation op;
+  op = GetParam();
+  g_ordres = 0;
+  kvtest::TempDir dir(std::string("kvespion-") + op.nom);
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  SauverPartie(dir / "disc", dir / "install", "JEAN", [] {
+    pMonde->GagnePays(0);
+    FirstPaysJoueur = 0;
+    std::snprintf(PlayerName, sizeof PlayerName, "%s", "JEAN");
+    // The other states' services already at the end of their slider.
+    for (int e = tNumEtat[0][0]; e <= tNumEtat[0][1]; ++e)
+      if (e != tNumEtat[0][2]) ptEtat[e]->Coef874 = ptEtat[e]->Coef878 = 0.5f;
+    ptRecherche[tNumEtat[kCible][2]]->tInvention[kInvention].SetEtat(INV_TROUVEE);
+  });
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir) + "/" + op.nom;
+  std::filesystem::create_directories(p.dossier);
+  ChargerAuDepart(p);
+  p.pas.push_back({"pays", [] {
+                     DispoJoueur = 1;  // only urgent requests wait for the player
+                     Lastetatp = tNumEtat[0][2];
+                     g_president = pPresidence->Presidents[kCible].Nom;
+                     g_relation = ptPays[0]->tRelation[kCible];
+                     return jeurun::CliquerZone(hWndzoom2, pHCzoom2, "gotozoom2", 2);
+                   }});
+  p.pas.push_back({"gestion", [] { return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", 1); }});
+  // The slider's plus arrow, a point a click.
+  p.pas.push_back({"services-secrets",
+                   [] {
+                     EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Gestion de l'État");
+                     const HCONTROL* c = Curseur();
+                     if (!c) return false;
+                     CEtat& e = *ptEtat[NumEtatSelect];
+                     if (e.Coef874 >= 0.5f) {
+                       EXPECT_EQ(NumEtatSelect, tNumEtat[0][2]);
+                       EXPECT_FLOAT_EQ(e.Coef878, 0.5f);
+                       EXPECT_STREQ(GetTexte(ItemId(T_POURCENT_ENTIER, 8)), "+50 %");
+                       return true;
+                     }
+                     POINT point{c->X2 - 2, (c->Y1 + c->Y2) / 2};
+                     ClientToScreen(hWndDialog, &point);
+                     jeurun::Cliquer(point.x, point.y);
+                     return false;
+                   },
+                   80});
+  p.pas.push_back({"fermer", [] { return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0); }});
+  for (int essai = 1; essai <= kEssais; ++essai) {
+    const std::string n = "-" + std::to_string(essai);
+    static SRequete requete;
+    static int place = 0, reponse = 0;
+    auto fait = [] { return pEspionnage->Operations[0][op.j].Statut == 2 && op.reussie(); };
+    p.pas.push_back({"requete" + n, [fait] {
+                       if (fait()) return true;
+                       if (AutreConversation()) return false;
+                       ++g_ordres;
+                       requete = SRequete{};
+                       requete.Sujet = op.sujet;
+                       requete.Flags = REQ_CONSEILLER;
+                       requete.SetPerso(pEspionnage->Chefs[0].GetId());
+                       requete.Type = REQ_ESPIONNAGE;
+                       pEspionnage->AjouterRequete(&requete, 0, 10);
+                       Update_Dispo_info();
+                       reponse = 0;
+                       return pPresidence->EnFile(requete.Numero, requete.Type);
+                     },
+                     40});
+    p.pas.push_back({"conseillers" + n, [fait] {
+                       if (fait()) return true;
+                       gotoinfo6(6);
+                       place = PlaceEnFile(requete);
+                       return NumHWinTrans == 31 && hWndDialog && place > 0;
+                     },
+                     5});
+    p.pas.push_back({"choix" + n, [fait] { return fait() || jeurun::CliquerZone(hWndDialog, pHCtransparance1, "SelectPerso", place); }});
+    p.pas.push_back({"dialoguer" + n, [fait] { return fait() || jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Dialoguer", 0); }});
+    // The answers, each once it is shown; "Fin de dialogue".
+    p.pas.push_back({"ordre" + n,
+                     [fait] {
+                       if (fait()) return true;
+                       if (!pDialogue->Occupe) {
+                         EXPECT_EQ(reponse, op.reponses[1] ? 2 : 1);
+                         const SOperation& o = pEspionnage->Operations[0][op.j];
+                         EXPECT_EQ(o.Statut, 1);
+                         EXPECT_EQ(o.Cible, kCible);
+                         EXPECT_EQ(o.Perso, op.j == 2 ? pPresidence->Presidents[kCible].GetId() : 0u);
+                         EXPECT_TRUE(op.j != 0 || o.Valeur == kInvention) << o.Valeur;
+                         return true;
+                       }
+                       const char* texte = reponse < 2 && op.reponses[reponse] ? op.reponses[reponse] : "Fin de dialogue";
+                       const int r = pDialogue->NbReponses > 0 ? Reponse(texte) : 0;
+                       if (r && jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Repondre", r) && reponse < 2 &&
+                           op.reponses[reponse])
+                         ++reponse;
+                       return false;
+                     },
+                     80});
+    // A month a click until the operation has been tried.
+    p.pas.push_back({"mois" + n,
+                     [] {
+                       if (pEspionnage->Operations[0][op.j].Statut == 2) return true;
+                       if (!AutreConversation()) gotoavancetime(2);
+                       return false;
+                     },
+                     40});
+  }
+  p.pas.push_back({"fin", [] {
+                     EXPECT_EQ(pEspionnage->Operations[0][op.j].Statut, 2);
+                     EXPECT_TRUE(op.reussie()) << "no success in " << kEssais << " orders";
+                     std::fprintf(stderr, "%s: success at order %d\n", op.nom, g_ordres);
+                     return true;
+                   }});
+  p.JouerEnEntier();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , EspionnageRun,
+    ::testing::Values(
+        Operation{"brevet", 0x1606 + kCible, {"Volez ces plans.", nullptr}, 0,
+                  [] { return ptRecherche[tNumEtat[0][2]]->GetStatInvention(kInvention) == INV_TROUVEE; }},
+        Operation{"relations", 0x160B + kCible, {"Lancez l'opération.", nullptr}, 1,
+                  [] { return (ptPays[0]->tRelation[kCible] & ~g_relation) != 0; }},
+        Operation{"attentat", 0x160B + kCible, {"Visez plutôt leurs dirigeants.", "Leur président."}, 2,
+                  [] {
+                    const int etat = pPresidence->Presidents[kCible].Etat;
+                    const STelex& t = cJournal.Telex(etat, cJournal.Nouveau(etat));
+                    return t.type == 51 && g_president == t.txt[0];
+                  }}),
+    [](const ::testing::TestParamInfo<Operation>& i) { return std::string(i.param.nom); });
+
+}  // namespace
