@@ -784,21 +784,23 @@ TEST_F(Liaisons, ExploitationCardShowsTheKindOfTheParcelsCountry) {
 }
 
 // The budget sliders that set a value in force, the defence effort and the
-// secret services' force, keep what the player set across the year end
-// (which puts the start copy and next year's force back in force); the
-// force is what the country's operations draw on, within its odds.  Last
-// of the suite: the year end moves more than these.
+// secret services' force, keep what the player set across the state's year
+// end (which puts the start copy and next year's force back in force, and
+// holds the defence factor within 0.05 and 1.5); the force is what the
+// country's operations draw on, within its odds.  Last of the suite: the
+// year end moves more than these.
 TEST_F(Liaisons, BudgetSlidersInForceHoldAcrossTheYearEnd) {
   CEtat& e = *ptEtat[3];
   const struct {
     int zone;
     float pose, attendu;  // slider, then its value after the year end
     float* en_vigueur;
-  } cas[] = {{5, 150, 150, &e.tFacteurProd[24]}, {8, 40, 40, &e.Coef874}, {8, 90, 50, &e.Coef874}};
+  } cas[] = {{5, 150, 150, &e.tFacteurProd[24]}, {5, 200, 150, &e.tFacteurProd[24]}, {5, 0, 5, &e.tFacteurProd[24]},
+             {5, 80, 80, &e.tFacteurProd[24]},   {8, 40, 40, &e.Coef874},           {8, 90, 50, &e.Coef874}};
   for (const auto& k : cas) {
     EXPECT_EQ(S(V_BUDGET_PART, k.zone, k.pose), 1);
     EXPECT_NEAR(*k.en_vigueur, 0.01f * k.attendu, 1e-6) << k.zone;
-    e.MiseAJourBudget();
+    e.RunAn();
     EXPECT_NEAR(*k.en_vigueur, 0.01f * k.attendu, 1e-6) << k.zone;
     EXPECT_NEAR(V(V_BUDGET_PART, k.zone), k.attendu, 1e-3) << k.zone;
   }
@@ -807,6 +809,6 @@ TEST_F(Liaisons, BudgetSlidersInForceHoldAcrossTheYearEnd) {
     NumEtatSelect = etat;
     S(V_BUDGET_PART, 8, 25);
   }
-  ptEtat[3]->MiseAJourBudget();
+  ptEtat[3]->RunAn();
   EXPECT_NEAR(ptPays[0]->GetForceEspion(), 0.25f, 1e-6);
 }

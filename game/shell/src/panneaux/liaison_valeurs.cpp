@@ -601,8 +601,11 @@ int SetValeur(int id, float valeur) {
         e->tSalaire[i] = static_cast<float>(std::max(1.0, 0.01 * v));
         return 1;
       }
+      // Within what the year end keeps: the defence factor between 0.05
+      // and 1.5; a spy force above 0.5 makes every operation fail.
       const ZoneBudget z = Zone(*e, i);
-      const float f = static_cast<float>(0.01 * std::clamp(v, 0.0, i == 8 ? 50.0 : 200.0));
+      const double bas = i == 5 ? 5.0 : 0.0, haut = i == 5 ? 150.0 : i == 8 ? 50.0 : 200.0;
+      const float f = static_cast<float>(0.01 * std::clamp(v, bas, haut));
       for (int k = 0; k < z.n; ++k) *z.f[k] = f;
       return 1;
     }
