@@ -289,6 +289,8 @@ int gotozoom2(int niveau) {
   if (niveau < 1 || niveau > 4 || Bloque()) return 0;
   const int cible = niveau - 1;
   if (cible == Niveau) return 0;
+  // The newspaper goes with the level it was read at, and time runs again.
+  EffaceJournal();
   if (!(Niveau == 0 && cible == 3)) carte::DestroyWinParc();
   const int pays = std::clamp<int>(NumPaysSelect, 0, NB_PAYS - 1);
   switch (niveau) {

@@ -16,6 +16,7 @@
 #include "shell/cinema.h"
 #include "shell/credits.h"
 #include "shell/dialogue_jeu.h"
+#include "shell/etat_panneaux.h"
 #include "shell/fin_partie.h"
 #include "shell/globals.h"
 #include "shell/rafraichir.h"
@@ -496,6 +497,7 @@ int OpenDialog(CHyperControl* hc, int page, int largeur, int hauteur) {
   if (hWndDialog) InvalidateRect(hWndDialog, nullptr, TRUE);
   SetRunFlags(RF_MODAL);
   if (page >= 15 && page <= 18) {
+    ptxtResultGrandChantier = txtVide;  // a launch is told while its window shows, not the next time
     OffsetTrans = Xgc1;
     hWndGC = CreateWindowExA(0, "NRGC", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, Xgc1, Ygc1, LargGC, HautGC,
                              hWndApp, nullptr, hInst, nullptr);
