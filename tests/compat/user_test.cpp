@@ -419,6 +419,42 @@ TEST_F(User, MouseGoesToTheWindowUnderThePointerOrTheCapture) {
   EXPECT_EQ(taken[0].lParam, MAKELONG(12, 12));
 }
 
+// A button that comes at another point than the pointer's carries the
+// pointer there first, with the buttons held before it, as a mouse does:
+// a program that takes the pointer from WM_MOUSEMOVE alone sees the click
+// where it is.
+TEST_F(User, AButtonAtAnotherPointMovesThePointerThereFirst) {
+  HWND w = make(WS_POPUP | WS_VISIBLE, 0, 0, 400, 300);
+  pump();
+  inject(InputEvent::Kind::MouseMove, 10, 10);
+  pump();
+  struct Step {
+    InputEvent::Kind kind;
+    int x, y;
+    std::vector<UINT> want;  // the mouse messages, in order
+    WPARAM move_keys;        // the move's wParam, when it comes
+  };
+  const Step steps[] = {
+      {InputEvent::Kind::MouseDown, 200, 150, {WM_MOUSEMOVE, WM_LBUTTONDOWN}, 0},
+      {InputEvent::Kind::MouseUp, 200, 150, {WM_LBUTTONUP}, 0},
+      {InputEvent::Kind::MouseDown, 200, 150, {WM_LBUTTONDOWN}, 0},
+      {InputEvent::Kind::MouseUp, 250, 160, {WM_MOUSEMOVE, WM_LBUTTONUP}, MK_LBUTTON},
+  };
+  for (const Step& s : steps) {
+    inject(s.kind, s.x, s.y, 0);
+    std::vector<MSG> mouse;
+    for (const MSG& m : pump(w))
+      if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) mouse.push_back(m);
+    std::vector<UINT> got;
+    for (const MSG& m : mouse) got.push_back(m.message);
+    EXPECT_EQ(got, s.want) << s.x << "," << s.y;
+    for (const MSG& m : mouse) EXPECT_EQ(m.lParam, MAKELONG(s.x, s.y)) << m.message;
+    if (!mouse.empty() && mouse[0].message == WM_MOUSEMOVE) {
+      EXPECT_EQ(mouse[0].wParam, s.move_keys);
+    }
+  }
+}
+
 TEST_F(User, AcceleratorsFromRegisteredTables) {
   compat::resources::add_accelerators("Clav", {{FVIRTKEY | FCONTROL, 'S', 100}, {FVIRTKEY, VK_F1, 101}});
   HACCEL acc = LoadAcceleratorsA(reinterpret_cast<HINSTANCE>(1), "CLAV");

@@ -39,6 +39,10 @@ struct Pending {
   POINT p{};
   bool alt = false;
   WPARAM mk = 0;
+  // A button at another point than the pointer's: the pointer moves there
+  // first (WM_MOUSEMOVE with the buttons held before it), as a mouse does.
+  bool moves = false;
+  WPARAM mk_before = 0;
 };
 
 struct InputState {
@@ -188,6 +192,10 @@ Pending apply_state(const host::InputEvent& e) {
   }
   static const int button_vk[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
   int vk = e.vkey & 0xFF;
+  if (e.kind == K::MouseDown || e.kind == K::MouseUp) {
+    pe.moves = p.x != s.cursor.x || p.y != s.cursor.y;
+    pe.mk_before = mouse_flags();
+  }
   switch (e.kind) {
     case K::MouseMove: s.cursor = p; break;
     case K::MouseDown:
@@ -265,6 +273,7 @@ void handle(const Pending& pe) {
   switch (e.kind) {
     case K::MouseMove: mouse_message(WM_MOUSEMOVE, p, pe.mk); break;
     case K::MouseDown: {
+      if (pe.moves) mouse_message(WM_MOUSEMOVE, p, pe.mk_before);
       int b = std::clamp(e.button, 0, 2);
       if (!s.capture) {
         HWND target = mouse_target(p);
@@ -278,7 +287,10 @@ void handle(const Pending& pe) {
       mouse_message(down_msg[b], p, pe.mk);
       break;
     }
-    case K::MouseUp: mouse_message(up_msg[std::clamp(e.button, 0, 2)], p, pe.mk); break;
+    case K::MouseUp:
+      if (pe.moves) mouse_message(WM_MOUSEMOVE, p, pe.mk_before);
+      mouse_message(up_msg[std::clamp(e.button, 0, 2)], p, pe.mk);
+      break;
     case K::Wheel: {
       HWND target = key_target();
       if (target) {
