@@ -39,10 +39,11 @@ void CEtat::GererDechets() {
   for (int k = 0; k < 4; ++k)
     if (SModeleExplo t; TypeExplo(88 + k, t) && (t.Regles & 0x20000)) choisi = k;
   if (choisi < 0) return;
-  tGrandChantier[0] = static_cast<uint16_t>(88 + choisi);
-  tGrandChantier[1] = tGrandChantier[2] = tGrandChantier[3] = 0xFFFF;
+  // A list of its own: the global one is the player's choice on the major
+  // works' window, which the computer's works never fill.
+  const uint16_t travaux[4] = {static_cast<uint16_t>(88 + choisi), 0xFFFF, 0xFFFF, 0xFFFF};
   const CVille v = CVille::FromLongs(tVilles->GetRecord(u_random(tVilles->GetCount())));
-  GrandChantier(&v, v.Parcelle, tGrandChantier, 0);
+  GrandChantier(&v, v.Parcelle, travaux, 0);
 }
 
 void CEtat::GererMiseAJourExploit() {

@@ -2,6 +2,8 @@
 // exploitations over the years, and science.
 #include "terres_fixture.h"
 
+#include <algorithm>
+
 #include "model/recherche.h"
 #include "model/textes.h"
 
@@ -22,12 +24,17 @@ TEST_F(TerresTest, WasteMakesAGreatWorkWithTheLastAvailableKind) {
 
   monde.explo[89].Regles |= DISPONIBLE;
   monde.explo[90].Regles |= DISPONIBLE;
+  // The player's choice on the major works' window is left as it is.
+  const uint16_t joueur[4] = {12, 0xFFFF, 40, 0xFFFF};
+  uint16_t avant[4];
+  std::copy(tGrandChantier, tGrandChantier + 4, avant);
+  std::copy(joueur, joueur + 4, tGrandChantier);
   etat->GererDechets();
   ASSERT_EQ(Chantiers().GetCount(), 1);
   const CChantier s = CChantier::FromLongs(Chantiers().GetRecord(0));
   EXPECT_EQ(s.Code, 0x100 + 90);
-  EXPECT_EQ(tGrandChantier[0], 90);
-  EXPECT_EQ(tGrandChantier[1], 0xFFFF);
+  EXPECT_TRUE(std::equal(joueur, joueur + 4, tGrandChantier));
+  std::copy(avant, avant + 4, tGrandChantier);
   EXPECT_LE(std::abs(s.Parcelle / MAP_LARGEUR - pv / MAP_LARGEUR), 8);
 
   etat->GererDechets();  // one under way already

@@ -4,11 +4,12 @@
 // newspaper tells it and time stands still until it goes, whatever way the
 // player leaves it; the laws and the major works open, and a major work
 // launched from a parcel of the region starts its sites, told on the works'
-// window while it shows and not the next time it opens.
+// window while it shows and not the next time it opens, then becomes the
+// exploitation chosen.  An outside state won and held beside his own; a
+// lost election that waits for its verdict, then the game's end.
 // Screenshots of each step are kept when KV_SCREENSHOTS names a folder.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -19,13 +20,15 @@
 #include "model/election.h"
 #include "model/etat.h"
 #include "model/etat_terres.h"
-#include "platform/tablelong.h"
 #include "model/horloge.h"
-#include "model/lois.h"
+#include "model/map.h"
 #include "model/monde_tables.h"
+#include "model/parcelle.h"
+#include "platform/tablelong.h"
 #include "role_sauve.h"
 #include "shell/carte.h"
 #include "shell/cinema.h"
+#include "shell/credits.h"
 #include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
 #include "shell/globals.h"
@@ -49,26 +52,30 @@ bool Repondre() {
 
 bool JeuLibre() { return !dial_ouvert && !Election_On && (RunFlags & RF_MAP) && !DepartJeuEnCours; }
 
-// The governor of the third country on the eve of his first state
-// election, as the only save of the install folder.
-bool SauverGouverneur(const std::string& disque, const std::string& install) {
+// The governor of country `pays` on the eve of his first state election
+// (31 December 2009), as the only save of the install folder: the third
+// country's wins it, the first's loses it.
+bool SauverGouverneur(int pays, const std::string& disque, const std::string& install) {
+  const std::string role = "GOUVSCRUT" + std::to_string(pays), sav = role + ".sav";
   std::filesystem::create_directories(install + "/saves");
   return kvtest::with_shared_folder(
-      "roles/GOUVSCRUT3", {"tools/kvrun/kvrun", "tools/mkdata/mkdata"},
+      "roles/" + role, {"tools/kvrun/kvrun", "tools/mkdata/mkdata"},
       [&](const std::string& dossier) {
-        rolesauve::Kvrun(disque, "--sample --governor 3 --days 3652 --save '" + dossier + "/GOUVSCRUT3.sav'", dossier);
-        return kvtest::file_exists(dossier + "/GOUVSCRUT3.sav");
+        rolesauve::Kvrun(disque, "--sample --governor " + std::to_string(pays) + " --days 3652 --save '" + dossier +
+                                     "/" + sav + "'",
+                         dossier);
+        return kvtest::file_exists(dossier + "/" + sav);
       },
       [&](const std::string& dossier) {
         std::error_code ec;
-        std::filesystem::copy_file(dossier + "/GOUVSCRUT3.sav", install + "/saves/GOUVSCRUT3.sav",
+        std::filesystem::copy_file(dossier + "/" + sav, install + "/saves/" + sav,
                                    std::filesystem::copy_options::overwrite_existing, ec);
         return !ec;
       });
 }
 
-bool Preparer(const kvtest::TempDir& dir, jeurun::Parcours& p, const std::string& nom) {
-  if (!jeurun::PreparerDisque(dir) || !SauverGouverneur(dir / "disc", dir / "install")) return false;
+bool Preparer(const kvtest::TempDir& dir, jeurun::Parcours& p, const std::string& nom, int pays = 3) {
+  if (!jeurun::PreparerDisque(dir) || !SauverGouverneur(pays, dir / "disc", dir / "install")) return false;
   p.dossier = jeurun::DossierImages(dir) + "/" + nom;
   std::filesystem::create_directories(p.dossier);
   ChargerAuDepart(p);
@@ -82,7 +89,52 @@ std::string TexteDe(CHyperControl* control, int code) {
   return "(aucune zone)";
 }
 
-int Chantiers() { return ptEtat[kEtat]->ChantiersT()->GetCount(); }
+int Chantiers(int etat) { return ptEtat[etat]->ChantiersT()->GetCount(); }
+
+// A screen point over a state on the map: the middle one of its points seen
+// in the view (in scan order), away from the edges; false when none shows.
+bool CliquerEtat(int etat) {
+  std::vector<POINT> points;
+  for (int y = 40; y < pMap->HauteurVue - 40; y += 4)
+    for (int x = 40; x < pMap->LargeurVue - 40; x += 4)
+      if (pMap->GetEtatXY(x, y) == etat) points.push_back({x, y});
+  if (points.empty()) return false;
+  POINT p = points[points.size() / 2];
+  ClientToScreen(hWndMap, &p);
+  jeurun::Cliquer(p.x, p.y);
+  return true;
+}
+
+// The election that waits (the eve's day button, advisers answered).
+void Scrutin(jeurun::Parcours& p, const std::string& nom, int niveauElec) {
+  p.pas.push_back({nom,
+                   [niveauElec] {
+                     if (FlagOnRvf || cHorloge.Annee != 2010 || Repondre()) return false;
+                     EXPECT_TRUE(Election_On);
+                     EXPECT_EQ(NiveauElec, niveauElec);
+                     return true;
+                   },
+                   40});
+}
+
+// Order promised on the programme page (subject 8 on, its change at 10 or
+// more), then the election run.
+void Programme(jeurun::Parcours& p, const std::string& nom) {
+  p.pas.push_back({nom + "-ordre",
+                   [] {
+                     const SBoutonElection& ordre = BoutonsElectionsOnOff[8];
+                     if (NumHWinTrans != 1) jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 1);
+                     else if (!ordre.OnOff) jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsElections", 8);
+                     else if (ordre.Changement < 10)
+                       jeurun::CliquerSi(
+                           hWndDialog, pHCElec, [](const HCONTROL& hc) { return hc.Item6 == ItemId(V_ELEC_PROG, 8); },
+                           0.9);
+                     else return true;
+                     return false;
+                   },
+                   8});
+  p.pas.push_back({nom + "-lancer", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1); }});
+}
 
 // The election of the eve run and won, order promised; the newspaper tells
 // it, time standing still; the zoom button `niveau` (1-4) is clicked.
@@ -99,28 +151,8 @@ void ElectionGagnee(jeurun::Parcours& p, int niveau) {
                      EXPECT_EQ(info[7], 2);  // "Lois": not before the election
                      return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 3);
                    }});
-  p.pas.push_back({"election",
-                   [] {
-                     if (FlagOnRvf || cHorloge.Annee != 2010 || Repondre()) return false;
-                     EXPECT_TRUE(Election_On);
-                     EXPECT_EQ(NiveauElec, 2);
-                     return true;
-                   },
-                   40});
-  p.pas.push_back({"ordre",
-                   [] {
-                     const SBoutonElection& ordre = BoutonsElectionsOnOff[8];
-                     if (NumHWinTrans != 1) jeurun::CliquerZone(hWndDialog, pHCElec, "SelectPage800", 1);
-                     else if (!ordre.OnOff) jeurun::CliquerZone(hWndDialog, pHCElec, "BoutonsElections", 8);
-                     else if (ordre.Changement < 10)
-                       jeurun::CliquerSi(
-                           hWndDialog, pHCElec, [](const HCONTROL& hc) { return hc.Item6 == ItemId(V_ELEC_PROG, 8); },
-                           0.9);
-                     else return true;
-                     return false;
-                   },
-                   8});
-  p.pas.push_back({"lancer", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1); }});
+  Scrutin(p, "election", 2);
+  Programme(p, "election");
   p.pas.push_back({"gagnee", [niveau] {
                      EXPECT_FALSE(Election_On);
                      EXPECT_FALSE(dial_ouvert);
@@ -155,8 +187,10 @@ INSTANTIATE_TEST_SUITE_P(Niveaux, GouverneurJournalRun, ::testing::Values(1, 2, 
 
 // The governor's election won: "Lois" opens the laws of his state; in a
 // region, on a parcel, "Travaux" opens the major works beside their
-// window; a work put in a place and launched starts its sites and says so;
-// the window opened again says nothing until the next launch.
+// window, its four places empty: none of the computer's works shows there;
+// a work put in a place and launched starts its one site and says so; the
+// window opened again says nothing until the next launch; the years go by
+// and the site becomes the exploitation chosen.
 TEST(GouverneurRun, AGovernorsLawsAndMajorWorks) {
   kvtest::TempDir dir("kvgouverneur");
   jeurun::Parcours p;
@@ -190,6 +224,8 @@ TEST(GouverneurRun, AGovernorsLawsAndMajorWorks) {
                      return true;
                    }});
   static int avant = 0;
+  static int32_t site = -1;
+  static int ouvrage = -1;
   p.pas.push_back({"travaux", [] {
                      EXPECT_TRUE(iso_select);
                      EXPECT_EQ(info[5], 0);
@@ -200,6 +236,7 @@ TEST(GouverneurRun, AGovernorsLawsAndMajorWorks) {
                      EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Grands travaux");
                      EXPECT_TRUE(hWndGC && IsWindowVisible(hWndGC));
                      EXPECT_EQ(TexteDe(pHCGC, T_RESULTAT_GC), "");
+                     for (int k = 0; k < 4; ++k) EXPECT_EQ(tGrandChantier[k], 0xFFFF) << "place " << k + 1;
                      uint8_t a = 0;
                      ChercherAction("SelectExplo", &a);
                      return jeurun::CliquerSi(hWndDialog, pHCtransparance1,
@@ -208,12 +245,18 @@ TEST(GouverneurRun, AGovernorsLawsAndMajorWorks) {
   p.pas.push_back({"place", [] { return jeurun::CliquerZone(hWndGC, pHCGC, "SelectExploGC", 1); }});
   p.pas.push_back({"lancer-travaux", [] {
                      EXPECT_EQ(tGrandChantier[1], ExploSelect);
-                     avant = Chantiers();
+                     ouvrage = ExploSelect;
+                     avant = Chantiers(kEtat);
                      return jeurun::CliquerZone(hWndGC, pHCGC, "LanceGrandChantier", 0);
                    }});
   p.pas.push_back({"lances", [] {
                      EXPECT_EQ(TexteDe(pHCGC, T_RESULTAT_GC), "Grands travaux en cours");
-                     EXPECT_GT(Chantiers(), avant);
+                     EXPECT_EQ(Chantiers(kEtat), avant + 1);
+                     for (int i = 0; i < Chantiers(kEtat); ++i) {
+                       const CChantier c = CChantier::FromLongs(ptEtat[kEtat]->ChantiersT()->GetRecord(i));
+                       if (c.Code == 0x100 + ouvrage) site = c.Parcelle;
+                     }
+                     EXPECT_GE(site, 0);
                      return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0);
                    }});
   p.pas.push_back({"rouvrir", [] {
@@ -225,7 +268,181 @@ TEST(GouverneurRun, AGovernorsLawsAndMajorWorks) {
                      EXPECT_EQ(TexteDe(pHCGC, T_RESULTAT_GC), "") << "the last launch's result, told again";
                      return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0);
                    }});
+  // The year button until the site is done (an adviser who talks answered).
+  p.pas.push_back({"annees",
+                   [] {
+                     CChantier c;
+                     if (!LireChantier(*ptEtat[kEtat]->ChantiersT(), site, c)) return true;
+                     EXPECT_LT(cHorloge.Annee, 2016);
+                     if (Repondre() || FlagOnRvf) return false;
+                     if (dial_ouvert) jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0);
+                     else jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 1);
+                     return false;
+                   },
+                   400});
+  p.pas.push_back({"exploitation", [] {
+                     CConst x;
+                     EXPECT_TRUE(LireConst(*ptEtat[kEtat]->Exploitations(), site, x));
+                     EXPECT_EQ(x.Type(), ouvrage);
+                     return true;
+                   }});
   p.JouerEnEntier();
+}
+
+// The governor of the second country loses his first election with order
+// promised, and his coup keeps his state; then "Élections" on a smaller
+// state of his country (the outside election open to him) wins it: he
+// holds both, each chosen on the map and named on the pages of its own.
+constexpr int kSien = 19, kAutre = 18;  // the second country's start state, a smaller one
+
+TEST(GouverneurRun, AGovernorWinsAnOutsideStateAndHoldsBoth) {
+  kvtest::TempDir dir("kvgouvdeux");
+  jeurun::Parcours p;
+  ASSERT_TRUE(Preparer(dir, p, "deux", 2));
+  p.pas.push_back({"jour", [] { return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 3); }});
+  Scrutin(p, "sienne", 2);
+  Programme(p, "sienne");
+  p.pas.push_back({"coup", [] {
+                     EXPECT_EQ(NumHWinTrans, 6);
+                     EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Vous avez perdu les élections");
+                     EXPECT_NE(TexteDe(pHCtransparance1, T_SELECTION).find(ttEtat[kSien]), std::string::npos);
+                     return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "CoupEtatOui", 0);
+                   }});
+  p.pas.push_back({"pays", [] {
+                     EXPECT_FALSE(Election_On);
+                     EXPECT_TRUE(tEtatJoueur[kSien]);
+                     return jeurun::CliquerZone(hWndzoom2, pHCzoom2, "gotozoom2", 2);
+                   }});
+  p.pas.push_back({"autre", [] { return CliquerEtat(kAutre); }});
+  p.pas.push_back({"elections", [] {
+                     EXPECT_EQ(Niveau, 2);
+                     EXPECT_EQ(NumEtatSelect, kAutre);
+                     EXPECT_EQ(info[9], 0);
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", 9);
+                   }});
+  Programme(p, "autre");
+  p.pas.push_back({"gagnee", [] {
+                     EXPECT_FALSE(Election_On);
+                     EXPECT_TRUE(tEtatJoueur[kAutre]);
+                     EXPECT_TRUE(tEtatJoueur[kSien]);
+                     EXPECT_TRUE(bGouverneur);
+                     EXPECT_FALSE(bPresident);
+                     return true;
+                   }});
+  for (int etat : {kAutre, kSien}) {
+    const std::string e = std::to_string(etat);
+    p.pas.push_back({"choisir-" + e, [etat] { return NumEtatSelect == etat || CliquerEtat(etat); }});
+    p.pas.push_back({"gestion-" + e, [etat] {
+                       EXPECT_EQ(NumEtatSelect, etat);
+                       EXPECT_EQ(info[1], 0);
+                       EXPECT_EQ(info[7], 0);
+                       return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", 1);
+                     }});
+    p.pas.push_back({"gestion-" + e + "-ouverte", [etat] {
+                       EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Gestion de l'État");
+                       EXPECT_EQ(TexteDe(pHCtransparance1, T_ETAT_SELECT), ttEtat[etat]);
+                       return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0);
+                     }});
+    p.pas.push_back({"lois-" + e, [] { return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", 7); }});
+    p.pas.push_back({"lois-" + e + "-ouvertes", [etat] {
+                       EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Les lois");
+                       EXPECT_NE(TexteDe(pHCtransparance1, T_SELECTION).find(ttEtat[etat]), std::string::npos);
+                       return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0);
+                     }});
+  }
+  p.JouerEnEntier();
+}
+
+// The governor of the first country loses his first election: whatever
+// the player presses or clicks (the keys, the right button, the date and
+// information buttons), the lost election's page stays up, time standing
+// still (F1 with no help viewer only says so); "Accepter le verdict" gives
+// his only state away and ends the game: its end, the credits, the start
+// pages.
+TEST(GouverneurRun, ALostElectionWaitsForTheVerdictThenTheGameEnds) {
+  kvtest::TempDir dir("kvgouvperdu");
+  setenv("COMPAT_OPENER", (dir / "aucun-programme").c_str(), 1);
+  jeurun::Parcours p;
+  ASSERT_TRUE(Preparer(dir, p, "perdu", 0));
+  p.pas.push_back({"etat", [] { return jeurun::CliquerZone(hWndzoom2, pHCzoom2, "gotozoom2", 3); }});
+  p.pas.push_back({"jour", [] { return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 3); }});
+  Scrutin(p, "election", 2);
+  p.pas.push_back({"lancer", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1); }});
+  static int jour = 0;
+  auto attend = [] {
+    EXPECT_TRUE(Election_On);
+    EXPECT_TRUE(dial_ouvert && hWndDialog && IsWindowVisible(hWndDialog));
+    EXPECT_EQ(NumHWinTrans, 6);
+    EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Vous avez perdu les élections");
+    EXPECT_FALSE(RunFlags & RF_TEMPS);
+    EXPECT_EQ(cHorloge.NbJours, jour);
+  };
+  p.pas.push_back({"perdue", [] {
+                     jour = cHorloge.NbJours;
+                     EXPECT_NE(TexteDe(pHCtransparance1, T_SELECTION).find(ttEtat[3]), std::string::npos);
+                     return true;
+                   }});
+  static const std::pair<int, const char*> kTouches[] = {{VK_ESCAPE, "echap"}, {VK_F1, "f1"},    {'S', "s"},
+                                                         {VK_RETURN, "entree"}, {VK_DELETE, "suppr"}, {'J', "j"},
+                                                         {'J', "j-encore"},     {VK_F6, "f6"},    {VK_F10, "f10"}};
+  for (const auto& [vk, touche] : kTouches) {
+    const std::string t = touche;
+    p.pas.push_back({t, [vk = vk, attend] {
+                       attend();
+                       jeurun::Touche(vk, true);
+                       return true;
+                     }});
+    p.pas.push_back({t + "-lachee", [vk = vk] {
+                       jeurun::Touche(vk, false);
+                       return true;
+                     }});
+  }
+  p.pas.push_back({"droit", [attend] {
+                     attend();
+                     RECT r{};
+                     GetWindowRect(hWndDialog, &r);
+                     jeurun::Cliquer((r.left + r.right) / 2, (r.top + r.bottom) / 2, 1);
+                     return true;
+                   }});
+  for (int b : {3, 2, 1})
+    p.pas.push_back({"date-" + std::to_string(b), [b, attend] {
+                       attend();
+                       return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", b);
+                     }});
+  for (int b : {0, 1, 6, 8, 9, 10})
+    p.pas.push_back({"info-" + std::to_string(b), [b, attend] {
+                       attend();
+                       return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", b);
+                     }});
+  p.pas.push_back({"verdict", [attend] {
+                     attend();
+                     return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "CoupEtatNon", 0);
+                   }});
+  p.pas.push_back({"fin", [d = p.dossier] {
+                     EXPECT_FALSE(Election_On);
+                     EXPECT_FALSE(tEtatJoueur[3]);
+                     EXPECT_TRUE(RunFlags & RF_GAME_OVER);
+                     jeurun::Generique::Attendre(d + "/generique", 1500);
+                     RECT r{};
+                     GetWindowRect(hWndMap, &r);
+                     jeurun::Cliquer((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                     return true;
+                   }});
+  p.pas.push_back({"rejouer",
+                   [] {
+                     if (hWndCredits || !DepartJeuEnCours) return false;
+                     EXPECT_EQ(jeurun::Generique::Clics(), 2);
+                     EXPECT_FALSE(RunFlags & (RF_GAME_OVER | RF_CREDITS)) << RunFlags;
+                     return true;
+                   },
+                   40});
+  EXPECT_EQ(p.Jouer(), 0);
+  unsetenv("COMPAT_OPENER");
+  EXPECT_EQ(p.faits.size(), p.pas.size());
+  const auto boites = compat::testing::message_boxes();
+  ASSERT_EQ(boites.size(), 1u);
+  EXPECT_EQ(boites[0].text.rfind("Aucun programme ne peut afficher l'aide.", 0), 0u) << boites[0].text;
+  compat::testing::clear_message_boxes();
 }
 
 }  // namespace
