@@ -707,8 +707,19 @@ TEST_F(Liaisons, AdviserCardHoldsThePersonsFigures) {
   EXPECT_EQ(T(T_FICHE_PERSO, 0), "Directrice de la recherche, 47 ans");
   perso.Type = PERSO_PRESIDENT;
   EXPECT_EQ(T(T_FICHE_PERSO, 0), "Présidente, 47 ans");
-  perso.Type = PERSO_RECHERCHE;
   perso.Sexe = 0;
+  // A religious leader, as the claimants are born (his religion byte holds
+  // his group, 3 or 4): his religion, and what his group weighs.
+  perso.Type = PERSO_RELIGION;
+  for (int k = 0; k < NB_RELIGIONS; ++k) {
+    perso.Religion = static_cast<uint8_t>(3 + k);
+    EXPECT_EQ(T(T_FICHE_PERSO, 3), std::string("Religion : ") + ttReligion[k]);
+    EXPECT_EQ(T(T_FICHE_PERSO, 5),
+              std::string("Représentativité : ") +
+                  Mille(100.0 * pMonde->GetRepresentativite(static_cast<unsigned char>(etat), static_cast<unsigned char>(3 + k)), 0, 0));
+  }
+  perso.Religion = 1;
+  perso.Type = PERSO_RECHERCHE;
   // The head shows the person's face (its ethnic group), pressed 7 further.
   EXPECT_EQ(Getspr(ItemId(S_TETE, 1)), 26 + 2 + 7);
   Tete_Enfonce[1] = 0;

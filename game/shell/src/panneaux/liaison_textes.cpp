@@ -102,11 +102,15 @@ const char* NiveauPriorite(int priorite) {
   return priorite >= 13 ? "Très importante" : priorite >= 11 ? "Importante" : priorite >= 4 ? "Moyenne" : "Faible";
 }
 
+// A person's religion, 0 or 1: a religious claimant's byte holds his group
+// (3 or 4), anyone else's the religion itself.
+int ReligionDe(const CPerso& p) { return p.Religion >= 3 ? p.Religion - 3 : p.Religion; }
+
 // The representativity of the group a person speaks for in its state: a
 // religious claimant's religion, anyone else's party.
 float Representativite(const CPerso& p) {
   if (!pMonde) return 0;
-  const int groupe = p.Type == PERSO_RELIGION ? 3 + p.Religion : p.Politique;
+  const int groupe = p.Type == PERSO_RELIGION ? 3 + ReligionDe(p) : p.Politique;
   return pMonde->GetRepresentativite(p.Etat, static_cast<unsigned char>(groupe));
 }
 
@@ -129,7 +133,7 @@ const char* FichePerso(int i) {
       return Ligne("%s, %d ans", p->Sexe == 1 ? Nom(ttFonctionFemme, p->Type) : Nom(ttFonction, p->Type), p->Age);
     case 1: return Ligne("De : %s", p->Etat < NB_ETATS ? ttEtat[p->Etat] : Nom(ttPays, p->Etat - NB_ETATS));
     case 2: return Ligne("Ethnie : %s", Nom(ttEthnie, p->Ethnie));
-    case 3: return Ligne("Religion : %s", Nom(ttReligion, p->Religion));
+    case 3: return Ligne("Religion : %s", Nom(ttReligion, ReligionDe(*p)));
     case 4: return Ligne("Parti : %s", Nom(ttParti, p->Politique));
     case 5: return Ligne("Représentativité : %.0f", 100.0 * Representativite(*p));
     default: return "";
