@@ -4,6 +4,7 @@
 #include "shell/clavier.h"
 
 #include <compat/detail/host.h>
+#include <compat/testing.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -428,7 +429,10 @@ struct Saisie : ::testing::Test {
     bRun = 1;
     zone.texte = texte;
   }
-  void TearDown() override { Relacher(); }
+  void TearDown() override {
+    Relacher();
+    compat::testing::use_manual_clock(false);
+  }
   int Lancer(int max) { return SaisieTexteZone(texte, nullptr, RECT{10, 10, 100, 30}, zone, max); }
 };
 
@@ -449,15 +453,35 @@ TEST_F(Saisie, BackspaceAndTheMaximum) {
   zone.Taper({'A', 'B', 'C', 'D', VK_BACK, 'E', 'F', VK_RETURN});
   EXPECT_EQ(Lancer(3), 1);
   EXPECT_STREQ(texte, "ABE");
-  // Backspace held deletes one more character each pass.
-  zone.etapes.clear();
-  zone.Taper({'A', 'B', 'C'});
-  zone.etapes.push_back([] { Bas(VK_BACK); });
-  zone.etapes.push_back([] {});
-  zone.etapes.push_back([] { Haut(VK_BACK); });
-  zone.Taper({VK_RETURN});
-  EXPECT_EQ(Lancer(5), 1);
-  EXPECT_STREQ(texte, "A");
+}
+
+// A press of Backspace erases one letter however many passes it lasts; held
+// past the keyboard's delay, it erases one more each pass.
+TEST_F(Saisie, BackspaceErasesOneLetterAPressAndRepeatsOnlyWhenHeld) {
+  compat::testing::use_manual_clock(true);
+  const auto plus = [](int ms) { return [ms] { compat::testing::advance_clock_ns(uint64_t(ms) * 1000000); }; };
+  const std::function<void()> rien = [] {};
+  struct Cas {
+    const char* nom;
+    std::vector<std::function<void()>> tenue;  // the passes while Backspace is down
+    const char* reste;
+  };
+  const Cas cas[] = {
+      {"a press of a few passes", {rien, rien, rien}, "ABCDE"},
+      {"a press of 450 ms", {plus(450), rien, rien}, "ABCDE"},
+      {"held past the delay", {plus(600), rien, rien}, "ABC"},
+  };
+  for (const Cas& c : cas) {
+    zone = Zone{};
+    zone.texte = texte;
+    zone.Taper({'A', 'B', 'C', 'D', 'E', 'F'});
+    zone.etapes.push_back([] { Bas(VK_BACK); });
+    for (const auto& e : c.tenue) zone.etapes.push_back(e);
+    zone.etapes.push_back([] { Haut(VK_BACK); });
+    zone.Taper({VK_RETURN});
+    EXPECT_EQ(Lancer(10), 1) << c.nom;
+    EXPECT_STREQ(texte, c.reste) << c.nom;
+  }
 }
 
 TEST_F(Saisie, EscapeAltAndAnEmptyEnterGiveNothing) {

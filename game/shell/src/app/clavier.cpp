@@ -191,6 +191,9 @@ void Raccourcis() {
 
 namespace {
 
+// A held key repeats after this long, as the keyboard's own delay.
+constexpr DWORD kDelaiRepetition = 500;
+
 // Whether the program is being asked to stop: a close or quit message
 // waits, or the main loop's flag dropped.
 bool ArretDemande() {
@@ -227,6 +230,9 @@ int SaisieTexteZone(char* text, HWND window, RECT rect, IZoneSaisie& zone, int m
   KEYBOARD k;
   ReadClavierDejaBas(&k);
   int n = 0;
+  DWORD appui = 0;       // when Backspace went down in this entry
+  bool tenue = false;    // it went down in this entry
+  bool reprise = false;  // its press is the repeat of a held key
   std::strcpy(text, "|");
   Curseur(window, hCursNo);
   auto montrer = [&] {
@@ -259,13 +265,23 @@ int SaisieTexteZone(char* text, HWND window, RECT rect, IZoneSaisie& zone, int m
       montrer();
       return finir(n > 0 ? 1 : 0);
     }
+    if (Frappee(k, VK_BACK) && !reprise) {
+      appui = GetTickCount();
+      tenue = true;
+    }
     if (Frappee(k, VK_BACK) && n > 0) {
       --n;
       text[n] = '|';
       text[n + 1] = 0;
-      k.t[VK_BACK] &= static_cast<uint8_t>(~TOUCHE_BAS);  // held: one more each pass
       montrer();
       Sleep(25);
+    }
+    // Held past the keyboard's delay, Backspace erases one more letter each
+    // pass; a tap erases one.
+    reprise = false;
+    if (tenue && (k.t[VK_BACK] & TOUCHE_BAS) && GetTickCount() - appui >= kDelaiRepetition) {
+      k.t[VK_BACK] &= static_cast<uint8_t>(~TOUCHE_BAS);
+      reprise = true;
     }
     int c = 0;
     if (Frappee(k, VK_SPACE)) c = ' ';
