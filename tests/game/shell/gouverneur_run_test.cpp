@@ -21,6 +21,7 @@
 #include "model/etat.h"
 #include "model/etat_terres.h"
 #include "model/horloge.h"
+#include "model/lois.h"
 #include "model/map.h"
 #include "model/monde_tables.h"
 #include "model/parcelle.h"
@@ -208,6 +209,45 @@ TEST(GouverneurRun, AGovernorsLawsAndMajorWorks) {
                        EXPECT_NE(TexteDe(pHCtransparance1, T_SELECTION).find(ttEtat[kEtat]), std::string::npos);
                        return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "GotoHDial", page + 1);
                      }});
+  // Each law's slider, on each page, its right arrow then its left one: the
+  // law of his state goes up (unless at its maximum), then down (unless at
+  // its minimum), and no other state's law moves.
+  static int loi = 0, bout = 0;
+  static float vu = 0;
+  static std::vector<float> autres;
+  p.pas.push_back({"curseurs",
+                   [] {
+                     if (loi >= NB_LOIS_TABLE) return true;
+                     const int page = 7 + loi / 22;
+                     if (NumHWinTrans != page) {
+                       jeurun::CliquerZone(hWndDialog, pHCtransparance1, "GotoHDial", page + 1);
+                       return false;
+                     }
+                     const SLoi& l = sLois[loi];
+                     const float v = l.Valeur[kEtat];
+                     std::vector<float> ailleurs;
+                     for (int e = 0; e < NB_ETATS; ++e)
+                       if (e != kEtat) ailleurs.push_back(l.Valeur[e]);
+                     if (bout == 0) {
+                       autres = ailleurs;
+                     } else {
+                       EXPECT_EQ(ailleurs, autres) << l.Nom;
+                       const bool bouge = bout == 1 ? v > vu || vu == l.Max : v < vu || vu == l.Min;
+                       EXPECT_TRUE(bouge) << l.Nom << ": " << vu << " -> " << v;
+                     }
+                     if (bout == 2 || !l.Nom) {
+                       bout = 0, ++loi;
+                       return false;
+                     }
+                     vu = v;
+                     const bool place = jeurun::CliquerSi(
+                         hWndDialog, pHCtransparance1,
+                         [](const HCONTROL& hc) { return hc.Item6 == ItemId(V_LOI, loi % 22); }, bout == 0 ? 1.0 : 0.0);
+                     EXPECT_TRUE(place) << l.Nom;
+                     ++bout;
+                     return false;
+                   },
+                   400});
   p.pas.push_back({"lois-fermer", [] { return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0); }});
   p.pas.push_back({"region", [] {
                      if (Repondre()) return false;
