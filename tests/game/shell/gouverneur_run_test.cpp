@@ -5,8 +5,9 @@
 // player leaves it; the laws and the major works open, and a major work
 // launched from a parcel of the region starts its sites, told on the works'
 // window while it shows and not the next time it opens, then becomes the
-// exploitation chosen.  An outside state won and held beside his own; a
-// lost election that waits for its verdict, then the game's end.
+// exploitation chosen.  Outside states won and held beside his own, until
+// the whole country makes him its president; a lost election that waits
+// for its verdict, then the game's end.
 // Screenshots of each step are kept when KV_SCREENSHOTS names a folder.
 #include <gtest/gtest.h>
 
@@ -212,8 +213,9 @@ TEST(GouverneurRun, AGovernorsLawsAndMajorWorks) {
   // Each law's slider, on each page, its right arrow then its left one: the
   // law of his state goes up (unless at its maximum), then down (unless at
   // its minimum), and no other state's law moves.
-  static int loi = 0, bout = 0;
+  static int loi, bout;
   static float vu = 0;
+  loi = bout = 0;
   static std::vector<float> autres;
   p.pas.push_back({"curseurs",
                    [] {
@@ -329,13 +331,39 @@ TEST(GouverneurRun, AGovernorsLawsAndMajorWorks) {
   p.JouerEnEntier();
 }
 
+constexpr int kSien = 19, kAutre = 18;  // the second country's start state, a smaller one
+
+// An outside election won from the country's map: the state `etat` chosen,
+// "Élections" (open to him), order promised, the election run; the state
+// is his beside the others.
+void GagnerDehors(jeurun::Parcours& p, int etat) {
+  const std::string e = std::to_string(etat);
+  p.pas.push_back({"pays-" + e, [] { return Niveau == 1 || jeurun::CliquerZone(hWndzoom2, pHCzoom2, "gotozoom2", 2); }});
+  p.pas.push_back({"etat-" + e, [etat] { return CliquerEtat(etat); }});
+  p.pas.push_back({"elections-" + e, [etat] {
+                     EXPECT_EQ(Niveau, 2);
+                     EXPECT_EQ(NumEtatSelect, etat);
+                     EXPECT_EQ(info[9], 0);
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", 9);
+                   }});
+  Programme(p, "dehors-" + e);
+  p.pas.push_back({"gagnee-" + e, [etat] {
+                     EXPECT_FALSE(Election_On);
+                     EXPECT_TRUE(tEtatJoueur[etat]);
+                     EXPECT_TRUE(tEtatJoueur[kSien]);
+                     EXPECT_TRUE(bGouverneur);
+                     return true;
+                   }});
+}
+
 // The governor of the second country loses his first election with order
 // promised, and his coup keeps his state; then "Élections" on a smaller
 // state of his country (the outside election open to him) wins it: he
 // holds both, each chosen on the map and named on the pages of its own.
-constexpr int kSien = 19, kAutre = 18;  // the second country's start state, a smaller one
-
-TEST(GouverneurRun, AGovernorWinsAnOutsideStateAndHoldsBoth) {
+// Ten years on for each (the blocking periods an outside election set
+// put back to 0), the other three states won make him the country's
+// president: its treaties open.
+TEST(GouverneurRun, AGovernorWinsTheStatesOfHisCountryOneByOneThenLeadsIt) {
   kvtest::TempDir dir("kvgouvdeux");
   jeurun::Parcours p;
   ASSERT_TRUE(Preparer(dir, p, "deux", 2));
@@ -348,24 +376,13 @@ TEST(GouverneurRun, AGovernorWinsAnOutsideStateAndHoldsBoth) {
                      EXPECT_NE(TexteDe(pHCtransparance1, T_SELECTION).find(ttEtat[kSien]), std::string::npos);
                      return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "CoupEtatOui", 0);
                    }});
-  p.pas.push_back({"pays", [] {
+  p.pas.push_back({"garde", [] {
                      EXPECT_FALSE(Election_On);
                      EXPECT_TRUE(tEtatJoueur[kSien]);
-                     return jeurun::CliquerZone(hWndzoom2, pHCzoom2, "gotozoom2", 2);
+                     return true;
                    }});
-  p.pas.push_back({"autre", [] { return CliquerEtat(kAutre); }});
-  p.pas.push_back({"elections", [] {
-                     EXPECT_EQ(Niveau, 2);
-                     EXPECT_EQ(NumEtatSelect, kAutre);
-                     EXPECT_EQ(info[9], 0);
-                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", 9);
-                   }});
-  Programme(p, "autre");
-  p.pas.push_back({"gagnee", [] {
-                     EXPECT_FALSE(Election_On);
-                     EXPECT_TRUE(tEtatJoueur[kAutre]);
-                     EXPECT_TRUE(tEtatJoueur[kSien]);
-                     EXPECT_TRUE(bGouverneur);
+  GagnerDehors(p, kAutre);
+  p.pas.push_back({"deux", [] {
                      EXPECT_FALSE(bPresident);
                      return true;
                    }});
@@ -390,6 +407,28 @@ TEST(GouverneurRun, AGovernorWinsAnOutsideStateAndHoldsBoth) {
                        return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0);
                      }});
   }
+  for (int etat : {15, 16, 17}) {
+    p.pas.push_back({"dix-ans-" + std::to_string(etat), [] {
+                       for (int s = tNumEtat[2][0]; s <= tNumEtat[2][1]; ++s) ptElection[s]->Blocage = 0;
+                       return true;
+                     }});
+    GagnerDehors(p, etat);
+  }
+  p.pas.push_back({"president", [] {
+                     EXPECT_TRUE(bPresident);
+                     EXPECT_TRUE(tPaysJoueur[2]);
+                     return jeurun::CliquerZone(hWndzoom2, pHCzoom2, "gotozoom2", 2);
+                   }});
+  p.pas.push_back({"traites", [] {
+                     EXPECT_EQ(NumPaysSelect, 2);
+                     for (int b : {0, 1, 4}) EXPECT_EQ(info[b], 0) << b;
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", 0);
+                   }});
+  p.pas.push_back({"traites-ouverts", [] {
+                     EXPECT_EQ(NumHWinTrans, 11);
+                     EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Relations internationales");
+                     return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0);
+                   }});
   p.JouerEnEntier();
 }
 
@@ -486,3 +525,4 @@ TEST(GouverneurRun, ALostElectionWaitsForTheVerdictThenTheGameEnds) {
 }
 
 }  // namespace
+
