@@ -279,6 +279,7 @@ TEST(GouverneurRun, AGovernorsLawsAndMajorWorks) {
                      EXPECT_TRUE(hWndGC && IsWindowVisible(hWndGC));
                      EXPECT_EQ(TexteDe(pHCGC, T_RESULTAT_GC), "");
                      for (int k = 0; k < 4; ++k) EXPECT_EQ(tGrandChantier[k], 0xFFFF) << "place " << k + 1;
+                     EXPECT_EQ(jeurun::Zone(pHCGC, "LanceGrandChantier", 0), nullptr);  // nothing to launch yet
                      uint8_t a = 0;
                      ChercherAction("SelectExplo", &a);
                      return jeurun::CliquerSi(hWndDialog, pHCtransparance1,
