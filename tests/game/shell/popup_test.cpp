@@ -26,9 +26,18 @@ TEST(Popup, ThePhraseOfEachActionWord) {
     const char* titre;
   };
   const Cas cas[] = {
+      // The information buttons 0 to 10, by the page each opens.
       {0x1700, false, "Relations internationales"},
+      {0x1701, false, "Gestion"},
+      {0x1702, false, "Recherche"},
+      {0x1703, false, "Terrain"},
+      {0x1704, false, "Marché"},
+      {0x1705, false, "Grands travaux"},
+      {0x1706, false, "Conseillers"},
       {0x1707, false, "Lois"},
-      {0x170A, false, "Archives"},
+      {0x1708, false, "Archives"},  // page 36, the clips played
+      {0x1709, false, "Élections"},
+      {0x170A, false, "Options"},  // page 37, settings and saves
       {0x1401, false, "Zoom niveau Monde (F5)"},
       {0x1404, false, "Zoom niveau Région (F8)"},
       {0x1501, false, "Économie (F9)"},

@@ -19,7 +19,8 @@ HWND PopupScrollHwnd;
 
 namespace {
 
-// PP_1 to PP_26.
+// PP_1 to PP_26.  PP_1 to PP_11 are the information buttons 0 to 10, in
+// the order of the pages they open (gotoinfo6).
 const SPopupPhrase kPhrases[26] = {
     {"Relations internationales", "Etablir différents traités entre les Pays."},
     {"Gestion", "Salaires, production, budget de la recherche et commerce extérieur de l'État."},
@@ -29,9 +30,9 @@ const SPopupPhrase kPhrases[26] = {
     {"Grands travaux", "Transformer toute une région autour d'une ville."},
     {"Conseillers", "Recevoir les conseillers qui demandent audience."},
     {"Lois", "Voter ou abroger les lois de l'État."},
-    {"Options", "Musique, bulles d'aide, sauvegardes et fin de partie."},
-    {"Élections", "Préparer votre programme et affronter les électeurs."},
     {"Archives", "Revoir les derniers reportages."},
+    {"Élections", "Préparer votre programme et affronter les électeurs."},
+    {"Options", "Musique, bulles d'aide, sauvegardes et fin de partie."},
     {"Zoom niveau Monde (F5)", "Le monde entier et ses cinq pays."},
     {"Zoom niveau Pays (F6)", "Le pays sélectionné et ses États."},
     {"Zoom niveau État (F7)", "L'État sélectionné et ses régions."},
