@@ -280,6 +280,25 @@ TEST_F(Actions, ConfirmationsHoldTheirWholeText) {
   EXPECT_EQ(NewSave, 0);
 }
 
+// On the start pages the world is the blank start state: "Sauver" asks
+// nothing and writes nothing, so the newest save the field shows stays.
+TEST_F(Actions, NothingIsSavedFromTheStartPages) {
+  cHorloge.Annee = 2042;
+  ASSERT_EQ(Sauver("PARTIE"), 1);
+  cHorloge.Annee = 2000;
+  DepartJeuEnCours = 1;
+  EXPECT_STREQ(txtNomSave, "PARTIE");
+  EXPECT_EQ(S_insert(0), 0);
+  EXPECT_EQ(Confirmer(1), 0);
+  EXPECT_EQ(FlgConfirmation, 0);
+  Valider(0);
+  DepartJeuEnCours = 0;
+  Confirmer(2);
+  Valider(0);
+  EXPECT_EQ(cHorloge.Annee, 2042);
+  EXPECT_EQ(TableSave.Noms, (std::vector<std::string>{"PARTIE"}));
+}
+
 TEST_F(Actions, StartingAGameNeedsANameThenPlacesThePlayer) {
   DepartJeuEnCours = 1;
   txtNomJoueur[0] = 0;

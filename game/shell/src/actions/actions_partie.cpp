@@ -142,7 +142,11 @@ int C_plus(int) {
   return 1;
 }
 
+// While the start pages are shown there is no game to save: the world
+// behind them is the blank start state, which would replace the player's
+// save under the name the field shows (the newest).
 int S_insert(int) {
+  if (DepartJeuEnCours) return 0;
   if (SaisieTexte(txtNomSave, hWndDialog, pHCDialog, kMaxNomSauvegarde)) {
     NewSave = 1;
     Confirmer(1);
@@ -180,7 +184,7 @@ int C_insert(int) {
 int Confirmer(int n) {
   static const char* const kTextes[5] = {"", "Voulez-vous SAUVER ?", "Voulez-vous CHARGER ?", "Voulez-vous QUITTER ?",
                                          "Voulez-vous REJOUER ?"};
-  if (n < 1 || n > 4) return 0;
+  if (n < 1 || n > 4 || (n == 1 && DepartJeuEnCours)) return 0;
   const char* t = kTextes[n];
   if (n == 1 && NewSave && RemplaceUnePartieNonVue(txtNomSave)) t = "Remplacer cette partie ?";
   Copier(txtConfirmation, sizeof txtConfirmation, t);
