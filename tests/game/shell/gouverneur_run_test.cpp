@@ -280,6 +280,25 @@ TEST(GouverneurRun, AGovernorsLawsAndMajorWorks) {
                      EXPECT_EQ(TexteDe(pHCGC, T_RESULTAT_GC), "");
                      for (int k = 0; k < 4; ++k) EXPECT_EQ(tGrandChantier[k], 0xFFFF) << "place " << k + 1;
                      EXPECT_EQ(jeurun::Zone(pHCGC, "LanceGrandChantier", 0), nullptr);  // nothing to launch yet
+                     return true;
+                   }});
+  // Each family's page of works, the works' window beside it, then the
+  // first family again.
+  for (int page : {16, 17, 18, 15})
+    p.pas.push_back({"famille-" + std::to_string(page), [page] {
+                       EXPECT_EQ(NumHWinTrans, page == 16 ? 15 : page == 15 ? 18 : page - 1);
+                       EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Grands travaux");
+                       EXPECT_TRUE(hWndGC && IsWindowVisible(hWndGC));
+                       uint8_t a = 0;
+                       ChercherAction("SelectExplo", &a);
+                       POINT ouvrage{};
+                       EXPECT_TRUE(jeurun::PointSi(hWndDialog, pHCtransparance1,
+                                                   [a](const HCONTROL& hc) { return hc.Action >> 8 == a; }, &ouvrage))
+                           << "no work offered on page " << NumHWinTrans;
+                       return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "GotoHDial", page + 1);
+                     }});
+  p.pas.push_back({"famille-choisie", [] {
+                     EXPECT_EQ(NumHWinTrans, 15);
                      uint8_t a = 0;
                      ChercherAction("SelectExplo", &a);
                      return jeurun::CliquerSi(hWndDialog, pHCtransparance1,
@@ -526,4 +545,5 @@ TEST(GouverneurRun, ALostElectionWaitsForTheVerdictThenTheGameEnds) {
 }
 
 }  // namespace
+
 
