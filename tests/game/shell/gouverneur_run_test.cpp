@@ -452,6 +452,68 @@ TEST(GouverneurRun, AGovernorWinsTheStatesOfHisCountryOneByOneThenLeadsIt) {
   p.JouerEnEntier();
 }
 
+// The governor of the second country holds his state and an outside one;
+// ten years on (its countdown put at a year), his own state's election,
+// lost: "Accepter le verdict" gives it away and play goes on with the
+// other, whose map, pages and time answer again.
+TEST(GouverneurRun, AGovernorWhoLosesOneOfHisTwoStatesGoesOnWithTheOther) {
+  kvtest::TempDir dir("kvgouvun");
+  jeurun::Parcours p;
+  ASSERT_TRUE(Preparer(dir, p, "un-sur-deux", 2));
+  p.pas.push_back({"jour", [] { return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 3); }});
+  Scrutin(p, "sienne", 2);
+  Programme(p, "sienne");
+  p.pas.push_back({"coup", [] { return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "CoupEtatOui", 0); }});
+  GagnerDehors(p, kAutre);
+  p.pas.push_back({"dix-ans", [] {
+                     ptElection[kSien]->Duree = 1;
+                     ptElection[kAutre]->Duree = 5;
+                     return true;
+                   }});
+  // The year button until his state's election (advisers answered, their
+  // page closed).
+  p.pas.push_back({"annee",
+                   [] {
+                     if (FlagOnRvf || Repondre()) return false;
+                     if (Election_On) return true;
+                     if (dial_ouvert) jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0);
+                     else jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 1);
+                     return false;
+                   },
+                   60});
+  p.pas.push_back({"lancer", [] {
+                     EXPECT_EQ(NiveauElec, 2);
+                     EXPECT_EQ(NumEtatSelect, kSien);
+                     return jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1);
+                   }});
+  p.pas.push_back({"verdict", [] {
+                     EXPECT_EQ(NumHWinTrans, 6) << "his state's election was won";
+                     return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "CoupEtatNon", 0);
+                   }});
+  p.pas.push_back({"apres", [] {
+                     EXPECT_FALSE(Election_On);
+                     EXPECT_FALSE(dial_ouvert);
+                     EXPECT_FALSE(tEtatJoueur[kSien]);
+                     EXPECT_TRUE(tEtatJoueur[kAutre]);
+                     EXPECT_EQ(RunFlags & (RF_MAP | RF_TEMPS | RF_BOUTONS), RF_MAP | RF_TEMPS | RF_BOUTONS)
+                         << "the panels and time wait for an election settled (run flags " << RunFlags << ")";
+                     return jeurun::CliquerZone(hWndzoom2, pHCzoom2, "gotozoom2", 2);
+                   }});
+  p.pas.push_back({"autre", [] { return CliquerEtat(kAutre); }});
+  p.pas.push_back({"lois", [] {
+                     EXPECT_EQ(Niveau, 2);
+                     EXPECT_EQ(NumEtatSelect, kAutre);
+                     EXPECT_EQ(info[7], 0);
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", 7);
+                   }});
+  p.pas.push_back({"lois-ouvertes", [] {
+                     EXPECT_TRUE(dial_ouvert);
+                     EXPECT_NE(TexteDe(pHCtransparance1, T_SELECTION).find(ttEtat[kAutre]), std::string::npos);
+                     return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0);
+                   }});
+  p.JouerEnEntier();
+}
+
 // The governor of the first country loses his first election: whatever
 // the player presses or clicks (the keys, the right button, the date and
 // information buttons), the lost election's page stays up, time standing
@@ -545,5 +607,6 @@ TEST(GouverneurRun, ALostElectionWaitsForTheVerdictThenTheGameEnds) {
 }
 
 }  // namespace
+
 
 

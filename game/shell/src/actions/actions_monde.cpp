@@ -138,24 +138,27 @@ int CalculeElection(int) {
 }
 
 // The lost election's page closes before the verdict: its buttons act
-// once, and a game lost with it stays over.
+// once, and a game lost with it stays over.  The election is settled
+// first, so the newspaper of the defeat goes as from any page and gives
+// the panels and time back (a telex of the outcome shown at once stops
+// time again, a game over takes them all).
 int CoupEtatOui(int) {
+  Election_On = 0;
   ExitDialog(0);
   EffaceJournal();
   UpdateStatis();
   if (EtatValide(NumEtatSelect)) ptEtat[NumEtatSelect]->CoupEtatOui();
-  Election_On = 0;
   Update_Dispo_info();
   Updateinfo6();
   return 0;
 }
 
 int CoupEtatNon(int) {
+  Election_On = 0;
   ExitDialog(0);
   EffaceJournal();
   UpdateStatis();
   if (EtatValide(NumEtatSelect)) ptEtat[NumEtatSelect]->CoupEtatNon();
-  Election_On = 0;
   Update_Dispo_info();
   Updateinfo6();
   return 0;
