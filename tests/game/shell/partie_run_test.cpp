@@ -17,6 +17,7 @@
 #include "dialogue/dialogue.h"
 #include "model/election.h"
 #include "model/etat.h"
+#include "model/gens.h"
 #include "model/recherche.h"
 #include "model/terre.h"
 #include "model/horloge.h"
@@ -492,8 +493,9 @@ TEST(PartieRun, FromTheNextTermToTheEndIn2500) {
 
 // The lost election's two ways out: a coup (which succeeds on a first term
 // when the programme promised more order, subject 8) keeps the state and
-// play goes on; accepting the verdict gives the state up, and a governor
-// left with nothing has lost the game.  Both programmes put a small party
+// play goes on; a coup without that promise fails and, like accepting the
+// verdict, gives the state up: a governor left with nothing has lost the
+// game.  Both programmes put a small party
 // and the smaller religion of the start state first (subject 3), and lose.
 struct Defaite {
   const char* nom;
@@ -574,6 +576,7 @@ TEST_P(PartieDefaite, ALostElectionFromASavedGameIsSettledAsTheRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(Denouements, PartieDefaite,
                          ::testing::Values(Defaite{"coup", 1, "CoupEtatOui", true},
+                                           Defaite{"coupmanque", 0, "CoupEtatOui", false},
                                            Defaite{"verdict", 0, "CoupEtatNon", false}),
                          [](const ::testing::TestParamInfo<Defaite>& i) { return std::string(i.param.nom); });
 
@@ -690,5 +693,123 @@ TEST(PartieRun, APresidentsTermFromAWarThroughATreatyToHisElection) {
                    }});
   p.JouerEnEntier();
 }
+
+// The year's end tests of a governor who holds the first country's
+// starting state and the next one, saved on 31 December 2011: a tax rate
+// at the limit goes on into 2012; raised one point past it on the state's
+// page, the year's end plays its clip and the credits, ended with clicks,
+// lead back to the start pages; both states ruined, the year's end shows
+// the ruin's telex and the game is over, a click brings the credits.  A new
+// game after each ending plays.
+struct FinDAnnee {
+  const char* nom;
+  bool releve;  // the tax raised a point past 0.85
+  bool ruine;   // both held states ruined
+};
+// Names the case in the test's listing.
+void PrintTo(const FinDAnnee& c, std::ostream* os) { *os << c.nom; }
+
+class PartieFinDAnnee : public ::testing::TestWithParam<FinDAnnee> {};
+
+TEST_P(PartieFinDAnnee, TheYearsEndTestsEndTheGameAsTheRulesSay) {
+  const FinDAnnee f = GetParam();
+  kvtest::TempDir dir("kvfinannee");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  SauverPartie(dir / "disc", dir / "install", "ANNEE", [f] {
+    std::memset(tEtatJoueur, 0, sizeof tEtatJoueur);
+    tEtatJoueur[kEtat] = tEtatJoueur[kEtat + 1] = 1;
+    FirstPaysJoueur = 0;
+    std::snprintf(PlayerName, sizeof PlayerName, "%s", "LEA");
+    cHorloge.Annee = 2011;
+    cHorloge.Mois = 11;
+    cHorloge.Jour = 31;
+    ptElection[kEtat]->Duree = ptElection[kEtat + 1]->Duree = 10;
+    ptEtat[kEtat]->TauxImpot = 0.85f;
+    if (f.ruine)
+      for (int e : {kEtat, kEtat + 1}) {
+        ptEtat[e]->Compta()->Flags = CCompta::F_IMPORT | CCompta::F_SALAIRES;
+        ptEtat[e]->Compta()->Tresor = -1e12;
+        ptEtat[e]->Gens()->Epargne = -1e12;
+      }
+  });
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir) + "/" + f.nom;
+  std::filesystem::create_directories(p.dossier);
+  ChargerAuDepart(p);
+  p.pas.push_back({"en-2011", [] { return cHorloge.Annee == 2011; }});
+  p.pas.push_back(Disponibilite());
+  if (f.releve) {
+    p.pas.push_back({"zoom-etat", [] {
+                       if (Niveau == 2 && NumEtatSelect == kEtat) return true;
+                       jeurun::CliquerZone(hWndzoom2, pHCzoom2, "gotozoom2", 3);
+                       return false;
+                     },
+                     5});
+    Page(p, "impots", 1, "Gestion de l'État", [] {
+      if (ptEtat[kEtat]->TauxImpot <= 0.855f)
+        return !jeurun::CliquerSi(
+            hWndDialog, pHCtransparance1, [](const HCONTROL& hc) { return hc.Item6 == ItemId(V_TAUX, 0); }, 0.995);
+      EXPECT_NEAR(ptEtat[kEtat]->TauxImpot, 0.86f, 1e-4);
+      return true;
+    });
+    p.pas.push_back(Fermer("impots"));
+  }
+  p.pas.push_back({"nouvel-an", [d = p.dossier] {
+                     if (!JeuLibre()) return false;
+                     jeurun::Generique::Attendre(d + "/generique", 1500);
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 3);
+                   },
+                   10});
+  if (!f.releve && !f.ruine) {
+    p.pas.push_back({"en-2012",
+                     [] {
+                       if (cHorloge.Annee < 2012) return false;
+                       EXPECT_FALSE(RunFlags & (RF_GAME_OVER | RF_CREDITS)) << RunFlags;
+                       EXPECT_EQ(jeurun::Generique::Clics(), 0);
+                       EXPECT_TRUE(tEtatJoueur[kEtat]);
+                       return true;
+                     },
+                     20});
+    p.JouerEnEntier();
+    return;
+  }
+  if (f.ruine) {
+    p.pas.push_back({"ruine",
+                     [] {
+                       if (!(RunFlags & RF_GAME_OVER)) return false;
+                       EXPECT_EQ(cHorloge.Annee, 2012);
+                       return true;
+                     },
+                     20});
+    p.pas.push_back({"fin-clic", [] {
+                       CliquerCarte();
+                       return true;
+                     }});
+  }
+  p.pas.push_back({"rejouer",
+                   [] {
+                     if (hWndCredits || !DepartJeuEnCours) return false;
+                     EXPECT_EQ(jeurun::Generique::Clics(), 2);
+                     EXPECT_FALSE(RunFlags & (RF_GAME_OVER | RF_CREDITS)) << RunFlags;
+                     EXPECT_EQ(pHCDialog, pHCElec);
+                     return true;
+                   },
+                   40});
+  CommencerAuDepart(p, "rejouer-");
+  p.pas.push_back({"rejouee",
+                   [] {
+                     if (FlagOnRvf) return false;
+                     EXPECT_TRUE(JeuLibre()) << RunFlags;
+                     EXPECT_EQ(cHorloge.Annee, 2000);
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 3);
+                   },
+                   20});
+  p.JouerEnEntier();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fins, PartieFinDAnnee,
+                         ::testing::Values(FinDAnnee{"limite", false, false}, FinDAnnee{"impot", true, false},
+                                           FinDAnnee{"ruine", false, true}),
+                         [](const ::testing::TestParamInfo<FinDAnnee>& i) { return std::string(i.param.nom); });
 
 }  // namespace
