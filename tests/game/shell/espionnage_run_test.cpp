@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "jeu_run_fixture.h"
 #include "model/acteur.h"
@@ -218,5 +219,150 @@ INSTANTIATE_TEST_SUITE_P(
                     return t.type == 51 && g_president == t.txt[0];
                   }}),
     [](const ::testing::TestParamInfo<Operation>& i) { return std::string(i.param.nom); });
+
+// A war as a president lives it, ordered and ended in conversation with
+// his head of espionage: declared (an offensive on a state of the second
+// country ordered), or suffered (the war against his country in the
+// saved game GUERRE).  A month at a time the war runs (other advisers
+// answered); then the head of espionage's news of the war, answered
+// "Négociez la paix.", ends it: no war left, the peace told by telex,
+// the game goes on.
+struct Guerre {
+  const char* nom;
+  const char* role;  // the saved game loaded (nullptr: the president of country 0)
+};
+void PrintTo(const Guerre& g, std::ostream* os) { *os << g.nom; }
+
+class GuerreRun : public ::testing::TestWithParam<Guerre> {};
+
+// The head of espionage's request on `sujet`, chosen on the advisers'
+// page and answered with `reponses` in turn (then "Fin de dialogue"),
+// each once shown; `apres` checked once the conversation is over.
+void Converser(jeurun::Parcours& p, const std::string& nom, std::function<uint16_t()> sujet,
+               std::vector<const char*> reponses, std::function<void()> apres) {
+  static SRequete requete;
+  static int place = 0;
+  static size_t reponse = 0;
+  p.pas.push_back({nom, [sujet] {
+                     if (AutreConversation()) return false;
+                     requete = SRequete{};
+                     requete.Sujet = sujet();
+                     requete.Flags = REQ_CONSEILLER;
+                     requete.SetPerso(pEspionnage->Chefs[0].GetId());
+                     requete.Type = REQ_ESPIONNAGE;
+                     pEspionnage->AjouterRequete(&requete, 0, 10);
+                     Update_Dispo_info();
+                     reponse = 0;
+                     return pPresidence->EnFile(requete.Numero, requete.Type);
+                   },
+                   40});
+  p.pas.push_back({nom + "-conseillers", [] {
+                     if (!jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", 6)) return false;
+                     place = PlaceEnFile(requete);
+                     return true;
+                   }});
+  p.pas.push_back({nom + "-choix", [] {
+                     EXPECT_EQ(NumHWinTrans, 31);
+                     EXPECT_GT(place, 0);
+                     return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "SelectPerso", place);
+                   }});
+  p.pas.push_back({nom + "-dialoguer", [] { return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Dialoguer", 0); }});
+  p.pas.push_back({nom + "-reponses",
+                   [reponses, apres] {
+                     if (!pDialogue->Occupe) {
+                       EXPECT_EQ(reponse, reponses.size());
+                       apres();
+                       return true;
+                     }
+                     const char* texte = reponse < reponses.size() ? reponses[reponse] : "Fin de dialogue";
+                     const int r = pDialogue->NbReponses > 0 ? Reponse(texte) : 0;
+                     if (r && jeurun::CliquerZone(hWndDialog, pHCtransparance1, "Repondre", r) &&
+                         reponse < reponses.size())
+                       ++reponse;
+                     return false;
+                   },
+                   80});
+  p.pas.push_back({nom + "-ferme", [] {
+                     if (dial_ouvert) jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0);
+                     return !dial_ouvert;
+                   },
+                   3});
+}
+
+TEST_P(GuerreRun, AWarDeclaredOrSufferedEndsByTheSecretServicesPeace) {
+  static Guerre g;
+  g = GetParam();
+  static int ennemi = -1, etatTelex = -1;
+  kvtest::TempDir dir(std::string("kvguerre-") + g.nom);
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  if (g.role) {
+    ASSERT_TRUE(SauverRole(g.role, dir / "disc", dir / "install"));
+  } else {
+    SauverPartie(dir / "disc", dir / "install", "JEAN", [] {
+      pMonde->GagnePays(0);
+      FirstPaysJoueur = 0;
+      std::snprintf(PlayerName, sizeof PlayerName, "%s", "JEAN");
+      OrdiPassif = 38;  // no country attacks first
+    });
+  }
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir) + "/" + g.nom;
+  std::filesystem::create_directories(p.dossier);
+  ChargerAuDepart(p);
+  p.pas.push_back({"president", [] {
+                     DispoJoueur = 1;  // only urgent requests wait for the player
+                     EXPECT_TRUE(bPresident);
+                     EXPECT_EQ(GuerreEnCours != 0, g.role != nullptr);
+                     return true;
+                   }});
+  if (!g.role)
+    Converser(
+        p, "offensive", [] { return static_cast<uint16_t>(0x1601 + 1); }, {"Envahissez Nordalie."}, [] {
+          EXPECT_TRUE(GuerreEnCours);
+          EXPECT_EQ(Pays_Attaquant, 0);
+          EXPECT_EQ(Pays_Cible, 1);
+          EXPECT_EQ(ptPays[1]->tGuerre[0], 1);
+        });
+  p.pas.push_back({"ennemi", [] {
+                     if (!GuerreEnCours) return false;
+                     ennemi = Pays_Attaquant == 0 ? Pays_Cible : Pays_Attaquant;
+                     etatTelex = tNumEtat[Pays_Cible][2];
+                     return true;
+                   }});
+  for (int mois = 1; mois <= 3; ++mois)
+    p.pas.push_back({"mois-" + std::to_string(mois),
+                     [] {
+                       if (AutreConversation() || dial_ouvert) {
+                         if (!pDialogue->Occupe && dial_ouvert) jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0);
+                         return false;
+                       }
+                       EXPECT_TRUE(GuerreEnCours);
+                       return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 2);
+                     },
+                     40});
+  Converser(
+      p, "paix", [] { return static_cast<uint16_t>(0x1610 + ennemi); }, {"Négociez la paix."}, [] {
+        EXPECT_FALSE(GuerreEnCours);
+        EXPECT_EQ(DureeGuerre, 0);
+        EXPECT_EQ(ptPays[0]->tGuerre[ennemi], 0);
+        EXPECT_EQ(ptPays[ennemi]->tGuerre[0], 0);
+        const STelex& t = cJournal.Telex(etatTelex, cJournal.Nouveau(etatTelex));
+        EXPECT_EQ(t.type, 150);  // "La paix revient"
+      });
+  p.pas.push_back({"apres", [] {
+                     if (AutreConversation()) return false;
+                     EXPECT_FALSE(GuerreEnCours);
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 2);
+                   },
+                   20});
+  p.pas.push_back({"fin", [] {
+                     EXPECT_FALSE(GuerreEnCours);
+                     return true;
+                   }});
+  p.JouerEnEntier();
+}
+
+INSTANTIATE_TEST_SUITE_P(, GuerreRun, ::testing::Values(Guerre{"declaree", nullptr}, Guerre{"subie", "GUERRE"}),
+                         [](const ::testing::TestParamInfo<Guerre>& i) { return std::string(i.param.nom); });
 
 }  // namespace
