@@ -699,8 +699,9 @@ TEST(PartieRun, APresidentsTermFromAWarThroughATreatyToHisElection) {
 // at the limit goes on into 2012; raised one point past it on the state's
 // page, the year's end plays its clip and the credits, ended with clicks,
 // lead back to the start pages; both states ruined, the year's end shows
-// the ruin's telex and the game is over, a click brings the credits.  A new
-// game after each ending plays.
+// the ruin's telex and the game is over: Escape, Enter and the right
+// button change nothing, S opens a page that refuses clicks, a click on
+// the telex brings the credits.  A new game after each ending plays.
 struct FinDAnnee {
   const char* nom;
   bool releve;  // the tax raised a point past 0.85
@@ -781,8 +782,39 @@ TEST_P(PartieFinDAnnee, TheYearsEndTestsEndTheGameAsTheRulesSay) {
                        return true;
                      },
                      20});
+    // Escape, Enter and the right button leave the game over as it is: the
+    // ruin's telex shown, no page opened, no credits yet; S opens the
+    // cities' page over it.
+    static const std::pair<int, const char*> kTouches[] = {
+        {VK_ESCAPE, "echap"}, {VK_RETURN, "entree"}, {0, "droit"}, {'S', "s"}};
+    for (const auto& [vk, touche] : kTouches) {
+      p.pas.push_back({std::string("fin-") + touche, [vk = vk] {
+                         if (vk) jeurun::Touche(vk, true);
+                         else {
+                           RECT r{};
+                           GetWindowRect(hWndMap, &r);
+                           jeurun::Cliquer((r.left + r.right) / 2, (r.top + r.bottom) / 2, 1);
+                         }
+                         return true;
+                       }});
+      p.pas.push_back({std::string("fin-") + touche + "-lachee", [vk = vk, touche = touche] {
+                         if (vk) jeurun::Touche(vk, false);
+                         EXPECT_TRUE(RunFlags & RF_GAME_OVER) << touche;
+                         EXPECT_FALSE(hWndCredits) << touche;
+                         EXPECT_EQ(dial_ouvert != 0, vk == 'S') << touche;
+                         return true;
+                       }});
+    }
+    // The page refuses clicks, its Close button too; a click on the
+    // telex brings the credits.
+    p.pas.push_back({"fin-fermer", [] { return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0); }});
     p.pas.push_back({"fin-clic", [] {
-                       CliquerCarte();
+                       EXPECT_TRUE(RunFlags & RF_GAME_OVER);
+                       EXPECT_FALSE(hWndCredits);
+                       EXPECT_TRUE(dial_ouvert);
+                       RECT r{};
+                       GetWindowRect(hWndStatis, &r);
+                       jeurun::Cliquer((r.left + r.right) / 2, (r.top + r.bottom) / 2);
                        return true;
                      }});
   }
