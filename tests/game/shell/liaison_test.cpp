@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogue/dialogue.h"
 #include "model/banque.h"
@@ -15,6 +17,8 @@
 #include "model/election.h"
 #include "model/etat.h"
 #include "model/etat_terres.h"
+#include "model/horloge.h"
+#include "model/journal.h"
 #include "model/lois.h"
 #include "model/monde_classe.h"
 #include "model/monde_tables.h"
@@ -34,6 +38,7 @@
 #include "shell/liaison.h"
 #include "shell/noms.h"
 #include "shell/textes.h"
+#include "testutil.h"
 
 namespace {
 
@@ -822,4 +827,37 @@ TEST_F(Liaisons, BudgetSlidersInForceHoldAcrossTheYearEnd) {
   }
   ptEtat[3]->RunAn();
   EXPECT_NEAR(ptPays[0]->GetForceEspion(), 0.25f, 1e-6);
+}
+
+// The telex page of the sample disc shows the telex it reads: its state,
+// its headline and its own date, not today's, when the news is older.
+TEST_F(Liaisons, TheTelexPageShowsTheTelexWithItsOwnDate) {
+  kvtest::TempDir dir("kvtelex");
+  ASSERT_TRUE(kvtest::sample_disc(dir / "disc", dir / "install", "--only 30-panneaux"));
+  const std::vector<uint8_t> octets = kvtest::read_file(dir / "disc/hcmaxi.bin");
+  auto h = std::make_unique<HWIN>();
+  ASSERT_TRUE(HWIN::Lire(octets.data(), octets.size(), h.get()));
+  const CHorloge horloge = cHorloge;
+  cJournal = CJournal();
+  const std::string jour = cHorloge.GetLTxtDate(cHorloge.GetLongDate());
+  cJournal.AddNewTelex(19, 5, "", 0);
+  cHorloge.Annee += 1, cHorloge.Mois = 4;  // read a year and more later
+  cJournal.StartJournal(5);
+  pInfo = cJournal.GetInformation(5);
+  ASSERT_NE(pInfo, nullptr);
+  std::vector<std::string> textes;
+  const HCONTROL* r = h->Page(39);
+  for (int i = 0; r && i < h->NbZones(39); ++i)
+    if (r[i].Type >= 9 && r[i].Type <= 11) {
+      const char* t = GetTexte(r[i].Item2);
+      if (t && t != reinterpret_cast<const char*>(-1)) textes.push_back(t);
+    }
+  auto montre = [&](const std::string& t) { return std::find(textes.begin(), textes.end(), t) != textes.end(); };
+  EXPECT_TRUE(montre(ttEtat[5]));
+  EXPECT_TRUE(montre(pInfo->Titre));
+  EXPECT_TRUE(montre(jour)) << jour;
+  EXPECT_FALSE(montre(std::to_string(cHorloge.Annee)));
+  pInfo = nullptr;
+  cJournal = CJournal();
+  cHorloge = horloge;
 }
