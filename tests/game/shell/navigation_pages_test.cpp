@@ -47,7 +47,7 @@ std::string Titre(HWIN& h, int page) {
 // Labels whose page has another title.
 const std::set<std::pair<std::string, std::string>> kConnus = {
     {"Charger une partie", "Options"}, {"Les pays", "Les cinq pays"},
-    {"Métiers", "Chômage par métier"},  {"Élections", "Votre programme"},
+    {"Métiers", "Chômage par métier"},  {"Élections", "Votre programme"}, {"Ages", "Pyramide des âges"},
 };
 
 TEST(NavigationPages, EveryPageSwitchOpensAPageThatExistsAndThatItsLabelNames) {
@@ -166,6 +166,52 @@ TEST(NavigationPages, EveryPageSwitchOpensAPageThatExistsAndThatItsLabelNames) {
     }
     EXPECT_GT(pleines, 20) << fichier;
   }
+}
+
+// The age pyramid opened from the population page of a country (a row
+// for each state) and of a state: it names that state, and "Retour" comes
+// back to the page it was opened from, at the level the map shows.
+TEST(NavigationPages, AgesShowTheStatesPyramidAndRetourComesBack) {
+  kvtest::TempDir dir("kvages");
+  ASSERT_TRUE(kvtest::sample_disc(dir / "disc", dir / "install", "--only 30-panneaux"));
+  const std::vector<uint8_t> octets = kvtest::read_file(dir / "disc/hcmaxi.bin");
+  HWIN h;
+  ASSERT_TRUE(HWIN::Lire(octets.data(), octets.size(), &h));
+  auto etiquette = [](const HCONTROL& z) {
+    const char* t = z.Type == 15 ? GetTexte(z.Item2) : nullptr;
+    return std::string(t && t != reinterpret_cast<const char*>(-1) ? t : "");
+  };
+  auto retour = [&](int page) -> const HCONTROL* {
+    for (int i = 0; i < h.NbZones(page); ++i)
+      if (etiquette(h.Page(page)[i]) == "Retour") return &h.Page(page)[i];
+    return nullptr;
+  };
+  DepartJeuEnCours = 0;
+  tPaysJoueur[1] = 1;
+  Theme = 2;
+  const int premier = tNumEtat[1][0], dernier = tNumEtat[1][1];
+  for (int niveau : {1, 2}) {
+    Niveau = niveau, NumPaysSelect = 1, NumEtatSelect = premier + 2;
+    SelectNumHWin(-1);
+    const int depart = NumHWinStat;
+    int vus = 0;
+    for (int i = 0; i < h.NbZones(depart); ++i) {
+      const HCONTROL z = h.Page(depart)[i];
+      if (etiquette(z) != "Ages") continue;
+      const std::string ou = "level " + std::to_string(niveau) + " row " + std::to_string(vus);
+      const int etat = niveau == 2 ? NumEtatSelect : premier + vus;
+      ++vus;
+      ExecAction(z.Action);
+      EXPECT_EQ(Titre(h, NumHWinStat), "Pyramide des âges") << ou;
+      EXPECT_EQ(NumEtatSelect, etat) << ou;
+      const HCONTROL* r = retour(NumHWinStat);
+      ASSERT_NE(r, nullptr) << ou;
+      ExecAction(r->Action);
+      EXPECT_EQ(NumHWinStat, depart) << ou;
+    }
+    EXPECT_EQ(vus, niveau == 1 ? dernier - premier + 1 : 1) << niveau;
+  }
+  tPaysJoueur[1] = 0;
 }
 
 }  // namespace
