@@ -844,4 +844,83 @@ INSTANTIATE_TEST_SUITE_P(Fins, PartieFinDAnnee,
                                            FinDAnnee{"ruine", false, true}),
                          [](const ::testing::TestParamInfo<FinDAnnee>& i) { return std::string(i.param.nom); });
 
+// A president's lost election, from the saved game VEILLE (the eve of an
+// election the idle president loses): the day button, the election run
+// with the programme as it is, lost; a coup with no order promised fails,
+// or the verdict is accepted: either way the country is lost, and with it
+// the game; a click brings the credits, two end them, and a new game
+// plays.
+struct DefaitePresident {
+  const char* nom;
+  const char* action;
+};
+void PrintTo(const DefaitePresident& c, std::ostream* os) { *os << c.nom; }
+
+class PresidentDefait : public ::testing::TestWithParam<DefaitePresident> {};
+
+TEST_P(PresidentDefait, ALostCountryEndsTheGameAndTheCreditsLeadToANewOne) {
+  static DefaitePresident d;
+  d = GetParam();
+  static int pays = -1;
+  kvtest::TempDir dir("kvpresdefait");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  ASSERT_TRUE(SauverRole("VEILLE", dir / "disc", dir / "install"));
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir) + "/" + d.nom;
+  std::filesystem::create_directories(p.dossier);
+  ChargerAuDepart(p);
+  p.pas.push_back({"president", [] {
+                     EXPECT_TRUE(bPresident);
+                     pays = FirstPaysJoueur;
+                     EXPECT_TRUE(tPaysJoueur[pays]);
+                     return true;
+                   }});
+  p.pas.push_back(Disponibilite());
+  p.pas.push_back(JusquAuxElections());
+  p.pas.push_back({"bilan", [] {
+                     EXPECT_EQ(jeurun::Classe(), "NRElec");
+                     EXPECT_EQ(NiveauElec, 1);
+                     return jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1);
+                   }});
+  p.pas.push_back({"perdue", [] {
+                     EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Vous avez perdu les élections");
+                     EXPECT_TRUE(Election_On);
+                     return jeurun::CliquerZone(hWndDialog, pHCtransparance1, d.action, 0);
+                   }});
+  p.pas.push_back({"fin", [d = p.dossier] {
+                     EXPECT_FALSE(Election_On);
+                     EXPECT_FALSE(tPaysJoueur[pays]);
+                     EXPECT_TRUE(RunFlags & RF_GAME_OVER) << RunFlags;
+                     jeurun::Generique::Attendre(d + "/generique", 1500);
+                     return true;
+                   }});
+  p.pas.push_back({"fin-clic", [] {
+                     CliquerCarte();
+                     return true;
+                   }});
+  p.pas.push_back({"rejouer",
+                   [] {
+                     if (hWndCredits || !DepartJeuEnCours) return false;
+                     EXPECT_EQ(jeurun::Generique::Clics(), 2);
+                     EXPECT_FALSE(RunFlags & (RF_GAME_OVER | RF_CREDITS)) << RunFlags;
+                     return true;
+                   },
+                   40});
+  CommencerAuDepart(p, "rejouer-");
+  p.pas.push_back({"rejouee",
+                   [] {
+                     if (FlagOnRvf) return false;
+                     EXPECT_TRUE(JeuLibre()) << RunFlags;
+                     EXPECT_EQ(cHorloge.Annee, 2000);
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 3);
+                   },
+                   20});
+  p.JouerEnEntier();
+}
+
+INSTANTIATE_TEST_SUITE_P(Denouements, PresidentDefait,
+                         ::testing::Values(DefaitePresident{"coup", "CoupEtatOui"},
+                                           DefaitePresident{"verdict", "CoupEtatNon"}),
+                         [](const ::testing::TestParamInfo<DefaitePresident>& i) { return std::string(i.param.nom); });
+
 }  // namespace
