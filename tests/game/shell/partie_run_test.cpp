@@ -923,4 +923,41 @@ INSTANTIATE_TEST_SUITE_P(Denouements, PresidentDefait,
                                            DefaitePresident{"verdict", "CoupEtatNon"}),
                          [](const ::testing::TestParamInfo<DefaitePresident>& i) { return std::string(i.param.nom); });
 
+// The winning end: a player who holds all five countries on 31 December
+// 2499 lets a day pass; in 2500 the end clip plays, every state becomes
+// his, the credits run (ended with clicks) and the program ends by
+// itself, with 0.
+TEST(PartieRun, HoldingTheFiveCountriesIn2500EndsTheProgramAfterTheCredits) {
+  kvtest::TempDir dir("kvvictoire");
+  ASSERT_TRUE(jeurun::PreparerDisque(dir));
+  SauverPartie(dir / "disc", dir / "install", "VICTOIRE", [] {
+    OublierJoueur();
+    for (int pays = 0; pays < 5; ++pays) {
+      pMonde->GagnePays(pays);
+      ptElection[ACTEUR_PAYS + pays]->Duree = 10;
+    }
+    NommerJoueur("LEA");
+    cHorloge.Annee = 2499;
+    cHorloge.Mois = 11;
+    cHorloge.Jour = 31;
+  });
+  jeurun::Parcours p;
+  p.dossier = jeurun::DossierImages(dir) + "/victoire";
+  std::filesystem::create_directories(p.dossier);
+  ChargerAuDepart(p);
+  p.pas.push_back(Disponibilite());
+  p.pas.push_back({"veille", [d = p.dossier] {
+                     EXPECT_EQ(cHorloge.Annee, 2499);
+                     for (int pays = 0; pays < 5; ++pays) EXPECT_TRUE(tPaysJoueur[pays]) << pays;
+                     if (!JeuLibre()) return false;
+                     jeurun::Generique::Attendre(d + "/generique", 1500);
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 3);
+                   },
+                   10});
+  p.JouerEnEntier();
+  EXPECT_EQ(jeurun::Generique::Clics(), 2);
+  EXPECT_EQ(cHorloge.Annee, 2500);
+  for (int e = 0; e < NB_ETATS; ++e) EXPECT_TRUE(tEtatJoueur[e]) << e;
+}
+
 }  // namespace
