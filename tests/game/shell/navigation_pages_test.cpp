@@ -214,4 +214,34 @@ TEST(NavigationPages, AgesShowTheStatesPyramidAndRetourComesBack) {
   tPaysJoueur[1] = 0;
 }
 
+// The map's checks ("Montrer sur la carte") mark the selected state's
+// exploitations, which only the state's flat map draws: each is on a page
+// the state's level shows, and on no page of another level.
+TEST(NavigationPages, TheMapsChecksAreOnTheStatesPages) {
+  kvtest::TempDir dir("kvcoches");
+  ASSERT_TRUE(kvtest::sample_disc(dir / "disc", dir / "install", "--only 30-panneaux"));
+  const std::vector<uint8_t> octets = kvtest::read_file(dir / "disc/hcmaxi.bin");
+  HWIN h;
+  ASSERT_TRUE(HWIN::Lire(octets.data(), octets.size(), &h));
+  uint8_t entree = 0;
+  ASSERT_TRUE(ChercherAction("AffExploitSelect", &entree));
+  std::map<int, std::set<int>> niveaux;  // page -> the levels showing it
+  tPaysJoueur[0] = 1;
+  for (int t = 0; t < 4; ++t)
+    for (int n = 0; n < 4; ++n) {
+      Theme = t, Niveau = n, NumPaysSelect = 0;
+      SelectNumHWin(-1);
+      niveaux[NumHWinStat].insert(n);
+    }
+  int coches = 0;
+  for (int page = 0; page < h.NbPages(); ++page)
+    for (int i = 0; i < h.NbZones(page); ++i) {
+      if (h.Page(page)[i].Action >> 8 != entree) continue;
+      ++coches;
+      EXPECT_EQ(niveaux[page], std::set<int>{2}) << "page " << page;
+    }
+  EXPECT_GE(coches, 6);
+  tPaysJoueur[0] = 0;
+}
+
 }  // namespace
