@@ -964,6 +964,27 @@ TEST_F(Controle, CheckAndRadioZones) {
   EXPECT_EQ(c.GetSelect(), 10);
 }
 
+// A check or radio zone with an action: the zone it unchecks or
+// deselects loses its frame on the surface, as the one clicked gains it.
+TEST_F(Controle, AZoneUncheckedByAnotherLosesItsFrame) {
+  Exec[47] = Compter;
+  for (int radio : {0, 1}) {
+    std::vector<HCONTROL> page;
+    for (int i = 0; i < 3; ++i) {
+      HCONTROL k = Zone(HT_BOITE, 10 + 30 * i, 10, 30 + 30 * i, 30);
+      k.Flags2 = radio ? HC2_RADIO : HC2_CHECK;
+      k.Action = MotAction(47, i);
+      page.push_back(k);
+    }
+    auto& c = Creer({page});
+    c.NewHWin(0);
+    for (int i : {0, 2, 1}) {
+      ASSERT_NE(c.LeftButtonDown(15 + 30 * i, 15), nullptr);
+      for (int j = 0; j < 3; ++j) EXPECT_EQ(Px(10 + 30 * j, 10) == 19, i == j) << radio << " " << i << " " << j;
+    }
+  }
+}
+
 TEST_F(Controle, StateStaysWithItsPageAcrossPageChanges) {
   HCONTROL k = Zone(HT_BOITE, 10, 10, 30, 30);
   k.Flags2 = HC2_CHECK;

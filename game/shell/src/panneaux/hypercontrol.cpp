@@ -972,10 +972,15 @@ RECT* CHyperControl::LeftButtonDown(int32_t x, int32_t y) {
     return EcrireCurseur(z, IdValeur(hc), static_cast<float>(v));
   }
 
+  // The zone unchecked or deselected shows its new state too.
+  auto avecAvant = [&](RECT* r) {
+    if (!change) return r;
+    Update(&avant);
+    return MergeRect(r, &avant);
+  };
   if (hc->Type == HT_BOUTON_SPRITE || hc->Type == HT_BOUTON_TEXTE) {
     hc->Flags |= HC_ENFONCE;
-    RECT* r = RedessinerZone(z);
-    return change ? MergeRect(r, &avant) : r;
+    return avecAvant(RedessinerZone(z));
   }
 
   if (hc->Action & kActionInerte) {
@@ -992,8 +997,7 @@ RECT* CHyperControl::LeftButtonDown(int32_t x, int32_t y) {
     reste = avant;
     return &reste;
   }
-  RECT* r = RedessinerZone(Hover);  // placed again when the action showed its page anew
-  return change ? MergeRect(r, &avant) : r;
+  return avecAvant(RedessinerZone(Hover));  // placed again when the action showed its page anew
 }
 
 RECT* CHyperControl::LeftButtonUp() {
