@@ -224,12 +224,15 @@ INSTANTIATE_TEST_SUITE_P(
 // his head of espionage: declared (an offensive on a state of the second
 // country ordered), or suffered (the war against his country in the
 // saved game GUERRE).  A month at a time the war runs (other advisers
-// answered); then the head of espionage's news of the war, answered
-// "Négociez la paix.", ends it: no war left, the peace told by telex,
-// the game goes on.
+// answered); then the head of espionage's news of the war ends it: for
+// the attacker a battle's, answered "Demandez l'armistice.", for the
+// attacked the war's, answered "Négociez la paix.".  No war is left, the
+// peace is told by telex in the president's own capital, the game goes on.
 struct Guerre {
   const char* nom;
   const char* role;  // the saved game loaded (nullptr: the president of country 0)
+  uint16_t sujet;    // the head of espionage's news, for the enemy country 0
+  const char* paix;  // its answer that ends the war
 };
 void PrintTo(const Guerre& g, std::ostream* os) { *os << g.nom; }
 
@@ -326,7 +329,7 @@ TEST_P(GuerreRun, AWarDeclaredOrSufferedEndsByTheSecretServicesPeace) {
   p.pas.push_back({"ennemi", [] {
                      if (!GuerreEnCours) return false;
                      ennemi = Pays_Attaquant == 0 ? Pays_Cible : Pays_Attaquant;
-                     etatTelex = tNumEtat[Pays_Cible][2];
+                     etatTelex = tNumEtat[0][2];
                      return true;
                    }});
   for (int mois = 1; mois <= 3; ++mois)
@@ -341,13 +344,13 @@ TEST_P(GuerreRun, AWarDeclaredOrSufferedEndsByTheSecretServicesPeace) {
                      },
                      40});
   Converser(
-      p, "paix", [] { return static_cast<uint16_t>(0x1610 + ennemi); }, {"Négociez la paix."}, [] {
+      p, "paix", [] { return static_cast<uint16_t>(g.sujet + ennemi); }, {g.paix}, [] {
         EXPECT_FALSE(GuerreEnCours);
         EXPECT_EQ(DureeGuerre, 0);
         EXPECT_EQ(ptPays[0]->tGuerre[ennemi], 0);
         EXPECT_EQ(ptPays[ennemi]->tGuerre[0], 0);
         const STelex& t = cJournal.Telex(etatTelex, cJournal.Nouveau(etatTelex));
-        EXPECT_EQ(t.type, 150);  // "La paix revient"
+        EXPECT_EQ(static_cast<int>(t.type), 150);  // "La paix revient"
       });
   p.pas.push_back({"apres", [] {
                      if (AutreConversation()) return false;
@@ -362,7 +365,8 @@ TEST_P(GuerreRun, AWarDeclaredOrSufferedEndsByTheSecretServicesPeace) {
   p.JouerEnEntier();
 }
 
-INSTANTIATE_TEST_SUITE_P(, GuerreRun, ::testing::Values(Guerre{"declaree", nullptr}, Guerre{"subie", "GUERRE"}),
+INSTANTIATE_TEST_SUITE_P(, GuerreRun, ::testing::Values(Guerre{"declaree", nullptr, 0x1615, "Demandez l'armistice."},
+                                                          Guerre{"subie", "GUERRE", 0x1610, "Négociez la paix."}),
                          [](const ::testing::TestParamInfo<Guerre>& i) { return std::string(i.param.nom); });
 
 }  // namespace
