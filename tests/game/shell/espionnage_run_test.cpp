@@ -80,6 +80,19 @@ int Reponse(const char* texte) {
 
 void PrintTo(const Operation& o, std::ostream* os) { *os << o.nom; }
 
+// The first country's head of espionage raises `sujet` at the top
+// priority; true once it waits in the presidency's queue.
+bool Demander(uint16_t sujet, SRequete* requete) {
+  *requete = SRequete{};
+  requete->Sujet = sujet;
+  requete->Flags = REQ_CONSEILLER;
+  requete->SetPerso(pEspionnage->Chefs[0].GetId());
+  requete->Type = REQ_ESPIONNAGE;
+  pEspionnage->AjouterRequete(requete, 0, 10);
+  Update_Dispo_info();
+  return pPresidence->EnFile(requete->Numero, requete->Type);
+}
+
 // Another adviser's urgent conversation, opened by a month: its last
 // answer, until it ends; false when none runs.
 bool AutreConversation() {
@@ -146,15 +159,8 @@ TEST_P(EspionnageRun, AnOperationOrderedInConversationIsTriedUntilItSucceeds) {
                        if (fait()) return true;
                        if (AutreConversation()) return false;
                        ++g_ordres;
-                       requete = SRequete{};
-                       requete.Sujet = op.sujet;
-                       requete.Flags = REQ_CONSEILLER;
-                       requete.SetPerso(pEspionnage->Chefs[0].GetId());
-                       requete.Type = REQ_ESPIONNAGE;
-                       pEspionnage->AjouterRequete(&requete, 0, 10);
-                       Update_Dispo_info();
                        reponse = 0;
-                       return pPresidence->EnFile(requete.Numero, requete.Type);
+                       return Demander(op.sujet, &requete);
                      },
                      40});
     p.pas.push_back({"conseillers" + n, [fait] {
@@ -248,15 +254,8 @@ void Converser(jeurun::Parcours& p, const std::string& nom, std::function<uint16
   static size_t reponse = 0;
   p.pas.push_back({nom, [sujet] {
                      if (AutreConversation()) return false;
-                     requete = SRequete{};
-                     requete.Sujet = sujet();
-                     requete.Flags = REQ_CONSEILLER;
-                     requete.SetPerso(pEspionnage->Chefs[0].GetId());
-                     requete.Type = REQ_ESPIONNAGE;
-                     pEspionnage->AjouterRequete(&requete, 0, 10);
-                     Update_Dispo_info();
                      reponse = 0;
-                     return pPresidence->EnFile(requete.Numero, requete.Type);
+                     return Demander(sujet(), &requete);
                    },
                    40});
   p.pas.push_back({nom + "-conseillers", [] {

@@ -425,32 +425,40 @@ void SauverEtCharger(jeurun::Parcours& p, int annee) {
                    10});
 }
 
+// The credits ended: the start pages come back and a new game starts in
+// 2000 whose days go by.
+void NouvellePartie(jeurun::Parcours& p) {
+  p.pas.push_back({"rejouer",
+                   [] {
+                     if (hWndCredits || !DepartJeuEnCours) return false;
+                     EXPECT_EQ(jeurun::Generique::Clics(), 2);
+                     EXPECT_FALSE(RunFlags & (RF_GAME_OVER | RF_CREDITS)) << RunFlags;
+                     EXPECT_EQ(pHCDialog, pHCElec);
+                     return true;
+                   },
+                   40});
+  CommencerAuDepart(p, "rejouer-");
+  p.pas.push_back({"rejouee",
+                   [] {
+                     if (FlagOnRvf) return false;
+                     EXPECT_TRUE(JeuLibre()) << RunFlags;
+                     EXPECT_EQ(cHorloge.Annee, 2000);
+                     EXPECT_TRUE(tEtatJoueur[kEtat]);
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 1);
+                   },
+                   20});
+  p.pas.push_back({"rejouee-annee", [] { return cHorloge.Annee == 2001; }, 20});
+}
+
 // The game over: a click on the map brings the credits, watched a while,
-// sped up and ended with clicks; the start pages come back and a new game
-// starts in 2000 whose days go by.
+// sped up and ended with clicks; then a new game.
 void ApresLaFin(jeurun::Parcours& p) {
   p.pas.push_back({"fin-clic", [d = p.dossier] {
                      jeurun::Generique::Attendre(d + "/generique", 1500);
                      CliquerCarte();
                      return true;
                    }});
-  // The credits run within the next turn; the turn after finds their end.
-  p.pas.push_back({"rejouer", [] {
-                     EXPECT_EQ(jeurun::Generique::Clics(), 2);
-                     EXPECT_FALSE(hWndCredits);
-                     EXPECT_FALSE(RunFlags & (RF_GAME_OVER | RF_CREDITS)) << RunFlags;
-                     EXPECT_TRUE(DepartJeuEnCours);
-                     EXPECT_EQ(pHCDialog, pHCElec);
-                     return true;
-                   }});
-  CommencerAuDepart(p, "rejouer-");
-  p.pas.push_back({"rejouee", [] {
-                     EXPECT_TRUE(JeuLibre()) << RunFlags;
-                     EXPECT_EQ(cHorloge.Annee, 2000);
-                     EXPECT_TRUE(tEtatJoueur[kEtat]);
-                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 1);
-                   }});
-  p.pas.push_back({"rejouee-annee", [] { return cHorloge.Annee == 2001; }, 20});
+  NouvellePartie(p);
 }
 
 TEST(PartieRun, TheFirstElectionIsWonAndTheNextTermGoesOn) {
@@ -818,24 +826,7 @@ TEST_P(PartieFinDAnnee, TheYearsEndTestsEndTheGameAsTheRulesSay) {
                        return true;
                      }});
   }
-  p.pas.push_back({"rejouer",
-                   [] {
-                     if (hWndCredits || !DepartJeuEnCours) return false;
-                     EXPECT_EQ(jeurun::Generique::Clics(), 2);
-                     EXPECT_FALSE(RunFlags & (RF_GAME_OVER | RF_CREDITS)) << RunFlags;
-                     EXPECT_EQ(pHCDialog, pHCElec);
-                     return true;
-                   },
-                   40});
-  CommencerAuDepart(p, "rejouer-");
-  p.pas.push_back({"rejouee",
-                   [] {
-                     if (FlagOnRvf) return false;
-                     EXPECT_TRUE(JeuLibre()) << RunFlags;
-                     EXPECT_EQ(cHorloge.Annee, 2000);
-                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 3);
-                   },
-                   20});
+  NouvellePartie(p);
   p.JouerEnEntier();
 }
 
@@ -898,23 +889,7 @@ TEST_P(PresidentDefait, ALostCountryEndsTheGameAndTheCreditsLeadToANewOne) {
                      CliquerCarte();
                      return true;
                    }});
-  p.pas.push_back({"rejouer",
-                   [] {
-                     if (hWndCredits || !DepartJeuEnCours) return false;
-                     EXPECT_EQ(jeurun::Generique::Clics(), 2);
-                     EXPECT_FALSE(RunFlags & (RF_GAME_OVER | RF_CREDITS)) << RunFlags;
-                     return true;
-                   },
-                   40});
-  CommencerAuDepart(p, "rejouer-");
-  p.pas.push_back({"rejouee",
-                   [] {
-                     if (FlagOnRvf) return false;
-                     EXPECT_TRUE(JeuLibre()) << RunFlags;
-                     EXPECT_EQ(cHorloge.Annee, 2000);
-                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoavancetime", 3);
-                   },
-                   20});
+  NouvellePartie(p);
   p.JouerEnEntier();
 }
 
