@@ -542,20 +542,30 @@ TEST_P(PartieDefaite, ALostElectionFromASavedGameIsSettledAsTheRulesSay) {
   Programme(p, 3, 5);
   if (d.ordre) Programme(p, 8, d.ordre);
   p.pas.push_back({"lancer", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1); }});
-  p.pas.push_back({"perdue", [d] {
+  const bool verdict = std::string(d.action) == "CoupEtatNon";
+  p.pas.push_back({"perdue", [d, verdict, images = p.dossier] {
                      EXPECT_LT(ptElection[kEtat]->Score, 0.42f);
                      EXPECT_EQ(jeurun::Classe(), "NRDIALOG");
                      EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Vous avez perdu les élections");
                      EXPECT_TRUE(Election_On);
+                     if (verdict) jeurun::Generique::Attendre(images + "/generique", 1500);
                      return jeurun::CliquerZone(hWndDialog, pHCtransparance1, d.action, 0);
                    }});
-  p.pas.push_back({"reglee", [d] {
+  // A failed coup's telex waits for a click before the credits; the
+  // verdict, with no telex, brings them at once and then the start pages.
+  p.pas.push_back({"reglee",
+                   [d, verdict] {
+                     if (verdict && (hWndCredits || !DepartJeuEnCours)) return false;
                      EXPECT_FALSE(Election_On);
-                     EXPECT_FALSE(dial_ouvert);
+                     EXPECT_EQ(dial_ouvert != 0, verdict);  // the start pages
                      EXPECT_EQ(tEtatJoueur[kEtat] != 0, d.garde);
-                     EXPECT_EQ((RunFlags & RF_GAME_OVER) != 0, !d.garde) << RunFlags;
+                     EXPECT_EQ((RunFlags & RF_GAME_OVER) != 0, !d.garde && !verdict) << RunFlags;
+                     if (verdict) {
+                       EXPECT_EQ(jeurun::Generique::Clics(), 2);
+                     }
                      return true;
-                   }});
+                   },
+                   40});
   if (d.garde) {
     // Kept by force, not elected: the laws stay greyed and closed.
     p.pas.push_back({"lois-grisees", [] {
@@ -873,20 +883,26 @@ TEST_P(PresidentDefait, ALostCountryEndsTheGameAndTheCreditsLeadToANewOne) {
                      EXPECT_EQ(NiveauElec, 1);
                      return jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1);
                    }});
-  p.pas.push_back({"perdue", [] {
+  // A failed coup's telex waits for a click before the credits; the
+  // verdict, with no telex, brings them at once.
+  static bool verdict;
+  verdict = std::string(d.action) == "CoupEtatNon";
+  p.pas.push_back({"perdue", [images = p.dossier] {
                      EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Vous avez perdu les élections");
                      EXPECT_TRUE(Election_On);
+                     if (verdict) jeurun::Generique::Attendre(images + "/generique", 1500);
                      return jeurun::CliquerZone(hWndDialog, pHCtransparance1, d.action, 0);
                    }});
-  p.pas.push_back({"fin", [d = p.dossier] {
+  p.pas.push_back({"fin", [images = p.dossier] {
                      EXPECT_FALSE(Election_On);
                      EXPECT_FALSE(tPaysJoueur[pays]);
+                     if (verdict) return true;
                      EXPECT_TRUE(RunFlags & RF_GAME_OVER) << RunFlags;
-                     jeurun::Generique::Attendre(d + "/generique", 1500);
+                     jeurun::Generique::Attendre(images + "/generique", 1500);
                      return true;
                    }});
   p.pas.push_back({"fin-clic", [] {
-                     CliquerCarte();
+                     if (!verdict) CliquerCarte();
                      return true;
                    }});
   NouvellePartie(p);

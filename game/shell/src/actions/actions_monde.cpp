@@ -14,6 +14,7 @@
 #include "shell/aide.h"
 #include "shell/cinema.h"
 #include "shell/etat_panneaux.h"
+#include "shell/fin_partie.h"
 #include "shell/globals.h"
 #include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
@@ -161,6 +162,10 @@ int CoupEtatNon(int) {
   if (EtatValide(NumEtatSelect)) ptEtat[NumEtatSelect]->CoupEtatNon();
   Update_Dispo_info();
   Updateinfo6();
+  // A verdict that leaves the player nothing ends the game with no telex
+  // to read: the credits come at once rather than after a click on a map
+  // that says nothing.
+  if (RunFlags & RF_GAME_OVER) GameOverSequence();
   return 0;
 }
 
