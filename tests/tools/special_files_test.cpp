@@ -2,7 +2,7 @@
 // name, turned in turn into a FIFO, a link to /dev/zero and a sparse file
 // larger than any file of its kind: the program ends or refuses (a FIFO
 // kept it waiting for ever, a device or a huge file was read on), saying
-// which file (or its Part's own text), and the file is left as it was.
+// which file (or the program's own fixed message), and the file is left as it was.
 // The limit on each run is generous, in the machine's time: it catches a
 // program that never ends, not a slow one.
 #include <gtest/gtest.h>
@@ -79,7 +79,7 @@ struct Row {
   std::string args;
   std::string env;
   std::string folder;   // where the program runs
-  std::string said;     // what it says then: the file's name, or its Part's text ("" for nothing)
+  std::string said;     // what it says then: the file's name, or the program's own fixed message ("" for nothing)
   bool own = false;     // the program's own output: a huge one is written over, silently
 };
 
