@@ -8,6 +8,7 @@
 #include "model/gouvernement.h"
 #include "model/horloge.h"
 #include "model/journal.h"
+#include "model/monde_tables.h"
 #include "model/presidence.h"
 #include "model/recherche.h"
 
@@ -87,7 +88,7 @@ int CEspionnage::RecevoirReponse(uint16_t numero, uint8_t c) {
       ActeurMonde().DebuterGuerre(c, ActeurMonde().PaysDeEtat(etat));
       break;
     case RES_BREVET: {
-      if (cible >= 5 || !RechercheDuPays(cible)) break;
+      if (cible >= NB_PAYS || !RechercheDuPays(cible)) break;
       int i = RechercheDuPays(cible)->GetNewBrevet();
       if (i < 0) return 1;
       Lancer(c, 0, cible, i);

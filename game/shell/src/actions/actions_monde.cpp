@@ -143,28 +143,31 @@ int CalculeElection(int) {
 // first, so the newspaper of the defeat goes as from any page and gives
 // the panels and time back (a telex of the outcome shown at once stops
 // time again, a game over takes them all).
-int CoupEtatOui(int) {
+namespace {
+void Verdict(bool coup) {
   Election_On = 0;
   ExitDialog(0);
   EffaceJournal();
   UpdateStatis();
-  if (EtatValide(NumEtatSelect)) ptEtat[NumEtatSelect]->CoupEtatOui();
+  if (EtatValide(NumEtatSelect)) {
+    if (coup) ptEtat[NumEtatSelect]->CoupEtatOui();
+    else ptEtat[NumEtatSelect]->CoupEtatNon();
+  }
   Update_Dispo_info();
   Updateinfo6();
+}
+}  // namespace
+
+int CoupEtatOui(int) {
+  Verdict(true);
   return 0;
 }
 
+// A verdict that leaves the player nothing ends the game with no telex to
+// read: the credits come at once rather than after a click on a map that
+// says nothing.
 int CoupEtatNon(int) {
-  Election_On = 0;
-  ExitDialog(0);
-  EffaceJournal();
-  UpdateStatis();
-  if (EtatValide(NumEtatSelect)) ptEtat[NumEtatSelect]->CoupEtatNon();
-  Update_Dispo_info();
-  Updateinfo6();
-  // A verdict that leaves the player nothing ends the game with no telex
-  // to read: the credits come at once rather than after a click on a map
-  // that says nothing.
+  Verdict(false);
   if (RunFlags & RF_GAME_OVER) GameOverSequence();
   return 0;
 }
