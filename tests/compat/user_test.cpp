@@ -7,6 +7,8 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -625,6 +627,44 @@ TEST_F(User, SendFromAnotherThreadRunsOnTheOwnerThread) {
   EXPECT_EQ(g_log[0].msg, WM_GETTEXTLENGTH);
   EXPECT_TRUE(g_log[0].foreign);
   EXPECT_FALSE(g_log.back().foreign);  // the posted one
+}
+
+// Input the host is handed by another thread between the pumping thread's
+// look at its queue and its wait (a key, or a stop signal's watcher waking
+// the pump) ends that wait: the wait does not outlast it.
+TEST_F(User, InputHandedOverJustBeforeTheWaitEndsIt) {
+  HWND w = make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+  SetFocus(w);
+  pump();
+  static int looks;
+  looks = 0;
+  compat::testing::after_empty_look([] {
+    if (++looks == 1) std::thread([] { inject(InputEvent::Kind::KeyDown, 'Q'); }).join();
+  });
+  // Only a lost wake lets a minute pass: a message of the test's own then
+  // ends the wait in the key's place.
+  const DWORD me = GetCurrentThreadId();
+  std::mutex mu;
+  std::condition_variable cv;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock g(mu);
+    if (!cv.wait_for(g, std::chrono::minutes(1), [&] { return done; })) PostThreadMessageA(me, WM_USER + 77, 0, 0);
+  });
+  MSG m{};
+  GetMessageA(&m, nullptr, 0, 0);
+  {
+    std::lock_guard g(mu);
+    done = true;
+  }
+  cv.notify_all();
+  watchdog.join();
+  compat::testing::after_empty_look(nullptr);
+  EXPECT_EQ(looks, 1);
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_EQ(m.wParam, static_cast<WPARAM>('Q'));
+  inject(InputEvent::Kind::KeyUp, 'Q');
+  pump();
 }
 
 TEST_F(User, OverlappedWindowsGetAFrameAndACaption) {

@@ -1,4 +1,5 @@
-// Hooks for tests: message boxes, the clock, interrupted file changes.
+// Hooks for tests: message boxes, the clock, the message queue's waits,
+// interrupted file changes.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,10 @@ void use_virtual_clock(bool on);
 // itself): a test's input reaches loops of the program that poll the keys
 // and sleep without taking messages.  nullptr: none.
 void on_sleep(void (*hook)());
+// Called on the calling thread each time a look at its message queue
+// finds nothing, before the thread waits: a test can have another thread
+// act in that step.  nullptr: none.
+void after_empty_look(void (*hook)());
 
 // Pixels that lines (LineTo, Polyline, the pen of shapes) have written
 // since the process started: the drawing work of a test, not its time.

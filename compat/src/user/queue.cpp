@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "compat/detail/host.h"
+#include "compat/testing.h"
 #include "compat/winbase.h"
 #include "compat/wingdi.h"
 #include "user/trap.h"
@@ -79,6 +80,7 @@ const std::shared_ptr<Queue>& my_queue() {
 }
 
 void wake(Queue& q) {
+  q.wakes.fetch_add(1, std::memory_order_relaxed);
   q.signal.notify_all();
   // The host's wait is ended from other threads: the host thread posting
   // to itself is not waiting.
@@ -168,9 +170,12 @@ bool post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 
 namespace {
 
+thread_local void (*t_after_empty_look)() = nullptr;  // compat/testing.h
+
 // One attempt at taking a message from q, the calling thread's queue.  The
 // lock is not held on return.
 bool peek_one(Queue* q, MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+  q->wakes_seen = q->wakes.load(std::memory_order_relaxed);
   process_sent(*q);
   if (is_host_queue(*q)) pump_host();
   MSG m{};
@@ -231,7 +236,10 @@ bool peek_one(Queue* q, MSG* out, HWND filter, UINT first, UINT last, bool remov
       if (is_key(m.message) || (is_mouse(m.message) && m.message != WM_MOUSEMOVE)) update_sync_key_state(m);
     }
   }
-  if (!found) return false;
+  if (!found) {
+    if (t_after_empty_look) t_after_empty_look();
+    return false;
+  }
   // The window under the pointer sets the cursor (not while the mouse is
   // captured).
   if (remove && is_mouse(m.message) && m.hwnd && m.message != WM_MOUSEWHEEL && !GetCapture()) {
@@ -244,9 +252,14 @@ bool peek_one(Queue* q, MSG* out, HWND filter, UINT first, UINT last, bool remov
 // Waits on the thread's queue (lock held) until a message comes, a timer
 // or the script's next step is due, or the deadline.  The thread that
 // pumps the host first shows what was drawn, and waits in the host's own
-// wait when it has one (a user's input then ends it too).
+// wait when it has one (a user's input then ends it too).  A wake since
+// the thread's last look at its queue ends the wait at once: that look may
+// have come too early to see what the wake brought (a stop signal noted by
+// another thread, a message posted from one).
 void wait_for_message(Queue& q, std::unique_lock<std::recursive_mutex>& g, uint64_t deadline) {
   q.empty_polls = 0;  // a thread that waits does not spin on PeekMessageA
+  const auto woken = [&q] { return q.wakes.load(std::memory_order_relaxed) != q.wakes_seen; };
+  if (woken()) return;
   for (const Timer& t : q.timers) deadline = std::min(deadline, t.due_ns);
   if (is_host_thread()) {
     deadline = std::min(deadline, host_due_ns());
@@ -259,7 +272,7 @@ void wait_for_message(Queue& q, std::unique_lock<std::recursive_mutex>& g, uint6
       const bool waited = compat::host::current().wait_input(
           deadline == compat::vclock::kNever ? -1 : static_cast<int>(std::min<uint64_t>(ms, INT32_MAX)));
       g.lock();
-      if (waited) return;
+      if (waited || woken()) return;
     }
   }
   if (deadline > clock_ns()) q.signal.wait_until(g, deadline);
@@ -268,6 +281,10 @@ void wait_for_message(Queue& q, std::unique_lock<std::recursive_mutex>& g, uint6
 }  // namespace
 
 }  // namespace compat::user
+
+namespace compat::testing {
+void after_empty_look(void (*hook)()) { user::t_after_empty_look = hook; }
+}  // namespace compat::testing
 
 using namespace compat::user;
 using compat::clock_ns;

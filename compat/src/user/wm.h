@@ -109,6 +109,11 @@ struct Queue {
   std::pair<int, std::string> last_typed;
   bool last_typed_pending = false;
   vclock::Signal signal;  // a message came (wake)
+  // wake() calls (made with the lock held), and their count when the
+  // queue's thread last began to look at it: a wake between that look and
+  // the wait that follows it is not lost.
+  std::atomic<uint64_t> wakes{0};
+  uint64_t wakes_seen = 0;
 };
 
 // The platform clock in ms, as messages carry it.
