@@ -417,6 +417,69 @@ TEST_F(Apercu, WorldEconomyPageGeometryAndColours) {
   }
 }
 
+// The requests' tube holds the whole pile: the mercury rises by the pile's
+// height (VRes x 53 / 24000 pixels a request) and reaches the tube's top
+// only when the pile counts the nb_message_max requests the advisers' page
+// shows the count against; the "Requêtes" label stays clear of the tube.
+TEST_F(Apercu, TheRequestsTubeFillsAtTheFullPile) {
+  std::vector<Panneau> l;
+  std::string e;
+  ASSERT_TRUE(mkdata::panneaux::ToutCompiler(&l, &e)) << e;
+  HRes = 1024;
+  VRes = 768;  // the game's one screen
+  CreerPolices();
+  struct Pile : Fixe {
+    double hauteur = 0;
+    double GetValeur(int id) override { return id == ItemId(V_HAUTEUR_REQUETES, 0) ? hauteur : Fixe::GetValeur(id); }
+  } pile;
+  SetLiaison(&pile);
+  bool vu = false;
+  ChaquePanneau(l, HRes, VRes, true, [&](const Surface& s, CBitmap& surface, HWIN&, CHyperControl& c) {
+    if (std::string(s.nom) != "thermometre5") return;
+    vu = true;
+    auto px = [&](int x, int y) { return static_cast<int>(*surface.Pixel8(x, y)); };
+    // The tube's inside left empty with n requests in the pile: its pixels
+    // in the columns of the empty tube, and its top row.
+    std::vector<int> colonnes;
+    int haut = s.hauteur;
+    auto vides = [&](int n) {
+      pile.hauteur = static_cast<double>(n) * VRes * 53 / 24000;
+      surface.SelectBankSpr(s.banque_page(0));
+      surface.Cls(0);
+      c.NewHWin(0);
+      if (n == 0)
+        for (int x = 0; x < s.largeur; ++x) {
+          int k = 0;
+          for (int y = 0; y < s.hauteur; ++y) k += px(x, y) == COUL_FOND_CLAIR;
+          if (k > s.hauteur / 4) colonnes.push_back(x);
+        }
+      int v = 0;
+      for (int x : colonnes)
+        for (int y = 0; y < s.hauteur; ++y)
+          if (px(x, y) == COUL_FOND_CLAIR) ++v, haut = std::min(haut, y);
+      return v;
+    };
+    const int vide = vides(0);
+    ASSERT_FALSE(colonnes.empty());
+    int titre = -1;  // the label's lowest row above the tube
+    for (int y = 0; y < haut; ++y)
+      for (int x = 0; x < s.largeur; ++x)
+        if (px(x, y) == COUL_TITRE) titre = y;
+    EXPECT_LT(titre, haut - 1);
+    const int moitie = vides(nb_message_max / 2);
+    EXPECT_GT(moitie, vide / 3);
+    EXPECT_LT(moitie, vide * 2 / 3);
+    EXPECT_GT(vides(nb_message_max - 1), 0);
+    EXPECT_EQ(vides(nb_message_max), 0);
+  });
+  EXPECT_TRUE(vu);
+  SetLiaison(nullptr);
+  for (HFONT& h : hFont) {
+    DeleteObject(h);
+    h = nullptr;
+  }
+}
+
 // Every item of every authored page asked for its value and text on the
 // sample start state, the selection set as each page is shown: nothing
 // fails, values are finite, and texts are there where the world has data.

@@ -348,6 +348,10 @@ std::vector<Canvas> BanqueTheme() {
   return s;
 }
 
+// The requests' gauge: the mercury's height and the tube's bottom row.
+constexpr int kHautMercure = 102;
+constexpr int kBasTube = 104;
+
 std::vector<Canvas> BanqueThermometre() {
   std::vector<Canvas> s;
   for (int i = 0; i < 4; ++i) {
@@ -360,19 +364,22 @@ std::vector<Canvas> BanqueThermometre() {
     s.push_back(c);
   }
   Completer(s, 12);
-  // 12: the mercury, 13: the glass tube and its bulb.  Both stand on their
-  // hot spot at the bottom of the tube, so that the gauge's fill counts up
-  // from there whatever the panel's scale.
-  Canvas m(8, 74);
-  m.Box(1, 0, 6, 74, COUL_NEGATIF);
-  m.Box(2, 0, 1, 74, COUL_NEGATIF + 32);
+  // 12: the mercury, 13: the glass tube and its bulb, drawn at the same
+  // place.  Both stand on their hot spot at the bottom of the tube, so that
+  // the gauge's fill counts up from there whatever the panel's scale.  The
+  // fill rises 768 x 53 / 24000 pixels a request on the game's screen: the
+  // tube holds the 60 requests of a full pile, a mark every ten.
+  Canvas m(16, kHautMercure);
+  m.Box(4, 0, 8, kHautMercure, COUL_NEGATIF);
+  m.Box(5, 0, 1, kHautMercure, COUL_NEGATIF + 32);
   s.push_back(m);
-  Canvas t(16, 86);
-  t.Box(3, 0, 10, 76, COUL_FOND_CLAIR);
-  t.Frame(3, 0, 10, 76, COUL_BISEAU_CLAIR);
-  Disque(t, 8, 78, 7.5, COUL_BISEAU_CLAIR);
-  Disque(t, 8, 78, 6, COUL_NEGATIF);
-  for (int k = 0; k < 7; ++k) t.Box(12, 4 + k * 10, 3, 1, COUL_TEXTE_PALE);
+  Canvas t(16, kBasTube + 11);
+  t.Box(3, 0, 10, kBasTube + 1, COUL_FOND_CLAIR);
+  t.Frame(3, 0, 10, kBasTube + 1, COUL_BISEAU_CLAIR);
+  Disque(t, 8, kBasTube + 3, 7.5, COUL_BISEAU_CLAIR);
+  Disque(t, 8, kBasTube + 3, 6, COUL_NEGATIF);
+  const double dix = 10 * 768.0 * 53 / 24000;  // ten requests' height
+  for (int k = 1; k < 6; ++k) t.Box(12, kBasTube - static_cast<int>(std::lround(k * dix)), 3, 1, COUL_TEXTE_PALE);
   s.push_back(t);
   return s;
 }
@@ -616,7 +623,7 @@ std::vector<Banque> Banques() {
   return {
       {"zoom2.hif", BanqueZoom()},
       {"theme3.hif", BanqueTheme()},
-      {"thermometre5.hif", BanqueThermometre(), {{12, 0, 74}, {13, 0, 75}}},
+      {"thermometre5.hif", BanqueThermometre(), {{12, 0, kHautMercure}, {13, 0, kBasTube}}},
       {"info6.hif", BanqueInfo()},
       {"statistique4.hif", BanqueStatistique()},
       {"Interco.hif", BanqueSimple()},
