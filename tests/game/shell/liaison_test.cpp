@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "model/terre.h"
 #include "platform/bitmap.h"
 #include "platform/tablelong.h"
+#include "shell/actions.h"
 #include "shell/codes_liaison.h"
 #include "shell/etat_panneaux.h"
 #include "shell/globals.h"
@@ -667,6 +669,41 @@ TEST_F(Liaisons, TheRequestsCountAgreesWithItsNumber) {
     r.SetPerso(perso.GetId());
     pPresidence->RecevoirRequete(&r, 0, 9);
   }
+  tEtatJoueur[etat] = tenu;
+  pPresidence->Vider();
+}
+
+// Ten requests waiting: the advisers' page of the sample disc shows ten
+// heads, one for each of them (the queue counts its places from 1).
+TEST_F(Liaisons, EveryHeadOfTheAdvisersPageShowsAWaitingRequest) {
+  kvtest::TempDir dir("kvtetes");
+  ASSERT_TRUE(kvtest::sample_disc(dir / "disc", dir / "install", "--only 30-panneaux"));
+  const std::vector<uint8_t> octets = kvtest::read_file(dir / "disc/transparence1.bin");
+  auto h = std::make_unique<HWIN>();
+  ASSERT_TRUE(HWIN::Lire(octets.data(), octets.size(), h.get()));
+  uint8_t entree = 0;
+  ASSERT_TRUE(ChercherAction("SelectPerso", &entree));
+  const int etat = tNumEtat[0][0];
+  const uint8_t tenu = tEtatJoueur[etat];
+  tEtatJoueur[etat] = 1;
+  CPerso perso;
+  perso.Naitre(PERSO_RECHERCHE, static_cast<uint8_t>(etat));
+  pPresidence->Vider();
+  for (int n = 1; n <= 10; ++n) {
+    SRequete r;
+    r.Numero = static_cast<uint16_t>(n);
+    r.Type = 2;
+    r.Priorite = 12;
+    r.SetPerso(perso.GetId());
+    pPresidence->RecevoirRequete(&r, 0, 9);
+  }
+  ASSERT_EQ(pPresidence->GetNbRequete(), 10);
+  std::set<int> places;  // the requests a head shown would select
+  const HCONTROL* z = h->Page(31);
+  for (int i = 0; z && i < h->NbZones(31); ++i)
+    if (z[i].Action >> 8 == entree && (!(z[i].Flags2 & HC2_COND) || GetOnOff(z[i].Item)))
+      places.insert(z[i].Action & 0xFF);
+  EXPECT_EQ(places, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   tEtatJoueur[etat] = tenu;
   pPresidence->Vider();
 }
