@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include <compat/cp1252.h>
+#include <compat/host_files.h>
 #include <compat/paths.h>
 #include <vorn/gl.h>
 
@@ -154,6 +155,27 @@ void refuse_paths_leaving() {
   }
 }
 
+// Ends the installer when the registry or the drives file is there but
+// cannot be read (a folder, a FIFO, a huge file): it names the file and
+// why.  Read as empty, the registry would make the game look uninstalled
+// and the copy run in vain, and the drives file would lose the disc.
+void refuse_unreadable_settings() {
+  const struct {
+    compat::ConfigFile file;
+    const char* what;
+    const char* caption;
+  } settings[] = {{compat::registry_file(), "the registry", "Registry Read Failed"},
+                  {compat::drives_file(), "the drives file", "Drives File Read Failed"}};
+  for (const auto& s : settings) {
+    if (!s.file.error) continue;
+    Box(nullptr,
+        "ERROR: " + std::string(s.what) + " " + compat::host_to_cp1252(s.file.path) +
+            " cannot be read: " + compat::host_file_error_text(s.file.error),
+        s.caption, MB_OK);
+    Leave(1);
+  }
+}
+
 // The game counts as installed when its registry key names an existing
 // folder that holds every file of the MINI list, whole, and that does not
 // lie on a CD-ROM drive (the hand-over would start the installer there
@@ -185,6 +207,7 @@ int SetupMain(HINSTANCE instance) {
     compat::set_drive('C', compat::data_home());
   }
   RegisterDialogs();
+  refuse_unreadable_settings();
   RecoverInterruptedInstallation();
   read_startup_keys();
   refuse_paths_leaving();

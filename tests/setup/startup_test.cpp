@@ -1,6 +1,9 @@
 // Start-up: a Setup.ini missing or without keys reads as empty texts, one
 // naming a path outside the disc is refused with its line, and the prompt
-// for a missing menu background can be cancelled.
+// for a missing menu background can be cancelled; a registry or drives
+// file that cannot be read is refused, named.
+#include <sys/stat.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +88,43 @@ TEST_F(Startup, ASetupIniWhosePathsLeaveTheirPlaceIsRefusedWithTheLine) {
     EXPECT_TRUE(seen.empty());  // no options dialog
     EXPECT_FALSE(std::filesystem::exists(disc_file("C1")));
     EXPECT_TRUE(std::filesystem::is_empty(cdrive.path()));
+  }
+}
+
+// A registry or drives file that is there but cannot be read is refused at
+// start, naming it and why: read as empty, the registry made the game look
+// uninstalled, and the whole copy ran before its write failed with a bare
+// "ERROR".
+TEST_F(Startup, AnUnreadableRegistryOrDrivesFileIsRefusedWithItsName) {
+  struct Case {
+    const char* file;
+    bool fifo;  // else a folder
+    const char* error;
+  } cases[] = {
+      {"registry.txt", false, "Registry Read Failed: ERROR: the registry .*/registry\\.txt cannot be read: it is a folder"},
+      {"registry.txt", true,
+       "Registry Read Failed: ERROR: the registry .*/registry\\.txt cannot be read: it is not a regular file"},
+      {"drives.ini", false,
+       "Drives File Read Failed: ERROR: the drives file .*/drives\\.ini cannot be read: it is a folder"},
+  };
+  write("Setup.ini",
+        "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nC:\\KALVENOR\r\n"
+        "[FILES TO COPY INSTALL MINI]\r\nkv\r\n\r\n");
+  write("kv", "game");
+  const std::filesystem::path config = compat::config_dir();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.fifo ? " as a FIFO" : " as a folder"));
+    std::filesystem::create_directories(config);
+    const std::filesystem::path f = config / c.file;
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
+    } else {
+      std::filesystem::create_directory(f);
+    }
+    EXPECT_EXIT(setup::SetupMain(nullptr), ::testing::ExitedWithCode(1), c.error);
+    EXPECT_TRUE(seen.empty());  // no options dialog
+    EXPECT_TRUE(std::filesystem::is_empty(cdrive.path()));
+    std::filesystem::remove(f);
   }
 }
 
