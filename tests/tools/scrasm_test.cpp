@@ -65,7 +65,7 @@ TEST(Scrasm, ErrorsNameTheFileAndLine) {
       {"dialogue 1 { l: fin l: fin }", "t.dlg:1: label 'l' defined twice"},
       {"constante K = 1\ndialogue 1 { K = 2 }", "t.dlg:2: 'K' is a constant: it cannot be assigned"},
       {"dialogue 1 { dit \"a\xC3\x28\" }", nullptr},  // invalid UTF-8 is refused below
-      {"variable v u8 0", "no dialogue declared"},
+      {"variable v u8 0", "t.dlg: no dialogue declared"},
       {"dialogue 1 { octets 256 }", "t.dlg:1: number out of range (0 to 255)"},
       {"dialogue 1 { @ }", "t.dlg:1: unexpected character"},
   };
@@ -95,7 +95,7 @@ TEST(Scrasm, TextsAreWindows1252AndKeepWithinTheBuffer) {
 }
 
 // Later sources see the declarations of earlier ones; errors name the
-// source they are in.
+// source they are in, or all of them.
 TEST(Scrasm, SourcesShareDeclarations) {
   const auto r = scrasm::Assembler({{"commun.dlg", "variable v u8 0\nroutine r { v = 1 }"},
                                     {"d.dlg", "dialogue 1 { appel r fin }"}});
@@ -103,6 +103,10 @@ TEST(Scrasm, SourcesShareDeclarations) {
   const auto e = scrasm::Assembler({{"commun.dlg", "variable v u8 0"}, {"d.dlg", "dialogue 1 {\n w = 1 }"}});
   ASSERT_FALSE(e.ok());
   EXPECT_EQ(e.erreurs[0], "d.dlg:2: unknown instruction or variable 'w'");
+  // An error of the whole program names every source.
+  const auto vide = scrasm::Assembler({{"commun.dlg", "variable v u8 0"}, {"d.dlg", "constante K = 1"}});
+  ASSERT_FALSE(vide.ok());
+  EXPECT_EQ(vide.erreurs[0], "commun.dlg, d.dlg: no dialogue declared");
 }
 
 }  // namespace
@@ -163,7 +167,7 @@ TEST(Scrasm, PhrasesNumberedByTheSpeakersVoices) {
   // More lines than voices.
   const auto e = scrasm::Assembler({{"t.dlg", source}}, {5, 0, 6});
   ASSERT_FALSE(e.ok());
-  EXPECT_EQ(e.erreurs[0], "4 spoken phrases for 2 voices: every spoken phrase needs a voice of its own");
+  EXPECT_EQ(e.erreurs[0], "t.dlg: 4 spoken phrases for 2 voices: every spoken phrase needs a voice of its own");
 }
 
 // Routines no dialogue reaches are checked but left out, code and phrases;

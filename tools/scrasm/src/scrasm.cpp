@@ -84,6 +84,8 @@ class Assembleur {
   [[noreturn]] void Fail(const Token& t, const std::string& message);
   void Error(const Token& t, const std::string& message);
   void Error(int src, int line, const std::string& message);
+  // An error of the whole program: it names every source.
+  void ProgramError(const std::string& message);
 
   // ---- token access
   const Token& Peek(int k = 0) const { return tokens_[std::min(pos_ + k, tokens_.size() - 1)]; }
@@ -247,6 +249,12 @@ void Assembleur::Error(int src, int line, const std::string& message) {
 }
 
 void Assembleur::Error(const Token& t, const std::string& message) { Error(t.src, t.line, message); }
+
+void Assembleur::ProgramError(const std::string& message) {
+  std::string names;
+  for (const auto& s : sources_) names += (names.empty() ? "" : ", ") + s.nom;
+  errors_.push_back((names.empty() ? std::string("no source") : names) + ": " + message);
+}
 
 void Assembleur::Fail(const Token& t, const std::string& message) {
   Error(t, message);
@@ -845,7 +853,7 @@ bool Assembleur::Number(Resultat& r) {
       n = static_cast<long>(nextSilent++);
     }
     if (n > 0xFFFF) {
-      errors_.push_back("more than 65536 phrase numbers");
+      ProgramError("more than 65536 phrase numbers");
       return false;
     }
     number[u.phrase] = n;
@@ -853,8 +861,8 @@ bool Assembleur::Number(Resultat& r) {
     table[static_cast<size_t>(n)] = p.bytes;
   }
   if (spoken > voices) {
-    errors_.push_back(std::to_string(spoken) + " spoken phrases for " + std::to_string(voices) +
-                      " voices: every spoken phrase needs a voice of its own");
+    ProgramError(std::to_string(spoken) + " spoken phrases for " + std::to_string(voices) +
+                 " voices: every spoken phrase needs a voice of its own");
     return false;
   }
   for (size_t n = 0; n < table.size() && n < voices_.size(); ++n)
@@ -885,14 +893,14 @@ Resultat Assembleur::Run() {
     while (Peek().kind != Kind::End) Declaration();
   } catch (const Stop&) {
   }
-  if (errors_.empty() && dialogues_.empty()) errors_.push_back("no dialogue declared");
+  if (errors_.empty() && dialogues_.empty()) ProgramError("no dialogue declared");
   if (!errors_.empty()) {
     r.erreurs = errors_;
     return r;
   }
   if (dialogues_.count(1)) {
     const long rel = static_cast<long>(dialogues_[1]) - 3;
-    if (rel > INT16_MAX) errors_.push_back("dialogue 1 starts too far from the start of the file");
+    if (rel > INT16_MAX) ProgramError("dialogue 1 starts too far from the start of the file");
     code_[0] = OP_SAUT;
     code_[1] = static_cast<uint8_t>(rel);
     code_[2] = static_cast<uint8_t>(rel >> 8);
