@@ -795,7 +795,8 @@ TEST_F(Liaisons, AdviserCardHoldsThePersonsFigures) {
 // The exploitation card reads the kind from the country of the current
 // parcel's state: two countries whose records of one kind differ from each
 // other (and from the sample's) show each their own production, life and
-// cost.
+// cost.  The life is in years (an exploitation ages a year each year): the
+// card tells it in months.
 TEST_F(Liaisons, ExploitationCardShowsTheKindOfTheParcelsCountry) {
   const int kind = 4 * 7 + 1;  // a power plant's second level: a product, a unit
   const int32_t parc = NumParcCour, choix = ExploSelect;
@@ -824,7 +825,7 @@ TEST_F(Liaisons, ExploitationCardShowsTheKindOfTheParcelsCountry) {
                          std::string("Production : ") + ttProduit[produit] + ": " +
                              std::to_string(static_cast<int>(k.production)) + " " + ttUniteProduit[produit] +
                              " par mois",
-                         "Durée de vie : " + std::to_string(k.vie) + " mois ",
+                         "Durée de vie : " + std::to_string(12 * k.vie) + " mois ",  // a life of years
                          std::string("Coût : ") + Mille(k.cout, 0, 0) + " M#"}))
         << "pays " << k.pays;
   }

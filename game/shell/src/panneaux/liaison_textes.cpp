@@ -81,7 +81,7 @@ const char* CarteExploitation(int kind, int ligne) {
       return Ligne("Production : %s: %d %s par mois", ttProduit[produit], static_cast<int>(m.Production),
                    ttUniteProduit[produit]);
     }
-    case 2: return Ligne("Durée de vie : %d mois ", m.DureeVie);
+    case 2: return Ligne("Durée de vie : %d mois ", 12 * m.DureeVie);  // the kind counts it in years
     case 3: return Ligne("Coût : %s M#", Mille(m.Cout, 0, 0));
     default: return "";
   }
