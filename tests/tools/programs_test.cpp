@@ -207,6 +207,9 @@ TEST_F(Programs, WrongCommandLinesAndMessages) {
        "kvrun: --governor takes a country from 0 to 4, not 5\nusage: kvrun"},
       {"years past 4000", "/tools/kvrun/kvrun", "--sample --years 4001", "", 2,
        "kvrun: --years takes 0 to 4000, not 4001\nusage: kvrun"},
+      // A day count of no end ran for ever.
+      {"days past 4000 years", "/tools/kvrun/kvrun", "--sample --days 9223372036854775807", "", 2,
+       "kvrun: --days takes 0 to 1464000, not 9223372036854775807\nusage: kvrun"},
       // The game reads no command line: it starts, and its run ends as bounded.
       {"arguments the game ignores", "/game/shell/kv", "--bogus partie.sav", Game(), 0, "", "unknown option"},
       // A music file missing: its message names the folder of its drive.

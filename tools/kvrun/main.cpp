@@ -154,7 +154,8 @@ const char kUsage[] =
     "  --governor N    the player is the idle governor of the state a new game of\n"
     "                  country N (0-4) starts in\n"
     "  --coup          the idle president answers a lost re-election with a coup\n"
-    "  --days N        advance N days;  --years N  advance N years (at most 4000)\n"
+    "  --days N        advance N days (at most 1464000, 4000 years);  --years N  advance N years\n"
+    "                  (at most 4000)\n"
     "  --save FILE     save the game at the end, as NAME.sav (NAME: at most 10\n"
     "                  characters, as the game's list of saves takes them)\n"
     "  --check         exit with code 3 at the first unsound figure, or when the world\n"
@@ -483,6 +484,7 @@ int main(int argc, char** argv) {
       return n;
     };
     constexpr long kToujours = std::numeric_limits<long>::max();
+    constexpr long kJoursMax = 4000L * 366;  // as many days as --years takes years
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -495,7 +497,7 @@ int main(int argc, char** argv) {
     else if (a == "--load") charger = valeur(), a_charger = true;
     else if (a == "--save") sauver = valeur(), a_sauver = true;
     else if (a == "--disc") disque = valeur(), a_disque = true;
-    else if (a == "--days") jours = nombre(0, kToujours, "0 or more");
+    else if (a == "--days") jours = nombre(0, kJoursMax, "0 to 1464000");
     else if (a == "--years") annees = nombre(0, 4000, "0 to 4000");
     else if (a == "--president") president = nombre(0, NB_PAYS - 1, "a country from 0 to 4");
     else if (a == "--governor") gouverneur = nombre(0, NB_PAYS - 1, "a country from 0 to 4");
