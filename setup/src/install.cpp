@@ -280,10 +280,21 @@ std::string InstallFolderProblem(const std::string& target) {
   return why ? "ERROR: " + recorded_folder(target) + " cannot be the install folder: " + why : std::string();
 }
 
+std::string NoWritableDriveText() {
+  std::string drives;
+  for (char letter : compat::mapped_drives()) {
+    const char root[4] = {letter, ':', '\\', 0};
+    const std::string folder = compat::host_to_cp1252(compat::drive_folder(letter).value_or(""));
+    drives += std::string(drives.empty() ? ": " : "; ") + root[0] + ": (" + folder + ") " +
+              (GetDriveTypeA(root) == DRIVE_CDROM ? "is read-only or a CD-ROM" : "does not exist");
+  }
+  return "ERROR: no drive can be written" + (drives.empty() ? std::string(" (none is mapped)") : drives);
+}
+
 int RunInstallOptions(Journal& journal) {
   State& st = state();
   if (InstallDrives().empty()) {
-    Box(nullptr, "ERROR: no drive can be written (each one is read-only or a CD-ROM)", "No Writable Drive", MB_OK);
+    Box(nullptr, NoWritableDriveText(), "No Writable Drive", MB_OK);
     return 0;
   }
   for (;;) {

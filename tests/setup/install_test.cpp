@@ -616,12 +616,36 @@ TEST_F(Install, AFolderTheRegistryCannotHoldIsRefusedBeforeAnythingIsWritten) {
   }
 }
 
-TEST_F(Install, NoWritableDriveIsSaid) {
-  setenv("COMPAT_CDROM", "C", 1);
-  EXPECT_EQ(setup::InstallLoop(), 0);
-  unsetenv("COMPAT_CDROM");
-  EXPECT_TRUE(seen.empty());  // no options to choose from
-  EXPECT_EQ(box_captions(), (std::vector<std::string>{"No Writable Drive"}));
+// The box names each drive, its folder and why it cannot be written: a
+// drive whose folder is missing was said to be read-only or a CD-ROM.
+TEST_F(Install, NoWritableDriveIsSaidWithEachDrivesFolderAndWhy) {
+  const std::string absent = cdrive / "absent";
+  struct Case {
+    const char* what;
+    std::string folder;
+    const char* cdrom;
+    std::string why;
+  } cases[] = {
+      {"a CD-ROM", cdrive.path(), "C", ") is read-only or a CD-ROM"},
+      {"a folder that does not exist", absent, nullptr, ") does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    compat::testing::clear_message_boxes();
+    compat::set_drive('C', c.folder);
+    if (c.cdrom) setenv("COMPAT_CDROM", c.cdrom, 1);
+    EXPECT_EQ(setup::InstallLoop(), 0);
+    unsetenv("COMPAT_CDROM");
+    EXPECT_TRUE(seen.empty());  // no options to choose from
+    EXPECT_EQ(box_captions(), (std::vector<std::string>{"No Writable Drive"}));
+    const auto boxes = compat::testing::message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("ERROR: no drive can be written: C: (" + compat::host_to_cp1252(c.folder) + c.why),
+              std::string::npos)
+        << boxes[0].text;
+    EXPECT_FALSE(fs::exists(absent));
+  }
+  compat::set_drive('C', cdrive.path());
   expect_nothing_left();
 }
 

@@ -162,6 +162,8 @@ uint64_t GetInstallSize(std::string* told = nullptr);
 uint64_t GetDriveFreeBytes(const char* root);
 // The drives an installation may go to (fixed or removable), in letter order.
 std::vector<char> InstallDrives();
+// Why no drive can be installed on: each mapped drive, its folder and why.
+std::string NoWritableDriveText();
 // The options dialog and its checks, then the target folder.  1 when a
 // target was accepted; 0 when the user quit or no drive can be written.
 int RunInstallOptions(Journal& journal);
