@@ -56,7 +56,7 @@ std::string CommandLine(int argc, char** argv) {
   return compat::host_to_cp1252(line);
 }
 
-int PlayerProgram(int argc, char** argv, const char* name, const char* usage, const char* version,
+int PlayerProgram(int argc, char** argv, const char* name, const char* usage, const char* version, int names,
                   int (*entry)(HINSTANCE, char*)) {
   if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(usage, stdout);
@@ -65,6 +65,12 @@ int PlayerProgram(int argc, char** argv, const char* name, const char* usage, co
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("%s (Kalvenor) %s\n", name, version);
     return 0;
+  }
+  for (int i = 1; i < argc && (names == 0 || i <= names); ++i) {
+    if (!std::strchr(argv[i], ' ')) continue;
+    std::fprintf(stderr, "%s: \"%s\": a file name with a blank cannot be given (the command line is split at blanks)\n%s",
+                 name, argv[i], usage);
+    return 2;
   }
   std::string line = CommandLine(argc, argv);
   return entry(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), line.data());

@@ -7,5 +7,5 @@ int main(int argc, char** argv) {
                                 "usage: tgaplayer PICTURE.tga...\n"
                                 "Shows each picture (640 x 480, 16 bits) full screen for 5 seconds or until a key\n"
                                 "or a mouse button; Escape ends the show.\n",
-                                KV_VERSION, players::TgaPlayerMain);
+                                KV_VERSION, 0, players::TgaPlayerMain);
 }

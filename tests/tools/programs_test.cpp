@@ -233,6 +233,14 @@ TEST_F(Programs, WrongCommandLinesAndMessages) {
        "COMPAT_STOP_FILE_CHANGES=-3", 2, "kvrun: COMPAT_STOP_FILE_CHANGES is \"-3\""},
       {"an unknown clock", "/players/tgaplayer", "", "COMPAT_HOST=headless COMPAT_CLOCK=virtuel", 2,
        "tgaplayer: COMPAT_CLOCK is \"virtuel\" (it takes virtual or real)\n"},
+      // A name with a blank was split: the player looked for another file.
+      {"a picture named with a blank", "/players/tgaplayer", "x.tga 'my slide.tga'", "COMPAT_HOST=headless", 2,
+       "tgaplayer: \"my slide.tga\": a file name with a blank cannot be given (the command line is split at "
+       "blanks)\nusage: tgaplayer"},
+      {"a video named with a blank", "/players/ubbplayer", "'my clip.rvf' Copyright", "COMPAT_HOST=headless", 2,
+       "ubbplayer: \"my clip.rvf\": a file name with a blank cannot be given", "OpenFile"},
+      {"caption words with a blank", "/players/ubbplayer", "absent.rvf 'Vorn Interactive'", "COMPAT_HOST=headless COMPAT_MSGBOX=log", 1,
+       "Sur le fichier : absent.rvf", "blank"},
       // No sound device: one plain line, and none of the sound library's.
       {"no sound device", "/players/ubbplayer", "",
        "COMPAT_HOST=sdl2 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=/dev/null", 0,
