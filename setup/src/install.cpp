@@ -55,7 +55,12 @@ void keep_program_bit(const std::string& from, const std::string& to) {
 }
 
 // Registry calls through the library, each of which a test can fail.
-int create_key(const std::string& path) { return fault_fires(Fault::RegistryKey) ? 0 : GL_CreateKey(path.c_str()); }
+// An injected failure is a disk that failed to write.
+int create_key(const std::string& path) {
+  if (!fault_fires(Fault::RegistryKey)) return GL_CreateKey(path.c_str());
+  SetLastError(ERROR_WRITE_FAULT);
+  return 0;
+}
 
 // The registry value: the install folder as a host path, which the game
 // reads wherever the drive letters point.
@@ -427,16 +432,26 @@ CopyResult CopyInstallFiles(Journal& journal, std::string* why) {
   return finish(stopped().value_or(CopyResult::Done));
 }
 
-bool RecordInstallation(Journal& journal) {
+bool RecordInstallation(Journal& journal, std::string* why) {
+  // Why the registry was not written, taken before the roll-back.
+  auto failed = [why] {
+    if (why) *why = FileFailure(compat::host_to_cp1252(compat::registry_file().path), "written", GetLastError());
+    return false;
+  };
   for (const std::string& k : {std::string("Vorn"), registry_key(), registry_value_key()}) {
     if (GL_TestIfExistKey(k.c_str()) == 1) continue;
-    if (!journal.note({Journal::Kind::Key, k, "", false}) || !create_key(k)) return false;
+    if (!journal.note({Journal::Kind::Key, k, "", false})) return false;
+    if (!create_key(k)) return failed();
   }
   char old[GL_KEY_VALUE_MAX] = {};
   const bool had = GL_GetKeyStrValue(registry_value_key().c_str(), old) == 1;
   if (!journal.note({Journal::Kind::Value, registry_value_key(), had ? old : "", had})) return false;
   const std::string folder = recorded_folder(state().target);
-  return !fault_fires(Fault::RegistryValue) && GL_SetKeyStrValue(registry_value_key().c_str(), folder.c_str());
+  if (fault_fires(Fault::RegistryValue)) {
+    SetLastError(ERROR_WRITE_FAULT);
+    return failed();
+  }
+  return GL_SetKeyStrValue(registry_value_key().c_str(), folder.c_str()) ? true : failed();
 }
 
 bool AddDesktopEntry(Journal& journal) {
@@ -486,10 +501,11 @@ int InstallLoop() {
     std::string why;
     CopyResult copied = CopyInstallFiles(journal, &why);
     if (copied == CopyResult::Done) {
-      if (stop_asked() || !RecordInstallation(journal)) {
+      std::string registry_why;
+      if (stop_asked() || !RecordInstallation(journal, &registry_why)) {
         journal.roll_back();
         close_attempt();
-        if (!journal_failed()) Box(nullptr, "ERROR", "Registry Write Failed", MB_OK);
+        if (!journal_failed()) Box(nullptr, registry_why.empty() ? "ERROR" : registry_why, "Registry Write Failed", MB_OK);
         return 0;
       }
       const bool entry = AddDesktopEntry(journal);

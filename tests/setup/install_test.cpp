@@ -219,10 +219,25 @@ TEST_F(Install, AFailureAtEachStepRollsBackExactlyWhatWasDone) {
       auto boxes = compat::testing::message_boxes();
       ASSERT_FALSE(boxes.empty());
       EXPECT_EQ(boxes.back().caption, "Registry Write Failed");
-      EXPECT_EQ(boxes.back().text, "ERROR");
+      EXPECT_EQ(boxes.back().text, "ERROR: " + win(compat::registry_file().path) + " cannot be written: the disk failed");
     }
     EXPECT_TRUE(answers.empty());
   }
+}
+
+// A registry that turns out not to be writable once the files are copied
+// (here a folder in its place) is named with why; the attempt is undone.
+TEST_F(Install, ARegistryThatCannotBeWrittenIsNamedWithWhy) {
+  const fs::path registry = compat::registry_file().path;
+  fs::create_directories(registry);
+  answers = {{112, IDOK}};
+  EXPECT_EQ(setup::InstallLoop(), 0);
+  EXPECT_EQ(box_captions(), (std::vector<std::string>{"Registry Write Failed"}));
+  const auto boxes = compat::testing::message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "ERROR: " + win(registry.string()) + " cannot be written: it is a folder");
+  fs::remove(registry);
+  expect_nothing_left();
 }
 
 TEST_F(Install, AnExistingTargetKeepsTheUsersFilesOnRollBack) {

@@ -191,9 +191,13 @@ GL_EXPORT int32_t GL_CreateKey(LPCSTR path) {
   HKEY k;
   DWORD disposition;
   char empty_class[1] = "";
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, key_of(path).c_str(), 0, empty_class, REG_OPTION_NON_VOLATILE,
-                      KEY_ALL_ACCESS, nullptr, &k, &disposition) != ERROR_SUCCESS)
+  // Why it failed stays the thread's last error, as for GL_GetKeyStrValue.
+  const LONG r = RegCreateKeyExA(HKEY_CURRENT_USER, key_of(path).c_str(), 0, empty_class, REG_OPTION_NON_VOLATILE,
+                                 KEY_ALL_ACCESS, nullptr, &k, &disposition);
+  if (r != ERROR_SUCCESS) {
+    SetLastError(static_cast<DWORD>(r));
     return 0;
+  }
   RegCloseKey(k);
   return 1;
 }
@@ -211,12 +215,16 @@ GL_EXPORT int32_t GL_SetKeyStrValue(LPCSTR path, LPCSTR text) {
   const char* t = text ? text : "";
   if (std::strlen(t) >= GL_KEY_VALUE_MAX) return 0;
   HKEY k;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, key_of(path).c_str(), 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS)
+  LONG r = RegOpenKeyExA(HKEY_CURRENT_USER, key_of(path).c_str(), 0, KEY_ALL_ACCESS, &k);
+  if (r == ERROR_SUCCESS) {
+    r = RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(t), static_cast<DWORD>(std::strlen(t)));
+    RegCloseKey(k);
+  }
+  if (r != ERROR_SUCCESS) {
+    SetLastError(static_cast<DWORD>(r));
     return 0;
-  LONG r = RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(t),
-                          static_cast<DWORD>(std::strlen(t)));
-  RegCloseKey(k);
-  return r == ERROR_SUCCESS ? 1 : 0;
+  }
+  return 1;
 }
 
 GL_EXPORT int32_t GL_GetKeyStrValue(LPCSTR path, char* buffer) {

@@ -185,8 +185,9 @@ enum class CopyResult {
 // "Read Failed" box has said it already.
 CopyResult CopyInstallFiles(Journal& journal, std::string* why = nullptr);
 // Once every file is complete: the install folder in the registry.  False
-// when it cannot be written.
-bool RecordInstallation(Journal& journal);
+// when it cannot be written; `why` (when given) then names the registry's
+// file and why, unless the journal failed (its own failure says it).
+bool RecordInstallation(Journal& journal, std::string* why = nullptr);
 // The desktop entry that starts the installed game.  False when it cannot
 // be written.
 bool AddDesktopEntry(Journal& journal);

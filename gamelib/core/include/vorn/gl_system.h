@@ -25,7 +25,8 @@ GL_EXPORT int32_t GL_ShowGroup(LPCSTR group);
 GL_EXPORT int32_t GL_AddProgramItems(LPCSTR group, LPCSTR command_line, LPCSTR item);
 
 // Keys are "Software\" + path under HKEY_CURRENT_USER; only default string
-// values.  1 on success, 0 otherwise.
+// values.  1 on success, 0 otherwise; GL_CreateKey and GL_SetKeyStrValue
+// then leave the registry's error as the thread's last error.
 #define GL_KEY_VALUE_MAX 256  // bytes GL_GetKeyStrValue may write, NUL included
 GL_EXPORT int32_t GL_CreateKey(LPCSTR path);
 GL_EXPORT int32_t GL_TestIfExistKey(LPCSTR path);
