@@ -50,6 +50,11 @@ std::vector<std::string> split_line(const std::string& line) {
 
 bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+bool is_folder(const std::string& path) {
+  const DWORD a = GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // An absolute host path as the journal writes them: no empty, "." or ".."
 // component, no separator at its end, no NUL (the file calls would take
 // the path as ending there: another path than the one judged).
@@ -157,7 +162,9 @@ int Journal::roll_back() {
     const Change& c = *it;
     switch (c.kind) {
       case Kind::Folder:
-        if (!RemoveDirectoryA(c.path.c_str()) && exists(c.path)) result = 0;
+        // A folder that could not be made for a file in its place is no
+        // folder left behind: the file is the user's.
+        if (!RemoveDirectoryA(c.path.c_str()) && is_folder(c.path)) result = 0;
         break;
       case Kind::File: DeleteFileA(c.path.c_str()); break;
       case Kind::Aside:

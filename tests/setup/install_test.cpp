@@ -240,6 +240,21 @@ TEST_F(Install, ARegistryThatCannotBeWrittenIsNamedWithWhy) {
   expect_nothing_left();
 }
 
+// A file of the user's where the installation makes a folder: the copy
+// fails into it, the roll-back leaves the file as it was, and no folder
+// failure is told (the roll-back has nothing left to remove).
+TEST_F(Install, AFileWhereAFolderGoesIsKeptWithoutAFolderFailure) {
+  user_target();
+  kvtest::write_file(target() + "/DATA", "mon fichier");
+  answers = {{112, IDOK}, {118, IDOK}, {112, IDCANCEL}};
+  EXPECT_EQ(setup::InstallLoop(), 0);
+  EXPECT_EQ(box_captions(), (std::vector<std::string>{"Copy Failed"}));
+  EXPECT_EQ(kvtest::read_text(target() + "/DATA"), "mon fichier");
+  fs::remove(target() + "/DATA");
+  expect_user_target_alone();
+  expect_nothing_recorded();
+}
+
 TEST_F(Install, AnExistingTargetKeepsTheUsersFilesOnRollBack) {
   user_target();
   kvtest::write_file(target() + "/DATA/mien.txt", "à moi");
