@@ -122,6 +122,7 @@ const char* reason(DWORD error) {
     case ERROR_BAD_FILE_TYPE: return "it is not a regular file";
     case ERROR_FILE_TOO_LARGE: return "it is larger than a file of the game can be";
     case ERROR_NOT_ENOUGH_MEMORY: return "there is not enough memory";
+    case ERROR_DIR_NOT_EMPTY: return "it holds files the installation did not write";
     default: return "the disk failed";
   }
 }
@@ -183,7 +184,8 @@ bool fault_fires(Fault fault) {
 
 std::string FileFailure(const std::string& path, const char* done, DWORD error) {
   const DWORD a = GetFileAttributesA(path.c_str());
-  const bool folder = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+  // A folder where a file is read or written is the cause; one removed is not.
+  const bool folder = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) && std::strcmp(done, "removed") != 0;
   return "ERROR: " + journal_path(path) + " cannot be " + done + ": " + (folder ? "it is a folder" : reason(error));
 }
 
@@ -534,14 +536,14 @@ int InstallLoop() {
       // and why, unless the size's "Read Failed" has said it.
       if (!why.empty()) Box(nullptr, why, "Copy Failed", MB_OK);
     }
-    if (!removed) Box(nullptr, "ERROR", "Delete Directory Failed", MB_OK);
+    if (!removed) Box(nullptr, journal.kept_folder(), "Delete Directory Failed", MB_OK);
     if (without_journal) return 0;
   }
 }
 
 void RecoverInterruptedInstallation() {
   Journal journal;
-  if (!journal.recover()) Box(nullptr, "ERROR", "Delete Directory Failed", MB_OK);
+  if (!journal.recover()) Box(nullptr, journal.kept_folder(), "Delete Directory Failed", MB_OK);
 }
 
 }  // namespace setup

@@ -158,13 +158,17 @@ bool Journal::commit() {
 
 int Journal::roll_back() {
   int result = 1;
+  kept_folder_.clear();
   for (auto it = changes_.rbegin(); it != changes_.rend(); ++it) {
     const Change& c = *it;
     switch (c.kind) {
       case Kind::Folder:
         // A folder that could not be made for a file in its place is no
         // folder left behind: the file is the user's.
-        if (!RemoveDirectoryA(c.path.c_str()) && is_folder(c.path)) result = 0;
+        if (!RemoveDirectoryA(c.path.c_str()) && is_folder(c.path)) {
+          if (result) kept_folder_ = FileFailure(c.path, "removed", GetLastError());
+          result = 0;
+        }
         break;
       case Kind::File: DeleteFileA(c.path.c_str()); break;
       case Kind::Aside:

@@ -363,6 +363,21 @@ TEST_F(Install, AKillAtAnyStepIsUndoneAtTheNextStart) {
 // aside with a box, and nothing of it is undone, not even what it names
 // inside the folder.  Each row deleted or moved the user's own file, or
 // the game's.
+// A killed attempt's folder that holds a file since put there stays, and
+// the box says which folder and why (it said "ERROR" alone).
+TEST_F(Install, AFolderTheRollBackMustKeepIsNamedWithWhy) {
+  const std::string x = win(target()), data = win(target() + "/DATA");
+  kvtest::write_file(target() + "/DATA/mien.txt", "à moi");
+  kvtest::write_file(compat::cp1252_to_utf8(setup::Journal::path()),
+                     "install\t" + x + "\tKalvenor\nfolder\t" + x + "\nfolder\t" + data + "\n");
+  setup::RecoverInterruptedInstallation();
+  EXPECT_EQ(kvtest::read_text(target() + "/DATA/mien.txt"), "à moi");
+  const auto boxes = compat::testing::message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Delete Directory Failed");
+  EXPECT_EQ(boxes[0].text, "ERROR: " + data + " cannot be removed: it holds files the installation did not write");
+}
+
 TEST_F(Install, AJournalNamingAnythingOutsideItsInstallFolderIsSetAside) {
   const std::string x = win(target()), victime = win(cdrive / "JEUX/mes notes.txt");
   const std::string entete = "install\t" + x + "\tKalvenor\n", dedans = "file\t" + x + "/kv\n";

@@ -124,6 +124,10 @@ class Journal {
   // Why the journal could not be written ("ERROR: <journal> cannot be
   // written: <why>"), or "".
   const std::string& failure() const { return failure_; }
+  // After a roll-back that left a folder it made: which and why ("ERROR:
+  // <folder> cannot be removed: it holds files the installation did not
+  // write"), else "".
+  const std::string& kept_folder() const { return kept_folder_; }
 
  private:
   static const char* kind_name(Kind kind);
@@ -135,11 +139,12 @@ class Journal {
   bool committed_ = false;
   std::string folder_, app_;  // begin's
   std::string failure_;
+  std::string kept_folder_;
 };
 
 // "ERROR: <file> cannot be <done>: <why>", the file named as a host path
 // and the reason taken from GetLastError's code, in English ("the disk is
-// full", "it is a folder"...).
+// full", "it is a folder" when read or written...).
 std::string FileFailure(const std::string& path, const char* done, DWORD error);
 
 // The list headers of the chosen size.
