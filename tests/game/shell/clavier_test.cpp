@@ -7,6 +7,7 @@
 #include <compat/testing.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -30,6 +31,7 @@
 #include "shell/hypercontrol.h"
 #include "testutil.h"
 #include "shell/cinema.h"
+#include "shell/etat_panneaux.h"
 #include "shell/globals.h"
 #include "shell/kvapp.h"
 #include "shell/layout.h"
@@ -193,6 +195,7 @@ struct Raccourci : ::testing::Test {
     Election_On = 0;
     DepartJeuEnCours = 0;
     FlagOnRvf = 0;
+    std::fill(std::begin(info), std::end(info), 0);
     HelpProcessEnCours = 0;
     RunFlags = 0xFF;
     NumHWinTrans = 0;
@@ -285,6 +288,8 @@ TEST_F(Raccourci, EveryShortcutWithItsConditions) {
        {}},
       {"S", 'S', [](Raccourci&) {}, {"Updatetransparance1 5"}},
       {"S, dialogue", 'S', [](Raccourci& t) { t.jeu.dialogue = true; }, {}},
+      {"S, management not the player's", 'S', [](Raccourci&) { info[1] = 2; }, {}},
+      {"S, management open", 'S', [](Raccourci&) { info[1] = 1; }, {}},
       {"F1", VK_F1, [](Raccourci&) {}, {"AfficheHelp"}},
       {"F1, help running", VK_F1, [](Raccourci&) { HelpProcessEnCours = 1; }, {}},
       {"F5", VK_F5, [](Raccourci&) {}, {"gotozoom2 1"}},

@@ -800,9 +800,9 @@ TEST_P(PartieFinDAnnee, TheYearsEndTestsEndTheGameAsTheRulesSay) {
                        return true;
                      },
                      20});
-    // Escape, Enter and the right button leave the game over as it is: the
-    // ruin's telex shown, no page opened, no credits yet; S opens the
-    // cities' page over it.
+    // Escape, Enter, the right button and S leave the game over as it is:
+    // the ruin's telex shown, no page opened (the ruined player's
+    // management buttons are closed, and so is S), no credits yet.
     static const std::pair<int, const char*> kTouches[] = {
         {VK_ESCAPE, "echap"}, {VK_RETURN, "entree"}, {0, "droit"}, {'S', "s"}};
     for (const auto& [vk, touche] : kTouches) {
@@ -819,17 +819,15 @@ TEST_P(PartieFinDAnnee, TheYearsEndTestsEndTheGameAsTheRulesSay) {
                          if (vk) jeurun::Touche(vk, false);
                          EXPECT_TRUE(RunFlags & RF_GAME_OVER) << touche;
                          EXPECT_FALSE(hWndCredits) << touche;
-                         EXPECT_EQ(dial_ouvert != 0, vk == 'S') << touche;
+                         EXPECT_FALSE(dial_ouvert) << touche;
                          return true;
                        }});
     }
-    // The page refuses clicks, its Close button too; a click on the
-    // telex brings the credits.
-    p.pas.push_back({"fin-fermer", [] { return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "ExitDialog", 0); }});
+    // A click on the telex brings the credits.
     p.pas.push_back({"fin-clic", [] {
                        EXPECT_TRUE(RunFlags & RF_GAME_OVER);
                        EXPECT_FALSE(hWndCredits);
-                       EXPECT_TRUE(dial_ouvert);
+                       EXPECT_FALSE(dial_ouvert);
                        RECT r{};
                        GetWindowRect(hWndStatis, &r);
                        jeurun::Cliquer((r.left + r.right) / 2, (r.top + r.bottom) / 2);

@@ -14,6 +14,7 @@
 #include "shell/actions_jeu.h"
 #include "shell/aide.h"
 #include "shell/cinema.h"
+#include "shell/etat_panneaux.h"
 #include "shell/globals.h"
 #include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
@@ -156,7 +157,9 @@ void RaccourcisJeu(const KEYBOARD& k) {
     }
     j.TypeExploSelect(0);
   }
-  if (Frappee(k, 'S') && !j.DialogueOuvert()) {
+  // The state's management pages, where its button would open them: a
+  // state the player does not hold is not his to manage.
+  if (Frappee(k, 'S') && !j.DialogueOuvert() && info[1] == 0) {
     NumHWinTrans = 5;
     j.Updatetransparance1();
   }
