@@ -186,7 +186,18 @@ std::string FileFailure(const std::string& path, const char* done, DWORD error) 
   const DWORD a = GetFileAttributesA(path.c_str());
   // A folder where a file is read or written is the cause; one removed is not.
   const bool folder = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) && std::strcmp(done, "removed") != 0;
-  return "ERROR: " + journal_path(path) + " cannot be " + done + ": " + (folder ? "it is a folder" : reason(error));
+  std::string why = folder ? "it is a folder" : reason(error);
+  // A folder of its path "missing" may be a file standing in its place.
+  if (error == ERROR_PATH_NOT_FOUND) {
+    for (size_t cut = path.find_last_of("\\/"); cut != std::string::npos && cut > 0;
+         cut = path.find_last_of("\\/", cut - 1)) {
+      const DWORD up = GetFileAttributesA(path.substr(0, cut).c_str());
+      if (up == INVALID_FILE_ATTRIBUTES) continue;
+      if (!(up & FILE_ATTRIBUTE_DIRECTORY)) why = "a file, " + journal_path(path.substr(0, cut)) + ", stands where a folder of its path goes";
+      break;
+    }
+  }
+  return "ERROR: " + journal_path(path) + " cannot be " + done + ": " + why;
 }
 
 const char* DirectoryList() { return state().maxi ? "[DIRECTORY MAXI]" : "[DIRECTORY MINI]"; }

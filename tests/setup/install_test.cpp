@@ -241,14 +241,19 @@ TEST_F(Install, ARegistryThatCannotBeWrittenIsNamedWithWhy) {
 }
 
 // A file of the user's where the installation makes a folder: the copy
-// fails into it, the roll-back leaves the file as it was, and no folder
-// failure is told (the roll-back has nothing left to remove).
+// fails into it, saying so (not "a folder on its path does not exist"),
+// the roll-back leaves the file as it was, and no folder failure is told
+// (the roll-back has nothing left to remove).
 TEST_F(Install, AFileWhereAFolderGoesIsKeptWithoutAFolderFailure) {
   user_target();
   kvtest::write_file(target() + "/DATA", "mon fichier");
   answers = {{112, IDOK}, {118, IDOK}, {112, IDCANCEL}};
   EXPECT_EQ(setup::InstallLoop(), 0);
   EXPECT_EQ(box_captions(), (std::vector<std::string>{"Copy Failed"}));
+  const auto boxes = compat::testing::message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "ERROR: " + win(target() + "/DATA/EMPTY.DAT") + " cannot be written: a file, " +
+                               win(target() + "/DATA") + ", stands where a folder of its path goes");
   EXPECT_EQ(kvtest::read_text(target() + "/DATA"), "mon fichier");
   fs::remove(target() + "/DATA");
   expect_user_target_alone();
