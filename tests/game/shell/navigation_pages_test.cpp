@@ -20,6 +20,7 @@
 #include "model/monde_tables.h"
 #include "shell/actions.h"
 #include "shell/actions_jeu.h"
+#include "shell/etat_panneaux.h"
 #include "shell/globals.h"
 #include "shell/hypercontrol.h"
 #include "shell/liaison.h"
@@ -94,6 +95,16 @@ TEST(NavigationPages, EveryPageSwitchOpensAPageThatExistsAndThatItsLabelNames) {
   // selection gives it (a country held, one not held without a spy, one
   // outside the five), the telex journal, the parcel window's pages.
   std::set<int>& stat = acces["hcmaxi.bin"].racines;
+  // The partners' tabs carry the partners' names, whatever tests ran before.
+  struct Partenaires {
+    uint8_t avant[4];
+    Partenaires() {
+      for (int k = 0; k < 4; ++k) avant[k] = tPaysTraite[k], tPaysTraite[k] = static_cast<uint8_t>(k + 1);
+    }
+    ~Partenaires() {
+      for (int k = 0; k < 4; ++k) tPaysTraite[k] = avant[k];
+    }
+  } partenaires;
   tPaysJoueur[0] = 1;
   for (int t = 0; t < 4; ++t)
     for (int n = 0; n < 4; ++n)
@@ -130,6 +141,10 @@ TEST(NavigationPages, EveryPageSwitchOpensAPageThatExistsAndThatItsLabelNames) {
           const std::string label = t ? t : "", titre = Titre(cible, vise);
           if (label.empty() || label == "Retour" || titre.find(label) != std::string::npos ||
               kConnus.count({label, titre}))
+            continue;
+          // A partner's tab (treaty, exchange rate) is labelled with the partner's name.
+          if (&cible == layouts["transparence1.bin"].hwin.get() && PartenairePage(vise) >= 0 &&
+              label == ttPays[PartenairePage(vise)])
             continue;
           if (l.hwin.get() == &cible && r[i].Y1 < 60) continue;  // a tab: checked with its row
           ADD_FAILURE() << ou << ": \"" << label << "\" opens \"" << titre << "\"";
