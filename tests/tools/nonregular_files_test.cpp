@@ -102,7 +102,7 @@ const char* const kDisc[] = {
     "scr_fra/espion.scr", "scr_fra/espion.phr", "Musiques/Music1.apc",
 };
 
-class SpecialFiles : public ::testing::Test {
+class NonRegularFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = std::make_unique<kvtest::TempDir>("speciaux");
@@ -151,7 +151,7 @@ class SpecialFiles : public ::testing::Test {
 // file's message; the inventions' file, the start state and the music are
 // told and the game goes on; the splash picture has its own box; the
 // private font falls back to the free one, as a missing one does.
-TEST_F(SpecialFiles, TheGame) {
+TEST_F(NonRegularFiles, TheGame) {
   const std::string env = "COMPAT_HOST=headless COMPAT_CLOCK=virtual COMPAT_RUN_MS=3000 COMPAT_MSGBOX=log "
                           "COMPAT_DRIVE_D='" + Path("disc") + "' KV_INSTALL_DIR='" + Path("install") + "'";
   std::vector<Row> rows;
@@ -165,7 +165,7 @@ TEST_F(SpecialFiles, TheGame) {
 // The players on their command line's files, kvrun on a start state and
 // the disc's map, the installer on its description file and on a file it
 // copies (the copy is undone: nothing stays in the install folder).
-TEST_F(SpecialFiles, ThePlayersKvrunAndTheInstaller) {
+TEST_F(NonRegularFiles, ThePlayersKvrunAndTheInstaller) {
   const std::string fenetre = "COMPAT_HOST=headless COMPAT_CLOCK=virtual COMPAT_RUN_MS=20000 COMPAT_MSGBOX=log";
   const std::string demos = Path("disc/Demos");
   const std::string kvrun = "--load '" + Path("disc/init.dat") + "' --disc '" + Path("disc") + "' --days 1 --quiet";
@@ -202,7 +202,7 @@ TEST_F(SpecialFiles, ThePlayersKvrunAndTheInstaller) {
 
 // The tools: mkdata on its stamp (its own note of what it wrote: it goes)
 // and on a file it writes, scrasm on its source and on what it writes.
-TEST_F(SpecialFiles, TheTools) {
+TEST_F(NonRegularFiles, TheTools) {
   kvtest::TempDir dir;
   const std::string mkdata = "--disc '" + (dir / "d") + "' --install '" + (dir / "i") + "' --quiet";
   ASSERT_EQ(Execute("/tools/mkdata/mkdata", mkdata + " --only 20-inventions", "", dir.path(), dir).code, 0);
