@@ -56,9 +56,7 @@ TEST(CommerceRun, APresidentOfTwoCountriesMovesTheirRateAndAPresidentOfOneSeesGa
       std::snprintf(PlayerName, sizeof PlayerName, "%s", "JEAN");
     });
     jeurun::Parcours p;
-    p.dossier = jeurun::DossierImages(dir) + "/" + k.nom;
-    std::filesystem::create_directories(p.dossier);
-    ChargerAuDepart(p);
+    ChargerAuDepart(p, dir, k.nom);
     p.pas.push_back({"pays", [] {
                        EXPECT_TRUE(bPresident);
                        Lastetatp = tNumEtat[0][2];  // the country last visited: the first

@@ -79,9 +79,7 @@ bool JeuLibre() { return !dial_ouvert && !Election_On && (RunFlags & RF_MAP) && 
 // start pages.
 bool Preparer(const kvtest::TempDir& dir, jeurun::Parcours& p, const std::string& nom, const char* role) {
   if (!jeurun::PreparerDisque(dir) || (role && !SauverRole(role, dir / "disc", dir / "install"))) return false;
-  p.dossier = jeurun::DossierImages(dir) + "/" + nom;
-  std::filesystem::create_directories(p.dossier);
-  ChargerAuDepart(p);
+  ChargerAuDepart(p, dir, nom);
   return true;
 }
 

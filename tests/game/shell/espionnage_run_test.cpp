@@ -119,9 +119,7 @@ TEST_P(EspionnageRun, AnOperationOrderedInConversationIsTriedUntilItSucceeds) {
     ptRecherche[tNumEtat[kCible][2]]->tInvention[kInvention].SetEtat(INV_TROUVEE);
   });
   jeurun::Parcours p;
-  p.dossier = jeurun::DossierImages(dir) + "/" + op.nom;
-  std::filesystem::create_directories(p.dossier);
-  ChargerAuDepart(p);
+  ChargerAuDepart(p, dir, op.nom);
   p.pas.push_back({"pays", [] {
                      DispoJoueur = 1;  // only urgent requests wait for the player
                      Lastetatp = tNumEtat[0][2];
@@ -308,9 +306,7 @@ TEST_P(GuerreRun, AWarDeclaredOrSufferedEndsByTheSecretServicesPeace) {
     });
   }
   jeurun::Parcours p;
-  p.dossier = jeurun::DossierImages(dir) + "/" + g.nom;
-  std::filesystem::create_directories(p.dossier);
-  ChargerAuDepart(p);
+  ChargerAuDepart(p, dir, g.nom);
   p.pas.push_back({"president", [] {
                      DispoJoueur = 1;  // only urgent requests wait for the player
                      EXPECT_TRUE(bPresident);

@@ -78,9 +78,7 @@ bool SauverGouverneur(int pays, const std::string& disque, const std::string& in
 
 bool Preparer(const kvtest::TempDir& dir, jeurun::Parcours& p, const std::string& nom, int pays = 3) {
   if (!jeurun::PreparerDisque(dir) || !SauverGouverneur(pays, dir / "disc", dir / "install")) return false;
-  p.dossier = jeurun::DossierImages(dir) + "/" + nom;
-  std::filesystem::create_directories(p.dossier);
-  ChargerAuDepart(p);
+  ChargerAuDepart(p, dir, nom);
   return true;
 }
 

@@ -29,6 +29,7 @@
 #include "model/presidence.h"
 #include "model/recherche.h"
 #include "model/terre.h"
+#include "panneaux_points.h"
 #include "platform/bitmap.h"
 #include "platform/tablelong.h"
 #include "shell/actions.h"
@@ -678,9 +679,8 @@ TEST_F(Liaisons, TheRequestsCountAgreesWithItsNumber) {
 TEST_F(Liaisons, EveryHeadOfTheAdvisersPageShowsAWaitingRequest) {
   kvtest::TempDir dir("kvtetes");
   ASSERT_TRUE(kvtest::sample_disc(dir / "disc", dir / "install", "--only 30-panneaux"));
-  const std::vector<uint8_t> octets = kvtest::read_file(dir / "disc/transparence1.bin");
   auto h = std::make_unique<HWIN>();
-  ASSERT_TRUE(HWIN::Lire(octets.data(), octets.size(), h.get()));
+  ASSERT_TRUE(LireCouche(dir / "disc/transparence1.bin", h.get()));
   uint8_t entree = 0;
   ASSERT_TRUE(ChercherAction("SelectPerso", &entree));
   const int etat = tNumEtat[0][0];
@@ -872,9 +872,8 @@ TEST_F(Liaisons, BudgetSlidersInForceHoldAcrossTheYearEnd) {
 TEST_F(Liaisons, TheTelexPageShowsTheTelexWithItsOwnDate) {
   kvtest::TempDir dir("kvtelex");
   ASSERT_TRUE(kvtest::sample_disc(dir / "disc", dir / "install", "--only 30-panneaux"));
-  const std::vector<uint8_t> octets = kvtest::read_file(dir / "disc/hcmaxi.bin");
   auto h = std::make_unique<HWIN>();
-  ASSERT_TRUE(HWIN::Lire(octets.data(), octets.size(), h.get()));
+  ASSERT_TRUE(LireCouche(dir / "disc/hcmaxi.bin", h.get()));
   const CHorloge horloge = cHorloge;
   cJournal = CJournal();
   const std::string jour = cHorloge.GetLTxtDate(cHorloge.GetLongDate());

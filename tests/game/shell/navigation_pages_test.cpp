@@ -18,6 +18,7 @@
 
 #include "model/etat_terres.h"
 #include "model/monde_tables.h"
+#include "panneaux_points.h"
 #include "shell/actions.h"
 #include "shell/actions_jeu.h"
 #include "shell/etat_panneaux.h"
@@ -59,8 +60,7 @@ TEST(NavigationPages, EveryPageSwitchOpensAPageThatExistsAndThatItsLabelNames) {
                         "HCGChant.bin", "HCElec.bin", "hcvisio.bin"}) {
     Layout& l = layouts[f];
     l.fichier = f;
-    const std::vector<uint8_t> octets = kvtest::read_file(dir / ("disc/" + std::string(f)));
-    ASSERT_TRUE(HWIN::Lire(octets.data(), octets.size(), l.hwin.get())) << f;
+    ASSERT_TRUE(LireCouche(dir / ("disc/" + std::string(f)), l.hwin.get())) << f;
   }
   // Action -> the layout it switches and the page an argument names (-1:
   // none); whether its button's label names that page.
@@ -189,9 +189,8 @@ TEST(NavigationPages, EveryPageSwitchOpensAPageThatExistsAndThatItsLabelNames) {
 TEST(NavigationPages, AgesShowTheStatesPyramidAndRetourComesBack) {
   kvtest::TempDir dir("kvages");
   ASSERT_TRUE(kvtest::sample_disc(dir / "disc", dir / "install", "--only 30-panneaux"));
-  const std::vector<uint8_t> octets = kvtest::read_file(dir / "disc/hcmaxi.bin");
   HWIN h;
-  ASSERT_TRUE(HWIN::Lire(octets.data(), octets.size(), &h));
+  ASSERT_TRUE(LireCouche(dir / "disc/hcmaxi.bin", &h));
   auto etiquette = [](const HCONTROL& z) {
     const char* t = z.Type == 15 ? GetTexte(z.Item2) : nullptr;
     return std::string(t && t != reinterpret_cast<const char*>(-1) ? t : "");
@@ -235,9 +234,8 @@ TEST(NavigationPages, AgesShowTheStatesPyramidAndRetourComesBack) {
 TEST(NavigationPages, TheMapsChecksAreOnTheStatesPages) {
   kvtest::TempDir dir("kvcoches");
   ASSERT_TRUE(kvtest::sample_disc(dir / "disc", dir / "install", "--only 30-panneaux"));
-  const std::vector<uint8_t> octets = kvtest::read_file(dir / "disc/hcmaxi.bin");
   HWIN h;
-  ASSERT_TRUE(HWIN::Lire(octets.data(), octets.size(), &h));
+  ASSERT_TRUE(LireCouche(dir / "disc/hcmaxi.bin", &h));
   uint8_t entree = 0;
   ASSERT_TRUE(ChercherAction("AffExploitSelect", &entree));
   std::map<int, std::set<int>> niveaux;  // page -> the levels showing it

@@ -23,11 +23,16 @@ struct Panneau {
   bool lu = false;  // the layout file was read
 };
 
+// Reads the layout file `chemin` into `h`: false when it is missing or broken.
+inline bool LireCouche(const std::string& chemin, HWIN* h) {
+  std::ifstream in(chemin, std::ios::binary);
+  const std::vector<uint8_t> octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return HWIN::Lire(octets.data(), octets.size(), h);
+}
+
 inline Panneau LirePanneau(const std::string& disque, const char* fichier, int largeur, int hauteur, KvRect r) {
   Panneau p{std::make_unique<HWIN>(), largeur, hauteur, r, false};
-  std::ifstream in(disque + "/" + fichier, std::ios::binary);
-  const std::vector<uint8_t> octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  p.lu = HWIN::Lire(octets.data(), octets.size(), p.hwin.get());
+  p.lu = LireCouche(disque + "/" + fichier, p.hwin.get());
   return p;
 }
 

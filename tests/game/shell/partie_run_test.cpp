@@ -532,9 +532,7 @@ TEST_P(PartieDefaite, ALostElectionFromASavedGameIsSettledAsTheRulesSay) {
     ptElection[kEtat]->Duree = 1;
   });
   jeurun::Parcours p;
-  p.dossier = jeurun::DossierImages(dir) + "/" + d.nom;
-  std::filesystem::create_directories(p.dossier);
-  ChargerAuDepart(p);
+  ChargerAuDepart(p, dir, d.nom);
   p.pas.push_back({"en-2008", [] { return cHorloge.Annee == 2008; }});
   p.pas.push_back(Disponibilite());
   p.pas.push_back(JusquAuxElections());
@@ -621,9 +619,7 @@ TEST(PartieRun, APresidentsTermFromAWarThroughATreatyToHisElection) {
   ASSERT_TRUE(jeurun::PreparerDisque(dir));
   ASSERT_TRUE(SauverRole("GUERRE", dir / "disc", dir / "install"));
   jeurun::Parcours p;
-  p.dossier = jeurun::DossierImages(dir) + "/president";
-  std::filesystem::create_directories(p.dossier);
-  ChargerAuDepart(p);
+  ChargerAuDepart(p, dir, "president");
   static int partenaire = -1, debut = 0;
   static bool accord = false;
   p.pas.push_back({"president", [] {
@@ -752,9 +748,7 @@ TEST_P(PartieFinDAnnee, TheYearsEndTestsEndTheGameAsTheRulesSay) {
       }
   });
   jeurun::Parcours p;
-  p.dossier = jeurun::DossierImages(dir) + "/" + f.nom;
-  std::filesystem::create_directories(p.dossier);
-  ChargerAuDepart(p);
+  ChargerAuDepart(p, dir, f.nom);
   p.pas.push_back({"en-2011", [] { return cHorloge.Annee == 2011; }});
   p.pas.push_back(Disponibilite());
   if (f.releve) {
@@ -865,9 +859,7 @@ TEST_P(PresidentDefait, ALostCountryEndsTheGameAndTheCreditsLeadToANewOne) {
   ASSERT_TRUE(jeurun::PreparerDisque(dir));
   ASSERT_TRUE(SauverRole("VEILLE", dir / "disc", dir / "install"));
   jeurun::Parcours p;
-  p.dossier = jeurun::DossierImages(dir) + "/" + d.nom;
-  std::filesystem::create_directories(p.dossier);
-  ChargerAuDepart(p);
+  ChargerAuDepart(p, dir, d.nom);
   p.pas.push_back({"president", [] {
                      EXPECT_TRUE(bPresident);
                      pays = FirstPaysJoueur;
@@ -931,9 +923,7 @@ TEST(PartieRun, HoldingTheFiveCountriesIn2500EndsTheProgramAfterTheCredits) {
     cHorloge.Jour = 31;
   });
   jeurun::Parcours p;
-  p.dossier = jeurun::DossierImages(dir) + "/victoire";
-  std::filesystem::create_directories(p.dossier);
-  ChargerAuDepart(p);
+  ChargerAuDepart(p, dir, "victoire");
   p.pas.push_back(Disponibilite());
   p.pas.push_back({"veille", [d = p.dossier] {
                      EXPECT_EQ(cHorloge.Annee, 2499);

@@ -124,6 +124,13 @@ inline void ChargerAuDepart(jeurun::Parcours& p) {
                    10});
 }
 
+// The same, the run's screenshots going to the folder `nom` of the test's.
+inline void ChargerAuDepart(jeurun::Parcours& p, const kvtest::TempDir& dir, const std::string& nom) {
+  p.dossier = jeurun::DossierImages(dir) + "/" + nom;
+  std::filesystem::create_directories(p.dossier);
+  ChargerAuDepart(p);
+}
+
 // From the start pages into a new game as governor of the first country;
 // the steps' names begin with `nom`.
 inline void CommencerAuDepart(jeurun::Parcours& p, const std::string& nom) {
