@@ -6,19 +6,21 @@
 # packages, one a line, and installs nothing.
 set -euo pipefail
 
+# xdg-utils gives xdg-open, which opens the game's help and the documents of
+# the disc's menu.
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config python3
   libsdl2-dev libfreetype-dev fonts-liberation zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg62-turbo-dev
   clang libclang-rt-14-dev
-  lhasa jlha-utils imagemagick netpbm sox desktop-file-utils
+  lhasa jlha-utils imagemagick netpbm sox desktop-file-utils xdg-utils
   espeak-ng libespeak-ng-dev
   hunspell-fr-classical libhunspell-dev
 )
 list=0
 for a in "$@"; do
   case $a in
-    --runtime) PACKAGES=(cmake ninja-build g++ ccache pkg-config python3 libsdl2-dev libfreetype-dev fonts-liberation zlib1g-dev espeak-ng libespeak-ng-dev) ;;
+    --runtime) PACKAGES=(cmake ninja-build g++ ccache pkg-config python3 libsdl2-dev libfreetype-dev fonts-liberation zlib1g-dev espeak-ng libespeak-ng-dev xdg-utils) ;;
     --list) list=1 ;;
     *) echo "deps.sh: unknown option $a (--runtime, --list)" >&2; exit 2 ;;
   esac

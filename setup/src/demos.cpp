@@ -199,6 +199,7 @@ void DemoBrowser() {
         break;
       default: break;
     }
+    WatchOpener();
     GL_GetMessages();
     Sleep(2);
   } while (GL_MouseK() != 3);

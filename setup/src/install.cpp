@@ -73,10 +73,6 @@ std::string recorded_folder(const std::string& target) {
   return compat::host_to_cp1252(host);
 }
 
-// A path as the journal keeps it: absolute on the host, so that a roll-back
-// at a later start finds it whatever the drive letters then point to.
-std::string journal_path(const std::string& path) { return recorded_folder(path); }
-
 // The size of a regular file, or nothing.
 std::optional<uint64_t> file_size(const std::string& path) {
   auto r = compat::resolve_path(path.c_str());
@@ -103,7 +99,7 @@ std::string aside_name(const std::string& host) {
 // written down as made.  False for a folder of that name, or when the
 // journal cannot be written.
 bool make_way(Journal& journal, const std::string& path) {
-  std::string host = journal_path(path);
+  std::string host = HostPath(path);
   std::error_code ec;
   fs::file_type type = fs::symlink_status(compat::cp1252_to_utf8(host), ec).type();
   if (type == fs::file_type::not_found) return journal.note({Journal::Kind::File, host, "", false});
@@ -182,6 +178,8 @@ bool fault_fires(Fault fault) {
   return false;
 }
 
+std::string HostPath(const std::string& path) { return recorded_folder(path); }
+
 std::string FileFailure(const std::string& path, const char* done, DWORD error) {
   const DWORD a = GetFileAttributesA(path.c_str());
   // A folder where a file is read or written is the cause; one removed is not.
@@ -193,11 +191,11 @@ std::string FileFailure(const std::string& path, const char* done, DWORD error) 
          cut = path.find_last_of("\\/", cut - 1)) {
       const DWORD up = GetFileAttributesA(path.substr(0, cut).c_str());
       if (up == INVALID_FILE_ATTRIBUTES) continue;
-      if (!(up & FILE_ATTRIBUTE_DIRECTORY)) why = "a file, " + journal_path(path.substr(0, cut)) + ", stands where a folder of its path goes";
+      if (!(up & FILE_ATTRIBUTE_DIRECTORY)) why = "a file, " + HostPath(path.substr(0, cut)) + ", stands where a folder of its path goes";
       break;
     }
   }
-  return "ERROR: " + journal_path(path) + " cannot be " + done + ": " + why;
+  return "ERROR: " + HostPath(path) + " cannot be " + done + ": " + why;
 }
 
 const char* DirectoryList() { return state().maxi ? "[DIRECTORY MAXI]" : "[DIRECTORY MINI]"; }
@@ -234,7 +232,7 @@ int CreateDirectoryChain(const char* path, Journal* journal) {
     DWORD a = GetFileAttributesA(cur.c_str());
     bool is_dir = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
     if (!is_dir) {
-      if (journal && !journal->note({Journal::Kind::Folder, journal_path(cur), "", false})) return 0;
+      if (journal && !journal->note({Journal::Kind::Folder, HostPath(cur), "", false})) return 0;
       if (fault_fires(Fault::CreateFolder) || !CreateDirectoryA(cur.c_str(), nullptr)) return 0;
     }
     while (next < parts.size() && parts[next].empty()) ++next;

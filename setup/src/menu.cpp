@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <compat/paths.h>
+#include <compat/shellapi.h>
 #include <compat/resources.h>
 #include <vorn/gl.h>
 
@@ -258,6 +259,38 @@ void TrackButton(int b, int k, int y0, int y1) {
   }
 }
 
+namespace {
+
+// Says that the file the menu opened cannot be shown.
+void tell_open_failure(compat::OpenFailure failure) {
+  const std::string& file = state().opened;
+  Box(state().window,
+      failure == compat::OpenFailure::NoFile ? "ERROR: " + HostPath(file) + " cannot be opened: it does not exist"
+                                             : "ERROR: no program could open " + HostPath(file),
+      "Open Failed", MB_OK);
+}
+
+}  // namespace
+
+void OpenDocument(const std::string& file) {
+  State& st = state();
+  WatchOpener();  // the one before, if it has failed since
+  if (st.opener) CloseHandle(st.opener);
+  st.opened = file;
+  if (const auto failure = compat::open_document(st.window, file.c_str(), &st.opener);
+      failure != compat::OpenFailure::None)
+    tell_open_failure(failure);
+}
+
+void WatchOpener() {
+  State& st = state();
+  if (!st.opener || WaitForSingleObject(st.opener, 0) != WAIT_OBJECT_0) return;
+  const compat::OpenFailure failure = compat::opener_result(st.opener);
+  CloseHandle(st.opener);
+  st.opener = nullptr;
+  if (failure != compat::OpenFailure::None) tell_open_failure(failure);
+}
+
 void MenuLoop() {
   State& st = state();
   const std::string& app = key("[AppName]");
@@ -274,7 +307,7 @@ void MenuLoop() {
     switch (st.action) {
       case 2:
         GL_PlayWav(2);
-        ShellExecuteA(st.window, "open", key("[DIRECTX INSTALL]").c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+        OpenDocument(key("[DIRECTX INSTALL]"));
         st.action = -1;
         WaitMouseRelease();
         break;
@@ -305,7 +338,7 @@ void MenuLoop() {
         break;
       case 6:
         GL_PlayWav(4);
-        ShellExecuteA(st.window, "open", key("[HELP]").c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+        OpenDocument(key("[HELP]"));
         st.action = -1;
         WaitMouseRelease();
         break;
@@ -319,19 +352,20 @@ void MenuLoop() {
           break;
         }
         // The folder opens in the desktop's file manager.
-        ShellExecuteA(st.window, "open", key("[PlusDir]").c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+        OpenDocument(key("[PlusDir]"));
         st.action = -1;
         WaitMouseRelease();
         break;
       }
       case 8:
         GL_PlayWav(4);
-        ShellExecuteA(st.window, "open", "DEMO0\\vorn.htm", nullptr, nullptr, SW_SHOWDEFAULT);
+        OpenDocument("DEMO0\\vorn.htm");
         st.action = -1;
         WaitMouseRelease();
         break;
       default: break;
     }
+    WatchOpener();
     GL_GetMessages();
     Sleep(2);  // the loop polls; it need not take a whole core
   } while (GL_MouseK() != 3);

@@ -216,6 +216,21 @@ class SetupRun : public ::testing::Test {
 
   void Interrupt();
 
+  // The game installed in `folder` as the installer leaves it: the files of
+  // the disc's MINI list, and the folder in the registry.
+  void InstalledIn(const std::string& folder) {
+    const std::string ini = kvtest::read_text(disc / "Setup.ini");
+    const std::string list = "[FILES TO COPY INSTALL MINI]\r\n";
+    for (size_t at = ini.find(list) + list.size(), end; (end = ini.find("\r\n", at)) != at; at = end + 2) {
+      std::string f = ini.substr(at, end - at);
+      std::replace(f.begin(), f.end(), '\\', '/');
+      fs::create_directories(fs::path(folder + "/" + f).parent_path());
+      ASSERT_TRUE(fs::copy_file(disc / f, folder + "/" + f)) << f;
+    }
+    ASSERT_EQ(GL_CreateKey("Vorn\\Kalvenor\\GameDirectory"), 1);
+    ASSERT_EQ(GL_SetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", compat::host_to_cp1252(folder).c_str()), 1);
+  }
+
   kvtest::TempDir disc{"setup-run-disc"};
   kvtest::TempDir install{"setup-run-install"};
   kvtest::TempDir dir{"setup-run"};
@@ -342,16 +357,8 @@ TEST_F(SetupRun, TheInstallerNeverStartsItselfWithoutEnd) {
 
   // The game as an earlier installer left it inside the disc's folder.
   const std::string inside = disc / "C1";
-  const std::string list = "[FILES TO COPY INSTALL MINI]\r\n";
-  for (size_t at = ini.find(list) + list.size(), end; (end = ini.find("\r\n", at)) != at; at = end + 2) {
-    std::string f = ini.substr(at, end - at);
-    std::replace(f.begin(), f.end(), '\\', '/');
-    fs::create_directories(fs::path(inside + "/" + f).parent_path());
-    ASSERT_TRUE(fs::copy_file(disc / f, inside + "/" + f)) << f;
-  }
-  ASSERT_EQ(GL_CreateKey("Vorn\\Kalvenor\\GameDirectory"), 1);
+  InstalledIn(inside);
   const std::string recorded = compat::host_to_cp1252(inside);
-  ASSERT_EQ(GL_SetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", recorded.c_str()), 1);
   Script installer;
   installer.At(0, "wait-window Kalvenor Setup");
   installer.At(500, "key Escape");  // the options are offered: quit
@@ -470,6 +477,42 @@ TEST_F(SetupRun, InstallsFromTheDiscShowsADemoThenPlaysTheInstalledGame) {
   for (uint32_t c : jeu.rgb) lit += c != 0;
   EXPECT_GT(lit, static_cast<long>(jeu.rgb.size()) / 2) << "the game's first page is not shown";
   EXPECT_TRUE(fs::is_directory(target + "/saves"));
+}
+
+// With no program to open them (a machine without the desktop's opener),
+// the menu's four buttons that open a document or a folder each say so in
+// a box: they did nothing at all.
+TEST_F(SetupRun, TheMenusButtonsSayWhenNoProgramCanOpenWhatTheyOpen) {
+  const std::string target = compat::data_home() + "/KALVENOR/INSTALL";
+  InstalledIn(target);
+  setenv("COMPAT_OPENER", (dir / "absent").c_str(), 1);
+  Script menu;
+  menu.At(0, "wait-window Kalvenor");
+  const char* const buttons[] = {"SETUP/A_AIDE.TGA", "SETUP/A_BONUS.TGA", "SETUP/A_INTERNET.TGA",
+                                 "SETUP/A_DIRECTX.TGA"};
+  int at = 1000;
+  for (const char* b : buttons) {
+    Click(menu, at, b);
+    at += 1500;
+  }
+  Shot(menu, at, "sans-ouvreur");
+  menu.At(at + 500, "close");
+  // From the disc, which hands over to the installed copy.
+  Run({nullptr, &menu}, "sans-ouvreur");
+  unsetenv("COMPAT_OPENER");
+  const std::string log = kvtest::read_text(dir / "sans-ouvreur.log");
+  std::vector<std::string> told;
+  for (size_t at = 0; (at = log.find("[message box] ", at)) != std::string::npos; ++at)
+    told.push_back(log.substr(at, log.find('\n', at) - at));
+  const std::string d = compat::host_to_cp1252(disc.path());
+  const std::vector<std::string> expected = {
+      "[message box] Open Failed: ERROR: no program could open " + d + "/LISEZMOI.HTM",
+      "[message box] Open Failed: ERROR: no program could open " + d + "/BONUS",
+      "[message box] Open Failed: ERROR: no program could open " + d + "/DEMO0/VORN.HTM",
+      "[message box] Open Failed: ERROR: no program could open " + d + "/DIRECTX/DIRECTX.HTM",
+  };
+  EXPECT_EQ(told, expected) << log;
+  GL_DeleteKey("Vorn");
 }
 
 }  // namespace

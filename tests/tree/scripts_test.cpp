@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -124,6 +125,9 @@ TEST(DepsScript, AsksDpkgOnceForEveryPackageAndInstallsOnlyTheMissingOnes) {
     StandIns s;
     const std::vector<std::string> packages = Packages(c.flags);
     ASSERT_FALSE(packages.empty()) << c.flags;
+    // The desktop's opener (xdg-open), which shows the game's help and the
+    // disc menu's documents, even on a machine with only what playing needs.
+    EXPECT_NE(std::find(packages.begin(), packages.end(), "xdg-utils"), packages.end()) << c.flags;
     ASSERT_EQ(s.Run(Source(), "scripts/deps.sh " + std::string(c.flags),
                     "KV_FAKE_MISSING='" + c.missing + "' KV_FAKE_UNKNOWN='" + c.unknown + "'"),
               0)

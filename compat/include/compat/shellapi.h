@@ -31,3 +31,21 @@ using LPSHELLEXECUTEINFOA = SHELLEXECUTEINFOA*;
 BOOL ShellExecuteExA(LPSHELLEXECUTEINFOA info);
 // Result above 32 on success.
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show);
+
+namespace compat {
+// Opening a document (a file, a folder, an address) with the desktop's
+// opener, for a program that tells the user when nothing could show it.
+enum class OpenFailure {
+  None,       // started (and, asked later, not failed)
+  NoFile,     // the document does not exist
+  NoProgram,  // no opener could be started, or it ended with a failure code
+};
+// Starts the opener on the file with the verb "open"; its process in
+// `process` (the caller closes it), or null when the file was a program,
+// started as ShellExecute starts one.
+OpenFailure open_document(HWND owner, const char* file, HANDLE* process);
+// NoProgram once that opener has ended with a failure code (it found no
+// program for the document); None while it runs, when it ended well, or
+// without a process.
+OpenFailure opener_result(HANDLE process);
+}  // namespace compat

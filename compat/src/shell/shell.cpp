@@ -10,6 +10,7 @@
 #include "compat/paths.h"
 #include "compat/shellapi.h"
 #include "compat/winbase.h"
+#include "compat/winuser.h"
 #include "kernel/process.h"
 #include "kernel/waitable.h"
 
@@ -17,9 +18,10 @@ namespace {
 
 bool is_open_verb(LPCSTR verb) { return !verb || !*verb || compat::cp1252_iequal(verb, "open"); }
 
-}  // namespace
-
-BOOL ShellExecuteExA(LPSHELLEXECUTEINFOA info) {
+// ShellExecuteExA; `by_opener`, when given, says whether the desktop's
+// opener was started (the file is no program).
+BOOL shell_execute(LPSHELLEXECUTEINFOA info, bool* by_opener) {
+  if (by_opener) *by_opener = false;
   if (!info || !info->lpFile) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -63,6 +65,7 @@ BOOL ShellExecuteExA(LPSHELLEXECUTEINFOA info) {
       return FALSE;
     }
     process = compat::kernel::spawn_process(*opener_path, {opener, target}, dir, nullptr, false);
+    if (by_opener) *by_opener = process != nullptr;
   }
   if (!process) {
     info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(SE_ERR_FNF));
@@ -78,6 +81,10 @@ BOOL ShellExecuteExA(LPSHELLEXECUTEINFOA info) {
   return TRUE;
 }
 
+}  // namespace
+
+BOOL ShellExecuteExA(LPSHELLEXECUTEINFOA info) { return shell_execute(info, nullptr); }
+
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show) {
   SHELLEXECUTEINFOA info{};
   info.cbSize = sizeof info;
@@ -90,3 +97,37 @@ HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
   ShellExecuteExA(&info);
   return info.hInstApp;
 }
+
+namespace compat {
+
+OpenFailure open_document(HWND owner, const char* file, HANDLE* process) {
+  *process = nullptr;
+  SHELLEXECUTEINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  info.hwnd = owner;
+  info.lpVerb = "open";
+  info.lpFile = file;
+  info.nShow = SW_SHOW;
+  bool by_opener = false;
+  if (shell_execute(&info, &by_opener)) {
+    // A program started in the document's place is not watched: its own
+    // failure is no want of an opener.
+    if (by_opener) *process = info.hProcess;
+    else if (info.hProcess) CloseHandle(info.hProcess);
+    return OpenFailure::None;
+  }
+  if (reinterpret_cast<uintptr_t>(info.hInstApp) == SE_ERR_NOASSOC) return OpenFailure::NoProgram;
+  const auto r = file ? compat::resolve_path(file) : std::nullopt;
+  return r && r->exists ? OpenFailure::NoProgram : OpenFailure::NoFile;
+}
+
+OpenFailure opener_result(HANDLE process) {
+  DWORD code = 0;
+  if (!process || WaitForSingleObject(process, 0) != WAIT_OBJECT_0 || !GetExitCodeProcess(process, &code)) {
+    return OpenFailure::None;
+  }
+  return code == 0 ? OpenFailure::None : OpenFailure::NoProgram;
+}
+
+}  // namespace compat

@@ -50,6 +50,9 @@ struct State {
   ButtonPicture buttons[kButtons][2];
   int paint_flag = 0;
   int hover = -1, action = -1;
+  // The opener of the document a button opened last, while it runs.
+  HANDLE opener = nullptr;
+  std::string opened;
 };
 State& state();
 // Forgets everything (tests).
@@ -142,6 +145,10 @@ class Journal {
   std::string kept_folder_;
 };
 
+// A path of the program as an absolute host path (CP1252): as the journal
+// keeps it, so that a roll-back at a later start finds it whatever the
+// drive letters then point to, and as the boxes name it.
+std::string HostPath(const std::string& path);
 // "ERROR: <file> cannot be <done>: <why>", the file named as a host path
 // and the reason taken from GetLastError's code, in English ("the disk is
 // full", "it is a folder" when read or written...).
@@ -260,6 +267,13 @@ void RestoreScreen();
 void Redraw(int y0 = 0, int y1 = 0);
 // 0 when the menu ended normally (leave), as the loop does on a two-button press.
 void MenuLoop();
+// A button's document or folder, opened with the desktop's opener.  Mend:
+// the opening's result was ignored, so a button that no program could open
+// did nothing at all; an "Open Failed" box says so now, at once or, through
+// WatchOpener (each pass of the menu and browser loops), once the opener
+// has ended with a failure, as the game's help does.
+void OpenDocument(const std::string& file);
+void WatchOpener();
 // Leaving: big file, sound, window, then the exit code.
 [[noreturn]] void Leave(int code = 0);
 // Makes the install folder current (its drive, then the folder).

@@ -60,10 +60,7 @@ bool EchecDit() {
   const char* texte = g_echec;
   g_echec = nullptr;
   if (!texte) {
-    HANDLE h = HelpProcessInformation.hProcess;
-    if (!h || WaitForSingleObject(h, 0) == WAIT_TIMEOUT) return false;
-    DWORD code = 0;
-    if (!GetExitCodeProcess(h, &code) || code == 0) return false;
+    if (compat::opener_result(HelpProcessInformation.hProcess) == compat::OpenFailure::None) return false;
     FermerProcessus();
     texte = kSansVisionneuse;
   }
@@ -118,22 +115,10 @@ void LancerAide(int sujet) {
   g_echec = nullptr;
   PrendreRunFlags(RF_MODAL);
   g_page = GetExtNameFile(PageAide(sujet).c_str());
-  const std::string& page = g_page;
-  SHELLEXECUTEINFOA info{};
-  info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_NOCLOSEPROCESS;
-  info.hwnd = hWndApp;
-  info.lpVerb = "open";
-  info.lpFile = page.c_str();
-  info.nShow = SW_SHOW;
-  if (ShellExecuteExA(&info)) {
-    HelpProcessInformation.hProcess = info.hProcess;
-    return;
-  }
+  const compat::OpenFailure echec = compat::open_document(hWndApp, g_page.c_str(), &HelpProcessInformation.hProcess);
   // Not started: the watch sees the help ended and tells why.
-  const bool sansPage = reinterpret_cast<uintptr_t>(info.hInstApp) == SE_ERR_FNF &&
-                        GetFileAttributesA(page.c_str()) == INVALID_FILE_ATTRIBUTES;
-  g_echec = sansPage ? "La page d'aide %s est introuvable." : kSansVisionneuse;
+  if (echec == compat::OpenFailure::NoFile) g_echec = "La page d'aide %s est introuvable.";
+  else if (echec == compat::OpenFailure::NoProgram) g_echec = kSansVisionneuse;
 }
 
 void AideFenetreActive(bool active) {
