@@ -311,7 +311,7 @@ int RunInstallOptions(Journal& journal) {
   State& st = state();
   if (InstallDrives().empty()) {
     Box(nullptr, NoWritableDriveText(), "No Writable Drive", MB_OK);
-    return 0;
+    return -1;
   }
   for (;;) {
     if (ShowInstallOptions() != 0) return 0;
@@ -344,7 +344,7 @@ int RunInstallOptions(Journal& journal) {
       // why and ends.
       if (!journal.failure().empty()) {
         Box(nullptr, journal.failure(), "Journal Write Failed", MB_OK);
-        return 0;
+        return -1;
       }
       ShowTextOk("demo0\\dialog5.txt");
       continue;
@@ -508,7 +508,7 @@ int InstallLoop() {
       Box(nullptr, journal.failure(), "Journal Write Failed", MB_OK);
       return true;
     };
-    if (!RunInstallOptions(journal)) return 0;
+    if (const int options = RunInstallOptions(journal); options <= 0) return options;
     std::string why;
     CopyResult copied = CopyInstallFiles(journal, &why);
     if (copied == CopyResult::Done) {
@@ -517,14 +517,14 @@ int InstallLoop() {
         journal.roll_back();
         close_attempt();
         if (!journal_failed()) Box(nullptr, registry_why.empty() ? "ERROR" : registry_why, "Registry Write Failed", MB_OK);
-        return 0;
+        return -1;
       }
       const bool entry = AddDesktopEntry(journal);
       if (stop_asked() || !journal.commit()) {
         journal.roll_back();
         close_attempt();
         if (!journal_failed()) Box(nullptr, "ERROR: " + Journal::path(), "Journal Write Failed", MB_OK);
-        return 0;
+        return -1;
       }
       close_attempt();
       if (!entry) {
@@ -546,7 +546,7 @@ int InstallLoop() {
       if (!why.empty()) Box(nullptr, why, "Copy Failed", MB_OK);
     }
     if (!removed) Box(nullptr, journal.kept_folder(), "Delete Directory Failed", MB_OK);
-    if (without_journal) return 0;
+    if (without_journal) return -1;
   }
 }
 

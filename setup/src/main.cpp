@@ -212,8 +212,10 @@ int SetupMain(HINSTANCE instance) {
   read_startup_keys();
   refuse_paths_leaving();
   if (!installed()) {
-    if (InstallLoop()) hand_over();
-    Leave();
+    // Mend: a failed installation ended with exit code 0, as a quit does.
+    const int result = InstallLoop();
+    if (result > 0) hand_over();
+    Leave(result < 0 ? 1 : 0);
   }
   std::string root = current_drive_root();
   if (!root.empty() && GetDriveTypeA(root.c_str()) == DRIVE_CDROM) {

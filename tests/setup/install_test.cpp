@@ -206,7 +206,7 @@ TEST_F(Install, AFailureAtEachStepRollsBackExactlyWhatWasDone) {
     if (c.copy_step) answers = {{112, IDOK}, {118, IDOK}, {112, IDCANCEL}};
     else if (folder) answers = {{112, IDOK}, {118, IDOK}, {112, IDCANCEL}};
     else answers = {{112, IDOK}};
-    EXPECT_EQ(setup::InstallLoop(), 0);
+    EXPECT_EQ(setup::InstallLoop(), registry ? -1 : 0);  // a failure, or the player quits
     expect_nothing_left();
     expect_user_files_kept();
     if (c.copy_step) {
@@ -231,7 +231,7 @@ TEST_F(Install, ARegistryThatCannotBeWrittenIsNamedWithWhy) {
   const fs::path registry = compat::registry_file().path;
   fs::create_directories(registry);
   answers = {{112, IDOK}};
-  EXPECT_EQ(setup::InstallLoop(), 0);
+  EXPECT_EQ(setup::InstallLoop(), -1);
   EXPECT_EQ(box_captions(), (std::vector<std::string>{"Registry Write Failed"}));
   const auto boxes = compat::testing::message_boxes();
   ASSERT_EQ(boxes.size(), 1u);
@@ -343,7 +343,7 @@ TEST_F(Install, AKillAtAnyStepIsUndoneAtTheNextStart) {
     compat::testing::stop_file_changes_after(-1);
     answers.clear();
     setup::RecoverInterruptedInstallation();
-    if (installed) {
+    if (installed == 1) {
       EXPECT_EQ(setup::TestInstalledFiles(win(target()).c_str()), 1);
       EXPECT_EQ(registry_value(), win(fs::path(target()).lexically_normal().string()));
       EXPECT_EQ(kvtest::read_text(target() + "/partie.sav"), "ma partie");
@@ -447,7 +447,7 @@ TEST_F(Install, AJournalThatCannotBeWrittenIsSaidSo) {
     compat::testing::clear_message_boxes();
     seen.clear();
     answers = {{112, IDOK}};
-    EXPECT_EQ(setup::InstallLoop(), 0);
+    EXPECT_EQ(setup::InstallLoop(), -1);
     fs::remove(journal);
     EXPECT_EQ(seen, (target_there ? std::vector<int>{112, 102} : std::vector<int>{112}));
     EXPECT_EQ(box_captions(), (std::vector<std::string>{"Journal Write Failed"}));
@@ -684,7 +684,7 @@ TEST_F(Install, NoWritableDriveIsSaidWithEachDrivesFolderAndWhy) {
     compat::testing::clear_message_boxes();
     compat::set_drive('C', c.folder);
     if (c.cdrom) setenv("COMPAT_CDROM", c.cdrom, 1);
-    EXPECT_EQ(setup::InstallLoop(), 0);
+    EXPECT_EQ(setup::InstallLoop(), -1);
     unsetenv("COMPAT_CDROM");
     EXPECT_TRUE(seen.empty());  // no options to choose from
     EXPECT_EQ(box_captions(), (std::vector<std::string>{"No Writable Drive"}));

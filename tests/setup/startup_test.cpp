@@ -1,16 +1,21 @@
 // Start-up: a Setup.ini missing or without keys reads as empty texts, one
 // naming a path outside the disc is refused with its line, and the prompt
 // for a missing menu background can be cancelled; a registry or drives
-// file that cannot be read is refused, named.
+// file that cannot be read is refused, named; a failed installation ends
+// with exit code 1.
 #include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include <compat/cp1252.h>
 #include <compat/testing.h>
+#include <gmock/gmock.h>
+#include <vorn/gl.h>
 
 #include "setup_fixture.h"
 
@@ -60,6 +65,34 @@ TEST_F(Startup, AMissingSetupIniOrKeyReadsAsEmpty) {
         ::testing::ExitedWithCode(0), "^112\\[\\] 112\\[\\] no box$");
     EXPECT_TRUE(std::filesystem::is_empty(cdrive.path()));
   }
+}
+
+// A failed installation ends with exit code 1, as a box says why: it ended
+// with 0, as when the player quits.
+TEST_F(Startup, AFailedInstallationEndsWithExitCode1) {
+  write("Setup.ini",
+        "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nC:\\KALVENOR\r\n"
+        "[FILES TO COPY INSTALL MINI]\r\nkv\r\n\r\n");
+  write("kv", "game");
+  const std::string journal = compat::cp1252_to_utf8(setup::Journal::path());
+  struct Case {
+    const char* caption;
+    std::function<void()> prepare, undo;
+  } cases[] = {
+      {"No Writable Drive", [] { setenv("COMPAT_CDROM", "C", 1); }, [] { unsetenv("COMPAT_CDROM"); }},
+      {"Journal Write Failed", [&] { std::filesystem::create_directories(journal); },
+       [&] { std::filesystem::remove(journal); }},
+      {"Registry Write Failed", [] { setup::inject_fault(setup::Fault::RegistryValue); }, [] { setup::clear_faults(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    answers = {{112, IDOK}};
+    c.prepare();
+    EXPECT_EXIT(setup::SetupMain(nullptr), ::testing::ExitedWithCode(1),
+                ::testing::HasSubstr(std::string("[message box] ") + c.caption + ": ERROR"));
+    c.undo();
+  }
+  EXPECT_EQ(GL_TestIfExistKey("Vorn\\Kalvenor"), 0);
 }
 
 // A list that would copy from outside the disc, or write outside the

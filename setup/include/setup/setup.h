@@ -177,7 +177,8 @@ std::vector<char> InstallDrives();
 // Why no drive can be installed on: each mapped drive, its folder and why.
 std::string NoWritableDriveText();
 // The options dialog and its checks, then the target folder.  1 when a
-// target was accepted; 0 when the user quit or no drive can be written.
+// target was accepted; 0 when the user quit; -1 when no drive can be
+// written or the journal cannot be (said in a box).
 int RunInstallOptions(Journal& journal);
 // Why the folder of `target` (a path of the program) cannot be the install
 // folder ("ERROR: <folder> cannot be the install folder: <why>"), or "":
@@ -204,7 +205,8 @@ bool RecordInstallation(Journal& journal, std::string* why = nullptr);
 // be written.
 bool AddDesktopEntry(Journal& journal);
 // Options, copy, record, and roll-back on failure or cancel, until the game
-// is installed (1) or the user quits (0).  SIGINT, SIGTERM and SIGHUP during
+// is installed (1), the user quits (0) or the installation fails (-1, said
+// in a box: no drive to write, the journal or the registry not written).  SIGINT, SIGTERM and SIGHUP during
 // an attempt roll it back before the installer ends by the signal (at
 // other times they close its windows: compat/stop.h).
 int InstallLoop();
