@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string* p : {&c.path, &c.other})
       if (!p->empty() && (p == &c.path || c.kind == Journal::Kind::Aside))
         if (const auto r = compat::resolve_path(p->c_str())) nommes.insert(r->path);
-  Journal().recover();
+  Journal().recover({g_bac + "/jeux/kv"}, "Kalvenor");
   compat::testing::clear_message_boxes();
   std::error_code ec;
   if (fs::exists(Journal::path(), ec)) __builtin_trap();  // it would be acted on again

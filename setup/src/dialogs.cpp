@@ -2,6 +2,7 @@
 // space texts (112), the progress window (102) and the two text dialogs
 // (117 yes/no, 118 OK).  Their texts come from Setup.ini and the disc's
 // text files.
+#include <cctype>
 #include <cstring>
 
 #include <compat/resources.h>
@@ -30,6 +31,17 @@ std::string& install_dir() {
   state().keys.emplace_back("[GET DIR]", "");
   return state().keys.back().second;
 }
+
+}  // namespace
+
+std::string FolderOnDrive(char letter) {
+  std::string dir = key("[GET DIR]");
+  if (!dir.empty()) dir[0] = letter;
+  for (char& c : dir) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return dir;
+}
+
+namespace {
 
 void ShowDriveFreeSpace(HWND dlg, int drive_index) {
   char root[4] = {static_cast<char>('A' + drive_index), ':', '\\', 0};
@@ -78,6 +90,7 @@ void FillDriveList(HWND dlg) {
   }
   std::string& dir = install_dir();
   if (!dir.empty()) dir[0] = chosen;
+  const std::string folder = FolderOnDrive(chosen);
   int count = static_cast<int>(SendDlgItemMessageA(dlg, kDrives, CB_GETCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
     char name[8] = {};
@@ -85,7 +98,7 @@ void FillDriveList(HWND dlg) {
       SendDlgItemMessageA(dlg, kDrives, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
     if (name[0] == chosen) SendDlgItemMessageA(dlg, kDrives, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
   }
-  SetDlgItemTextA(dlg, kFolder, dir.c_str());
+  SetDlgItemTextA(dlg, kFolder, folder.c_str());
 }
 
 INT_PTR CALLBACK InstallOptionsDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
@@ -115,7 +128,7 @@ INT_PTR CALLBACK InstallOptionsDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
           if (name[0] < 'A' || name[0] > 'Z') return 0;
           std::string& dir = install_dir();
           if (!dir.empty()) dir[0] = name[0];
-          SetDlgItemTextA(dlg, kFolder, dir.c_str());
+          SetDlgItemTextA(dlg, kFolder, FolderOnDrive(name[0]).c_str());
           st.drive_index = name[0] - 'A';
           ShowDriveFreeSpace(dlg, st.drive_index);
           return 0;

@@ -550,9 +550,24 @@ int InstallLoop() {
   }
 }
 
+std::vector<std::string> InstallFolders() {
+  std::vector<std::string> folders;
+  char recorded[GL_KEY_VALUE_MAX] = {};
+  if (GL_GetKeyStrValue(registry_value_key().c_str(), recorded) == 1 && recorded[0]) folders.emplace_back(recorded);
+  for (char letter : InstallDrives()) {
+    // As the options take it from the folder field.
+    std::string target = FolderOnDrive(letter);
+    if (target.empty()) break;
+    if (target.back() == '\\') target.pop_back();
+    folders.push_back(recorded_folder(target));
+  }
+  return folders;
+}
+
 void RecoverInterruptedInstallation() {
   Journal journal;
-  if (!journal.recover()) Box(nullptr, journal.kept_folder(), "Delete Directory Failed", MB_OK);
+  if (!journal.recover(InstallFolders(), key("[AppName]")))
+    Box(nullptr, journal.kept_folder(), "Delete Directory Failed", MB_OK);
 }
 
 }  // namespace setup

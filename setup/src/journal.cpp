@@ -272,9 +272,20 @@ std::string Journal::outside() const {
   return {};
 }
 
-int Journal::recover() {
+int Journal::recover(const std::vector<std::string>& folders, const std::string& app) {
   if (!load()) return 1;
+  // Mend: the journal's own first line chose the folder its changes were
+  // judged against, so a journal naming another folder deleted files there.
+  std::string why;
   if (const std::string named = outside(); !named.empty()) {
+    why = "names " + named + (folder_.empty() ? ", and no install folder" : ", outside the install folder " + folder_);
+  } else if (app_ != app || std::find(folders.begin(), folders.end(), folder_) == folders.end()) {
+    std::string ours;
+    for (const std::string& f : folders) ours += (ours.empty() ? "" : " or ") + f;
+    why = "is of the install folder " + folder_ + " (" + app_ + "), not of this installer's (" +
+          (ours.empty() ? std::string("none") : ours) + ", " + app + ")";
+  }
+  if (!why.empty()) {
     // Not the journal of an attempt of this installer: nothing is undone
     // by it, and it is kept for the user to see.
     if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
@@ -283,9 +294,7 @@ int Journal::recover() {
     const std::string aside = set_aside_name(path());
     const bool moved = MoveFileA(path().c_str(), aside.c_str());
     Box(nullptr,
-        "ERROR: the installation journal " + path() + " names " + named +
-            (folder_.empty() ? ", and no install folder" : ", outside the install folder " + folder_) +
-            ": nothing was undone; " +
+        "ERROR: the installation journal " + path() + " " + why + ": nothing was undone; " +
             (moved ? "the journal is set aside as " + aside : "it could not be set aside: remove it"),
         "Install Journal", MB_OK);
     return 1;

@@ -208,9 +208,9 @@ int SetupMain(HINSTANCE instance) {
   }
   RegisterDialogs();
   refuse_unreadable_settings();
-  RecoverInterruptedInstallation();
   read_startup_keys();
   refuse_paths_leaving();
+  RecoverInterruptedInstallation();
   if (!installed()) {
     // Mend: a failed installation ended with exit code 0, as a quit does.
     const int result = InstallLoop();

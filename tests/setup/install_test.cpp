@@ -362,12 +362,13 @@ TEST_F(Install, AKillAtAnyStepIsUndoneAtTheNextStart) {
   }
 }
 
-// A journal found at start undoes only what an attempt of the install
-// folder it records could have made; one that names anything else (a file
-// elsewhere, a way out with "..", a folder or a key of the user's) is set
-// aside with a box, and nothing of it is undone, not even what it names
-// inside the folder.  Each row deleted or moved the user's own file, or
-// the game's.
+// A journal found at start undoes only what an attempt of this installer
+// could have made: in the install folder it would use (the registry's, or
+// Setup.ini's on a drive it offers), for its AppName.  One of another
+// folder or game, or that names anything else (a file elsewhere, a way out
+// with "..", a folder or a key of the user's), is set aside with a box,
+// and nothing of it is undone, not even what it names inside the folder.
+// Each row deleted or moved the user's own file, or the game's.
 // A killed attempt's folder that holds a file since put there stays, and
 // the box says which folder and why (it said "ERROR" alone).
 TEST_F(Install, AFolderTheRollBackMustKeepIsNamedWithWhy) {
@@ -383,23 +384,32 @@ TEST_F(Install, AFolderTheRollBackMustKeepIsNamedWithWhy) {
   EXPECT_EQ(boxes[0].text, "ERROR: " + data + " cannot be removed: it holds files the installation did not write");
 }
 
-TEST_F(Install, AJournalNamingAnythingOutsideItsInstallFolderIsSetAside) {
-  const std::string x = win(target()), victime = win(cdrive / "JEUX/mes notes.txt");
+TEST_F(Install, AJournalOfAnotherFolderOrNamingAnythingOutsideItsFolderIsSetAside) {
+  const std::string x = win(target()), victime = win(cdrive / "JEUX/mes notes.txt"), jeux = win(cdrive / "JEUX");
   const std::string entete = "install\t" + x + "\tKalvenor\n", dedans = "file\t" + x + "/kv\n";
+  const std::string pas_le_sien = ", not of this installer's (" + x;
   struct Cas {
     std::string journal;
-    std::string named;  // what the box names first
+    std::string said;  // what the box says of it first
   } cas[] = {
-      {dedans + "file\t" + victime + "\n", "file " + x + "/kv, and no install folder"},
-      {entete + dedans + "file\t" + victime + "\n", "file " + victime + ", outside the install folder " + x},
-      {entete + dedans + "file\t" + x + "/../mes notes.txt\n", "file " + x + "/../mes notes.txt"},
-      {entete + dedans + "aside\t" + x + "/kv\t" + victime + "\n", "aside " + victime},
-      {entete + dedans + "aside\t" + x + "/kv\t" + victime + "\ncommit\n", "aside " + victime},
-      {entete + dedans + "folder\t" + win(cdrive / "JEUX/AUTRE/vide") + "\n", "folder " + win(cdrive / "JEUX/AUTRE/vide")},
-      {entete + dedans + "key\tAutre\n", "key Autre"},
-      {"install\t/\tKalvenor\nfile\t" + victime + "\n", "file " + victime + ", outside the install folder /"},
+      {dedans + "file\t" + victime + "\n", "names file " + x + "/kv, and no install folder"},
+      {entete + dedans + "file\t" + victime + "\n", "names file " + victime + ", outside the install folder " + x},
+      {entete + dedans + "file\t" + x + "/../mes notes.txt\n", "names file " + x + "/../mes notes.txt"},
+      // A folder whose name begins with the install folder's is another.
+      {entete + dedans + "file\t" + x + "2/f\n", "names file " + x + "2/f, outside the install folder " + x},
+      {entete + dedans + "aside\t" + x + "/kv\t" + victime + "\n", "names aside " + victime},
+      {entete + dedans + "aside\t" + x + "/kv\t" + victime + "\ncommit\n", "names aside " + victime},
+      {entete + dedans + "folder\t" + win(cdrive / "JEUX/AUTRE/vide") + "\n",
+       "names folder " + win(cdrive / "JEUX/AUTRE/vide")},
+      {entete + dedans + "key\tAutre\n", "names key Autre"},
+      {"install\t/\tKalvenor\nfile\t" + victime + "\n", "names file " + victime + ", outside the install folder /"},
       // A NUL ends the name for the file calls: another file than the one judged.
-      {entete + "file\t" + x + "/kv" + std::string(1, '\0') + "/autre\n", "file " + x + "/kv\\0/autre, outside"},
+      {entete + "file\t" + x + "/kv" + std::string(1, '\0') + "/autre\n", "names file " + x + "/kv\\0/autre, outside"},
+      // Everything inside its own first line's folder, which is not this
+      // installer's, or of another game.
+      {"install\t" + jeux + "\tKalvenor\nfile\t" + victime + "\n",
+       "is of the install folder " + jeux + " (Kalvenor)" + pas_le_sien},
+      {"install\t" + x + "\tAutre\n" + dedans, "is of the install folder " + x + " (Autre)" + pas_le_sien},
   };
   const std::string journal = compat::cp1252_to_utf8(setup::Journal::path());
   for (const Cas& c : cas) {
@@ -407,6 +417,7 @@ TEST_F(Install, AJournalNamingAnythingOutsideItsInstallFolderIsSetAside) {
     user_files();
     fs::create_directories(cdrive / "JEUX/AUTRE/vide");
     kvtest::write_file(target() + "/kv", "le jeu");
+    kvtest::write_file(target() + "2/f", "un autre jeu");
     ASSERT_EQ(GL_CreateKey("Autre"), 1);
     fs::remove(journal + ".set-aside");
     kvtest::write_file(journal, c.journal);
@@ -416,14 +427,13 @@ TEST_F(Install, AJournalNamingAnythingOutsideItsInstallFolderIsSetAside) {
     EXPECT_TRUE(fs::is_directory(cdrive / "JEUX/AUTRE/vide"));
     EXPECT_EQ(GL_TestIfExistKey("Autre"), 1);
     EXPECT_EQ(kvtest::read_text(target() + "/kv"), "le jeu");
+    EXPECT_EQ(kvtest::read_text(target() + "2/f"), "un autre jeu");
     EXPECT_FALSE(fs::exists(journal));
     EXPECT_EQ(kvtest::read_text(journal + ".set-aside"), c.journal);
     const auto boxes = compat::testing::message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Install Journal");
-    EXPECT_EQ(boxes[0].text.rfind("ERROR: the installation journal " + compat::host_to_cp1252(journal) + " names " +
-                                      c.named,
-                                  0),
+    EXPECT_EQ(boxes[0].text.rfind("ERROR: the installation journal " + compat::host_to_cp1252(journal) + " " + c.said, 0),
               0u)
         << boxes[0].text;
     EXPECT_NE(boxes[0].text.find(": nothing was undone; the journal is set aside as " +
@@ -432,6 +442,23 @@ TEST_F(Install, AJournalNamingAnythingOutsideItsInstallFolderIsSetAside) {
         << boxes[0].text;
   }
   GL_DeleteKey("Autre");
+}
+
+// The registry's install folder is this installer's too: an attempt killed
+// there after Setup.ini changed its [GET DIR] is undone.
+TEST_F(Install, AJournalOfTheRegistrysFolderIsUndone) {
+  const std::string ailleurs = cdrive / "AILLEURS";
+  kvtest::write_file(ailleurs + "/kv", "copie tuée");
+  ASSERT_EQ(GL_CreateKey("Vorn\\Kalvenor\\GameDirectory"), 1);
+  ASSERT_EQ(GL_SetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", win(ailleurs).c_str()), 1);
+  kvtest::write_file(compat::cp1252_to_utf8(setup::Journal::path()),
+                     "install\t" + win(ailleurs) + "\tKalvenor\nfolder\t" + win(ailleurs) + "\nfile\t" +
+                         win(ailleurs) + "/kv\n");
+  setup::RecoverInterruptedInstallation();
+  EXPECT_FALSE(fs::exists(ailleurs));
+  EXPECT_TRUE(compat::testing::message_boxes().empty());
+  EXPECT_FALSE(fs::exists(compat::cp1252_to_utf8(setup::Journal::path())));
+  GL_DeleteKey("Vorn");
 }
 
 // The journal's own failure is told as such: a folder in its place was

@@ -2,7 +2,8 @@
 // naming a path outside the disc is refused with its line, and the prompt
 // for a missing menu background can be cancelled; a registry or drives
 // file that cannot be read is refused, named; a failed installation ends
-// with exit code 1.
+// with exit code 1; a journal is undone at start only when it is of this
+// installer's folder.
 #include <sys/stat.h>
 
 #include <csignal>
@@ -93,6 +94,49 @@ TEST_F(Startup, AFailedInstallationEndsWithExitCode1) {
     c.undo();
   }
   EXPECT_EQ(GL_TestIfExistKey("Vorn\\Kalvenor"), 0);
+}
+
+// At start a journal is undone only when it is of this installer's install
+// folder: a killed attempt's files go, and a journal of another folder
+// deleted the user's files there.  The child says what it left.
+TEST_F(Startup, AtStartOnlyAJournalOfThisInstallersFolderIsUndone) {
+  write("Setup.ini",
+        "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nD:\\JEUX\\KALVENOR\r\n"
+        "[FILES TO COPY INSTALL MINI]\r\nkv\r\n\r\n");
+  write("kv", "game");
+  static std::string jeux, kalvenor, notes;
+  jeux = cdrive / "JEUX", kalvenor = jeux + "/KALVENOR", notes = jeux + "/mes notes.txt";
+  const std::string journal = compat::cp1252_to_utf8(setup::Journal::path());
+  auto w = [](const std::string& host) { return compat::host_to_cp1252(host); };
+  struct Case {
+    const char* what;
+    std::string journal;
+    const char* said;  // the child's boxes, then what it left
+  } cases[] = {
+      {"a killed attempt",
+       "install\t" + w(kalvenor) + "\tKalvenor\nfolder\t" + w(kalvenor) + "\nfile\t" + w(kalvenor) + "/kv\n",
+       "^left: notes$"},
+      {"another folder's", "install\t" + w(jeux) + "\tKalvenor\nfile\t" + w(notes) + "\n",
+       "^\\[message box\\] Install Journal: ERROR: the installation journal [^\n]*\nleft: attempt notes$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kvtest::write_file(kalvenor + "/kv", "copie tuée");
+    kvtest::write_file(notes, "à garder");
+    kvtest::write_file(journal, c.journal);
+    answers = {{112, IDCANCEL}};
+    EXPECT_EXIT(
+        {
+          std::atexit([] {
+            std::fprintf(stderr, "left:%s%s", std::filesystem::exists(kalvenor) ? " attempt" : "",
+                         kvtest::read_text(notes) == "à garder" ? " notes" : "");
+          });
+          setup::SetupMain(nullptr);
+        },
+        ::testing::ExitedWithCode(0), ::testing::ContainsRegex(c.said));
+    std::filesystem::remove_all(jeux);
+    std::filesystem::remove(journal + ".set-aside");
+  }
 }
 
 // A list that would copy from outside the disc, or write outside the

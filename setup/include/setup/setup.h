@@ -107,12 +107,13 @@ class Journal {
   int roll_back();
   // At start: finishes the commit, or rolls back the attempt, that an
   // earlier run left.  1 unless a folder it made cannot be removed.  It
-  // touches only what the attempt could have made: below the install
-  // folder the journal records (or that folder and its parents), the
-  // desktop entry of the game and its folders, the game's registry keys;
-  // a journal that names anything else is set aside (renamed), said in a
-  // box ("Install Journal"), and nothing is undone.
-  int recover();
+  // touches only what an attempt of this installer could have made: the
+  // journal's install folder and AppName must be one of `folders` (host
+  // paths, as the journal names them) and `app`; then below that folder (or
+  // the folder and its parents), the desktop entry of the game and its
+  // folders, the game's registry keys.  Any other journal is set aside
+  // (renamed), said in a box ("Install Journal"), and nothing is undone.
+  int recover(const std::vector<std::string>& folders, const std::string& app);
   // Takes a journal's bytes as recover takes them from its file: the
   // install folder and AppName, the changes (a line cut short, or of a
   // kind it does not know, is left out) and whether it was committed.
@@ -210,7 +211,11 @@ bool AddDesktopEntry(Journal& journal);
 // an attempt roll it back before the installer ends by the signal (at
 // other times they close its windows: compat/stop.h).
 int InstallLoop();
-// At start: what an installer killed during an attempt left is undone.
+// The install folders this installer would use, as host paths: the
+// registry's, and Setup.ini's [GET DIR] on each drive it offers.
+std::vector<std::string> InstallFolders();
+// At start: what an installer killed during an attempt left is undone, when
+// it was an attempt in one of InstallFolders (Journal::recover).
 void RecoverInterruptedInstallation();
 
 // Failures the tests inject into the installation, each firing once at its
@@ -235,6 +240,9 @@ bool fault_fires(Fault fault);
 // Dialog resources 112 (options), 102 (progress), 117 (yes/no text) and 118
 // (text with OK).
 void RegisterDialogs();
+// The install folder the options offer on a drive: [GET DIR] with the
+// drive's letter first, in upper case as its field shows it.
+std::string FolderOnDrive(char letter);
 // Dialog 112, modal: 0 for OK, 1 for quit.
 int ShowInstallOptions();
 // 0 for the confirming button; 1 for the refusing one or an error.
