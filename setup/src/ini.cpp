@@ -94,11 +94,6 @@ compat::HostFile ReadDataFile(const char* name, size_t max) {
   return compat::read_host_file(r->path, max);
 }
 
-std::string IniProblem() {
-  const int e = ReadDataFile(kIniName, kDataFileMax).error;
-  return e && e != ENOENT ? compat::host_file_error_text(e) : "";
-}
-
 int FindIniString(LineReader& in, const char* key, char* value) {
   value[0] = 0;
   if (!find_key(in, key, false)) return 0;
@@ -255,6 +250,73 @@ std::string FindUnfitInstallFolder() {
   const bool fits = v.size() > 3 && std::isalpha(static_cast<unsigned char>(v[0])) && v[1] == ':' && v[2] == '\\' &&
                     StaysInside(v.substr(3));
   return fits ? std::string() : "line " + std::to_string(in.line()) + ": [GET DIR] " + v;
+}
+
+std::string FindMissingValue(bool menu) {
+  std::string bytes;
+  if (!load(kIniName, bytes)) return {};
+  // A value line that is itself a key line ("[HELP]") is the next key: the
+  // value was taken out.
+  auto lacking = [](const char* value) {
+    const size_t n = std::strlen(value);
+    return n == 0 || (value[0] == '[' && value[n - 1] == ']');
+  };
+  // "" when the key has a value; else why not.
+  auto missing = [&](const char* key) -> std::string {
+    LineReader in(bytes, false);
+    if (!find_key(in, key, false)) return std::string(key) + " is missing";
+    const int at = in.line();
+    char value[kValueSize] = "";
+    if (in.gets(value, sizeof value)) TrimIniLine(value);
+    if (!lacking(value)) return {};
+    return "line " + std::to_string(at) + ": " + key + " has no value" +
+           (value[0] ? std::string(" (the line after it is the key ") + value + ")" : std::string());
+  };
+  auto first = [&](std::initializer_list<const char*> keys) {
+    for (const char* key : keys)
+      if (std::string why = missing(key); !why.empty()) return why;
+    return std::string();
+  };
+  auto has = [&](const char* key) {
+    LineReader in(bytes, false);
+    char value[kValueSize];
+    return FindIniString(in, key, value) && value[0];
+  };
+  if (!menu) {
+    if (std::string why = first({"[AppName]", "[AppExe]", "[GET DIR]"}); !why.empty()) return why;
+    // The list the installed test reads: it ends at its first empty line.
+    const char* list = "[FILES TO COPY INSTALL MINI]";
+    LineReader in(bytes, false);
+    if (!find_key(in, list, false)) return std::string(list) + " is missing";
+    const int at = in.line();
+    char entry[kValueSize];
+    if (in.gets(entry, sizeof entry)) TrimIniLine(entry);
+    else entry[0] = 0;
+    return entry[0] ? std::string() : "line " + std::to_string(at) + ": " + list + " lists no file";
+  }
+  if (std::string why = first({"[FOND SETUP]"}); !why.empty()) return why;
+  // What the buttons shown open.
+  if (has("[BTN A INSTALL]"))
+    if (std::string why = first({"[DIRECTX INSTALL]"}); !why.empty()) return why;
+  if (has("[BTN A TECHNIQUE]"))
+    if (std::string why = first({"[HELP]"}); !why.empty()) return why;
+  if (has("[BTN A PLUS]"))
+    if (std::string why = first({"[PlusTest]", "[PlusDir]"}); !why.empty()) return why;
+  // Each demo record: its text, and what a player shows.
+  for (int n = 0; n < kDemoMax; ++n) {
+    LineReader in(bytes, true);
+    DemoRecord r;
+    std::vector<int> lines;
+    const std::string header = demo_header(n);
+    if (!FindDemoRecord(in, header.c_str(), r, &lines)) break;
+    if (lacking(r.text_file)) return "line " + std::to_string(lines[1]) + ": " + header + " names no demo text file";
+    const bool ubb = std::strcmp(r.type, "UBB") == 0, tga = std::strcmp(r.type, "TGA") == 0;
+    if (!ubb && !tga && std::strcmp(r.type, "EXE") != 0) continue;
+    if (lacking(r.files[0])) return "line " + std::to_string(lines[12]) + ": " + header + " names nothing to play";
+    if (ubb || tga)
+      if (std::string why = first({ubb ? "[DemoPlayerUbb]" : "[DemoPlayerTga]"}); !why.empty()) return why;
+  }
+  return {};
 }
 
 void ParseTextFile(LineReader& in, DemoTexts& texts) {

@@ -1,6 +1,7 @@
 // Start-up: single instance, the disc's keys, the installed test, then the
 // installation, the hand-over to the installed copy, or the menu.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -69,6 +70,7 @@ void hand_over() {
 // current folder.
 void enter_disc() {
   const std::string background = IniValue("[FOND SETUP]");
+  if (background.empty()) return;  // refused next, naming this folder's Setup.ini
   if (GL_IsFileExist("SETUP.BIG") == 1 || GL_IsFileExist(background.c_str()) == 1) return;
   for (UINT kind : {DRIVE_CDROM, DRIVE_FIXED}) {
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
@@ -131,13 +133,38 @@ void read_menu_keys() {
              "[HELP]"});
 }
 
-// Ends the installer when Setup.ini is there but cannot be read (a device,
-// a FIFO, a huge file: it says why), names a path outside the disc or the
-// install folder, or offers an install folder that is not a whole path
-// (it names the line).
-void refuse_paths_leaving() {
-  if (const std::string problem = IniProblem(); !problem.empty()) {
-    Box(nullptr, "ERROR: " + std::string(kIniName) + " cannot be read: " + problem, kIniName, MB_OK);
+// The current folder, and Setup.ini in it, as host paths for the boxes.
+std::string current_folder() {
+  std::error_code ec;
+  return compat::host_to_cp1252(std::filesystem::current_path(ec).string());
+}
+std::string ini_path() { return current_folder() + "/" + kIniName; }
+
+// Ends the installer when Setup.ini lacks a value it needs: the box names
+// the file and the key.  Mend: a missing key read as an empty text, which
+// gave a blank installer whose OK did nothing, or a menu that asked for its
+// disc again and again for a background it could never find.
+void refuse_missing_value(bool menu) {
+  if (const std::string why = FindMissingValue(menu); !why.empty()) {
+    Box(nullptr, "ERROR: " + ini_path() + " " + why, kIniName, MB_OK);
+    Leave(1);
+  }
+}
+
+// Ends the installer when Setup.ini is not there (setup was started
+// outside the disc's folder: mend, it showed a blank installer) or cannot
+// be read (a device, a FIFO, a huge file: it says why), names a path
+// outside the disc or the install folder, offers an install folder that is
+// not a whole path (it names the line), or lacks a value it needs.
+void refuse_unusable_ini() {
+  if (const int error = ReadDataFile(kIniName, kDataFileMax).error; error == ENOENT) {
+    Box(nullptr,
+        "ERROR: there is no " + std::string(kIniName) + " in " + current_folder() +
+            ": setup must be started from the game disc's folder, the one that holds " + kIniName,
+        kIniName, MB_OK);
+    Leave(1);
+  } else if (error) {
+    Box(nullptr, "ERROR: " + ini_path() + " cannot be read: " + compat::host_file_error_text(error), kIniName, MB_OK);
     Leave(1);
   }
   if (const std::string leaving = FindPathLeaving(); !leaving.empty()) {
@@ -153,6 +180,7 @@ void refuse_paths_leaving() {
         kIniName, MB_OK);
     Leave(1);
   }
+  refuse_missing_value(false);
 }
 
 // Ends the installer when the registry or the drives file is there but
@@ -208,8 +236,8 @@ int SetupMain(HINSTANCE instance) {
   }
   RegisterDialogs();
   refuse_unreadable_settings();
+  refuse_unusable_ini();
   read_startup_keys();
-  refuse_paths_leaving();
   RecoverInterruptedInstallation();
   if (!installed()) {
     // Mend: a failed installation ended with exit code 0, as a quit does.
@@ -229,6 +257,7 @@ int SetupMain(HINSTANCE instance) {
   if (GL_IsExeRunning(key("[AppName]").c_str()) == 1) Leave();
   SetErrorMode(SEM_FAILCRITICALERRORS);
   enter_disc();
+  refuse_missing_value(true);
   st.window = CreateSetupWindow(0, 640, 480, instance);
   if (!st.window) return 0;
   GL_SetHwnd(st.window);

@@ -65,26 +65,26 @@ TEST_F(SetupIniFile, KeysFirstOccurrenceBlanksTabsLongLinesAndLineEnds) {
 // ever) and a huge file are refused at once, and the start says why.
 TEST_F(SetupIniFile, OnlyARegularFileOfAMegabyteAtMostIsRead) {
   const std::string ini = disc_file("Setup.ini");
-  EXPECT_EQ(setup::IniProblem(), "");  // missing: empty texts, no fault
+  auto error = [] { return setup::ReadDataFile("Setup.ini", setup::kDataFileMax).error; };
+  EXPECT_EQ(error(), ENOENT);
   ASSERT_EQ(::symlink("/dev/zero", ini.c_str()), 0);
   char value[setup::kValueSize] = "junk";
   EXPECT_EQ(setup::ReadIniString("[AppName]", value), 0);
-  EXPECT_EQ(setup::ReadDataFile("Setup.ini", setup::kDataFileMax).error, ENODEV);
-  EXPECT_EQ(setup::IniProblem(), "it is not a regular file (a device, a FIFO or a socket)");
+  EXPECT_EQ(error(), ENODEV);
   ::unlink(ini.c_str());
   ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
   EXPECT_EQ(setup::ReadIniString("[AppName]", value), 0);
   EXPECT_TRUE(setup::ReadIniList("[DIRECTORY MINI]").empty());
-  EXPECT_EQ(setup::IniProblem(), "it is not a regular file (a device, a FIFO or a socket)");
+  EXPECT_EQ(error(), ENODEV);
   ::unlink(ini.c_str());
 
   write("Setup.ini", "[AppName]\r\nKalvenor\r\n");
   EXPECT_EQ(setup::ReadIniString("[AppName]", value), 1);
-  EXPECT_EQ(setup::IniProblem(), "");
+  EXPECT_EQ(error(), 0);
   std::filesystem::resize_file(ini, std::uintmax_t{1} << 30);  // then zeros
   const kvtest::ThreadIo before = kvtest::thread_io();
   EXPECT_EQ(setup::ReadIniString("[AppName]", value), 0);
-  EXPECT_EQ(setup::IniProblem(), "it is far larger than such a file can be");
+  EXPECT_EQ(error(), EFBIG);
   EXPECT_LE(kvtest::thread_io_since(before).bytes_read, 4096);
 }
 
@@ -187,6 +187,38 @@ TEST_F(SetupIniFile, AnInstallFolderThatIsNotAFolderOfADriveIsFoundWithItsLine) 
   }
   ::unlink(disc_file("Setup.ini").c_str());
   EXPECT_EQ(setup::FindUnfitInstallFolder(), "");
+}
+
+// What the menu needs of Setup.ini: its background, what each button it
+// shows opens, and of each demo record its text, what it plays and its
+// player.  The first value lacking is found with its line: missing, empty,
+// or the next key's line (the value taken out).
+TEST_F(SetupIniFile, AValueTheMenuNeedsIsFoundLackingWithItsLine) {
+  const std::string menu = "[FOND SETUP]\r\nSETUP\\MENU.TGA\r\n[BTN A TECHNIQUE]\r\nSETUP\\A.TGA\r\n"
+                           "[HELP]\r\nLISEZMOI.HTM\r\n[DemoPlayerTga]\r\nTGAPLAYER.EXE\r\n";
+  const std::string demo = record("[DEMO0]", "DEMOS\\FOND0.TGA", {"A.TGA", "END"});
+  auto without = [](std::string text, const std::string& part) { return text.erase(text.find(part), part.size()); };
+  struct Case {
+    const char* what;
+    std::string ini;
+    std::string lacking;
+  } cases[] = {
+      {"everything", menu + demo, ""},
+      {"no background", without(menu, "[FOND SETUP]\r\nSETUP\\MENU.TGA\r\n") + demo, "[FOND SETUP] is missing"},
+      {"its value taken out", without(menu, "SETUP\\MENU.TGA\r\n") + demo,
+       "line 1: [FOND SETUP] has no value (the line after it is the key [BTN A TECHNIQUE])"},
+      {"a button's document empty", without(menu, "LISEZMOI.HTM") + demo, "line 5: [HELP] has no value"},
+      {"no document, and no button for it",
+       without(menu, "[BTN A TECHNIQUE]\r\nSETUP\\A.TGA\r\n[HELP]\r\nLISEZMOI.HTM\r\n") + demo, ""},
+      {"no player", without(menu, "[DemoPlayerTga]\r\nTGAPLAYER.EXE\r\n") + demo, "[DemoPlayerTga] is missing"},
+      {"a record without its text", menu + without(demo, "DEMOS\\DEMO0.TXT"), "line 11: [DEMO0] names no demo text file"},
+      {"a record with nothing to play", menu + record("[DEMO0]", "DEMOS\\FOND0.TGA", {"END"}),
+       "line 22: [DEMO0] names nothing to play"},
+  };
+  for (const Case& c : cases) {
+    write("Setup.ini", c.ini);
+    EXPECT_EQ(setup::FindMissingValue(true), c.lacking) << c.what;
+  }
 }
 
 TEST_F(SetupIniFile, AFileCutInsideARecordDoesNotListIt) {

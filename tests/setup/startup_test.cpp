@@ -1,14 +1,15 @@
-// Start-up: a Setup.ini missing or without keys reads as empty texts, one
-// naming a path outside the disc is refused with its line, and the prompt
-// for a missing menu background can be cancelled; a registry or drives
-// file that cannot be read is refused, named; a failed installation ends
-// with exit code 1; a journal is undone at start only when it is of this
-// installer's folder.
+// Start-up: a Setup.ini missing or lacking a value it needs is refused,
+// naming the file and the key, and one naming a path outside the disc
+// with its line; the prompt for a missing menu background can be
+// cancelled; a registry or drives file that cannot be read is refused,
+// named; a failed installation ends with exit code 1; a journal is undone
+// at start only when it is of this installer's folder.
 #include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,6 +25,20 @@ namespace {
 
 using setup_test::SetupTest;
 
+// A text as a death test's pattern: its characters, none of them special.
+std::string Exactly(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (std::strchr("\\.[]()*+?{}|^$", c)) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// What a death test's child says of its own disc folder (each run of the
+// test makes its own): any folder named as the fixture names it.
+const char* const kDisc = "/[^ ]*/setup-disc-[^/ ]*";
+
 class Startup : public SetupTest {
  protected:
   void SetUp() override {
@@ -32,40 +47,68 @@ class Startup : public SetupTest {
   }
 };
 
-// A Setup.ini that is missing, or lacks keys, gives empty texts: the
-// options dialog comes with an empty folder, which it does not accept, and
-// the installer ends when the player quits it, having written nothing.
-TEST_F(Startup, AMissingSetupIniOrKeyReadsAsEmpty) {
+// A Setup.ini that is not there (setup started outside the disc's folder),
+// or lacks a value the installer needs, is refused at start, the box naming
+// the file and the key: it gave a blank installer whose OK did nothing,
+// ending with exit code 0.
+TEST_F(Startup, ASetupIniLackingAValueItNeedsIsRefusedNamingTheFileAndTheKey) {
+  const std::string whole =
+      "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nC:\\KALVENOR\r\n"
+      "[FILES TO COPY INSTALL MINI]\r\nkv\r\n\r\n";
+  const std::string ini = std::string("ERROR: ") + kDisc + Exactly("/Setup.ini ");
   struct Case {
     const char* what;
-    const char* ini;  // nullptr: no Setup.ini
+    const char* bytes;  // nullptr: no Setup.ini; "": the whole one
+    std::string cut;    // the part of the whole one taken out, if any
+    std::string said;
   } cases[] = {
-      {"no Setup.ini", nullptr},
-      {"no [GET DIR]", "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[FILES TO COPY INSTALL MINI]\r\nkv\r\n\r\n"},
+      {"no Setup.ini", nullptr, "",
+       std::string("ERROR: there is no Setup\\.ini in ") + kDisc +
+           Exactly(": setup must be started from the game disc's folder, the one that holds Setup.ini")},
+      {"empty", "", whole, ini + Exactly("[AppName] is missing")},
+      {"one byte", "[", "", ini + Exactly("[AppName] is missing")},
+      {"half", "", whole.substr(whole.size() / 2), ini + Exactly("line 5: [GET DIR] has no value")},
+      {"no [GET DIR]", "", "[GET DIR]\r\nC:\\KALVENOR\r\n", ini + Exactly("[GET DIR] is missing")},
+      {"a value taken out", "", "KV.EXE\r\n",
+       ini + Exactly("line 3: [AppExe] has no value (the line after it is the key [GET DIR])")},
+      {"no file to copy", "", "kv\r\n", ini + Exactly("line 7: [FILES TO COPY INSTALL MINI] lists no file")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ::unlink(disc_file("Setup.ini").c_str());
-    if (c.ini) write("Setup.ini", c.ini);
-    answers = {{112, IDOK}, {112, IDCANCEL}};  // OK on the empty folder, then quit
-    EXPECT_EXIT(
-        {
-          static std::vector<int>* dialogs;
-          static std::vector<std::string>* folders;
-          dialogs = &seen;
-          folders = &texts;
-          std::atexit([] {
-            std::string shown;
-            for (size_t i = 0; i < dialogs->size(); ++i)
-              shown += std::to_string((*dialogs)[i]) + "[" + (*folders)[i] + "] ";
-            if (compat::testing::message_boxes().empty()) shown += "no box";
-            std::fputs(shown.c_str(), stderr);
-          });
-          setup::SetupMain(nullptr);
-        },
-        ::testing::ExitedWithCode(0), "^112\\[\\] 112\\[\\] no box$");
-    EXPECT_TRUE(std::filesystem::is_empty(cdrive.path()));
+    if (c.bytes) {
+      std::string bytes = *c.bytes ? c.bytes : whole;
+      if (!c.cut.empty()) bytes.erase(bytes.find(c.cut), c.cut.size());
+      write("Setup.ini", bytes);
+    }
+    EXPECT_EXIT(setup::SetupMain(nullptr), ::testing::ExitedWithCode(1),
+                ::testing::ContainsRegex("\\[message box\\] Setup\\.ini: " + c.said + "\n"));
   }
+}
+
+// The installed copy's menu without its background's value (the line after
+// its key taken out) asked for the disc again and again, at once on every
+// answer: refused at start, naming the file and the key.
+TEST_F(Startup, AMenuWithoutItsBackgroundIsRefusedNamingTheFileAndTheKey) {
+  write("Setup.ini",
+        "[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nC:\\KALVENOR\r\n"
+        "[FILES TO COPY INSTALL MINI]\r\nkv\r\n\r\n[FOND SETUP]\r\n[DIRECTX INSTALL]\r\nDIRECTX.HTM\r\n");
+  write("kv", "game");
+  // Installed here: the menu's path.
+  const std::string here = compat::host_to_cp1252(std::filesystem::current_path().string());
+  ASSERT_EQ(GL_CreateKey("Vorn\\Kalvenor\\GameDirectory"), 1);
+  ASSERT_EQ(GL_SetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", here.c_str()), 1);
+  EXPECT_EXIT(
+      {
+        compat::testing::script_message_box_answers({IDOK, IDOK, IDCANCEL});
+        setup::SetupMain(nullptr);
+      },
+      ::testing::ExitedWithCode(1),
+      ::testing::ContainsRegex(std::string("^\\[message box\\] Setup\\.ini: ERROR: ") + kDisc +
+                               Exactly("/Setup.ini line 10: [FOND SETUP] has no value (the line after it is "
+                                       "the key [DIRECTX INSTALL])\n") +
+                               "$"));  // its only box
+  GL_DeleteKey("Vorn");
 }
 
 // A failed installation ends with exit code 1, as a box says why: it ended

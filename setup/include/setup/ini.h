@@ -59,6 +59,16 @@ std::string FindPathLeaving();
 // the options do not accept).
 std::string FindUnfitInstallFolder();
 
+// The first value Setup.ini lacks that the installer needs, or "": a key
+// missing ("[AppName] is missing"), or whose value is empty or is itself a
+// key line, the value taken out ("line 56: [FOND SETUP] has no value (the
+// line after it is the key [DIRECTX INSTALL])").  At start: [AppName], [AppExe],
+// [GET DIR] and a MINI file list of at least one file.  For the menu
+// (`menu`): its background, what each button shown opens ([DIRECTX
+// INSTALL], [HELP], [PlusTest] and [PlusDir]), and of each demo record its
+// text file, its first file line and its player.
+std::string FindMissingValue(bool menu);
+
 struct DemoRecord {
   char big_file[kRecordFieldSize] = {};    // line 1, may be empty
   char text_file[kRecordFieldSize] = {};   // line 2
@@ -94,9 +104,6 @@ constexpr size_t kDataFileMax = 1 << 20;
 // only a regular file of at most `max` bytes (a device or a FIFO is
 // refused, never waited on).
 compat::HostFile ReadDataFile(const char* name, size_t max);
-// Why Setup.ini, there, cannot be read (an English sentence), or "" when
-// it can or is missing (a missing file reads as empty texts).
-std::string IniProblem();
 
 // The byte reader behind every lookup: fgets over a whole file, with the
 // text-mode rule (a CR before LF is dropped) when asked.  Exposed for the
