@@ -573,15 +573,18 @@ TEST(GouverneurRun, ALostElectionWaitsForTheVerdictThenTheGameEnds) {
                        attend();
                        return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", b);
                      }});
-  // The verdict leaves nothing: the credits come at once, no click asked.
-  p.pas.push_back({"verdict", [attend, d = p.dossier] {
+  p.pas.push_back({"verdict", [attend] {
                      attend();
-                     jeurun::Generique::Attendre(d + "/generique", 1500);
                      return jeurun::CliquerZone(hWndDialog, pHCtransparance1, "CoupEtatNon", 0);
                    }});
-  p.pas.push_back({"fin", [] {
+  p.pas.push_back({"fin", [d = p.dossier] {
                      EXPECT_FALSE(Election_On);
                      EXPECT_FALSE(tEtatJoueur[3]);
+                     EXPECT_TRUE(RunFlags & RF_GAME_OVER);
+                     jeurun::Generique::Attendre(d + "/generique", 1500);
+                     RECT r{};
+                     GetWindowRect(hWndMap, &r);
+                     jeurun::Cliquer((r.left + r.right) / 2, (r.top + r.bottom) / 2);
                      return true;
                    }});
   p.pas.push_back({"rejouer",

@@ -540,30 +540,20 @@ TEST_P(PartieDefaite, ALostElectionFromASavedGameIsSettledAsTheRulesSay) {
   Programme(p, 3, 5);
   if (d.ordre) Programme(p, 8, d.ordre);
   p.pas.push_back({"lancer", [] { return jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1); }});
-  const bool verdict = std::string(d.action) == "CoupEtatNon";
-  p.pas.push_back({"perdue", [d, verdict, images = p.dossier] {
+  p.pas.push_back({"perdue", [d] {
                      EXPECT_LT(ptElection[kEtat]->Score, 0.42f);
                      EXPECT_EQ(jeurun::Classe(), "NRDIALOG");
                      EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Vous avez perdu les élections");
                      EXPECT_TRUE(Election_On);
-                     if (verdict) jeurun::Generique::Attendre(images + "/generique", 1500);
                      return jeurun::CliquerZone(hWndDialog, pHCtransparance1, d.action, 0);
                    }});
-  // A failed coup's telex waits for a click before the credits; the
-  // verdict, with no telex, brings them at once and then the start pages.
-  p.pas.push_back({"reglee",
-                   [d, verdict] {
-                     if (verdict && (hWndCredits || !DepartJeuEnCours)) return false;
+  p.pas.push_back({"reglee", [d] {
                      EXPECT_FALSE(Election_On);
-                     EXPECT_EQ(dial_ouvert != 0, verdict);  // the start pages
+                     EXPECT_FALSE(dial_ouvert);
                      EXPECT_EQ(tEtatJoueur[kEtat] != 0, d.garde);
-                     EXPECT_EQ((RunFlags & RF_GAME_OVER) != 0, !d.garde && !verdict) << RunFlags;
-                     if (verdict) {
-                       EXPECT_EQ(jeurun::Generique::Clics(), 2);
-                     }
+                     EXPECT_EQ((RunFlags & RF_GAME_OVER) != 0, !d.garde) << RunFlags;
                      return true;
-                   },
-                   40});
+                   }});
   if (d.garde) {
     // Kept by force, not elected: the laws stay greyed and closed.
     p.pas.push_back({"lois-grisees", [] {
@@ -873,26 +863,20 @@ TEST_P(PresidentDefait, ALostCountryEndsTheGameAndTheCreditsLeadToANewOne) {
                      EXPECT_EQ(NiveauElec, 1);
                      return jeurun::CliquerZone(hWndDialog, pHCElec, "CalculeElection", 1);
                    }});
-  // A failed coup's telex waits for a click before the credits; the
-  // verdict, with no telex, brings them at once.
-  static bool verdict;
-  verdict = std::string(d.action) == "CoupEtatNon";
-  p.pas.push_back({"perdue", [images = p.dossier] {
+  p.pas.push_back({"perdue", [] {
                      EXPECT_EQ(jeurun::Titre(pHCtransparance1), "Vous avez perdu les élections");
                      EXPECT_TRUE(Election_On);
-                     if (verdict) jeurun::Generique::Attendre(images + "/generique", 1500);
                      return jeurun::CliquerZone(hWndDialog, pHCtransparance1, d.action, 0);
                    }});
-  p.pas.push_back({"fin", [images = p.dossier] {
+  p.pas.push_back({"fin", [d = p.dossier] {
                      EXPECT_FALSE(Election_On);
                      EXPECT_FALSE(tPaysJoueur[pays]);
-                     if (verdict) return true;
                      EXPECT_TRUE(RunFlags & RF_GAME_OVER) << RunFlags;
-                     jeurun::Generique::Attendre(images + "/generique", 1500);
+                     jeurun::Generique::Attendre(d + "/generique", 1500);
                      return true;
                    }});
   p.pas.push_back({"fin-clic", [] {
-                     if (!verdict) CliquerCarte();
+                     CliquerCarte();
                      return true;
                    }});
   NouvellePartie(p);

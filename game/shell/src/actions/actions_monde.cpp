@@ -14,7 +14,6 @@
 #include "shell/aide.h"
 #include "shell/cinema.h"
 #include "shell/etat_panneaux.h"
-#include "shell/fin_partie.h"
 #include "shell/globals.h"
 #include "shell/hypercontrol.h"
 #include "shell/kvapp.h"
@@ -163,12 +162,10 @@ int CoupEtatOui(int) {
   return 0;
 }
 
-// A verdict that leaves the player nothing ends the game with no telex to
-// read: the credits come at once rather than after a click on a map that
-// says nothing.
+// A verdict that leaves the player nothing ends the game with no telex: a
+// click on a panel, the map or the frame then runs the end.
 int CoupEtatNon(int) {
   Verdict(false);
-  if (RunFlags & RF_GAME_OVER) GameOverSequence();
   return 0;
 }
 
