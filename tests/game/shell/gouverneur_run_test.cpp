@@ -54,28 +54,6 @@ bool Repondre() {
 
 bool JeuLibre() { return !dial_ouvert && !Election_On && (RunFlags & RF_MAP) && !DepartJeuEnCours; }
 
-// The governor of country `pays` on the eve of his first state election
-// (31 December 2009), as the only save of the install folder: the third
-// country's wins it, the first's loses it.
-bool SauverGouverneur(int pays, const std::string& disque, const std::string& install) {
-  const std::string role = "GOUVSCRUT" + std::to_string(pays), sav = role + ".sav";
-  std::filesystem::create_directories(install + "/saves");
-  return kvtest::with_shared_folder(
-      "roles/" + role, {"tools/kvrun/kvrun", "tools/mkdata/mkdata"},
-      [&](const std::string& dossier) {
-        rolesauve::Kvrun(disque, "--sample --governor " + std::to_string(pays) + " --days 3652 --save '" + dossier +
-                                     "/" + sav + "'",
-                         dossier);
-        return kvtest::file_exists(dossier + "/" + sav);
-      },
-      [&](const std::string& dossier) {
-        std::error_code ec;
-        std::filesystem::copy_file(dossier + "/" + sav, install + "/saves/" + sav,
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-        return !ec;
-      });
-}
-
 bool Preparer(const kvtest::TempDir& dir, jeurun::Parcours& p, const std::string& nom, int pays = 3) {
   if (!jeurun::PreparerDisque(dir) || !SauverGouverneur(pays, dir / "disc", dir / "install")) return false;
   ChargerAuDepart(p, dir, nom);

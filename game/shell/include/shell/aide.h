@@ -31,8 +31,8 @@ extern PROCESS_INFORMATION HelpProcessInformation;
 void LancerAide(int sujet);
 // F1: the topic of the current screen.
 void AfficheHelp();
-// The help is over: the run flags it found come back (unless something
-// set others meanwhile), HelpProcessEnCours = 0.
+// The help is over: the run flags it found come back (unless flags were
+// set outright meanwhile), HelpProcessEnCours = 0.
 void FinAide();
 // Ends the viewer if it runs (a failure already come is told first), then
 // FinAide.

@@ -24,11 +24,21 @@ constexpr int32_t RF_GAME_OVER = 0x200;  // every panel refuses clicks
 
 extern int32_t RunFlags;
 // Stores the flags, except after game over, when only 0x100 is taken.
+// Flags set outright start afresh: no screen that took them before (next)
+// gives anything back.
 void SetRunFlags(int32_t value);
-// A screen that stops the game for a while (the help) sets its flags and,
-// at its end, gives back those it found, unless they were set since.
-void PrendreRunFlags(int32_t value);
-void RendreRunFlags();
+// The screens that stop the game while they show: a page over the map (the
+// overlay or the election window, with a conversation in it), the telex
+// journal, the help.  Each takes the flags as it shows and gives back
+// those it found as it goes; one that goes from under another leaves what
+// it found to the one over it, and one shown anew over others stands over
+// them.  Nothing is given back over game over.
+// Mend: the plain steps set 0xFF as each of these went and let time run
+// behind another still shown (the journal under a page, a page under the
+// journal).
+enum class Arret : uint8_t { Page, Journal, Aide };
+void PrendreRunFlags(Arret arret, int32_t value);
+void RendreRunFlags(Arret arret);
 
 // Time base.
 extern uint32_t TimerInc, Timer16, TimerMove, TimerHeures, TimerAnim;

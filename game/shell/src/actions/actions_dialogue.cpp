@@ -79,7 +79,9 @@ int ExitDialog(int lancer) {
   hWndDialog = nullptr;
   dial_ouvert = 0;
   FullWin_On = 0;
-  SetRunFlags(0xFF);
+  // Mend: the page gives back the flags it found, where the plain 0xFF let
+  // time run behind the telex journal it was opened over.
+  RendreRunFlags(Arret::Page);
   UpdateMap();
   UpdateStatis();
   for (uint8_t& b : info)

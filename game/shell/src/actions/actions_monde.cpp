@@ -220,7 +220,7 @@ void Journal() {
     pInfo = cJournal.GetInformation(e);
     if (!pInfo) return;
     PushHWin();
-    SetRunFlags(0xDF);  // time stops while the newspaper shows
+    PrendreRunFlags(Arret::Journal, 0xDF);  // time stops while the newspaper shows
     NumHWinStat = 39;
   } else {
     SelectNumHWin(-1);
@@ -230,9 +230,10 @@ void Journal() {
 
 void EffaceJournal() {
   if (NumHWinStat != 39) return;
-  // Time stays still behind an election that waits for the player: its
-  // window keeps the flags it set.
-  SetRunFlags(Election_On ? RF_MODAL : 0xFF);
+  // Mend: the journal gives back the flags it found, where the plain 0xFF
+  // let time run behind the page it was opened over (an option page, an
+  // election waiting for the player).
+  RendreRunFlags(Arret::Journal);
   PopHWin();
   if (NumHWinStat == 39) SelectNumHWin(-1);
   UpdateStatis();

@@ -349,7 +349,8 @@ void Rejouer() {
   OublierJoueur();  // whatever the start state holds, the player holds nothing yet
   Theme = -1;
   InitTheme(0);
-  RunFlags = 0xFF;  // a new game: also after game over
+  RunFlags &= ~RF_GAME_OVER;  // a new game: also after game over
+  SetRunFlags(0xFF);
   pbmDialog = pbmElec;
   SelectDepartJeu = 1;
   NumHWinDial = NumHWinTrans = 2;

@@ -29,7 +29,13 @@ class ShellDialogue final : public IDialogueShell {
     ::EffaceDialogue();
     return 0;
   }
-  void SetRunFlags(int32_t flags) override { ::SetRunFlags(flags); }
+  // Mend: the end of a conversation (its 0xFF) gives back the flags its
+  // page found, where flags set outright let time run behind a telex the
+  // page was opened over; the page shown again after it takes them anew.
+  void SetRunFlags(int32_t flags) override {
+    if (flags == 0xFF) RendreRunFlags(Arret::Page);
+    else ::SetRunFlags(flags);
+  }
   void DrawClone() override { ::DrawClone(nullptr); }
   void SetLetDrawTheClone(int32_t v) override { LetDrawTheClone = v; }
   int32_t InterlocuteurSelectionne() override { return interlocuteur_selectionne; }

@@ -168,6 +168,10 @@ void Monter() {
 }
 
 void SelectNumHWin(int page) {
+  // Mend: the telex journal that another page replaces goes as EffaceJournal
+  // takes it away, its flags given back: the plain steps left time stopped
+  // with no telex shown (F9 or the tab of the theme already chosen).
+  if (NumHWinStat == 39 && page != 39) RendreRunFlags(Arret::Journal);
   if (page != -1) {
     NumHWinStat = page;
     return;

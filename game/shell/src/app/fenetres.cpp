@@ -495,7 +495,7 @@ int OpenDialog(CHyperControl* hc, int page, int largeur, int hauteur) {
     hc->Update(nullptr);
   }
   if (hWndDialog) InvalidateRect(hWndDialog, nullptr, TRUE);
-  SetRunFlags(RF_MODAL);
+  PrendreRunFlags(Arret::Page, RF_MODAL);
   if (page >= 15 && page <= 18) {
     ptxtResultGrandChantier = txtVide;  // a launch is told while its window shows, not the next time
     OffsetTrans = Xgc1;
@@ -518,7 +518,7 @@ int OpenElec(CHyperControl* hc, int page, int largeur, int hauteur) {
                                hauteur, hWndApp, nullptr, hInst, nullptr);
   if (hc) hc->NewHWin(page);
   if (hWndDialog) InvalidateRect(hWndDialog, nullptr, TRUE);
-  SetRunFlags(RF_MODAL);
+  PrendreRunFlags(Arret::Page, RF_MODAL);
   dial_ouvert = 1;
   return 1;
 }

@@ -5,6 +5,7 @@
 #include "shell/mainloop.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "model/map.h"
@@ -26,16 +27,23 @@ int32_t ClicX = 0, ClicY = 0;
 int32_t HelpProcessEnCours = 0;
 
 namespace {
-uint32_t g_reglages = 0;  // the flags set so far
-// The flags given back at the end of PrendreRunFlags's screen, while
-// nothing set them since (g_reglages still g_pris_a).
-bool g_pris = false;
-int32_t g_rendre = 0;
-uint32_t g_pris_a = 0;
-}  // namespace
 
-void SetRunFlags(int32_t value) {
-  ++g_reglages;
+// The screens that took the flags, in the order they came, each with the
+// flags it found.
+struct Pris {
+  Arret arret;
+  int32_t trouve;
+};
+Pris g_pris[3];
+int g_nb_pris = 0;
+
+int Index(Arret arret) {
+  for (int i = 0; i < g_nb_pris; ++i)
+    if (g_pris[i].arret == arret) return i;
+  return -1;
+}
+
+void Poser(int32_t value) {
   if (RunFlags & RF_GAME_OVER) {
     if (value == RF_CREDITS) RunFlags = value;
     return;
@@ -43,17 +51,35 @@ void SetRunFlags(int32_t value) {
   RunFlags = value;
 }
 
-void PrendreRunFlags(int32_t value) {
-  const int32_t avant = RunFlags;
-  SetRunFlags(value);
-  g_pris = true;
-  g_rendre = avant;
-  g_pris_a = g_reglages;
+// Takes screen i out of the list: what it found goes to the one over it.
+void Oter(int i) {
+  if (i + 1 < g_nb_pris) g_pris[i + 1].trouve = g_pris[i].trouve;
+  for (int j = i; j + 1 < g_nb_pris; ++j) g_pris[j] = g_pris[j + 1];
+  --g_nb_pris;
 }
 
-void RendreRunFlags() {
-  if (g_pris && g_reglages == g_pris_a) RunFlags = g_rendre;
-  g_pris = false;
+}  // namespace
+
+void SetRunFlags(int32_t value) {
+  g_nb_pris = 0;
+  Poser(value);
+}
+
+void PrendreRunFlags(Arret arret, int32_t value) {
+  const int i = Index(arret);
+  // Shown anew over others, a screen stands over what shows now.
+  if (i < 0 || i + 1 < g_nb_pris) {
+    if (i >= 0) Oter(i);
+    g_pris[g_nb_pris++] = {arret, RunFlags};
+  }
+  Poser(value);
+}
+
+void RendreRunFlags(Arret arret) {
+  const int i = Index(arret);
+  if (i < 0) return;
+  if (i + 1 == g_nb_pris) Poser(g_pris[i].trouve);
+  Oter(i);
 }
 
 uint32_t TicksEntre(int64_t lap, int64_t now, int64_t frequency) {

@@ -113,7 +113,7 @@ void LancerAide(int sujet) {
   HelpProcessEnCours = 1;
   g_quittee = g_revenue = false;
   g_echec = nullptr;
-  PrendreRunFlags(RF_MODAL);
+  PrendreRunFlags(Arret::Aide, RF_MODAL);
   g_page = GetExtNameFile(PageAide(sujet).c_str());
   const compat::OpenFailure echec = compat::open_document(hWndApp, g_page.c_str(), &HelpProcessInformation.hProcess);
   // Not started: the watch sees the help ended and tells why.
@@ -142,7 +142,7 @@ bool AideTerminee() {
 }
 
 void FinAide() {
-  RendreRunFlags();
+  RendreRunFlags(Arret::Aide);
   HelpProcessEnCours = 0;
 }
 
