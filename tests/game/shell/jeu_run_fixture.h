@@ -108,6 +108,9 @@ class Garde {
 // The run is on the virtual clock: the program's time is the same however
 // busy the machine.
 inline int Lancer(void (*tour)()) {
+  // The pointer where a new process has it (the screen's middle), not where
+  // the run before left it: a help bubble under it would wake the loop.
+  SetCursorPos(512, 384);
   SetTourHook(tour);
   compat::testing::use_virtual_clock(true);
   Garde::Debut();
