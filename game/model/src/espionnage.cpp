@@ -18,8 +18,11 @@ namespace {
 constexpr int TELEX_PAIX = 150;
 
 // A country's laboratories, where a patent is spotted, stolen or handed
-// over: the research of its capital, the state of its head of espionage.
-CRecherche* RechercheDuPays(int pays) { return ptRecherche[ActeurMonde().CapitalePays(pays)]; }
+// over: the country's research object.
+CRecherche* Laboratoires(int pays) {
+  int r = RechercheDuPays(pays);
+  return r >= 0 ? ptRecherche[r] : nullptr;
+}
 
 constexpr SSujetEspion E(int n) {
   return {static_cast<UIdSujet>(0x1600 + n), 1.0f,
@@ -88,8 +91,8 @@ int CEspionnage::RecevoirReponse(uint16_t numero, uint8_t c) {
       ActeurMonde().DebuterGuerre(c, ActeurMonde().PaysDeEtat(etat));
       break;
     case RES_BREVET: {
-      if (cible >= NB_PAYS || !RechercheDuPays(cible)) break;
-      int i = RechercheDuPays(cible)->GetNewBrevet();
+      if (!Laboratoires(cible)) break;
+      int i = Laboratoires(cible)->GetNewBrevet();
       if (i < 0) return 1;
       Lancer(c, 0, cible, i);
       int capitale = ActeurMonde().CapitalePays(c);
@@ -168,7 +171,7 @@ void CEspionnage::RunMois(uint8_t a) {
     }
     if (reussi) {
       if (j == 0) {
-        if (RechercheDuPays(p) && op.Valeur >= 0 && op.Valeur < NB_INVENTIONS) RechercheDuPays(p)->AddNewBrevet(op.Valeur);
+        if (Laboratoires(p) && op.Valeur >= 0 && op.Valeur < NB_INVENTIONS) Laboratoires(p)->AddNewBrevet(op.Valeur);
       } else if (j == 1) {
         // Bit (value & 31): bits 8-31 fall outside the byte.
         const uint32_t bit = 1u << (static_cast<uint32_t>(op.Valeur) & 31);

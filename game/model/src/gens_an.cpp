@@ -362,8 +362,7 @@ void CGens::Naitre() {
 
   double g = 0.5;
   if (pEtat) {
-    int pays = ModelMonde().PaysDeEtat(pEtat->NumEtat);
-    if (InventionDe(pays, 36)) {
+    if (InventionDe(RechercheDuPays(ModelMonde().PaysDeEtat(pEtat->NumEtat)), 36)) {
       if (pEtat->LoiEnVigueur(72)) g = 0.8;
       if (pEtat->LoiEnVigueur(71)) g -= 0.3;
     }

@@ -10,6 +10,7 @@
 #include "model/champs.h"
 #include "model/host.h"
 #include "model/monde.h"
+#include "model/recherche.h"
 #include "model/sauvegarde.h"
 
 const char* const ttJour[7] = {"Lun", "Mar", "Mer", "Jeu", "Ven", "Sam", "Dim"};
@@ -85,9 +86,9 @@ void CHorloge::Run(int32_t minutes) {
 }
 
 // Days 1-15: states 2(d-1) and 2(d-1)+1; day 16: state 30; days 17-21:
-// country d-17 with its presidency, the research object of the same number
-// (so states 0 to 4 research twice a month), its government, espionage and
-// claimants under the actor number 31 + country.
+// country d-17 with its presidency, its research object (so the capitals
+// research twice a month), its government, espionage and claimants under
+// the actor number 31 + country.
 void CHorloge::JourModele() {
   IModelMonde& m = ModelMonde();
   auto etat = [&m](int s) {
@@ -106,7 +107,7 @@ void CHorloge::JourModele() {
     int p = Jour - 17;
     m.PaysRunMois(p);
     m.PresidenceRunMois(p);
-    m.RunRecherche(p);
+    m.RunRecherche(RechercheDuPays(p));
     m.GouvernementRunMois(p + 31);
     m.EspionnageRunMois(p + 31);
     m.RevendicateurRunMois(p + 31);

@@ -70,12 +70,15 @@ int CPays::GetMustEtatMilitaire(int arme) const {
 
 float CPays::GetForceMilitaire() const {
   IPaysEtats& etats = PaysEtats();
+  // The bonus of the country's research, the same for the bases of every
+  // state.
+  const int r = RechercheDuPays(NumPays);
+  float f = etats.StatutInvention(r, 1) == INV_APPLIQUEE ? 1.05f : 1.0f;
+  if (etats.StatutInvention(r, 24) == INV_APPLIQUEE) f += 0.1f;
+  if (etats.StatutInvention(r, 37) == INV_APPLIQUEE) f += 0.1f;
+  if (etats.StatutInvention(r, 46) == INV_APPLIQUEE) f += 0.2f;
   float total = 0;
   for (int e = PremierEtat; e <= DernierEtat; ++e) {
-    float f = etats.StatutInvention(e, 1) == INV_APPLIQUEE ? 1.05f : 1.0f;
-    if (etats.StatutInvention(e, 24) == INV_APPLIQUEE) f += 0.1f;
-    if (etats.StatutInvention(e, 37) == INV_APPLIQUEE) f += 0.1f;
-    if (etats.StatutInvention(e, 46) == INV_APPLIQUEE) f += 0.2f;
     float force = 0;
     for (int k = 0; k < 3; ++k) force += etats.EtatNbConst(e, k) * etats.EtatEfficaciteConst(e, k);
     total += force * f;
@@ -118,11 +121,10 @@ float CPays::GetValeurSujet(UIdSujet sujet) {
   }
   if (n >= 6 && n <= 10) {
     int k = n - 6;
-    if (tPaysJoueur[k] || !autre(k) || !ptPays[k] || etats.StatutOperationEspion(NumPays, 0) != 0) return 0.0f;
-    // The laboratories of each country: its capital's research.
-    int brevet = etats.NouveauBrevet(ptPays[k]->EtatCapitale);
+    if (tPaysJoueur[k] || !autre(k) || etats.StatutOperationEspion(NumPays, 0) != 0) return 0.0f;
+    int brevet = etats.NouveauBrevet(RechercheDuPays(k));
     if (brevet < 0) return 0.0f;
-    int statut = etats.StatutInvention(EtatCapitale, brevet);
+    int statut = etats.StatutInvention(RechercheDuPays(NumPays), brevet);
     return statut == INV_NON || statut == INV_RECHERCHE ? 1.0f : 0.0f;
   }
   if (n >= 11 && n <= 15) {

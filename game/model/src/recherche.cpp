@@ -13,9 +13,12 @@
 #include "model/horloge.h"
 #include "model/host.h"
 #include "model/monde.h"
+#include "model/monde_tables.h"
 #include "platform/files.h"
 
 CRecherche* ptRecherche[NB_ETATS] = {};
+
+int RechercheDuPays(int pays) { return pays >= 0 && pays < NB_PAYS ? tNumEtat[pays][2] : -1; }
 
 const uint8_t tNumInventionDomaine[4][12] = {
     {0, 1, 2, 3, 16, 17, 18, 19, 32, 33, 34, 35},

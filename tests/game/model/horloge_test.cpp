@@ -101,18 +101,19 @@ TEST(Horloge, OneMonthRunsEveryStateAndCountryInOrder) {
     etat(2 * (d - 1) + 1);
   }
   etat(30);
+  const int capitale[5] = {1, 7, 16, 23, 28};
   for (int p = 0; p < 5; ++p) {
-    for (std::string q : {"Pays" + std::to_string(p), "Pres" + std::to_string(p), "Rech" + std::to_string(p),
+    for (std::string q : {"Pays" + std::to_string(p), "Pres" + std::to_string(p), "Rech" + std::to_string(capitale[p]),
                           "Gouv" + std::to_string(p + 31), "Esp" + std::to_string(p + 31),
                           "Rev" + std::to_string(p + 31)})
       attendu.push_back(q);
   }
   EXPECT_EQ(f.monde.appels, attendu);
 
-  // States 0 to 4 research twice a month, the others once.
+  // The capitals research twice a month, the other states once.
   for (int s = 0; s < 31; ++s) {
     int n = static_cast<int>(std::count(f.monde.appels.begin(), f.monde.appels.end(), "Rech" + std::to_string(s)));
-    EXPECT_EQ(n, s < 5 ? 2 : 1) << s;
+    EXPECT_EQ(n, std::count(capitale, capitale + 5, s) ? 2 : 1) << s;
   }
 
   // The time display each day, the refreshers once at the end.

@@ -208,10 +208,11 @@ TEST(Pays, MilitaryForceAndYearlyTotals) {
   f.efficacite[28][0] = 1;
   f.nbConst[30][2] = 2;
   f.efficacite[30][2] = 1;
-  f.statut[28][1] = 4;
+  f.statut[28][1] = 4;  // the capital's research: the bonus of every base
   f.statut[28][46] = 4;
-  f.statut[30][24] = 3;  // being applied: no bonus
-  EXPECT_FLOAT_EQ(m.pays[4]->GetForceMilitaire(), 10 * 1.25f + 2);
+  f.statut[28][24] = 3;  // being applied: no bonus
+  f.statut[30][37] = 4;  // another state's research: none
+  EXPECT_FLOAT_EQ(m.pays[4]->GetForceMilitaire(), (10 + 2) * 1.25f);
   EXPECT_EQ(m.pays[4]->GetMustEtatMilitaire(0), 28);
   EXPECT_EQ(m.pays[4]->GetMustEtatMilitaire(1), 28);  // none above 0: the first
   EXPECT_EQ(m.pays[4]->GetMustEtatMilitaire(2), 30);

@@ -232,7 +232,8 @@ TEST(Recherche, StatusQueriesAndHigherBitsKept) {
 }
 
 // The clock drives the research of every state through the game's own
-// model calls: once a month, twice for states 0 to 4.
+// model calls: once a month, twice for the capitals (their country's
+// research runs again on the country's day).
 TEST(Recherche, TheClockRunsEveryStatesResearch) {
   Recherches rs;
   for (auto& r : rs.r) {
@@ -244,5 +245,6 @@ TEST(Recherche, TheClockRunsEveryStatesResearch) {
   h.Jour = 31;  // 31 January 2000: the month of February runs
   h.Run(29 * MINUTES_JOUR);
   ASSERT_EQ(h.Mois, 1);
-  for (int s = 0; s < NB_ETATS; ++s) EXPECT_EQ(rs.r[s]->tInvention[0].MoisRecherche, s < 5 ? 8 : 9) << s;
+  const auto capitale = [](int s) { return s == 1 || s == 7 || s == 16 || s == 23 || s == 28; };
+  for (int s = 0; s < NB_ETATS; ++s) EXPECT_EQ(rs.r[s]->tInvention[0].MoisRecherche, capitale(s) ? 8 : 9) << s;
 }

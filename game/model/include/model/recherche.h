@@ -90,3 +90,11 @@ class CRecherche {
 };
 
 extern CRecherche* ptRecherche[NB_ETATS];
+
+// The research object that stands for a country: its capital's.  The
+// patent subjects and thefts, the force bonus of its bases, its research
+// day of the month and the girls' share of its births all read this one.
+// Mend: they read the research object numbered like the country, but that
+// number counts states, so countries 1-4 took their figures from states of
+// the first country.  -1 for a number that is no country.
+int RechercheDuPays(int pays);
