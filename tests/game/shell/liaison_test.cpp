@@ -365,6 +365,32 @@ TEST_F(Liaisons, SlidersWriteBackWithinTheirRanges) {
   EXPECT_NEAR(e.TauxImpot, 0.35f, 1e-6);
 }
 
+// Whether a slider's write-back asks for its whole page to be redrawn:
+// only where the new value changes more than the slider shows (the tax
+// rate and VAT of the tax page, budget shares, wages, buildings, the
+// programme, the volume).  Each is written its own value back, so the
+// model stays as it is.
+TEST_F(Liaisons, SliderWriteBackSaysWhenItsPageChanges) {
+  tPaysJoueur[0] = 1;
+  const uint8_t partenaire = tPaysTraite[0];
+  tPaysTraite[0] = 2;
+  const struct {
+    int code, i, page, redessine;
+  } cas[] = {
+      {V_ETAT_FLOTTANT, 0, 0, 1}, {V_TAUX, 0, 0, 1},         {V_TAUX, 1, 0, 0},        {V_TAUX, 2, 0, 1},
+      {V_TAUX, 3, 2, 0},          {V_TAUX, 5, 2, 0},         {V_TAUX, 6, 3, 0},        {V_TAUX, 9, 3, 0},
+      {V_TAUX, 24, 0, 0},         {V_MARCHE_PAYS, 2, 4, 0},  {V_CONSTRUCTION, 4, 32, 1}, {V_SALAIRE, 1, 1, 1},
+      {V_BUDGET_PART, 2, 0, 1},   {V_LOI, 5, 7, 0},          {V_ZERO, 0, 0, 0},        {V_TUTORIEL, 0, 0, 0},
+      {V_MARCHE_TAUX, 2, 27, 0},  {V_ELEC_PROG, 7, 0, 1},    {V_VOLUME, 0, 37, 1},     {V_SALAIRE_VOULU, 1, 1, 1},
+  };
+  for (const auto& k : cas) {
+    NumHWinTrans = k.page;
+    EXPECT_EQ(S(k.code, k.i, static_cast<float>(V(k.code, k.i))), k.redessine) << std::hex << k.code << std::dec << ":" << k.i;
+  }
+  tPaysTraite[0] = partenaire;
+  tPaysJoueur[0] = 0;
+}
+
 TEST_F(Liaisons, SubContractingSwitchesOffWithOneState) {
   for (int s = 0; s < NB_ETATS; ++s) tEtatJoueur[s] = 0;
   tEtatJoueur[3] = 1;

@@ -176,19 +176,20 @@ TEST(PanneauxRun, EveryPageShowsItsFiguresAndASliderMovesTheModel) {
   EXPECT_EQ(g_vues, static_cast<int>(g_etapes.size()));
 }
 
-// The text drawn right of a placed slider zone on its row (the record
-// after it), as a desktop rectangle from the slider's end to the text's;
-// false when the slider has none.
-bool TexteACote(CHyperControl* c, const ZONE& z, RECT* r) {
+// The text of a placed slider zone's value (the record after it, on its
+// row, from the slider's left on: on the slider's track or beside it), as
+// a desktop rectangle holding the slider and the text; false when the
+// slider has none.
+bool TexteDuCurseur(CHyperControl* c, const ZONE& z, RECT* r) {
   const int page = c->PageCourante();
   const HCONTROL* enr = c->Layout->Page(page);
   const int n = c->Layout->NbZones(page);
   const int i = static_cast<int>(z.hc - enr);
   if (i < 0 || i + 1 >= n) return false;
   const HCONTROL& t = enr[i + 1];
-  if (t.Type < 9 || t.Type > 11 || t.X1 < z.rc.right - 8 || t.Y1 >= z.rc.bottom || t.Y2 <= z.rc.top) return false;
+  if (t.Type < 9 || t.Type > 11 || t.X1 < z.rc.left || t.Y1 >= z.rc.bottom || t.Y2 <= z.rc.top) return false;
   if ((t.Flags2 & 0x20) && !GetOnOff(t.Item)) return false;
-  POINT a{z.rc.right, std::min<LONG>(z.rc.top, t.Y1)}, b{t.X2, std::max<LONG>(z.rc.bottom, t.Y2)};
+  POINT a{z.rc.left, std::min<LONG>(z.rc.top, t.Y1)}, b{std::max<LONG>(z.rc.right, t.X2), std::max<LONG>(z.rc.bottom, t.Y2)};
   ClientToScreen(hWndDialog, &a);
   ClientToScreen(hWndDialog, &b);
   *r = RECT{a.x, a.y, b.x, b.y};
@@ -196,10 +197,11 @@ bool TexteACote(CHyperControl* c, const ZONE& z, RECT* r) {
 }
 
 // Each slider of the overlay's pages and of the programme that has its
-// value written beside it, moved by a click on its track (the value moves
-// by a tenth of its range, no button held): the text beside shows the new
-// value at once, drawn as a redraw of the whole page draws it.
-TEST(PanneauxRun, TheTextBesideAMovedSliderShowsItsNewValue) {
+// value written on its track or beside it, moved by a click on its track
+// (the value moves by a tenth of its range, no button held): the value's
+// text shows the new value at once, drawn as a redraw of the whole page
+// draws it.
+TEST(PanneauxRun, TheValueTextOfAMovedSliderShowsItsNewValue) {
   kvtest::TempDir dir("kvcurseurs");
   ASSERT_TRUE(jeurun::PreparerDisque(dir));
   jeurun::Parcours p;
@@ -257,7 +259,7 @@ TEST(PanneauxRun, TheTextBesideAMovedSliderShowsItsNewValue) {
                        }
                        for (int m = 0, vus = 0; m < c->ZoneCount; ++m) {
                          const ZONE& z = c->Zones[m];
-                         if (z.hc->Type != 19 || !TexteACote(c, z, &texte) || vus++ < k) continue;
+                         if (z.hc->Type != 19 || !TexteDuCurseur(c, z, &texte) || vus++ < k) continue;
                          id = z.hc->Item6;
                          const double v = GetValeur(id), bas = GetRange(z.hc->Item4), haut = GetRange(z.hc->Item5);
                          avant = std::to_string(v);

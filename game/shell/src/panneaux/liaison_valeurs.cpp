@@ -547,8 +547,10 @@ double GetValeur(int id) {
   }
 }
 
-// A rate, a law or a sales rate is also written beside its slider: a
-// new one changes what its page shows, and the page is redrawn whole.
+// 1 when the new value changes what the panels show beyond the slider
+// itself (the page is then redrawn whole).  The production and research
+// rates, the laws and the sales rates show their value on their slider's
+// own track, which the slider's redraw covers.
 int SetValeur(int id, float valeur) {
   if (!EstVariable(id) || !std::isfinite(valeur)) return 0;
   const int i = IndexDe(id);
@@ -569,15 +571,15 @@ int SetValeur(int id, float valeur) {
           case 2: e->TVA = f; break;
           default: e->tFacteurProd[27 - (i - 3)] = f; break;
         }
-        return 1;
+        return i == 0 || i == 2 ? 1 : 0;
       }
       if (i <= 9) {
         e->SetRecherche(i - 6, static_cast<float>(0.01 * std::clamp(v, 0.0, 200.0)));
-        return 1;
+        return 0;
       }
       if (i >= 24 && i - 24 < NB_FACTEURS_PROD) {
         e->tFacteurProdDebut[i - 24] = static_cast<float>(0.01 * std::clamp(v, 0.0, 200.0));
-        return 1;
+        return 0;
       }
       return 0;
     case V_MARCHE_PAYS: {
@@ -616,7 +618,7 @@ int SetValeur(int id, float valeur) {
       const float w = std::clamp(std::ceil(sLois[n].Min + static_cast<float>(v)), sLois[n].Min, sLois[n].Max);
       if (LoisElec_On) LoisElec[n] = w;
       else if (NumEtatSelect >= 0 && NumEtatSelect < NB_ETATS) sLois[n].Valeur[NumEtatSelect] = w;
-      return 1;
+      return 0;
     }
     case V_ZERO:
       return 0;
@@ -627,7 +629,7 @@ int SetValeur(int id, float valeur) {
       const int p = PaysMarche();
       if (p < 0 || i >= NB_PRODUITS) return 0;
       SetFacteurVente(i, p, static_cast<float>(0.01 * std::clamp(v, 0.0, 200.0)));
-      return 1;
+      return 0;
     }
     case V_ELEC_PROG: {
       if (i >= NB_PROGRAMME) return 0;
