@@ -148,6 +148,51 @@ TEST(Panneaux, EveryNamedLawHasItsRow) {
   EXPECT_GE(lois, 40);
 }
 
+// The compact sliders of a page that start from a reference of 100 % (the
+// budget shares, the sales rates, the programme) put it at one place on
+// the screen, with one scale, so that a share at 100 % ("0 %") stands
+// where the others' do, even on a slider of a shorter range (the defence
+// effort, 5 to 150 %).  Each is placed as the panel control places it:
+// the design scaled to the panel, fixed arrows of 16 and a thumb of 6.
+TEST(Panneaux, SlidersFromOneHundredPutItInOnePlace) {
+  std::vector<Panneau> l;
+  std::string e;
+  ASSERT_TRUE(mkdata::panneaux::ToutCompiler(&l, &e)) << e;
+  for (const auto& [w, h] : {std::pair{640, 480}, std::pair{800, 600}, std::pair{1024, 768}}) {
+    const KvLayout lay = ComputeLayout(w, h);
+    for (const auto& [nom, r] : {std::pair{"transparence1", lay.transparance1}, std::pair{"HCElec", lay.elec}}) {
+      const Panneau* p = Trouver(l, nom);
+      ASSERT_NE(p, nullptr);
+      const double sx = static_cast<double>(r.w) / p->largeur;
+      for (size_t page = 0; page < p->pages.size(); ++page) {
+        struct Colonne {
+          int x1;  // design
+          double x, echelle;
+        };
+        std::vector<Colonne> colonnes;  // each column's first slider: its left, the place of 100, the scale
+        for (const HCONTROL& z : p->pages[page]) {
+          if (z.Type != HT_CURSEUR2 || !(z.Flags2 & HC2_COMPACT) || z.Item7 != 100 || z.Item4 >= 0x8000 ||
+              z.Item5 >= 0x8000)
+            continue;
+          const int x1 = static_cast<int>(std::lround(z.X1 * sx)), x2 = static_cast<int>(std::lround(z.X2 * sx));
+          const double piste = x2 - x1 - 2 * 16 - 6, echelle = piste / (z.Item5 - z.Item4);
+          const double x = x1 + 16 + echelle * (100 - z.Item4);
+          SCOPED_TRACE(std::string(nom) + " page " + std::to_string(page) + " at " + std::to_string(w) + ", slider from " +
+                       std::to_string(z.X1));
+          auto c = std::find_if(colonnes.begin(), colonnes.end(),
+                                [&z](const Colonne& k) { return std::abs(z.X1 - k.x1) < 40; });
+          if (c == colonnes.end()) {
+            colonnes.push_back({z.X1, x, echelle});
+            continue;
+          }
+          EXPECT_NEAR(x, c->x, 2.0);
+          EXPECT_NEAR(echelle, c->echelle, 0.05 * c->echelle);
+        }
+      }
+    }
+  }
+}
+
 TEST(Panneaux, CompilerRefusesWhatItCannotPlace) {
   const std::string tete = "panneau p fichier=p.bin largeur=100 hauteur=50\npage 0\n";
   struct Cas {
