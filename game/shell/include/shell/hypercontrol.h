@@ -197,7 +197,9 @@ class CHyperControl {
   RECT* LeftButtonDown(int32_t x, int32_t y);
   RECT* LeftButtonUp();
   // A press whose release went to another window (the mouse is seen moving
-  // with its button up): the zone lets go of it without acting.
+  // with its button up): the zone lets go of it without acting.  Mend: the
+  // plain control keeps the press, so a slider followed a mouse whose
+  // button was up, and a button stayed pressed.
   RECT* AnnulerGeste();
   RECT* MouseMove(int32_t x, int32_t y);
   RECT* HighLight(int32_t x, int32_t y);  // the statistics panel's hover

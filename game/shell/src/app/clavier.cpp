@@ -194,7 +194,7 @@ void Raccourcis() {
 
 namespace {
 
-// A held key repeats after this long, as the keyboard's own delay.
+// A held Backspace repeats after this long, as the keyboard's own delay.
 constexpr DWORD kDelaiRepetition = 500;
 
 // Whether the program is being asked to stop: a close or quit message
@@ -279,8 +279,10 @@ int SaisieTexteZone(char* text, HWND window, RECT rect, IZoneSaisie& zone, int m
       montrer();
       Sleep(25);
     }
-    // Held past the keyboard's delay, Backspace erases one more letter each
-    // pass; a tap erases one.
+    // Mend: a press of Backspace erases one letter, and a held one erases
+    // one more each pass only past the keyboard's delay.  The plain step
+    // made the key newly pressed again after every pass of 25 ms, so that
+    // a tap of about 100 ms erased four letters.
     reprise = false;
     if (tenue && (k.t[VK_BACK] & TOUCHE_BAS) && GetTickCount() - appui >= kDelaiRepetition) {
       k.t[VK_BACK] &= static_cast<uint8_t>(~TOUCHE_BAS);

@@ -227,6 +227,9 @@ LRESULT ProcedurePanneau(const Panneau& p, HWND h, UINT msg, WPARAM w, LPARAM l)
       if (p.f != Fenetre::Dialog && p.f != Fenetre::GC && p.f != Fenetre::Elec) return 0;
       break;
     case WM_MOUSEMOVE:
+      // Mend: a move with the button up ends the panel's press or drag,
+      // whose release went to another window; the plain move never looks
+      // at the button, and a slider went on following the mouse.
       if (hc && !(w & MK_LBUTTON)) Invalider(h, hc->AnnulerGeste());
       return MouvementPanneau(p, h, l);
     case WM_LBUTTONDOWN:
