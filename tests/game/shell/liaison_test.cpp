@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -678,7 +679,9 @@ TEST_F(Liaisons, ResearchFiguresOfTheCountriesAndTheStates) {
 // conversation's request; a conversation running shows its own; a request
 // whose person is gone keeps its priority only.  The adviser's head shows
 // the person's face.
-// The count of waiting requests agrees with its number.
+// The count of waiting requests agrees with its number, against the
+// gauges' tube; past the tube's top (the pile has no bound) it says so
+// rather than count more requests than the whole.
 TEST_F(Liaisons, TheRequestsCountAgreesWithItsNumber) {
   const int etat = tNumEtat[0][0];
   const uint8_t tenu = tEtatJoueur[etat];
@@ -686,9 +689,18 @@ TEST_F(Liaisons, TheRequestsCountAgreesWithItsNumber) {
   CPerso perso;
   perso.Naitre(PERSO_RECHERCHE, static_cast<uint8_t>(etat));
   pPresidence->Vider();
-  const std::string max = " sur " + std::to_string(nb_message_max);
-  for (const char* attendu : {"0 requête", "1 requête", "2 requêtes"}) {
-    EXPECT_EQ(T(T_REQUETES, 0), attendu + max);
+  const std::string max = std::to_string(nb_message_max);
+  const std::map<int, std::string> attendus = {
+      {0, "0 requête sur " + max},
+      {1, "1 requête sur " + max},
+      {2, "2 requêtes sur " + max},
+      {nb_message_max, max + " requêtes sur " + max},
+      {nb_message_max + 13, std::to_string(nb_message_max + 13) + " requêtes, le tube s'arrête à " + max},
+  };
+  for (int n = 0; n <= nb_message_max + 13; ++n) {
+    if (attendus.count(n)) {
+      EXPECT_EQ(T(T_REQUETES, 0), attendus.at(n));
+    }
     SRequete r;
     r.Numero = static_cast<uint16_t>(pPresidence->GetNbRequete() + 1);
     r.Type = 2;

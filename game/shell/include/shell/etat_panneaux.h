@@ -36,7 +36,7 @@ extern char txtNomJoueur[20];       // the start pages' name field
 extern int32_t Volume_Courant;      // music volume, 0..Max_Volume
 extern int32_t Max_Volume, Max_Musique;
 extern int32_t test_tut;
-extern int32_t nb_message_max;      // requests the pile holds at most
+extern int32_t nb_message_max;      // requests the gauges' tube holds (the pile has no bound)
 extern CEtat* pEtatCour;            // state of the parcel under the map cursor
 extern const char* ptxtResultGrandChantier;  // the large works' last result
 extern const char* const ttResultatGrandChantier[2];  // its texts: 0 refused, 1 placed

@@ -383,7 +383,10 @@ const char* GetTexte(int id) {
     case T_DISPO: return Ligne("%d / 10", DispoJoueur);
     case T_JOUEUR: return Ligne("%.*s", 64, PlayerName);
     case T_REQUETES: {
+      // Against the tube of the gauges, which the pile can pass: it has
+      // no bound.
       const int n = pPresidence ? pPresidence->GetNbRequete() : 0;
+      if (n > nb_message_max) return Ligne("%d requêtes, le tube s'arrête à %d", n, nb_message_max);
       return Ligne(n > 1 ? "%d requêtes sur %d" : "%d requête sur %d", n, nb_message_max);
     }
     case T_DATE: return Date(i);
