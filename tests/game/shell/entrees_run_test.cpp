@@ -125,6 +125,41 @@ TEST(EntreesRun, APressThatClosesTheDayButtonsHelpBubbleStillAdvancesTheDay) {
   p.JouerEnEntier();
 }
 
+// A page open (time stands, the map refuses the mouse), the pointer rests
+// on an information button until its help bubble shows, then goes over the
+// map beside the page: the bubble goes, and does not come back while the
+// pointer stays there.
+TEST(EntreesRun, ABubbleGoesWhenThePointerLeavesForTheMapBesideAPage) {
+  kvtest::TempDir dir("kvbullecarte");
+  jeurun::Parcours p = Partie(dir);
+  p.pas.push_back({"options", [] {
+                     Popup_On = 1;
+                     return jeurun::CliquerZone(hWndinfo6, pHCinfo6, "gotoinfo6", kBoutonOptions);
+                   }});
+  p.pas.push_back({"survol", [] {
+                     if (!dial_ouvert || (RunFlags & RF_MAP)) return false;
+                     POINT b{};
+                     if (!jeurun::PointZone(hWndinfo6, pHCinfo6, "gotoinfo6", 1, &b)) return false;
+                     jeurun::Souris(compat::host::InputEvent::Kind::MouseMove, b.x, b.y);
+                     return true;
+                   }, 4});
+  p.pas.push_back({"bulle", [] { return PopupScrollEnCours == 1 && hWndStatus && IsWindowVisible(hWndStatus); }, 40});
+  p.pas.push_back({"sur-la-carte", [] {
+                     const RECT carte = jeurun::Ecran(hWndMap), page = jeurun::Ecran(hWndDialog);
+                     EXPECT_LT(page.right, carte.right - 40);
+                     jeurun::Souris(compat::host::InputEvent::Kind::MouseMove, carte.right - 40,
+                                    (carte.top + carte.bottom) / 2);
+                     return true;
+                   }});
+  p.pas.push_back({"partie", [] { return !hWndStatus && !PopupScrollEnCours; }, 4});
+  int tours = 0;
+  p.pas.push_back({"pas-revenue", [&tours] {
+                     EXPECT_EQ(hWndStatus, nullptr);
+                     return ++tours >= 10;
+                   }, 10});
+  p.JouerEnEntier();
+}
+
 // A press on the day button released over the map: the button lets go
 // (the pointer back on it with the button up shows it up) and no day
 // passes.

@@ -173,6 +173,23 @@ TEST_F(PopupDefile, TitleThenTheExplanationScrollsAndStartsAgain) {
   EXPECT_EQ(hWndStatus, nullptr);
 }
 
+// Stopped by a move within its square (its window stays), a bubble
+// repainted shows what it showed, not an empty box.
+TEST_F(PopupDefile, AStoppedBubbleRepaintsAsItStood) {
+  tStatus = nullptr;
+  Ouvrir(0x1401, 30, 12);
+  Tics(3);
+  ASSERT_TRUE(IsWindowVisible(hWndStatus));
+  const int clairs = PixelsClairs(hWndStatus);
+  EXPECT_GT(clairs, 0);
+  DestroyStatus(33, 12);
+  ASSERT_EQ(PopupScrollEnCours, 0);
+  ASSERT_NE(hWndStatus, nullptr);
+  InvalidateRect(hWndStatus, nullptr, TRUE);
+  UpdateWindow(hWndStatus);
+  EXPECT_EQ(PixelsClairs(hWndStatus), clairs);
+}
+
 TEST_F(PopupDefile, ATitleAloneStaysAndEachPanelPlacesIt) {
   hWndDialog = CreateWindowExA(0, "KvTestFrame", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, hWndApp, nullptr,
                                hInst, nullptr);
@@ -243,6 +260,34 @@ TEST_F(PopupDefile, TheZoneUnderTheMouseStrictly) {
   EXPECT_EQ(bulle.bottom + 2, bouton.top);
   EXPECT_EQ(bulle.left, 20 + xzoom2 + 2);
   EXPECT_EQ(GetPopupScroll(nullptr, 20, 20), nullptr);
+}
+
+// The gauges' arrows set the availability written between them: the
+// bubble of an arrow stands left of the whole column, at the pointer's
+// height, covering nothing of it.
+TEST_F(PopupDefile, TheGaugesBubbleStandsLeftOfTheirColumn) {
+  RECT colonne;
+  GetClientRect(hWndthermometre5, &colonne);
+  const int largeur = colonne.right;
+  HCONTROL moins{};
+  moins.Type = 1;
+  moins.X1 = 10, moins.Y1 = 60, moins.X2 = largeur - 10, moins.Y2 = 75;
+  moins.Action = 0x1601;
+  const auto image = HWIN::Ecrire({{moins}});
+  HWIN layout;
+  ASSERT_TRUE(HWIN::Lire(image.data(), image.size(), &layout));
+  CBitmap surface(largeur, colonne.bottom, DIB_RGB_COLORS, TRUE, 8);
+  CHyperControl c(&layout, &surface, 1, largeur, colonne.bottom);
+  c.Zones[0] = {RECT{moins.X1, moins.Y1, moins.X2, moins.Y2}, &layout.Page(0)[0]};
+  c.ZoneCount = 1;
+  PopupScrollHwnd = hWndthermometre5;
+  GetPopupScroll(&c, largeur / 2, 68);
+  ASSERT_NE(hWndStatus, nullptr);
+  RECT bulle;
+  GetWindowRect(hWndStatus, &bulle);
+  MapWindowPoints(hWndthermometre5, nullptr, reinterpret_cast<POINT*>(&colonne), 2);
+  EXPECT_EQ(bulle.right + 2, colonne.left);
+  EXPECT_EQ(bulle.top, 68 - POPUP_HAUTEUR + colonne.top);
 }
 
 TEST_F(PopupDefile, TheTimeStepStartsItOverAPanelWhenTheOptionIsOn) {

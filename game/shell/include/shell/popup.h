@@ -43,11 +43,13 @@ DWORD PopupScrollAttente();
 const char* GetPopupScroll(CHyperControl* control, int x, int y);
 // Starts a popup for an action word at a point of PopupScrollHwnd (only
 // when none runs and the word has a phrase).  Given the button's rectangle
-// (in PopupScrollHwnd's coordinates), the popup does not cover it.
+// (in PopupScrollHwnd's coordinates), the popup does not cover it (nor, for
+// the gauges' arrows, their column).
 void InitPopupScroll(int action, int x, int y, const RECT* zone = nullptr);
 void CALLBACK RunPopupScroll(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
 // Draws the popup as the timer last left it (the status window's repaint).
 void PeindrePopupScroll(HDC dc);
 // Moves the status window off a rectangle of the frame it would cover:
-// above it, or below it when there is no room above, within the frame.
-void EcarterStatus(const RECT& zone);
+// above it, or below it when there is no room above, within the frame; or,
+// `aGauche`, left of it when there is room.
+void EcarterStatus(const RECT& zone, bool aGauche = false);

@@ -80,6 +80,12 @@ int IsInRect(const RECT* r, int x, int y);
 // or for (0, 0).  A popup scroll outside its rectangle is ended first.
 void CreateStatus(void* window, int x, int y);
 void DestroyStatus(int x, int y);
+// A move over the map or the frame while its run flag refuses the mouse
+// (a page open, the credits...): the pointer is there, and a help bubble
+// of the panels ends as DestroyStatus ends it.  Mend: the plain move stops
+// at the run flag, so a bubble stayed over the panels (and came back at
+// once when closed) after the pointer left its button for the map.
+void SourisRefusee(HWND window, LPARAM point);
 
 // The time step's map work: the status popup under a resting mouse, and
 // scrolling and animation of the map.

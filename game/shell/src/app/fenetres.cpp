@@ -382,6 +382,7 @@ LRESULT CALLBACK AppMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
           hCursApp = hCursNo;
           SetCursor(hCursNo);
         }
+        SourisRefusee(h, l);
         return 0;
       }
       Position(l);

@@ -90,6 +90,7 @@ LRESULT CALLBACK MapMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
           hCursTop = hCursNo;
           Curseur(hwnd, hCursNo);
         }
+        SourisRefusee(hwnd, l);
         return 0;
       }
       hWndMouse = hwnd;
@@ -176,16 +177,24 @@ void DestroyStatus(int x, int y) {
   }
 }
 
+void SourisRefusee(HWND window, LPARAM point) {
+  hWndMouse = window;
+  DestroyStatus(static_cast<int16_t>(LOWORD(point)), static_cast<int16_t>(HIWORD(point)));
+}
+
 LRESULT CALLBACK StatusMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
     case WM_PAINT: {
-      if (PopupScrollEnCours) {  // a help bubble: as its timer drew it last
+      // A help bubble (a status window without a text), running or stopped
+      // by a move within its square: as its timer drew it last.  Mend: the
+      // plain paint draws the text alone, and left a bubble repainted
+      // between two ticks, or once stopped, an empty black box.
+      if (PopupScrollEnCours || !tStatus) {
         PAINTSTRUCT ps;
         if (HDC dc = BeginPaint(hwnd, &ps)) PeindrePopupScroll(dc);
         EndPaint(hwnd, &ps);
         return 0;
       }
-      if (!tStatus) break;
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
       if (dc) {

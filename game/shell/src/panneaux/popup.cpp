@@ -180,7 +180,7 @@ const char* GetPopupScroll(CHyperControl* c, int x, int y) {
   return nullptr;
 }
 
-void EcarterStatus(const RECT& zone) {
+void EcarterStatus(const RECT& zone, bool aGauche) {
   if (!hWndStatus || !hWndApp) return;
   RECT r, cadre;
   GetWindowRect(hWndStatus, &r);
@@ -190,7 +190,8 @@ void EcarterStatus(const RECT& zone) {
   int x = std::clamp<int>(r.left, 0, std::max<int>(0, cadre.right - largeur));
   int y = r.top;
   const bool couvre = x < zone.right && zone.left < x + largeur && y < zone.bottom && zone.top < y + hauteur;
-  if (couvre) y = zone.top - hauteur - 2 >= 0 ? zone.top - hauteur - 2 : zone.bottom + 2;
+  if (couvre && aGauche && zone.left - largeur - 2 >= 0) x = zone.left - largeur - 2;
+  else if (couvre) y = zone.top - hauteur - 2 >= 0 ? zone.top - hauteur - 2 : zone.bottom + 2;
   if (x != r.left || y != r.top) SetWindowPos(hWndStatus, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -217,9 +218,15 @@ void InitPopupScroll(int action, int x, int y, const RECT* zone) {
   g_texte_vu = nullptr;
   SetWindowPos(hWndStatus, HWND_TOP, p.x, p.y, POPUP_LARGEUR, POPUP_HAUTEUR, SWP_NOACTIVATE);
   if (zone) {
+    // Mend: the bubble keeps clear of the button it names (beside the
+    // pointer, where the plain place puts it, it hid it), and a bubble of
+    // the gauges' arrows of the whole column, standing left of it: above
+    // an arrow it hid the availability written between them.
     RECT z = *zone;
+    const bool jauges = PopupScrollHwnd && PopupScrollHwnd == hWndthermometre5;
+    if (jauges) GetClientRect(PopupScrollHwnd, &z);
     if (PopupScrollHwnd) MapWindowPoints(PopupScrollHwnd, hWndApp, reinterpret_cast<POINT*>(&z), 2);
-    EcarterStatus(z);
+    EcarterStatus(z, jauges);
   }
   SetTimer(hWndApp, TIMER_POPUP, 50, RunPopupScroll);
 }
