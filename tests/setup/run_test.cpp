@@ -515,4 +515,77 @@ TEST_F(SetupRun, TheMenusButtonsSayWhenNoProgramCanOpenWhatTheyOpen) {
   GL_DeleteKey("Vorn");
 }
 
+// The programs the menu starts speak under their own files' names.  Each
+// is started as the menu starts it, by the name the disc gives it (the
+// installed copy of the installer, the players, the game; an "EXE" demo by
+// CreateProcessA), without a display: each says so, naming itself.  They
+// gave the disc's names as theirs ("install\\setup.exe: ...",
+// "DEMOS\\UBBPLAYER.EXE: ...", "KV.EXE: ..."), and so did the process list.
+TEST_F(SetupRun, TheProgramsTheMenuStartsSpeakUnderTheirOwnNames) {
+  // The installed copy, as another folder holds it.
+  fs::create_directories(disc / "install");
+  fs::create_symlink(disc / "setup", disc / "install/setup");
+  const struct {
+    const char* file;
+    const char* arguments;
+    bool create_process;  // as an "EXE" demo, else ShellExecuteExA
+    const char* name;
+  } cases[] = {
+      {"install\\setup.exe", "", false, "setup"},
+      {"DEMOS\\UBBPLAYER.EXE", "DEMOS\\KALVENOR.RVF Kalvenor", false, "ubbplayer"},
+      {"DEMOS\\TGAPLAYER.EXE", "DEMOS\\DIAPO01.TGA ", false, "tgaplayer"},
+      {"KV.EXE", "", false, "kv"},
+      {"DEMOS\\UBBPLAYER.EXE", "DEMOS\\PLANETE.RVF", true, "ubbplayer"},
+  };
+  char before[MAX_PATH] = {};
+  GetCurrentDirectoryA(sizeof before, before);
+  ASSERT_TRUE(SetCurrentDirectoryA(compat::host_to_cp1252(disc.path()).c_str()));
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "COMPAT_HOST", "SDL_VIDEODRIVER"}) unsetenv(v);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    // Its standard error, into a file.
+    const std::string said = dir / "said.txt";
+    const int file = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = ::dup(2);
+    ::dup2(file, 2);
+    HANDLE process = nullptr;
+    if (c.create_process) {
+      std::string line = std::string(c.file) + " " + c.arguments;
+      STARTUPINFOA si{};
+      si.cb = sizeof si;
+      PROCESS_INFORMATION pi{};
+      if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE,
+                         CREATE_DEFAULT_ERROR_MODE | CREATE_SEPARATE_WOW_VDM, nullptr, nullptr, &si, &pi)) {
+        process = pi.hProcess;
+        CloseHandle(pi.hThread);
+      }
+    } else {
+      SHELLEXECUTEINFOA info{};
+      info.cbSize = sizeof info;
+      info.fMask = SEE_MASK_NOCLOSEPROCESS;
+      info.lpVerb = "open";
+      info.lpFile = c.file;
+      info.lpParameters = c.arguments;
+      info.nShow = SW_SHOWNORMAL;
+      if (ShellExecuteExA(&info)) process = info.hProcess;
+    }
+    if (process) WaitForSingleObject(process, INFINITE);
+    ::dup2(err, 2);
+    ::close(err);
+    ::close(file);
+    ASSERT_NE(process, nullptr);
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    const std::string text = kvtest::read_text(said);
+    EXPECT_EQ(code, 1u) << text;
+    EXPECT_EQ(text.rfind(std::string(c.name) + ": no display was found", 0), 0u) << text;
+    std::string upper = text;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(upper.find(".EXE"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\\'), std::string::npos) << text;
+  }
+  SetCurrentDirectoryA(before);
+}
+
 }  // namespace

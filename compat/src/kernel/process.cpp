@@ -193,9 +193,11 @@ std::optional<std::string> find_program(const std::string& name) {
 
 HANDLE spawn_process(const std::string& host_path, const std::vector<std::string>& args,
                      const std::string& directory, DWORD* pid_out, bool joins_run) {
-  std::vector<std::string> utf;
+  // Mend: the program goes by its own file's path, not by the name the
+  // command line gave it ("DEMOS\UBBPLAYER.EXE"), which would be its name
+  // in its messages and in the process list.
+  std::vector<std::string> utf = {host_path};
   for (auto& a : args) utf.push_back(cp1252_to_utf8(a));
-  if (utf.empty()) utf.push_back(host_path);
   std::vector<char*> argv;
   for (auto& a : utf) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -263,7 +265,9 @@ BOOL CreateProcessA(LPCSTR application, LPSTR command_line, LPSECURITY_ATTRIBUTE
   if (environment) compat::kernel::unsupported("CreateProcessA environment block");
   std::vector<std::string> args = compat::kernel::split_command_line(command_line ? command_line : "");
   std::string program = application ? application : (args.empty() ? "" : args[0]);
-  if (application && args.empty()) args.push_back(application);
+  // The first word of the command line names the program (the application
+  // given, or the program itself): the arguments follow it.
+  if (!args.empty()) args.erase(args.begin());
   auto host = compat::kernel::find_program(program);
   if (!host) {
     SetLastError(ERROR_FILE_NOT_FOUND);

@@ -18,8 +18,9 @@ std::vector<std::string> split_command_line(const std::string& line);
 std::optional<std::string> find_program(const std::string& name);
 // True when the host file is something exec can start (ELF or "#!").
 bool is_program(const std::string& host_path);
-// Starts host_path with args (CP1252; args[0] is the program's name) in
-// directory (host path or empty).  Returns a process handle, or null with
+// Starts host_path with args (CP1252, the arguments after the program's
+// name) in directory (host path or empty); the program's name is its host
+// path, as the process list and its own messages give it.  Returns a process handle, or null with
 // the last error set.  On the virtual clock a program of this layer joins
 // the run (kernel/vclock.h), unless joins_run is false (the desktop's
 // opener of documents).

@@ -38,10 +38,8 @@ BOOL shell_execute(LPSHELLEXECUTEINFOA info, bool* by_opener) {
   bool address = file.find("://") != std::string::npos;
   auto program = address ? std::nullopt : compat::kernel::find_program(file);
   if (program && compat::kernel::is_program(*program)) {
-    std::vector<std::string> args = {file};
-    for (auto& a : compat::kernel::split_command_line(info->lpParameters ? info->lpParameters : ""))
-      args.push_back(a);
-    process = compat::kernel::spawn_process(*program, args, dir, nullptr);
+    process = compat::kernel::spawn_process(
+        *program, compat::kernel::split_command_line(info->lpParameters ? info->lpParameters : ""), dir, nullptr);
   } else {
     std::string target = file;
     if (!address) {
@@ -64,7 +62,7 @@ BOOL shell_execute(LPSHELLEXECUTEINFOA info, bool* by_opener) {
       info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(SE_ERR_NOASSOC));
       return FALSE;
     }
-    process = compat::kernel::spawn_process(*opener_path, {opener, target}, dir, nullptr, false);
+    process = compat::kernel::spawn_process(*opener_path, {target}, dir, nullptr, false);
     if (by_opener) *by_opener = process != nullptr;
   }
   if (!process) {
