@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "compat/host_files.h"
 #include "compat/stop.h"
 #include "user/desktop_state.h"
 #include "user/wm.h"
@@ -258,15 +260,13 @@ bool save_picture(const std::string& path, const Picture& picture) {
   bool png = lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".png") == 0;
   std::vector<uint8_t> data = png ? encode_png(picture.rgb, picture.width, picture.height)
                                   : encode_bmp(picture.rgb, picture.width, picture.height);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    std::fprintf(stderr, "compat: cannot write the screenshot %s\n", path.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) std::fprintf(stderr, "compat: cannot write the screenshot %s\n", path.c_str());
-  return ok;
+  // Mend: written whole by the layer's one writer, never flushed on its
+  // own (a plain open waited for good on a FIFO there, and a program
+  // stopped in the write left half a picture).
+  if (replace_host_file(path, std::string(data.begin(), data.end()), Flush::kLater)) return true;
+  std::fprintf(stderr, "compat: cannot write the screenshot %s (%s)\n", path.c_str(),
+               host_file_error_text(errno, HostFileAct::Write));
+  return false;
 }
 
 }  // namespace compat::host

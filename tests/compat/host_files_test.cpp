@@ -5,15 +5,22 @@
 // link, the mode stays, a full disk says so); folders that a drives line
 // cannot hold refused before anything is written; a folder that may not
 // be passed is no missing file.  One row each; each failed before.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "compat/ddeml.h"
+#include "compat/detail/host.h"
 #include "compat/host_files.h"
 #include "compat/paths.h"
 #include "compat/testing.h"
@@ -74,6 +81,78 @@ struct Cas {
 };
 // Names the case in the test's listing.
 void PrintTo(const Cas& c, std::ostream* os) { *os << c.nom; }
+
+// Adds the Program Manager item NAME (of /bin/true) to the group Essai.
+bool AjouterElement(const std::string& nom) {
+  DWORD instance = 0;
+  if (DdeInitializeA(&instance, nullptr, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) return false;
+  HSZ service = DdeCreateStringHandleA(instance, "PROGMAN", CP_WINANSI);
+  HCONV conv = DdeConnect(instance, service, service, nullptr);
+  std::string texte = "[CreateGroup(Essai)][AddItem(/bin/true," + nom + ")]";
+  DWORD resultat = 0;
+  DdeClientTransaction(reinterpret_cast<LPBYTE>(texte.data()), static_cast<DWORD>(texte.size() + 1), conv, nullptr, 0,
+                       XTYP_EXECUTE, 1000, &resultat);
+  DdeDisconnect(conv);
+  DdeFreeStringHandle(instance, service);
+  DdeUninitialize(instance);
+  return resultat != 0;
+}
+
+// The names a writer of `fichier` may write first: its own "NAME.tmp",
+// or one of this process.
+std::vector<std::string> PlacesTemporaires(const std::string& fichier) {
+  return {fichier + ".tmp", fichier + "." + std::to_string(::getpid()) + ".tmp"};
+}
+
+// A FIFO at `chemin`, with a reader that takes whatever is written into
+// it: a writer that opens it (it would wait for good without one) goes on
+// to its end.
+struct Tube {
+  explicit Tube(const std::string& chemin) {
+    EXPECT_EQ(::mkfifo(chemin.c_str(), 0600), 0) << chemin;
+    EXPECT_EQ(::pipe2(arret, O_CLOEXEC), 0);
+    lecteur = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fil = std::thread([this] {
+      char tampon[65536];
+      for (;;) {
+        pollfd p[2] = {{lecteur, POLLIN, 0}, {arret[0], POLLIN, 0}};
+        if (::poll(p, 2, -1) < 0 || p[1].revents) return;
+        if (::read(lecteur, tampon, sizeof tampon) <= 0 && (p[0].revents & POLLHUP)) return;  // written whole
+      }
+    });
+  }
+  ~Tube() {
+    EXPECT_EQ(::write(arret[1], "x", 1), 1);
+    fil.join();
+    for (int fd : {lecteur, arret[0], arret[1]}) ::close(fd);
+  }
+  int lecteur = -1;
+  int arret[2] = {-1, -1};
+  std::thread fil;
+};
+
+// What `f` holds, when it is a regular file ("not a file" else: a FIFO is
+// never opened).
+std::string Contenu(const std::string& f) {
+  return fs::is_regular_file(fs::symlink_status(f)) ? kvtest::read_text(f) : "not a file";
+}
+
+// A temporary of the registry that a writer killed in its write left: a
+// process that writes it and is killed just before its rename.  Its number.
+pid_t EcrivainTue() {
+  const pid_t p = ::fork();
+  if (p == 0) {
+    compat::testing::on_file_change([](const char* quoi) {
+      if (std::string(quoi) == "rename") ::raise(SIGKILL);
+    });
+    HostFiles::Ecrire("tué");
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(p, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  return p;
+}
 
 // A registry that is not a regular file is refused at once by every call
 // (it was waited on for ever, or read without end) and stays as it is.
@@ -170,6 +249,73 @@ const Cas kCas[] = {
        EXPECT_EQ(compat::unfit_folder(juste, 56), nullptr);
        EXPECT_STREQ(compat::unfit_folder(juste, 55), "its name is too long to be read back whole");
        EXPECT_EQ(compat::unfit_folder(juste), nullptr);
+     }},
+    // The desktop entry was written through a plain open of "NAME.tmp": a
+    // FIFO there held the installation for good (or took the entry's
+    // place), a link there had the file it names written over.
+    {"TheDesktopEntryGoesThroughTheOneWriter",
+     [](HostFiles& t) {
+       const std::string entree = compat::desktop_entry_path("Essai", "Kalvenor");
+       fs::create_directories(fs::path(entree).parent_path());
+       {
+         std::vector<std::unique_ptr<Tube>> tubes;
+         for (const std::string& place : PlacesTemporaires(entree)) tubes.push_back(std::make_unique<Tube>(place));
+         EXPECT_TRUE(AjouterElement("Kalvenor"));
+         EXPECT_EQ(Contenu(entree).substr(0, 15), "[Desktop Entry]");
+       }
+       const std::string victime = t.dir / "victime.txt";
+       kvtest::write_file(victime, "à garder");
+       for (const std::string& place : PlacesTemporaires(entree)) {
+         fs::remove(place);
+         fs::create_symlink(victime, place);
+       }
+       fs::remove(entree);
+       EXPECT_TRUE(AjouterElement("Kalvenor"));
+       EXPECT_EQ(kvtest::read_text(victime), "à garder");
+       EXPECT_EQ(Contenu(entree).substr(0, 15), "[Desktop Entry]");
+       fs::remove_all(fs::path(entree).parent_path());
+     }},
+    // The screenshot was written through a plain open of its name: a FIFO
+    // there held the program for good at its end.
+    {"TheScreenshotGoesThroughTheOneWriter",
+     [](HostFiles& t) {
+       const std::string image = t.dir / "image.bmp";
+       {
+         Tube tube(image);
+         EXPECT_FALSE(compat::host::save_screenshot(image));
+         EXPECT_EQ(Contenu(image), "not a file");
+         fs::remove(image);
+       }
+       const std::string victime = t.dir / "victime.txt";
+       kvtest::write_file(victime, "à garder");
+       for (const std::string& place : PlacesTemporaires(image)) fs::create_symlink(victime, place);
+       EXPECT_TRUE(compat::host::save_screenshot(image));
+       EXPECT_EQ(kvtest::read_text(victime), "à garder");
+       EXPECT_EQ(Contenu(image).substr(0, 2), "BM");
+     }},
+    // A writer of the registry killed in its write left its temporary for
+    // good (only one of its own number was ever cleared): the next program
+    // that reads the registry clears it, and the drives file's; that of a
+    // process that runs stays.
+    {"ATemporaryAKilledWriterLeftGoesAtTheNextStart",
+     [](HostFiles& t) {
+       GTEST_FLAG_SET(death_test_style, "threadsafe");
+       // The program started below runs this row anew, in a home of its
+       // own, up to there: nothing before reads the registry.
+       const std::string mort = t.registre + "." + std::to_string(EcrivainTue()) + ".tmp";
+       ASSERT_TRUE(fs::exists(mort));
+       const std::string lecteurs = t.lecteurs + "." + std::to_string(EcrivainTue()) + ".tmp";
+       kvtest::write_file(lecteurs, "D: = /ailleurs\n");
+       const std::string vivant = t.registre + ".1.tmp";  // init's: it runs
+       kvtest::write_file(vivant, "en cours");
+       // A program started now.
+       EXPECT_EXIT(
+           {
+             HostFiles::Lire();
+             compat::drive_folder('D');
+             ::_exit(!fs::exists(mort) && !fs::exists(lecteurs) && fs::exists(vivant) ? 0 : 1);
+           },
+           ::testing::ExitedWithCode(0), "");
      }},
     // The size bound was tried only far past it: a file of exactly the
     // bound is read, one byte more is not.

@@ -4,7 +4,8 @@
 // as a file of a kind: a regular file (or a link to one) of at most the
 // size the kind can have, never a device, a FIFO or a socket; the file
 // layer (CreateFileA, compat::OpenFileBounded) and the reader below take
-// it.  One writer replaces a file whole, keeping its links and its mode.
+// it.  One writer replaces a file whole, keeping its links and its mode:
+// every file the layer and the tools write by their host name.
 // And the one test of a folder that a drives line or the registry is to
 // hold.
 #pragma once
@@ -53,13 +54,40 @@ HostFile read_host_file(const std::string& host_path, size_t max);
 enum class HostFileAct { Read, Write };
 const char* host_file_error_text(int error, HostFileAct act = HostFileAct::Read);
 
+// How a file replaced whole reaches the disk.  kNow: the file and its
+// rename are on the disk when the call returns (the registry, the drives
+// file, a desktop entry: the machine's crash never loses them).  kLater:
+// the system writes them back in its own time, or at the next
+// flush_replaced_files (many files of one job, flushed once at its end; a
+// screenshot).  Either way a program killed at any step leaves the old
+// file or the new one, whole.
+enum class Flush { kNow, kLater };
+
 // Replaces the file at `host_path` with `bytes`: written new beside it
-// (mode kept: that of the old file, else 0644), put on the disk, renamed
-// over it, and the rename put on the disk.  A link stays a link: the file
-// it names is the one replaced.  False (errno set: ENOSPC for a full disk,
-// EACCES, EROFS...) when a step fails, the file then as it was and nothing
-// left beside it.
-bool replace_host_file(const std::string& host_path, const std::string& bytes);
+// under a temporary name of this process, made by the writer itself
+// ("<file>.<process>.tmp", never through a link or into a FIFO or a
+// device that stands there), renamed over it (mode kept: that of the old
+// file, else 0644).  A link stays a link: the file it names is the one
+// replaced; a device, a FIFO or a folder in the file's place is refused
+// (ENODEV, EISDIR).  The temporaries of the file that processes which no
+// longer run left go first (clear_stale_temporaries).  False (errno set:
+// ENOSPC for a full disk, EACCES, EROFS...) when a step fails, the file
+// then as it was and nothing left beside it.
+bool replace_host_file(const std::string& host_path, const std::string& bytes, Flush flush = Flush::kNow);
+
+// Puts on the disk every file replaced with Flush::kLater since the last
+// call, and their renames: one flush of each disk that holds them.  False
+// (errno set) when one fails.
+bool flush_replaced_files();
+
+// Removes the temporaries of the file at `host_path` that replace_host_file
+// left in processes that were killed while they wrote it.  A temporary is
+// known stale by its process's number: no process of that number runs (a
+// number taken again by another process keeps it until that one ends, so a
+// live writer's temporary never goes).  The file's folder is looked at
+// once in a process; the temporaries found then go as their files are
+// asked for.
+void clear_stale_temporaries(const std::string& host_path);
 
 // Why a host folder cannot be recorded as a drive's folder or as the
 // install folder, or null when it can: a drives line and a registry line

@@ -1,12 +1,16 @@
 // Files read and rewritten whole by their host name (compat/host_files.h).
 #include "compat/host_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 #include "compat/cp1252.h"
 #include "kernel/changes.h"
@@ -15,9 +19,9 @@ namespace compat {
 
 namespace {
 
-// Writes `bytes` to a new file `path` and puts it on the disk; false
+// Writes `bytes` to a new file `path`, put on the disk with kNow; false
 // (errno set) when a step fails, the file then removed.
-bool write_new_file(const std::string& path, const std::string& bytes, mode_t mode) {
+bool write_new_file(const std::string& path, const std::string& bytes, mode_t mode, Flush flush) {
   if (!kernel::change("create")) {
     errno = kernel::refused_errno();
     return false;
@@ -40,11 +44,11 @@ bool write_new_file(const std::string& path, const std::string& bytes, mode_t mo
     }
     done += static_cast<size_t>(n);
   }
-  if (ok && !kernel::change("flush")) {
+  if (ok && flush == Flush::kNow && !kernel::change("flush")) {
     errno = kernel::refused_errno();
     ok = false;
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
+  if (ok && flush == Flush::kNow && ::fsync(fd) != 0) ok = false;
   const int saved = errno;
   if (::close(fd) != 0 && ok) ok = false;
   else errno = saved;
@@ -82,7 +86,90 @@ int open_checked(const std::string& host_path, uint64_t max, int* error, uint64_
   return fd;
 }
 
+// The folder (with its separator; "" for the working folder) and the
+// name of a host path.
+std::pair<std::string, std::string> folder_and_name(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {"", path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// The temporary name of a file while this process replaces it.
+std::string temporary_name(const std::string& path) { return path + "." + std::to_string(::getpid()) + ".tmp"; }
+
+// The process whose temporary `name` is ("<file>.<process>.tmp", as
+// temporary_name makes them), and the file's name; 0 for any other name.
+pid_t temporary_of(const std::string& name, std::string* file) {
+  static const std::string kTmp = ".tmp";
+  if (name.size() <= kTmp.size() || name.compare(name.size() - kTmp.size(), kTmp.size(), kTmp) != 0) return 0;
+  const std::string rest = name.substr(0, name.size() - kTmp.size());
+  const size_t dot = rest.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size() || rest.size() - dot - 1 > 9) return 0;
+  pid_t pid = 0;
+  for (size_t i = dot + 1; i < rest.size(); ++i) {
+    if (rest[i] < '0' || rest[i] > '9') return 0;
+    pid = pid * 10 + (rest[i] - '0');
+  }
+  *file = rest.substr(0, dot);
+  return pid;
+}
+
+// Whether a process of this number runs (one of another user's too).
+bool runs(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// What one look at a folder found there of temporaries whose process had
+// ended: their names, by the name of their file.
+struct StaleTemporaries {
+  std::mutex mutex;
+  std::map<std::string, std::multimap<std::string, std::string>> by_folder;
+};
+StaleTemporaries& stale_temporaries() {
+  static auto* s = new StaleTemporaries;  // the last writes at exit may still ask
+  return *s;
+}
+
+// The temporaries of processes that have ended in `folder`, by file.
+std::multimap<std::string, std::string> look_for_stale(const std::string& folder) {
+  std::multimap<std::string, std::string> found;
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!d) return found;
+  while (const dirent* e = ::readdir(d)) {
+    std::string file;
+    const pid_t pid = temporary_of(e->d_name, &file);
+    if (pid > 0 && pid != ::getpid() && !runs(pid)) found.emplace(file, e->d_name);
+  }
+  ::closedir(d);
+  return found;
+}
+
+// The disks that hold files replaced with Flush::kLater and not yet
+// flushed: a folder of each.
+struct LaterFlushes {
+  std::mutex mutex;
+  std::map<dev_t, std::string> folders;
+};
+LaterFlushes& later_flushes() {
+  static auto* l = new LaterFlushes;
+  return *l;
+}
+
 }  // namespace
+
+void clear_stale_temporaries(const std::string& host_path) {
+  const auto [folder, name] = folder_and_name(host_path);
+  StaleTemporaries& s = stale_temporaries();
+  std::lock_guard lock(s.mutex);
+  auto it = s.by_folder.find(folder);
+  if (it == s.by_folder.end()) it = s.by_folder.emplace(folder, look_for_stale(folder)).first;
+  const auto [first, last] = it->second.equal_range(name);
+  for (auto t = first; t != last; ++t) {
+    std::string file;
+    // Looked at again: a process that took the number since may be
+    // writing a temporary of that name now.
+    if (!runs(temporary_of(t->second, &file))) ::unlink((folder + t->second).c_str());
+  }
+  it->second.erase(first, last);
+}
 
 int file_kind_error(unsigned mode, uint64_t size, uint64_t max) {
   if (S_ISDIR(mode)) return EISDIR;
@@ -141,16 +228,18 @@ const char* host_file_error_text(int error, HostFileAct act) {
   }
 }
 
-bool replace_host_file(const std::string& host_path, const std::string& bytes) {
+bool replace_host_file(const std::string& host_path, const std::string& bytes, Flush flush) {
   std::string path = host_path;
-  // A link (the user's own file kept elsewhere) stays a link: its file is
-  // the one replaced.
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    path = real;
-    std::free(real);
-  }
   struct stat st {};
   mode_t mode = 0644;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // A link (the user's own file kept elsewhere) stays a link: its file
+    // is the one replaced.
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      path = real;
+      std::free(real);
+    }
+  }
   if (::stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) {
       errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
@@ -160,9 +249,10 @@ bool replace_host_file(const std::string& host_path, const std::string& bytes) {
   } else if (errno != ENOENT) {
     return false;
   }
-  const std::string tmp = path + "." + std::to_string(::getpid()) + ".tmp";
+  clear_stale_temporaries(path);
+  const std::string tmp = temporary_name(path);
   ::unlink(tmp.c_str());  // left by an earlier process of this number
-  if (!write_new_file(tmp, bytes, mode)) return false;
+  if (!write_new_file(tmp, bytes, mode, flush)) return false;
   bool renamed = kernel::change("rename");
   if (!renamed) errno = kernel::refused_errno();
   else renamed = ::rename(tmp.c_str(), path.c_str()) == 0;
@@ -172,16 +262,51 @@ bool replace_host_file(const std::string& host_path, const std::string& bytes) {
     errno = e;
     return false;
   }
+  const std::string folder = folder_and_name(path).first;
+  if (flush == Flush::kLater) {
+    // Flushed with the others of its disk by flush_replaced_files.
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) == 0) {
+      LaterFlushes& l = later_flushes();
+      std::lock_guard lock(l.mutex);
+      l.folders.emplace(st.st_dev, folder.empty() ? "." : folder);
+    }
+    return true;
+  }
   // The rename itself reaches the disk with its folder.
-  const size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   bool ok = dir >= 0 && kernel::change("flush folder");
   if (!ok && dir >= 0) errno = kernel::refused_errno();
   ok = ok && ::fsync(dir) == 0;
   const int e = errno;
   if (dir >= 0) ::close(dir);
   errno = e;
+  return ok;
+}
+
+bool flush_replaced_files() {
+  std::map<dev_t, std::string> folders;
+  {
+    LaterFlushes& l = later_flushes();
+    std::lock_guard lock(l.mutex);
+    folders.swap(l.folders);
+  }
+  bool ok = true;
+  int error = 0;
+  for (const auto& [device, folder] : folders) {
+    if (!kernel::change("flush")) {
+      ok = false;
+      error = kernel::refused_errno();
+      continue;
+    }
+    // One flush of the whole disk: the files and their renames.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0) {
+      ok = false;
+      error = errno;
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  if (!ok) errno = error;
   return ok;
 }
 

@@ -90,6 +90,7 @@ DrivesFile read_drives_file() {
   static bool known = false;
   static struct stat seen {};
   const std::string path = config_dir() + "/drives.ini";
+  clear_stale_temporaries(path);  // of a writer killed in its write
   struct stat st {};
   const bool present = ::stat(path.c_str(), &st) == 0;
   std::lock_guard lock(mutex);

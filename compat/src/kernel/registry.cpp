@@ -7,7 +7,8 @@
 // (ERROR_ACCESS_DENIED, ERROR_BAD_FILE_TYPE, ERROR_FILE_TOO_LARGE...),
 // never taken for an empty one and written over.  A change rewrites it
 // whole beside itself (its links and mode kept), which takes its place
-// only once on the disk; a write the system refuses says why
+// only once on the disk, and the temporaries of writers killed in their
+// write go at the next call; a write the system refuses says why
 // (ERROR_DISK_FULL, ERROR_WRITE_PROTECT, ERROR_ACCESS_DENIED).
 #include <fcntl.h>
 #include <sys/file.h>
@@ -142,6 +143,9 @@ Lu load() {
   Lu lu;
   Tree& t = lu.tree;
   t[""] = Key{};
+  // What a writer killed in its write left beside the file goes (the
+  // first call of a process looks).
+  compat::clear_stale_temporaries(file_path());
   const compat::HostFile file = compat::read_host_file(file_path(), kRegistryMax);
   if (file.error && file.error != ENOENT) {
     lu.error = static_cast<LONG>(compat::kernel::error_of_errno(file.error, ERROR_READ_FAULT));

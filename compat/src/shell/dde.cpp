@@ -13,6 +13,7 @@
 
 #include "compat/cp1252.h"
 #include "compat/ddeml.h"
+#include "compat/host_files.h"
 #include "compat/paths.h"
 #include "compat/winbase.h"
 #include "kernel/process.h"
@@ -181,18 +182,6 @@ std::optional<std::string> folder_of(const Command& command) {
   return dir;
 }
 
-// Writes the file whole under a temporary name, then renames it.
-bool write_whole(const std::string& path, const std::string& body) {
-  std::string tmp = path + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(body.data(), 1, body.size(), f) == body.size();
-  ok = std::fclose(f) == 0 && ok;
-  ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
-}
-
 // Splits "Name(a,b)" into its name and arguments.
 bool parse_call(const std::string& cmd, std::string* name, std::vector<std::string>* args) {
   auto open = cmd.find('(');
@@ -255,7 +244,10 @@ bool execute(const std::string& text) {
       if (const std::string cls = window_class(command); !cls.empty() && !has_control(cls))
         body += "StartupWMClass=" + desktop_string(cls) + "\n";
       body += "Categories=Game;\n";
-      ok = write_whole(dir + "/" + safe_name(item) + ".desktop", body) && ok;
+      // Mend: written by the layer's one writer (a plain open of "NAME.tmp"
+      // waited for good on a FIFO there, and wrote through a link there
+      // into the file it names).
+      ok = compat::replace_host_file(dir + "/" + safe_name(item) + ".desktop", body) && ok;
     } else {
       compat::kernel::unsupported("Program Manager command");
     }
