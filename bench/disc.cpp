@@ -2,13 +2,20 @@
 // first ./play.sh writes it: its wall time, its processor time (user and
 // system, mkdata and anything it starts) and its peak memory, beside `cp`
 // of the same bytes (the disc and the install folder it wrote) into a fresh
-// folder, in the same run.
+// folder, in the same run.  Then the disc's files written again, in the
+// same run, as mkdata writes them (each whole beside its name and renamed
+// over it, one flush of the disk at the end) beside the earlier way (each
+// file's folder looked through for what killed runs left, the file flushed
+// on its own, and its folder), each on a thread of its own, twice in turn:
+// their least system times and the ratio.
 //
 // Goals: at most 1 s of system time (0.5 measured; forking a process per
-// spoken phrase took 8-10 s) and at most 128 MB at the peak (77 measured;
-// the synthesiser's forks took 140).  The wall and user times, and their
-// multiple of the copy's, are records: the disc's pictures, clips and
-// voices are made, not copied, and a loaded machine stretches them.
+// spoken phrase took 8-10 s, flushing each file on its own 1.7) and at most
+// 128 MB at the peak (77 measured; the synthesiser's forks took 140); the
+// files written at most half the earlier way's system time (a quarter
+// to a half measured on a loaded machine, about a plain write's).  The wall and user times, and their multiple of the copy's,
+// are records: the disc's pictures, clips and voices are made, not copied,
+// and a loaded machine stretches them.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,9 +25,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include <compat/cp1252.h>
+#include <compat/host_files.h>
+
+#include "model/sauvegarde.h"
 #include "programs.h"
 #include "ratio.h"
 
@@ -60,8 +75,45 @@ uintmax_t Bytes(const fs::path& dir) {
   return n;
 }
 
+// The files of a folder (relative names) with their bytes.
+std::vector<std::pair<fs::path, std::string>> Files(const fs::path& dir) {
+  std::vector<std::pair<fs::path, std::string>> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    out.emplace_back(fs::relative(e.path(), dir), std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  return out;
+}
+
+// Writes the files into `to` (its folders made beforehand) on a thread of
+// its own, as mkdata writes them, or the earlier way: what the thread used.
+Usage WriteFiles(const std::vector<std::pair<fs::path, std::string>>& files, const fs::path& to, bool earlier) {
+  for (const auto& [name, bytes] : files) fs::create_directories((to / name).parent_path());
+  Usage u;
+  std::thread([&] {
+    const auto t0 = std::chrono::steady_clock::now();
+    bool ok = true;
+    for (const auto& [name, bytes] : files) {
+      const fs::path path = to / name;
+      if (earlier) {
+        RetirerTemporairesDe(compat::host_to_cp1252(path.string()).c_str());
+        if (char* real = ::realpath(path.c_str(), nullptr)) std::free(real);
+      }
+      ok = compat::replace_host_file(path, bytes, earlier ? compat::Flush::kNow : compat::Flush::kLater) && ok;
+    }
+    u.ok = compat::flush_replaced_files() && ok;
+    rusage r{};
+    ::getrusage(RUSAGE_THREAD, &r);
+    u.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    u.user_s = double(r.ru_utime.tv_sec) + 1e-6 * double(r.ru_utime.tv_usec);
+    u.sys_s = double(r.ru_stime.tv_sec) + 1e-6 * double(r.ru_stime.tv_usec);
+  }).join();
+  return u;
+}
+
 void DiscBesideCp(benchmark::State& state) {
-  Usage disc, cp;
+  Usage disc, cp, written, earlier;
   uintmax_t bytes = 0;
   for (auto _ : state) {
     // A private home for mkdata's settings, made anew for each run.
@@ -82,6 +134,21 @@ void DiscBesideCp(benchmark::State& state) {
       state.SkipWithError(("cp failed: " + kv::bench::LastLine(h.root / "cp.out")).c_str());
       return;
     }
+    // Each way twice, in turn: the least of its two system times stands
+    // for it (the flushes of other programs on the disk stretch some).
+    const auto files = Files(made);
+    for (int round = 0; round < 2; ++round) {
+      for (const bool way : {false, true}) {
+        ::sync();
+        const Usage u = WriteFiles(files, h.root / ((way ? "earlier" : "now") + std::to_string(round)), way);
+        if (!u.ok) {
+          state.SkipWithError("the disc's files could not be written again");
+          return;
+        }
+        Usage& least = way ? earlier : written;
+        if (round == 0 || u.sys_s < least.sys_s) least = u;
+      }
+    }
   }
   state.counters["wall_s"] = disc.wall_s;
   state.counters["user_s"] = disc.user_s;
@@ -89,6 +156,9 @@ void DiscBesideCp(benchmark::State& state) {
   state.counters["peak_mb"] = disc.peak_mb;
   state.counters["cp_wall_s"] = cp.wall_s;
   state.counters["x_cp"] = cp.wall_s > 0 ? disc.wall_s / cp.wall_s : 0;
+  state.counters["write_sys_s"] = written.sys_s;
+  state.counters["earlier_write_sys_s"] = earlier.sys_s;
+  state.counters["x_earlier"] = earlier.sys_s > 0 ? written.sys_s / earlier.sys_s : 0;
   state.SetLabel(std::to_string(bytes >> 20) + " MB");
 }
 BENCHMARK(DiscBesideCp)->Iterations(1)->Unit(benchmark::kSecond);
@@ -101,3 +171,6 @@ KV_RECORD("DiscBesideCp/iterations:1", "wall_s");
 KV_RECORD("DiscBesideCp/iterations:1", "user_s");
 KV_RECORD("DiscBesideCp/iterations:1", "cp_wall_s");
 KV_RECORD("DiscBesideCp/iterations:1", "x_cp");
+KV_GOAL("DiscBesideCp/iterations:1", "x_earlier", kv::bench::Slower, 0.5);
+KV_RECORD("DiscBesideCp/iterations:1", "write_sys_s");
+KV_RECORD("DiscBesideCp/iterations:1", "earlier_write_sys_s");

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "compat/cp1252.h"
 #include "kernel/changes.h"
@@ -143,10 +144,10 @@ std::multimap<std::string, std::string> look_for_stale(const std::string& folder
 }
 
 // The disks that hold files replaced with Flush::kLater and not yet
-// flushed: a folder of each.
+// flushed: the folders of those files on each.
 struct LaterFlushes {
   std::mutex mutex;
-  std::map<dev_t, std::string> folders;
+  std::map<dev_t, std::set<std::string>> folders;
 };
 LaterFlushes& later_flushes() {
   static auto* l = new LaterFlushes;
@@ -268,7 +269,7 @@ bool replace_host_file(const std::string& host_path, const std::string& bytes, F
     if (::stat(folder.empty() ? "." : folder.c_str(), &st) == 0) {
       LaterFlushes& l = later_flushes();
       std::lock_guard lock(l.mutex);
-      l.folders.emplace(st.st_dev, folder.empty() ? "." : folder);
+      l.folders[st.st_dev].insert(folder.empty() ? "." : folder);
     }
     return true;
   }
@@ -284,7 +285,7 @@ bool replace_host_file(const std::string& host_path, const std::string& bytes, F
 }
 
 bool flush_replaced_files() {
-  std::map<dev_t, std::string> folders;
+  std::map<dev_t, std::set<std::string>> folders;
   {
     LaterFlushes& l = later_flushes();
     std::lock_guard lock(l.mutex);
@@ -292,19 +293,24 @@ bool flush_replaced_files() {
   }
   bool ok = true;
   int error = 0;
-  for (const auto& [device, folder] : folders) {
+  for (const auto& [device, names] : folders) {
     if (!kernel::change("flush")) {
       ok = false;
       error = kernel::refused_errno();
       continue;
     }
-    // One flush of the whole disk: the files and their renames.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::syncfs(fd) != 0) {
-      ok = false;
-      error = errno;
+    // One flush of the whole disk: the files and their renames.  A folder
+    // of it that is gone since took its files with it: another serves.
+    for (const std::string& folder : names) {
+      const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0 && errno == ENOENT) continue;
+      if (fd < 0 || ::syncfs(fd) != 0) {
+        ok = false;
+        error = errno;
+      }
+      if (fd >= 0) ::close(fd);
+      break;
     }
-    if (fd >= 0) ::close(fd);
   }
   if (!ok) errno = error;
   return ok;

@@ -14,8 +14,6 @@
 #include <compat/cp1252.h>
 #include <compat/host_files.h>
 
-#include "model/sauvegarde.h"
-
 namespace mkdata {
 namespace {
 
@@ -29,12 +27,13 @@ std::map<std::string, StepFn>& registry() {
 std::string stamp_path(const Context& ctx) { return ctx.disc + "/" + kStampName; }
 
 // Writes the file whole beside its name, then renames it over it
-// (compat::replace_host_file): a run cut short (a full disk, a kill)
-// leaves the file as it was.  What a killed run left beside it goes first,
-// as the game clears its saves' (those of runs under way stay).
+// (compat::replace_host_file, which first clears what a killed run left
+// beside it): a run cut short (a full disk, a kill) leaves the file as it
+// was.  Mend: the files reach the disk together, at one flush at the end
+// of the run (each flushed on its own and its folder looked through
+// again for every file, a disc took seven times the system's time).
 bool replace(const std::string& host_path, const std::string& bytes) {
-  RetirerTemporairesDe(compat::host_to_cp1252(host_path).c_str());
-  return compat::replace_host_file(host_path, bytes);
+  return compat::replace_host_file(host_path, bytes, compat::Flush::kLater);
 }
 
 // Why a file could not be written, in the file layer's words.
@@ -135,6 +134,10 @@ bool run_all(const Context& ctx, const std::vector<std::string>& only) {
                   static_cast<double>(ctx.bytes_written - bytes) / 1e6);
     }
     std::fflush(stdout);
+  }
+  if (!compat::flush_replaced_files()) {
+    std::fprintf(stderr, "mkdata: cannot put the files written on the disk (%s)\n", Why(errno));
+    return false;
   }
   // Without a stamp the next run writes everything again: only a lost time.
   if (!header.empty()) write_stamp(ctx, header);

@@ -37,7 +37,8 @@ struct Context {
   // creating folders; logs the file.  The file is written whole beside its
   // name and renamed over it (compat::replace_host_file): a failure (a full
   // disk) or a kill leaves it as it was, and what a killed run left beside
-  // it goes at the next write.  False on failure (reported, with why).
+  // it goes at the next write.  The files of a run reach the disk together,
+  // flushed once at its end.  False on failure (reported, with why).
   bool write(const std::string& host_path, const std::vector<uint8_t>& bytes) const;
   bool write(const std::string& host_path, const std::string& bytes) const;
   void wrote(const std::string& host_path, size_t bytes) const;
