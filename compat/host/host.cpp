@@ -17,6 +17,7 @@
 
 #include "compat/host_files.h"
 #include "compat/stop.h"
+#include "kernel/settings.h"
 #include "user/desktop_state.h"
 #include "user/wm.h"
 
@@ -181,16 +182,8 @@ WindowSize fit_window(int desk_w, int desk_h, int usable_w, int usable_h, int fr
   return {static_cast<int>(room_h * desk_w / desk_h), static_cast<int>(room_h)};
 }
 
-bool env_flag(const char* name, bool otherwise) {
-  const char* v = std::getenv(name);
-  if (!v || !*v) return otherwise;
-  std::string s = v;
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return !(s == "0" || s == "no" || s == "off" || s == "false");
-}
-
 bool smooth_scaling(int desk_w, int desk_h, int out_w, int out_h) {
-  if (const char* v = std::getenv("COMPAT_SMOOTH"); v && *v) return env_flag("COMPAT_SMOOTH", true);
+  if (const char* v = std::getenv("COMPAT_SMOOTH"); v && *v) return kernel::yes_no_setting("COMPAT_SMOOTH", true);
   if (desk_w <= 0 || desk_h <= 0) return false;
   // The scale of the letterboxed picture: the smaller of the two.
   const bool by_width = static_cast<int64_t>(out_w) * desk_h <= static_cast<int64_t>(out_h) * desk_w;
@@ -268,6 +261,14 @@ bool save_picture(const std::string& path, const Picture& picture) {
                host_file_error_text(errno, HostFileAct::Write));
   return false;
 }
+
+namespace {
+// The host's settings, read as the program starts.
+__attribute__((constructor)) void read_host_settings() {
+  kernel::yes_no_setting("COMPAT_FULLSCREEN", false);
+  kernel::yes_no_setting("COMPAT_SMOOTH", true);
+}
+}  // namespace
 
 }  // namespace compat::host
 

@@ -19,6 +19,7 @@
 #include "compat/detail/host.h"
 #include "compat/detail/msgbox.h"
 #include "compat/winuser.h"
+#include "kernel/settings.h"
 
 namespace compat::host {
 namespace {
@@ -178,7 +179,7 @@ class Sdl2 final : public Host {
       return false;
     }
     desktop::Framebuffer fb = desktop::framebuffer();
-    const bool full = env_flag("COMPAT_FULLSCREEN", false);
+    const bool full = kernel::yes_no_setting("COMPAT_FULLSCREEN", false);
     Uint32 flags = SDL_WINDOW_RESIZABLE | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     // The program's own name, until a window of its own is active.
     const WindowSize size = fitted(fb.width, fb.height, 0, 0);

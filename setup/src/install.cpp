@@ -116,6 +116,7 @@ const char* reason(DWORD error) {
     case ERROR_FILE_NOT_FOUND: return "it does not exist";
     case ERROR_PATH_NOT_FOUND: return "a folder on its path does not exist";
     case ERROR_BAD_FILE_TYPE: return "it is not a regular file";
+    case ERROR_CANT_RESOLVE_FILENAME: return "its links loop";
     case ERROR_FILE_TOO_LARGE: return "it is larger than a file of the game can be";
     case ERROR_NOT_ENOUGH_MEMORY: return "there is not enough memory";
     case ERROR_DIR_NOT_EMPTY: return "it holds files the installation did not write";

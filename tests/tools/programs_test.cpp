@@ -260,6 +260,76 @@ TEST_F(Programs, WrongCommandLinesAndMessages) {
   }
 }
 
+// A setting of the layer, or a line of its files of settings, that cannot
+// be read is refused as the program starts, named (with the file and the
+// line), exit code 2: each was taken silently (a word that is none taken
+// for "no", a second line of a drive winning over the first, a key
+// without its "]" taking its values for the key's before it, so that the
+// game looked uninstalled), and the run handed over by COMPAT_CLOCK_RUN
+// mapped whatever descriptor it named.
+TEST_F(Programs, EverySettingThatCannotBeReadIsRefusedByName) {
+  kvtest::TempDir dir;
+  const std::string config = std::string(std::getenv("XDG_CONFIG_HOME")) + "/kalvenor";
+  const std::string lecteurs = config + "/drives.ini", registre = config + "/registry.txt";
+  const std::string oui_non = "(it takes yes or no: 1, yes, on, true, or 0, no, off, false)\n";
+  const std::string lettres = "(it takes drive letters from A to Z, each once: D, or D E)\n";
+  const std::string ligne_lecteurs =
+      "(it takes a drive and its folder, \"D: = /media/cdrom\", the CD-ROM drives, \"CDROM = D\", or a comment "
+      "after ; or #)\n";
+  const struct {
+    const char* quoi;
+    std::string env;
+    std::string fichier, contenu;  // a file of settings written first
+    std::string err;
+  } cas[] = {
+      {"a box mode of no meaning", "COMPAT_MSGBOX=loud", "", "", "kv: COMPAT_MSGBOX is \"loud\" (it takes log)\n"},
+      {"a sound of no meaning", "COMPAT_AUDIO=loud", "", "", "kv: COMPAT_AUDIO is \"loud\" (it takes null)\n"},
+      {"a full screen neither yes nor no", "COMPAT_FULLSCREEN=perhaps", "", "",
+       "kv: COMPAT_FULLSCREEN is \"perhaps\" " + oui_non},
+      {"a smoothing neither yes nor no", "COMPAT_SMOOTH=2", "", "", "kv: COMPAT_SMOOTH is \"2\" " + oui_non},
+      {"an answer of no box", "COMPAT_MSGBOX_ANSWERS=ok,peut-etre,no", "", "",
+       "kv: COMPAT_MSGBOX_ANSWERS is \"ok,peut-etre,no\" (it takes ok, cancel, yes, no, abort, retry or ignore, "
+       "comma-separated)\n"},
+      {"a CD-ROM that is no letter", "COMPAT_CDROM=1", "", "", "kv: COMPAT_CDROM is \"1\" " + lettres},
+      {"a CD-ROM named twice", "COMPAT_CDROM=DD", "", "", "kv: COMPAT_CDROM is \"DD\" " + lettres},
+      {"a drive that is no letter", "COMPAT_DRIVE_1=/tmp", "", "",
+       "kv: COMPAT_DRIVE_1 is \"/tmp\" (it takes the folder of a drive, named by its letter from A to Z: "
+       "COMPAT_DRIVE_D)\n"},
+      {"a run that is not the layer's", "COMPAT_CLOCK_RUN=0:0", "", "",
+       "kv: COMPAT_CLOCK_RUN is \"0:0\" (it takes the run of the program that started this one, as the layer sets "
+       "it)\n"},
+      {"a run of no form", "COMPAT_CLOCK_RUN=3", "", "",
+       "kv: COMPAT_CLOCK_RUN is \"3\" (it takes the run of the program that started this one, as the layer sets "
+       "it)\n"},
+      {"a drives line of no form", "", lecteurs, "; mes lecteurs\nE: /media/cd\n",
+       "kv: " + lecteurs + " line 3 is \"E: /media/cd\" " + ligne_lecteurs},
+      {"a drive named twice", "", lecteurs, "E: = /e\r\ne: = /autre\r\n",
+       "kv: " + lecteurs + " line 3 is \"e: = /autre\" (drive E: is on line 2 already)\n"},
+      {"a drive without its folder", "", lecteurs, "E: =\n", "kv: " + lecteurs + " line 2 is \"E: =\" (it names no folder)\n"},
+      {"a CD-ROM line that is no letter", "", lecteurs, "CDROM = 1\n",
+       "kv: " + lecteurs + " line 2 is \"CDROM = 1\" " + lettres},
+      {"a registry key without its ]", "", registre,
+       "# Kalvenor registry (HKEY_CURRENT_USER)\n[Software\\Vorn\\Kalvenor\\GameDirectory\n@=sz:/ailleurs\n",
+       "kv: " + registre + " line 2 is \"[Software\\Vorn\\Kalvenor\\GameDirectory\" (it takes a key, "
+       "\"[Software\\Key]\", a value, \"name=sz:text\", or a comment after #)\n"},
+  };
+  // The game on the sample disc, its drive D: in the drives file (which a
+  // row's lines follow).
+  const std::string disque = "D: = " + Path("disc") + "\n";
+  const std::string jeu = "COMPAT_HOST=headless COMPAT_CLOCK=virtual COMPAT_RUN_MS=3000 COMPAT_MSGBOX=log "
+                          "KV_INSTALL_DIR='" + Path("install") + "' ";
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    kvtest::write_file(lecteurs, disque + (c.fichier == lecteurs ? c.contenu : ""));
+    if (c.fichier == registre) kvtest::write_file(registre, c.contenu);
+    const Sortie s = Executer("/game/shell/kv", "", jeu + c.env, Path("install"), dir);
+    EXPECT_EQ(s.code, 2) << s.err;
+    EXPECT_EQ(s.err, c.err);
+    fs::remove(lecteurs);
+    fs::remove(registre);
+  }
+}
+
 // The input script is read as the layer reads every file by name: a FIFO
 // kept the program waiting for ever, a device or a huge file grew its
 // memory without bound; each is refused at once, named, with exit code 2.

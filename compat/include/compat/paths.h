@@ -8,8 +8,11 @@
 // Drive folders come, in this order, from COMPAT_DRIVE_<L> in the
 // environment, then from "<letter>: = <folder>" lines of
 // $XDG_CONFIG_HOME/kalvenor/drives.ini (set_drive writes that file; a
-// drives file that is not a regular file of at most 256 KB is not read).  An
-// unmapped drive does not exist.  Every component that exists is found
+// drives file that is not a regular file of at most 256 KB is not read).
+// Beside them it holds a line "CDROM = <letters>", empty lines and
+// comments after ; or #; any other line, or a second line for a drive or
+// for the CD-ROMs, ends the program as the file is read, named with its
+// line (exit code 2).  An unmapped drive does not exist.  Every component that exists is found
 // without regard to case (exact name first, then a directory scan); the
 // components that do not exist yet keep the caller's spelling.
 #pragma once

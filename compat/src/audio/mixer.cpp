@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "compat/detail/audio.h"
+#include "kernel/settings.h"
 #include "kernel/vclock.h"
 
 namespace compat::audio {
@@ -185,6 +186,9 @@ void null_thread(vclock::Id turn) {
   }
 }
 
+// The sound's setting, read as the program starts.
+__attribute__((constructor)) void read_audio_setting() { kernel::word_setting("COMPAT_AUDIO", "null"); }
+
 }  // namespace
 
 std::mutex& mixer_mutex() { return st().m; }
@@ -205,7 +209,7 @@ Format to_format(const WAVEFORMATEX* f) {
 
 void ensure_output() {
   std::call_once(g_started, [] {
-    bool want_null = env_is("COMPAT_HOST", "headless") || env_is("COMPAT_AUDIO", "null");
+    bool want_null = env_is("COMPAT_HOST", "headless") || kernel::word_setting("COMPAT_AUDIO", "null");
     bool real = !want_null && start_sdl_output();
     std::lock_guard<std::mutex> lock(st().m);
     st().null_output = !real;

@@ -1,5 +1,6 @@
 // Drives of the drive map: their kind and free space; error mode and
 // language of the user.
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <cstdlib>
@@ -26,8 +27,10 @@ UINT GetDriveTypeA(LPCSTR root) {
   char letter = root_letter(root);
   if (!letter) return DRIVE_NO_ROOT_DIR;
   auto folder = compat::drive_folder(letter);
-  struct statvfs st;
-  if (!folder || ::statvfs(folder->c_str(), &st) != 0) return DRIVE_NO_ROOT_DIR;
+  // Mend: a drive mapped to a file has no root (it was taken for a fixed
+  // drive, to install into).
+  struct stat st;
+  if (!folder || ::stat(folder->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DRIVE_NO_ROOT_DIR;
   return compat::is_cdrom_drive(letter) ? DRIVE_CDROM : DRIVE_FIXED;
 }
 

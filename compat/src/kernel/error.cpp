@@ -28,6 +28,7 @@ DWORD compat::kernel::error_of_errno(int e, DWORD otherwise) {
     case ENODEV:
     case ENXIO: return ERROR_BAD_FILE_TYPE;
     case EFBIG: return ERROR_FILE_TOO_LARGE;
+    case ELOOP: return ERROR_CANT_RESOLVE_FILENAME;  // links that loop: no right is refused
     default: return otherwise;
   }
 }

@@ -15,6 +15,7 @@
 #include "compat/cp1252.h"
 #include "compat/host_files.h"
 #include "kernel/changes.h"
+#include "kernel/settings.h"
 
 namespace compat {
 namespace {
@@ -59,25 +60,45 @@ std::string trimmed(const std::string& s) {
   return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
-DrivesFile parse_drives_file(const std::string& text) {
+// The drives file's lines; a line that is none of them (it was skipped),
+// or a second line for a drive or for the CD-ROMs (it won over the first),
+// ends the program, named with its line.
+DrivesFile parse_drives_file(const std::string& path, const std::string& text) {
+  constexpr char kTakes[] =
+      "it takes a drive and its folder, \"D: = /media/cdrom\", the CD-ROM drives, \"CDROM = D\", or a comment "
+      "after ; or #";
   DrivesFile out;
+  std::map<char, int> drive_lines;
+  int cdrom_line = 0;
   std::stringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::string raw;
+  for (int number = 1; std::getline(in, raw); ++number) {
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    const std::string line = trimmed(raw);
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     const auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
+    if (eq == std::string::npos) kernel::refuse_setting_line(path, number, raw, kTakes);
     std::string word = trimmed(line.substr(0, eq));
+    const std::string value = trimmed(line.substr(eq + 1));
     for (char& c : word) c = upper_letter(c);
     if (word == "CDROM") {
-      out.cdrom = line.substr(eq + 1);
+      if (cdrom_line)
+        kernel::refuse_setting_line(path, number, raw, "the CD-ROM drives are named on line " +
+                                                           std::to_string(cdrom_line) + " already");
+      const auto letters = kernel::drive_letters(value);
+      if (!letters) kernel::refuse_setting_line(path, number, raw, std::string("it takes ") + kernel::kDriveLetters);
+      out.cdrom = *letters;
+      cdrom_line = number;
       continue;
     }
-    if (line.size() < 3 || line[1] != ':') continue;
-    const char letter = upper_letter(line[0]);
-    if (letter < 'A' || letter > 'Z') continue;
-    std::string folder = trimmed(line.substr(eq + 1));
-    if (!folder.empty()) out.drives[letter] = folder;
+    if (word.size() != 2 || word[1] != ':' || word[0] < 'A' || word[0] > 'Z')
+      kernel::refuse_setting_line(path, number, raw, kTakes);
+    if (value.empty()) kernel::refuse_setting_line(path, number, raw, "it names no folder");
+    if (const auto seen = drive_lines.find(word[0]); seen != drive_lines.end())
+      kernel::refuse_setting_line(path, number, raw, std::string("drive ") + word + " is on line " +
+                                                         std::to_string(seen->second) + " already");
+    drive_lines[word[0]] = number;
+    out.drives[word[0]] = value;
   }
   return out;
 }
@@ -99,7 +120,7 @@ DrivesFile read_drives_file() {
                                   st.st_mtim.tv_sec == seen.st_mtim.tv_sec &&
                                   st.st_mtim.tv_nsec == seen.st_mtim.tv_nsec));
   if (!same) {
-    cache = present ? parse_drives_file(read_host_file(path, kDrivesFileMax).bytes) : DrivesFile{};
+    cache = present ? parse_drives_file(path, read_host_file(path, kDrivesFileMax).bytes) : DrivesFile{};
     struct stat vide {};
     seen = present ? st : vide;
     known = true;
@@ -185,6 +206,33 @@ bool record_drive(char letter, const std::string& folder) {
   return replace_host_file(path, with_drive_line(old.bytes, letter, folder));
 }
 
+// The letters COMPAT_CDROM names; nothing when it is unset or empty.
+std::optional<std::string> cdrom_setting() {
+  const char* v = std::getenv("COMPAT_CDROM");
+  if (!v || !*v) return std::nullopt;
+  const auto letters = kernel::drive_letters(v);
+  if (!letters) kernel::refuse_setting("COMPAT_CDROM", v, kernel::kDriveLetters);
+  return letters;
+}
+
+// The drives' settings, read as the program starts: the CD-ROMs, and no
+// COMPAT_DRIVE_ variable but of a drive letter (COMPAT_DRIVE_1 and
+// COMPAT_DRIVE_d named no drive, and were never read).
+__attribute__((constructor)) void read_drive_settings() {
+  cdrom_setting();
+  static const std::string kPrefix = "COMPAT_DRIVE_";
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (entry.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+    const size_t eq = entry.find('=');
+    const std::string name = entry.substr(0, eq);
+    const char letter = name.size() == kPrefix.size() + 1 ? name.back() : 0;
+    if (letter < 'A' || letter > 'Z')
+      kernel::refuse_setting(name.c_str(), eq == std::string::npos ? "" : entry.substr(eq + 1),
+                             "the folder of a drive, named by its letter from A to Z: COMPAT_DRIVE_D");
+  }
+}
+
 }  // namespace
 
 std::string config_dir() {
@@ -249,14 +297,9 @@ std::vector<char> mapped_drives() {
 
 bool is_cdrom_drive(char letter) {
   letter = upper_letter(letter);
-  std::string named;
-  if (const char* v = std::getenv("COMPAT_CDROM"); v && *v) {
-    named = v;
-  } else {
-    named = read_drives_file().cdrom;
-  }
-  for (char c : named)
-    if (upper_letter(c) == letter) return true;
+  const auto set = cdrom_setting();
+  const std::string named = set ? *set : read_drives_file().cdrom;
+  if (named.find(letter) != std::string::npos) return true;
   auto folder = drive_folder(letter);
   return folder && is_dir(*folder) && ::access(folder->c_str(), W_OK) != 0;
 }

@@ -5,7 +5,9 @@
 // file is (compat/host_files.h: a regular file, or a link to one, of at
 // most 1 MB): a registry that cannot be read is reported to every call
 // (ERROR_ACCESS_DENIED, ERROR_BAD_FILE_TYPE, ERROR_FILE_TOO_LARGE...),
-// never taken for an empty one and written over.  A change rewrites it
+// never taken for an empty one and written over; a line that is neither a
+// key nor a value ends the program, named with its line, as a setting
+// that cannot be read does.  A change rewrites it
 // whole beside itself (its links and mode kept), which takes its place
 // only once on the disk, and the temporaries of writers killed in their
 // write go at the next call; a write the system refuses says why
@@ -29,6 +31,7 @@
 #include "compat/winbase.h"
 #include "compat/winreg.h"
 #include "kernel/errors.h"
+#include "kernel/settings.h"
 #include "kernel/waitable.h"
 
 namespace {
@@ -154,7 +157,7 @@ Lu load() {
   std::istringstream in(file.bytes);
   std::string line;
   Key* cur = &t[""];
-  while (std::getline(in, line)) {
+  for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     if (line.front() == '[' && line.back() == ']') {
@@ -163,8 +166,15 @@ Lu load() {
       cur->path = path;
       continue;
     }
+    // Mend: a line that is neither a key nor a value ends the program,
+    // named with its line (a key without its "]" was skipped, and its
+    // values taken for those of the key before it: a game looked
+    // uninstalled).
     auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
+    if (line.front() == '[' || eq == std::string::npos)
+      compat::kernel::refuse_setting_line(file_path(), number, line,
+                                          "it takes a key, \"[Software\\Key]\", a value, \"name=sz:text\", or a "
+                                          "comment after #");
     std::string name = line.substr(0, eq);
     std::string rest = line.substr(eq + 1);
     Value v;

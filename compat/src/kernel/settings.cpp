@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,46 @@ std::optional<uint64_t> number_setting(const char* name, uint64_t max, const cha
   uint64_t n = 0;
   if (!whole_number(v, max, &n)) refuse_setting(name, v, takes);
   return n;
+}
+
+bool yes_no_setting(const char* name, bool otherwise) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return otherwise;
+  std::string s = v;
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (s == "0" || s == "no" || s == "off" || s == "false") return false;
+  if (s == "1" || s == "yes" || s == "on" || s == "true") return true;
+  refuse_setting(name, v, "yes or no: 1, yes, on, true, or 0, no, off, false");
+}
+
+bool word_setting(const char* name, const char* word) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return false;
+  if (std::string(v) == word) return true;
+  refuse_setting(name, v, word);
+}
+
+std::optional<std::string> drive_letters(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == ' ' || c == '\t' || c == ',') continue;
+    const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (up < 'A' || up > 'Z' || out.find(up) != std::string::npos) return std::nullopt;
+    out += up;
+  }
+  return out;
+}
+
+void refuse_setting_line(const std::string& file, int line, const std::string& text, const std::string& why) {
+  // The line as it can stand on a terminal: no control character, and not
+  // without end.
+  std::string shown;
+  for (char c : text.substr(0, 200)) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  if (text.size() > 200) shown += "...";
+  std::fprintf(stderr, "%s: %s line %d is \"%s\" (%s)\n", program_invocation_short_name, file.c_str(), line,
+               shown.c_str(), why.c_str());
+  std::fflush(nullptr);
+  _exit(2);
 }
 
 }  // namespace compat::kernel

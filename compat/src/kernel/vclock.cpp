@@ -20,6 +20,7 @@
 #include <linux/futex.h>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -317,6 +318,9 @@ void leave_process() {
     if (s.state != kFree) futex_wake(&s.futex);
 }
 
+// The name the layer gives the run's shared memory.
+constexpr char kRunName[] = "compat-clock";
+
 Run* map_run(int fd) {
   void* p = ::mmap(nullptr, sizeof(Run), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   return p == MAP_FAILED ? nullptr : static_cast<Run*>(p);
@@ -324,7 +328,7 @@ Run* map_run(int fd) {
 
 // A new run at `now` ns, the calling thread first to run.
 bool create_run(uint64_t now) {
-  int fd = static_cast<int>(::syscall(SYS_memfd_create, "compat-clock", 0));
+  int fd = static_cast<int>(::syscall(SYS_memfd_create, kRunName, 0));
   if (fd < 0 || ::ftruncate(fd, sizeof(Run)) != 0) return false;
   Run* r = map_run(fd);
   if (!r) return false;
@@ -403,12 +407,34 @@ void decline_run(const char* spec) {
   ::munmap(r, sizeof(Run));
 }
 
+// Mend: the run a parent hands over ("FD:SLOT") is mapped only when FD is
+// the layer's own run, the shared memory it made, and SLOT one of it;
+// anything else is refused, named (whatever descriptor it named was
+// mapped, and written into).
+void check_run_handed_over(const std::string& spec) {
+  constexpr char kTakes[] = "the run of the program that started this one, as the layer sets it";
+  const size_t colon = spec.find(':');
+  uint64_t fd = 0, slot = 0;
+  if (colon == std::string::npos || !kernel::whole_number(spec.substr(0, colon), INT32_MAX, &fd) ||
+      !kernel::whole_number(spec.substr(colon + 1), kSlots - 1, &slot))
+    kernel::refuse_setting("COMPAT_CLOCK_RUN", spec, kTakes);
+  char target[64] = {};
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+  struct stat st {};
+  const std::string own = std::string("/memfd:") + kRunName + " (deleted)";
+  if (n <= 0 || own != target || ::fstat(static_cast<int>(fd), &st) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_size != static_cast<off_t>(sizeof(Run)))
+    kernel::refuse_setting("COMPAT_CLOCK_RUN", spec, kTakes);
+}
+
 // At load, on the main thread: which clock, and the run to join.
 __attribute__((constructor(101))) void choose_clock() {
   const char* want = std::getenv("COMPAT_CLOCK");
   const char* inherited = std::getenv("COMPAT_CLOCK_RUN");
   std::string spec = inherited ? inherited : "";
   unsetenv("COMPAT_CLOCK_RUN");
+  if (!spec.empty()) check_run_handed_over(spec);
   bool virt;
   if (want && std::strcmp(want, "virtual") == 0) {
     virt = true;

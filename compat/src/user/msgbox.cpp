@@ -15,6 +15,7 @@
 #include "compat/detail/msgbox.h"
 #include "compat/testing.h"
 #include "compat/winuser.h"
+#include "kernel/settings.h"
 
 namespace {
 std::mutex g_mutex;
@@ -44,26 +45,44 @@ int parse_answer(const std::string& w) {
   return 0;
 }
 
-void read_env_script() {
-  if (g_env_read) return;
-  g_env_read = true;
+// The answers COMPAT_MSGBOX_ANSWERS gives, in turn; a word that is no
+// answer is refused (it was skipped, and every later box got the answer
+// meant for the one before).
+std::deque<int> answers_of_environment() {
+  std::deque<int> answers;
   const char* s = std::getenv("COMPAT_MSGBOX_ANSWERS");
-  if (!s) return;
+  if (!s || !*s) return answers;
   std::string all(s), word;
   for (size_t i = 0; i <= all.size(); ++i) {
     if (i == all.size() || all[i] == ',') {
-      if (int a = parse_answer(word)) g_script.push_back(a);
+      const int a = parse_answer(word);
+      if (!a)
+        compat::kernel::refuse_setting("COMPAT_MSGBOX_ANSWERS", s,
+                                       "ok, cancel, yes, no, abort, retry or ignore, comma-separated");
+      answers.push_back(a);
       word.clear();
     } else {
       word += static_cast<char>(std::tolower(static_cast<unsigned char>(all[i])));
     }
   }
+  return answers;
+}
+
+void read_env_script() {
+  if (g_env_read) return;
+  g_env_read = true;
+  g_script = answers_of_environment();
 }
 
 bool log_mode() {
-  const char* m = std::getenv("COMPAT_MSGBOX");
-  if (m && std::strcmp(m, "log") == 0) return true;
+  if (compat::kernel::word_setting("COMPAT_MSGBOX", "log")) return true;
   return g_interactive == nullptr;
+}
+
+// The boxes' settings, read as the program starts.
+__attribute__((constructor)) void read_box_settings() {
+  compat::kernel::word_setting("COMPAT_MSGBOX", "log");
+  answers_of_environment();
 }
 }  // namespace
 
@@ -93,8 +112,7 @@ void script_message_box_answers(const std::vector<int>& answers) {
 // A box shown before anything asked for the host still gets an interactive
 // one when a display is there: the host is chosen now.
 static void choose_host_for_box() {
-  const char* m = std::getenv("COMPAT_MSGBOX");
-  if (m && std::strcmp(m, "log") == 0) return;
+  if (compat::kernel::word_setting("COMPAT_MSGBOX", "log")) return;
   const char* h = std::getenv("COMPAT_HOST");
   if (h && std::strcmp(h, "headless") == 0) return;
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !(h && std::strcmp(h, "sdl2") == 0)) return;

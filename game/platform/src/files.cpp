@@ -333,6 +333,7 @@ const char* SystemErrorText(DWORD code) {
     case ERROR_TOO_MANY_OPEN_FILES: return "trop de fichiers sont ouverts";
     case ERROR_NOT_ENOUGH_MEMORY: return "il n'y a pas assez de mémoire";
     case ERROR_BAD_FILE_TYPE: return "ce n'est pas un fichier ordinaire";
+    case ERROR_CANT_RESOLVE_FILENAME: return "ses liens forment une boucle";
     default: return "le disque a refusé l'écriture";
   }
 }
@@ -348,6 +349,7 @@ const char* OpenErrorFormat(const char* path, DWORD code) {
     case ERROR_PATH_NOT_FOUND: return kNotFound;
     case ERROR_ACCESS_DENIED: return "%s a un problème de lecture!\n(l'accès à ce fichier ou à son dossier est refusé)";
     case ERROR_BAD_FILE_TYPE: return "%s a un problème de lecture!\n(ce n'est pas un fichier ordinaire)";
+    case ERROR_CANT_RESOLVE_FILENAME: return "%s a un problème de lecture!\n(ses liens forment une boucle)";
     case ERROR_FILE_TOO_LARGE: return "%s a un problème de lecture!\n(il est plus grand qu'un tel fichier ne peut l'être)";
     case ERROR_TOO_MANY_OPEN_FILES: return "%s a un problème de lecture!\n(trop de fichiers sont ouverts)";
     default: return kReadProblem;

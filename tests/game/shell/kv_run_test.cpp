@@ -286,8 +286,10 @@ TEST(KvStart, MissingFoldersStopTheStartWithOneMessageSayingWhatToDo) {
 // Files and folders the start reads, tried as an attacker would: each stops
 // the start with one message that names the file or folder and the true
 // reason (a registry or drives file that is not a regular file was waited
-// on for ever, or read without end; a folder or file that may not be read
-// was called missing; a backslash in the install folder led elsewhere).
+// on for ever, or read without end; a folder or file that may not be read,
+// or a file in a folder's place, was called missing; links that loop were
+// called a refused right; a backslash in the install folder led
+// elsewhere).
 TEST(KvStart, FilesAndFoldersThatCannotBeReadAreNamedWithTheirReason) {
   kvtest::TempDir dir("kvrun");
   sample_disc(dir);
@@ -303,6 +305,8 @@ TEST(KvStart, FilesAndFoldersThatCannotBeReadAreNamedWithTheirReason) {
   const std::string liste = dir / "disc/banque.txt";
   const std::string clos = dir / "clos";
   std::filesystem::create_directories(clos);
+  std::filesystem::create_symlink(dir / "boucle2", dir / "boucle1");
+  std::filesystem::create_symlink(dir / "boucle1", dir / "boucle2");
   const Cas cas[] = {
       {"a registry that is a FIFO", [&] { unsetenv(kInstallEnv); ::mkfifo(registre.c_str(), 0600); },
        [&] { std::remove(registre.c_str()); setenv(kInstallEnv, (dir / "install").c_str(), 1); }, false,
@@ -368,6 +372,29 @@ TEST(KvStart, FilesAndFoldersThatCannotBeReadAreNamedWithTheirReason) {
          compat::set_drive('D', dir / "disc");
        },
        true, "Le lecteur D: est relié au dossier " + clos + "/cd, auquel l'accès est refusé"},
+      // A file was called missing, and links that loop a folder refused.
+      {"a disc folder that is a file", [&] { compat::set_drive('D', liste); },
+       [&] { compat::set_drive('D', dir / "disc"); }, false,
+       "Le lecteur D: est relié au dossier " + liste + ", qui n'est pas un dossier mais un fichier"},
+      {"a disc folder whose links loop", [&] { compat::set_drive('D', dir / "boucle1"); },
+       [&] { compat::set_drive('D', dir / "disc"); }, false,
+       "Le lecteur D: est relié au dossier " + (dir / "boucle1") + ", dont les liens forment une boucle"},
+      {"an install folder that is a file", [&] { setenv(kInstallEnv, liste.c_str(), 1); },
+       [&] { setenv(kInstallEnv, (dir / "install").c_str(), 1); }, false,
+       "Le dossier du jeu " + liste + " n'est pas un dossier : c'est un fichier."},
+      {"an install folder whose links loop", [&] { setenv(kInstallEnv, (dir / "boucle1").c_str(), 1); },
+       [&] { setenv(kInstallEnv, (dir / "install").c_str(), 1); }, false,
+       "Le dossier du jeu " + (dir / "boucle1") + " ne peut pas être ouvert : ses liens forment une boucle."},
+      {"a bank list whose links loop",
+       [&] {
+         std::filesystem::rename(liste, liste + ".vrai");
+         std::filesystem::create_symlink(liste, liste);
+       },
+       [&] {
+         std::filesystem::remove(liste);
+         std::filesystem::rename(liste + ".vrai", liste);
+       },
+       false, "banque.txt a un problème de lecture!\n(ses liens forment une boucle)"},
       {"a bank list that may not be read", [&] { std::filesystem::permissions(liste, std::filesystem::perms::none); },
        [&] { std::filesystem::permissions(liste, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write); },
        true, "banque.txt a un problème de lecture!\n(l'accès à ce fichier ou à son dossier est refusé)"},

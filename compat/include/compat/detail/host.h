@@ -124,9 +124,6 @@ WindowSize fit_window(int desk_w, int desk_h, int usable_w, int usable_h, int fr
 // COMPAT_SMOOTH=1 always, COMPAT_SMOOTH=0 never; unset, whenever the scale
 // is not a whole number, so that no column or row of a letter is dropped.
 bool smooth_scaling(int desk_w, int desk_h, int out_w, int out_h);
-// A yes/no variable: unset or empty -> `otherwise`; "0", "no", "off",
-// "false" -> false; anything else -> true.
-bool env_flag(const char* name, bool otherwise);
 
 // A PNG file of an RGB picture (3 bytes a pixel, top row first), or of an
 // RGBA one with channels 4 (alpha not premultiplied).

@@ -27,9 +27,17 @@ bool est_dossier(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// A folder that is there but may not be entered is not called missing.
-bool acces_refuse(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_ACCESS_DENIED;
+// Why a folder the player named is none that can be entered, as the end
+// of a sentence about it: it is a file, its links loop, or it may not be
+// entered (each is no missing folder), or it does not exist.
+enum class Defaut { Absent, Fichier, Boucle, Refuse };
+Defaut defaut_dossier(const std::string& path) {
+  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return Defaut::Fichier;
+  switch (GetLastError()) {
+    case ERROR_ACCESS_DENIED: return Defaut::Refuse;
+    case ERROR_CANT_RESOLVE_FILENAME: return Defaut::Boucle;
+    default: return Defaut::Absent;
+  }
 }
 
 // Why the layer cannot read a file of the configuration (an error of
@@ -40,6 +48,7 @@ const char* raison_fichier(int e) {
     case ENODEV: return "ce n'est pas un fichier ordinaire";
     case EISDIR: return "c'est un dossier";
     case EFBIG: return "il est bien trop grand pour en être un";
+    case ELOOP: return "ses liens forment une boucle";
     default: return "le disque ne peut pas le lire";
   }
 }
@@ -126,8 +135,21 @@ int InitRacines() {
     return 0;
   }
   if (!est_dossier(install)) {
-    if (acces_refuse(install)) erreur("Le dossier du jeu " + install + " ne peut pas être ouvert : l'accès y est refusé.");
-    else erreur("Le dossier du jeu " + install + " est introuvable : il a été déplacé ou effacé.\n" + kInstaller);
+    switch (defaut_dossier(install)) {
+      case Defaut::Refuse:
+        erreur("Le dossier du jeu " + install + " ne peut pas être ouvert : l'accès y est refusé.");
+        break;
+      case Defaut::Fichier:
+        erreur("Le dossier du jeu " + install + " n'est pas un dossier : c'est un fichier.\n" + kInstaller);
+        break;
+      case Defaut::Boucle:
+        erreur("Le dossier du jeu " + install + " ne peut pas être ouvert : ses liens forment une boucle.\n" +
+               kInstaller);
+        break;
+      case Defaut::Absent:
+        erreur("Le dossier du jeu " + install + " est introuvable : il a été déplacé ou effacé.\n" + kInstaller);
+        break;
+    }
     return 0;
   }
   const std::string dur = avec_separateur(install);
@@ -157,9 +179,17 @@ int InitRacines() {
     const std::string source = std::getenv(variable.c_str()) ? "la variable " + variable : fichier_lecteurs();
     const std::string relie = "Le CD de Kalvenor est introuvable!\nLe lecteur " + std::string(1, lettre) +
                               ": est relié au dossier " + compat::host_to_cp1252(dossier.value_or(""));
-    if (acces_refuse(cd)) erreur(relie + ", auquel l'accès est refusé : donnez-vous le droit d'y entrer, ou corrigez " +
-                                 source + ".");
-    else erreur(relie + ", qui n'existe pas : montez-y le CD, ou corrigez " + source + ".");
+    // Mend: the message says why the folder cannot be entered (a file
+    // was called missing, links that loop a folder refused).  The folder
+    // itself is looked at: its root "D:\" is a path through it.
+    switch (defaut_dossier(compat::host_to_cp1252(dossier.value_or("")))) {
+      case Defaut::Refuse:
+        erreur(relie + ", auquel l'accès est refusé : donnez-vous le droit d'y entrer, ou corrigez " + source + ".");
+        break;
+      case Defaut::Fichier: erreur(relie + ", qui n'est pas un dossier mais un fichier : corrigez " + source + "."); break;
+      case Defaut::Boucle: erreur(relie + ", dont les liens forment une boucle : corrigez " + source + "."); break;
+      case Defaut::Absent: erreur(relie + ", qui n'existe pas : montez-y le CD, ou corrigez " + source + "."); break;
+    }
     return 0;
   }
   std::snprintf(_txtExtDUR, sizeof _txtExtDUR, "%s", dur.c_str());
