@@ -758,6 +758,11 @@ TEST_F(Install, FolderChainsAndDirectoryTest) {
 TEST_F(Install, DrivesAndFreeSpace) {
   EXPECT_EQ(GetDriveTypeA("C:\\"), DRIVE_FIXED);
   EXPECT_EQ(GetDriveTypeA("Q:\\"), DRIVE_NO_ROOT_DIR);
+  // A drive mapped to a file has no root: it was taken for a fixed drive.
+  kvtest::write_file(disc_file("fichier"), "x");
+  setenv("COMPAT_DRIVE_R", disc_file("fichier").c_str(), 1);
+  EXPECT_EQ(GetDriveTypeA("R:\\"), DRIVE_NO_ROOT_DIR);
+  unsetenv("COMPAT_DRIVE_R");
   setenv("COMPAT_CDROM", "c", 1);
   EXPECT_EQ(GetDriveTypeA("C:"), DRIVE_CDROM);
   unsetenv("COMPAT_CDROM");
