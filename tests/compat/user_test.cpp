@@ -667,6 +667,93 @@ TEST_F(User, InputHandedOverJustBeforeTheWaitEndsIt) {
   pump();
 }
 
+// The wake count's two checks, each on its own.  On the virtual clock the
+// host's wait is not used: a wake that came just before the wait (a key
+// handed over by another thread) ends it only by the check made before
+// the wait; without it the thread waits to its next deadline (here a
+// timer a second away, on the run's clock).
+TEST_F(User, AWakeBeforeTheWaitEndsItOnTheVirtualClock) {
+  HWND w = make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+  SetFocus(w);
+  pump();
+  compat::testing::use_virtual_clock(true);
+  SetTimer(w, 1, 1000, nullptr);
+  static int looks;
+  looks = 0;
+  compat::testing::after_empty_look([] {
+    if (++looks == 1) std::thread([] { inject(InputEvent::Kind::KeyDown, 'Q'); }).join();
+  });
+  const DWORD start = GetTickCount();
+  MSG m{};
+  GetMessageA(&m, nullptr, 0, 0);
+  const DWORD waited = GetTickCount() - start;
+  compat::testing::after_empty_look(nullptr);
+  KillTimer(w, 1);
+  compat::testing::use_virtual_clock(false);
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_EQ(waited, 0u);
+  inject(InputEvent::Kind::KeyUp, 'Q');
+  pump();
+}
+
+// A host whose own wait blocks until it is woken (or its time is out), and
+// then reports no input of its own (the queue's wait follows): a key handed over while the
+// host waits ends the host's wait, and the check made after it ends the
+// queue's; without it the thread waits to its next deadline (a timer a
+// minute away: only a lost wake lets it come).
+TEST_F(User, AWakeDuringTheHostsWaitEndsTheQueuesWait) {
+  class Blocking final : public compat::host::Host {
+   public:
+    const char* name() const override { return "blocking"; }
+    void present(const compat::desktop::Framebuffer&, const RECT&) override {}
+    void poll(std::vector<InputEvent>*) override {}
+    bool wait_input(int timeout_ms) override {
+      std::unique_lock g(mu);
+      waiting = true;
+      changed.notify_all();
+      if (timeout_ms < 0) changed.wait(g, [this] { return woken; });
+      else changed.wait_for(g, std::chrono::milliseconds(timeout_ms), [this] { return woken; });
+      woken = waiting = false;
+      return false;
+    }
+    void wake() override {
+      std::lock_guard g(mu);
+      woken = true;
+      changed.notify_all();
+    }
+    std::mutex mu;
+    std::condition_variable changed;
+    bool waiting = false, woken = false;
+  };
+  auto owned = std::make_unique<Blocking>();
+  Blocking* host = owned.get();
+  compat::host::set_host(std::move(owned));
+  HWND w = make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+  SetFocus(w);
+  pump();
+  SetTimer(w, 1, 60000, nullptr);
+  // The key comes once the pumping thread waits in the host.
+  std::thread other([host] {
+    std::unique_lock g(host->mu);
+    host->changed.wait(g, [host] { return host->waiting; });
+    g.unlock();
+    inject(InputEvent::Kind::KeyDown, 'Q');
+  });
+  const DWORD start = GetTickCount();
+  MSG m{};
+  GetMessageA(&m, nullptr, 0, 0);
+  const DWORD waited = GetTickCount() - start;
+  other.join();
+  KillTimer(w, 1);
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_LT(waited, 60000u);
+  inject(InputEvent::Kind::KeyUp, 'Q');
+  pump();
+  for (HWND h : made_) DestroyWindow(h);
+  made_.clear();
+  compat::host::set_host(nullptr);
+}
+
 TEST_F(User, OverlappedWindowsGetAFrameAndACaption) {
   RECT r{0, 0, 640, 480};
   AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
