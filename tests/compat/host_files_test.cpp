@@ -15,6 +15,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -316,6 +318,39 @@ const Cas kCas[] = {
              ::_exit(!fs::exists(mort) && !fs::exists(lecteurs) && fs::exists(vivant) ? 0 : 1);
            },
            ::testing::ExitedWithCode(0), "");
+     }},
+    // A name of 254 bytes is one a folder holds, but its temporary's was
+    // not: the file could not be replaced.  The temporary's name is cut
+    // before the extension, by whole letters; one that a killed writer
+    // left goes as the file is written, and that of another file stays.
+    {"AFileOfTheLongestNameIsReplacedAndAKilledWritersTemporaryGoes",
+     [](HostFiles& t) {
+       for (const std::string& lettre : {std::string("a"), std::string("\xC3\xA9")}) {
+         std::string nom;
+         while (nom.size() + lettre.size() + 4 <= 254) nom += lettre;
+         const std::string dossier = t.dir / ("l" + std::to_string(lettre.size()));
+         const std::string f = dossier + "/" + nom + ".txt";
+         ASSERT_EQ(fs::path(f).filename().string().size(), 254u);
+         // Cut to fit ".999999999.tmp", and not cut: another file's.
+         std::string court = nom.substr(0, 255 - 4 - 14);
+         court.resize(court.size() - court.size() % lettre.size());
+         const std::string mort = dossier + "/" + court + ".txt.999999999.tmp";
+         const std::string autre = dossier + "/" + court.substr(lettre.size()) + ".txt.999999999.tmp";
+         kvtest::write_file(mort, "moitié");
+         kvtest::write_file(autre, "moitié");
+         const std::string tmp = fs::path(compat::temporary_name(f)).filename().string();
+         const std::string fin = ".txt." + std::to_string(::getpid()) + ".tmp";
+         EXPECT_LE(tmp.size(), 255u);
+         ASSERT_GT(tmp.size(), fin.size());
+         EXPECT_EQ(tmp.substr(tmp.size() - fin.size()), fin);
+         EXPECT_EQ(tmp.substr(0, tmp.size() - fin.size()), nom.substr(0, tmp.size() - fin.size()));
+         EXPECT_EQ((tmp.size() - fin.size()) % lettre.size(), 0u) << tmp;
+         EXPECT_TRUE(compat::replace_host_file(f, "entier")) << std::strerror(errno);
+         EXPECT_EQ(kvtest::read_text(f), "entier");
+         EXPECT_FALSE(fs::exists(mort));
+         EXPECT_TRUE(fs::exists(autre));
+         EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 2);
+       }
      }},
     // The size bound was tried only far past it: a file of exactly the
     // bound is read, one byte more is not.

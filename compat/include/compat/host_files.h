@@ -64,15 +64,15 @@ const char* host_file_error_text(int error, HostFileAct act = HostFileAct::Read)
 enum class Flush { kNow, kLater };
 
 // Replaces the file at `host_path` with `bytes`: written new beside it
-// under a temporary name of this process, made by the writer itself
-// ("<file>.<process>.tmp", never through a link or into a FIFO or a
-// device that stands there), renamed over it (mode kept: that of the old
-// file, else 0644).  A link stays a link: the file it names is the one
-// replaced; a device, a FIFO or a folder in the file's place is refused
-// (ENODEV, EISDIR).  The temporaries of the file that processes which no
-// longer run left go first (clear_stale_temporaries).  False (errno set:
-// ENOSPC for a full disk, EACCES, EROFS...) when a step fails, the file
-// then as it was and nothing left beside it.
+// under its temporary name of this process (temporary_name), made by the
+// writer itself (never through a link or into a FIFO or a device that
+// stands there), renamed over it (mode kept: that of the old file, else
+// 0644).  A link stays a link: the file it names is the one replaced; a
+// device, a FIFO or a folder in the file's place is refused (ENODEV,
+// EISDIR).  The temporaries of the file that processes which no longer run
+// left go first (clear_stale_temporaries).  False (errno set: ENOSPC for a
+// full disk, EACCES, EROFS...) when a step fails, the file then as it was
+// and nothing left beside it.
 bool replace_host_file(const std::string& host_path, const std::string& bytes, Flush flush = Flush::kNow);
 
 // Puts on the disk every file replaced with Flush::kLater since the last
@@ -80,14 +80,33 @@ bool replace_host_file(const std::string& host_path, const std::string& bytes, F
 // (errno set) when one fails.
 bool flush_replaced_files();
 
-// Removes the temporaries of the file at `host_path` that replace_host_file
-// left in processes that were killed while they wrote it.  A temporary is
-// known stale by its process's number: no process of that number runs (a
-// number taken again by another process keeps it until that one ends, so a
-// live writer's temporary never goes).  The file's folder is looked at
-// once in a process; the temporaries found then go as their files are
-// asked for.
+// The name under which this process writes the file at `host_path` new
+// before it takes the file's place: "<file>.<process>.tmp" beside it, the
+// file's name shortened before its extension, a whole letter at a time,
+// when the temporary's would pass the longest name a folder holds (255
+// bytes).  replace_host_file writes there; so does a program that writes
+// a file of its own through its handles (the game's saves), so that the
+// clearing below knows its temporaries.
+std::string temporary_name(const std::string& host_path);
+
+// Removes the temporaries of the file at `host_path` (temporary_name's)
+// that processes killed while they wrote it left.  A temporary is known
+// stale by its process's number: no process of that number runs (a number
+// taken again by another process keeps it until that one ends, so a live
+// writer's temporary never goes); that is looked at again just before it
+// goes.  The file's folder is looked at once in a process; the
+// temporaries found then go as their files are asked for.
 void clear_stale_temporaries(const std::string& host_path);
+
+// The same for a whole folder that the program keeps its files of a kind
+// in (the game's saves: `kind` ".sav"), looked at anew at each call (as
+// the program starts): the temporaries there of files whose names end
+// with `kind` go when their process no longer runs, and so do those of the
+// earlier form "<file>.tmp", whose process cannot be known (no writer
+// makes them any more).  Names are matched without regard to the case of
+// `kind` and ".tmp", as the program names its files.  Nothing else there
+// goes: a file of another kind, or one that merely ends in ".tmp".
+void clear_stale_temporaries_in(const std::string& host_folder, const std::string& kind);
 
 // Why a host folder cannot be recorded as a drive's folder or as the
 // install folder, or null when it can: a drives line and a registry line

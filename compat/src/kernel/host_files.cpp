@@ -7,11 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "compat/cp1252.h"
 #include "kernel/changes.h"
@@ -95,52 +99,86 @@ std::pair<std::string, std::string> folder_and_name(const std::string& path) {
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-// The temporary name of a file while this process replaces it.
-std::string temporary_name(const std::string& path) { return path + "." + std::to_string(::getpid()) + ".tmp"; }
+// The longest name a folder holds, in bytes.
+constexpr size_t kLongestName = 255;
 
-// The process whose temporary `name` is ("<file>.<process>.tmp", as
-// temporary_name makes them), and the file's name; 0 for any other name.
-pid_t temporary_of(const std::string& name, std::string* file) {
-  static const std::string kTmp = ".tmp";
-  if (name.size() <= kTmp.size() || name.compare(name.size() - kTmp.size(), kTmp.size(), kTmp) != 0) return 0;
-  const std::string rest = name.substr(0, name.size() - kTmp.size());
-  const size_t dot = rest.rfind('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size() || rest.size() - dot - 1 > 9) return 0;
-  pid_t pid = 0;
-  for (size_t i = dot + 1; i < rest.size(); ++i) {
-    if (rest[i] < '0' || rest[i] > '9') return 0;
-    pid = pid * 10 + (rest[i] - '0');
+// The name of the temporary of the file `name` that process `pid` writes:
+// "<name>.<pid>.tmp", the name shortened before its extension, a whole
+// letter at a time, when that would pass the longest name.
+std::string temporary_file_name(const std::string& name, pid_t pid) {
+  const std::string suffix = "." + std::to_string(pid) + ".tmp";
+  const size_t dot = name.rfind('.');
+  const size_t at = dot == std::string::npos || dot == 0 ? name.size() : dot;
+  std::string stem = name.substr(0, at);
+  const std::string extension = name.substr(at);
+  while (!stem.empty() && stem.size() + extension.size() + suffix.size() > kLongestName) {
+    size_t end = stem.size() - 1;  // a letter's UTF-8 continuation bytes go with it
+    while (end > 0 && (static_cast<unsigned char>(stem[end]) & 0xC0) == 0x80) --end;
+    stem.resize(end);
   }
-  *file = rest.substr(0, dot);
-  return pid;
+  return stem + extension + suffix;
+}
+
+// Whether `text` ends with `end`, without regard to the case of ASCII
+// letters.
+bool ends_with_any_case(const std::string& text, const std::string& end) {
+  if (end.size() > text.size()) return false;
+  return std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+// A name of a temporary read: the process that wrote it, 0 for one of the
+// earlier form "<file>.tmp", which does not tell (temporary_file_name
+// makes the other), and the name of its file as it stands there (shortened
+// in the temporary of a long one).  ".tmp" in any case.
+struct Temporary {
+  pid_t pid = 0;
+  std::string file;
+};
+std::optional<Temporary> temporary_of(const std::string& name) {
+  static const std::string kTmp = ".tmp";
+  if (name.size() <= kTmp.size() || !ends_with_any_case(name, kTmp)) return std::nullopt;
+  Temporary t;
+  t.file = name.substr(0, name.size() - kTmp.size());
+  const size_t dot = t.file.rfind('.');
+  const size_t digits = dot == std::string::npos ? 0 : t.file.size() - dot - 1;
+  if (dot == std::string::npos || dot == 0 || digits == 0 || digits > 9 ||
+      t.file.find_first_not_of("0123456789", dot + 1) != std::string::npos)
+    return t;
+  t.pid = static_cast<pid_t>(std::stol(t.file.substr(dot + 1)));
+  if (t.pid == 0) return t;
+  t.file.resize(dot);
+  return t;
 }
 
 // Whether a process of this number runs (one of another user's too).
 bool runs(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
+// Whether the temporary is known stale now: its process, another than
+// this one, no longer runs.
+bool stale(const Temporary& t) { return t.pid > 0 && t.pid != ::getpid() && !runs(t.pid); }
+
+// Calls f(name, temporary) for each temporary in `folder` (with its
+// separator; "" for the working folder).
+template <class F>
+void each_temporary(const std::string& folder, F f) {
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!d) return;
+  while (const dirent* e = ::readdir(d))
+    if (const auto t = temporary_of(e->d_name)) f(std::string(e->d_name), *t);
+  ::closedir(d);
+}
+
 // What one look at a folder found there of temporaries whose process had
-// ended: their names, by the name of their file.
+// ended: their names, by folder.
 struct StaleTemporaries {
   std::mutex mutex;
-  std::map<std::string, std::multimap<std::string, std::string>> by_folder;
+  std::map<std::string, std::vector<std::string>> by_folder;
 };
 StaleTemporaries& stale_temporaries() {
   static auto* s = new StaleTemporaries;  // the last writes at exit may still ask
   return *s;
-}
-
-// The temporaries of processes that have ended in `folder`, by file.
-std::multimap<std::string, std::string> look_for_stale(const std::string& folder) {
-  std::multimap<std::string, std::string> found;
-  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!d) return found;
-  while (const dirent* e = ::readdir(d)) {
-    std::string file;
-    const pid_t pid = temporary_of(e->d_name, &file);
-    if (pid > 0 && pid != ::getpid() && !runs(pid)) found.emplace(file, e->d_name);
-  }
-  ::closedir(d);
-  return found;
 }
 
 // The disks that hold files replaced with Flush::kLater and not yet
@@ -156,20 +194,40 @@ LaterFlushes& later_flushes() {
 
 }  // namespace
 
+std::string temporary_name(const std::string& host_path) {
+  const auto [folder, name] = folder_and_name(host_path);
+  return folder + temporary_file_name(name, ::getpid());
+}
+
 void clear_stale_temporaries(const std::string& host_path) {
   const auto [folder, name] = folder_and_name(host_path);
   StaleTemporaries& s = stale_temporaries();
   std::lock_guard lock(s.mutex);
   auto it = s.by_folder.find(folder);
-  if (it == s.by_folder.end()) it = s.by_folder.emplace(folder, look_for_stale(folder)).first;
-  const auto [first, last] = it->second.equal_range(name);
-  for (auto t = first; t != last; ++t) {
-    std::string file;
+  if (it == s.by_folder.end()) {
+    std::vector<std::string> found;
+    each_temporary(folder, [&found](const std::string& n, const Temporary& t) {
+      if (stale(t)) found.push_back(n);
+    });
+    it = s.by_folder.emplace(folder, std::move(found)).first;
+  }
+  std::erase_if(it->second, [&](const std::string& n) {
+    const Temporary t = *temporary_of(n);
+    if (n != temporary_file_name(name, t.pid)) return false;
     // Looked at again: a process that took the number since may be
     // writing a temporary of that name now.
-    if (!runs(temporary_of(t->second, &file))) ::unlink((folder + t->second).c_str());
-  }
-  it->second.erase(first, last);
+    if (stale(t)) ::unlink((folder + n).c_str());
+    return true;
+  });
+}
+
+void clear_stale_temporaries_in(const std::string& host_folder, const std::string& kind) {
+  std::string folder = host_folder;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  each_temporary(folder, [&](const std::string& n, const Temporary& t) {
+    if (t.file.size() > kind.size() && ends_with_any_case(t.file, kind) && (t.pid == 0 || stale(t)))
+      ::unlink((folder + n).c_str());
+  });
 }
 
 int file_kind_error(unsigned mode, uint64_t size, uint64_t max) {
