@@ -1,1 +1,1 @@
-kv_add_bench(disc LIBS kvmodel RUNS mkdata)
+kv_add_bench(disc RUNS mkdata)

@@ -32,10 +32,8 @@
 #include <utility>
 #include <vector>
 
-#include <compat/cp1252.h>
 #include <compat/host_files.h>
 
-#include "model/sauvegarde.h"
 #include "programs.h"
 #include "ratio.h"
 
@@ -97,7 +95,7 @@ Usage WriteFiles(const std::vector<std::pair<fs::path, std::string>>& files, con
     for (const auto& [name, bytes] : files) {
       const fs::path path = to / name;
       if (earlier) {
-        RetirerTemporairesDe(compat::host_to_cp1252(path.string()).c_str());
+        compat::clear_stale_temporaries_in(path.parent_path().string(), path.extension().string());
         if (char* real = ::realpath(path.c_str(), nullptr)) std::free(real);
       }
       ok = compat::replace_host_file(path, bytes, earlier ? compat::Flush::kNow : compat::Flush::kLater) && ok;

@@ -535,7 +535,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kvrun: %s cannot be written: %s\n", sauver.c_str(), compat::host_file_error_text(e, compat::HostFileAct::Write));
       return 1;
     }
-    RetirerTemporairesDe(compat::host_to_cp1252(sauver).c_str());
+    compat::clear_stale_temporaries(sauver);
   }
   HoteConsole hote;
   hote.coup = coup;

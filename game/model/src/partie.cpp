@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <compat/cp1252.h>
+#include <compat/host_files.h>
+#include <compat/paths.h>
 #include <compat/winbase.h>
 
 #include "model/banque.h"
@@ -132,7 +136,10 @@ int ChercherSauvegarde(const char* nom) {
 void InitTableSave() {
   TableSave = STableSave{};
   CreerDossierSaves();
-  RetirerTemporairesOrphelins(GetExtNameFile("D1saves\\"));
+  // What saves of killed runs left goes; a save under way keeps its own.
+  const std::string dossier = GetExtNameFile("D1saves\\");
+  if (const auto saves = dossier.empty() ? std::nullopt : compat::resolve_path(dossier.c_str()))
+    compat::clear_stale_temporaries_in(saves->path, ".sav");
   std::string motif = GetExtNameFile("D1saves\\*.sav");
   uint64_t recent = 0;
   std::string courant;

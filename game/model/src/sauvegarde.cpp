@@ -15,20 +15,17 @@
 //         parties
 #include "model/sauvegarde.h"
 
-#include <algorithm>
 #include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <optional>
-#include <set>
 #include <string>
 #include <type_traits>
 
 #include <compat/bytes.h>
 #include <compat/cp1252.h>
-#include <compat/tlhelp32.h>
+#include <compat/host_files.h>
 #include <compat/winbase.h>
 
 #include "fichier.h"
@@ -380,30 +377,6 @@ HANDLE GarderCopie() {
   return h;
 }
 
-constexpr char kSuffixeTemporaire[] = ".tmp";
-
-// The longest file name the host takes, in its bytes.
-constexpr size_t kNomFichierMax = 255;
-
-// The temporary file of a save by this process: "<path>.<process>.tmp",
-// the save's name shortened before its extension when that would pass the
-// longest file name (the letters counted as the host writes them).
-std::string NomTemporaire(const char* path) {
-  const std::string chemin = path, suffixe = "." + std::to_string(GetCurrentProcessId()) + kSuffixeTemporaire;
-  const size_t debut = chemin.find_last_of("\\/") + 1;  // npos + 1 = 0
-  std::string nom = chemin.substr(debut);
-  const size_t point = nom.rfind('.');
-  const std::string extension = point == std::string::npos || point == 0 ? "" : nom.substr(point);
-  std::string tige = nom.substr(0, nom.size() - extension.size());
-  while (!tige.empty() && compat::cp1252_to_utf8(tige + extension + suffixe).size() > kNomFichierMax) {
-    // One letter off the end (an escape of a host's name is one letter).
-    size_t fin = 0;
-    for (size_t i = 0; i < tige.size(); i += std::max<size_t>(1, compat::cp1252_escape_at(tige, i))) fin = i;
-    tige.resize(fin);
-  }
-  return chemin.substr(0, debut) + tige + extension + suffixe;
-}
-
 // The one message of a save that failed on the disk: the saved game's name
 // (not its temporary file's) and why.
 void MessageEchec(const char* format, const char* path, DWORD erreur) {
@@ -432,40 +405,6 @@ void MessageEndommagee(const char* path, DWORD lecture) {
   MessageErrorFile(txt, path);
 }
 
-// The process number of a temporary file's name (1 to 9 digits), or -1.
-long NumeroProcessus(const std::string& chiffres) {
-  if (chiffres.empty() || chiffres.size() > 9 || chiffres.find_first_not_of("0123456789") != std::string::npos)
-    return -1;
-  return std::stol(chiffres);
-}
-
-// The number of the process whose save `nom` is the temporary file of
-// ("<x>.sav.<process>.tmp"); 0 for a temporary file of the earlier form
-// ("<x>.sav.tmp", whose process cannot be known), -1 for any other name.
-long ProcessusDuTemporaire(const std::string& nom) {
-  const size_t n = sizeof kSuffixeTemporaire - 1;
-  if (nom.size() <= n || !compat::cp1252_iequal(nom.substr(nom.size() - n), kSuffixeTemporaire)) return -1;
-  const std::string reste = nom.substr(0, nom.size() - n);
-  const size_t point = reste.rfind('.');
-  if (point == std::string::npos) return -1;
-  if (compat::cp1252_iequal(reste.substr(point), ".sav")) return 0;
-  const std::string sauvegarde = reste.substr(0, point);
-  if (sauvegarde.size() < 4 || !compat::cp1252_iequal(sauvegarde.substr(sauvegarde.size() - 4), ".sav")) return -1;
-  return NumeroProcessus(reste.substr(point + 1));
-}
-
-// The processes running now.
-std::set<DWORD> Processus() {
-  std::set<DWORD> actifs;
-  HANDLE liste = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (liste == INVALID_HANDLE_VALUE) return actifs;
-  PROCESSENTRY32 p{};
-  p.dwSize = sizeof p;
-  for (BOOL ok = Process32First(liste, &p); ok; ok = Process32Next(liste, &p)) actifs.insert(p.th32ProcessID);
-  CloseHandle(liste);
-  return actifs;
-}
-
 }  // namespace
 
 // What tools and tests see of kBlocs.
@@ -477,16 +416,20 @@ constexpr auto kBlocsSauve = [] {
 const SBlocSauve* const tBlocsSauve = kBlocsSauve.data();
 const int NbBlocsSauve = NB_BLOCS;
 
-// The game goes to a temporary file of this process beside the save
-// ("<path>.<process>.tmp", made new), reaches the disk, and replaces the
-// save in one rename: wherever the program stops, and however many
-// programs save under the name at once, the name holds the earlier save or
-// a new one, whole.  A failure removes the temporary file and says why in
-// one message (a block the model could not write, in the developer box);
-// the earlier save stays.
+// The game goes to the file layer's temporary file of this process beside
+// the save (compat::temporary_name: "<path>.<process>.tmp", made new),
+// reaches the disk, and replaces the save in one rename: wherever the
+// program stops, and however many programs save under the name at once,
+// the name holds the earlier save or a new one, whole.  A failure removes
+// the temporary file and says why in one message (a block the model could
+// not write, in the developer box); the earlier save stays.
 BOOL SaveGame(const char* path) {
   if (!path || !*path) return FALSE;
-  const std::string tmp = NomTemporaire(path);
+  // The layer names it from the save's name as the host writes it.
+  const std::string chemin = path;
+  const size_t debut = chemin.find_last_of("\\/") + 1;  // npos + 1 = 0
+  const std::string nom = compat::cp1252_to_utf8(chemin.substr(debut));
+  const std::string tmp = chemin.substr(0, debut) + compat::host_to_cp1252(compat::temporary_name(nom));
   // What an earlier process of this number left goes first, and a link
   // planted under the name is removed, never written through.
   DeleteFileA(tmp.c_str());
@@ -516,49 +459,6 @@ BOOL SaveGame(const char* path) {
   else if (!erreur) MessageRefus(path, refus);
   else MessageEchec("Problème d'écriture dans %s", path, erreur);
   return FALSE;
-}
-
-namespace {
-// Removes the files of `dossier` (a full path ending with its separator)
-// that `motif` finds and that are temporary files whose process has
-// ended: `processus` gives a name's process (0: unknown; -1: no temporary
-// file).
-template <class F>
-void RetirerTemporaires(const std::string& dossier, const std::string& motif, F processus) {
-  WIN32_FIND_DATAA f;
-  HANDLE liste = FindFirstFileA(motif.c_str(), &f);
-  if (liste == INVALID_HANDLE_VALUE) return;
-  std::optional<std::set<DWORD>> actifs;  // read once, when a file needs it
-  do {
-    f.cFileName[sizeof f.cFileName - 1] = 0;
-    if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    const long p = processus(std::string(f.cFileName));
-    if (p < 0) continue;
-    if (p > 0) {
-      if (!actifs) actifs = Processus();
-      if (actifs->count(static_cast<DWORD>(p))) continue;  // a write under way
-    }
-    DeleteFileA((dossier + f.cFileName).c_str());
-  } while (FindNextFileA(liste, &f));
-  FindClose(liste);
-}
-}  // namespace
-
-void RetirerTemporairesOrphelins(const char* dossier) {
-  const std::string d = dossier ? dossier : "";
-  if (!d.empty()) RetirerTemporaires(d, d + "*" + kSuffixeTemporaire, ProcessusDuTemporaire);
-}
-
-void RetirerTemporairesDe(const char* path) {
-  const std::string chemin = path ? path : "";
-  const size_t debut = chemin.find_last_of("\\/") + 1;  // npos + 1 = 0
-  const std::string dossier = debut ? chemin.substr(0, debut) : ".\\", nom = chemin.substr(debut);
-  if (nom.empty()) return;
-  RetirerTemporaires(dossier, dossier + nom + ".*" + kSuffixeTemporaire, [&nom](const std::string& f) -> long {
-    const size_t n = sizeof kSuffixeTemporaire - 1;
-    if (f.size() <= nom.size() + 1 + n || !compat::cp1252_iequal(f.substr(0, nom.size() + 1), nom + ".")) return -1;
-    return NumeroProcessus(f.substr(nom.size() + 1, f.size() - nom.size() - 1 - n));
-  });
 }
 
 BOOL LoadGame(const char* path) {

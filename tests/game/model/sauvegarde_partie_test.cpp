@@ -587,8 +587,8 @@ TEST_F(Sauvegarde, TheListShowsOnlyNamesAPlayerCouldTypeAndDropsLeftOvers) {
 
 // The listing removes the temporary files that saves stopped on the way
 // left (by programs that ended, or of the earlier form without a program),
-// and leaves those of saves under way (this program's) and files of other
-// kinds; a missing saves folder is made.
+// and leaves those of saves under way (this program's, and another's that
+// runs: init's) and files of other kinds; a missing saves folder is made.
 TEST_F(Sauvegarde, TheListingRemovesOnlyTheTemporaryFilesOfEndedSaves) {
   std::filesystem::remove_all(dir / "saves");
   InitTableSave();
@@ -597,7 +597,8 @@ TEST_F(Sauvegarde, TheListingRemovesOnlyTheTemporaryFilesOfEndedSaves) {
   // No process has a number past the system's largest.
   for (const char* nom : {"fini.sav.999999999.tmp", "ancien.sav.tmp", "FINI.SAV.999999998.TMP"})
     kvtest::write_file(saves + nom, std::string("coupé"));
-  const std::vector<std::string> gardes = {Temporaire("encours.sav"), "notes.tmp", "a.sav.12x.tmp", "b.dat.1.tmp"};
+  const std::vector<std::string> gardes = {Temporaire("encours.sav"), "vivant.sav.1.tmp", "notes.tmp",
+                                         "a.sav.12x.tmp", "b.dat.1.tmp", "c.dat.999999999.tmp"};
   for (const std::string& nom : gardes) kvtest::write_file(saves + nom, std::string("x"));
   InitTableSave();
   std::vector<std::string> restes = Temporaires();

@@ -187,12 +187,18 @@ const char* const kHomes[] = {"kvrun", "kvrun-jos\xC3\xA9", "kvrun-\xD0\x98\xD0\
 // the close, and the one taken at exit, show the game: the exit's is its
 // last frame, not the bare desktop its windows leave.  The frame's title,
 // "Kalvenor", names the player's window (the script waits for a window of
-// that title: without it the run would end with code 3).
+// that title: without it the run would end with code 3).  As it starts, the
+// temporary a save killed on the way left in the saves folder goes; that
+// of a save under way in a process that runs (init's) stays, and so does
+// the player's own file that merely ends in ".tmp".
 class KvProgram : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KvProgram, RunsOnTheSampleDiscAndEndsCleanly) {
   kvtest::TempDir dir(GetParam());
   sample_disc(dir, true);
+  const std::string saves = dir / "install/saves/";
+  for (const char* f : {"tu\xC3\xA9" "e.sav.999999999.tmp", "encours.sav.1.tmp", "notes.tmp"})
+    kvtest::write_file(saves + f, std::string("x"));
   kvtest::write_file(dir / "titre.txt", std::string("0 wait-limit 200\n1000 wait-window Kalvenor\n"));
   const std::string cmd = "cd '" + (dir / "install") + "' && COMPAT_HOST=headless COMPAT_CLOCK=virtual " +
                           "COMPAT_INPUT='" + (dir / "titre.txt") + "' " +
@@ -206,6 +212,9 @@ TEST_P(KvProgram, RunsOnTheSampleDiscAndEndsCleanly) {
   EXPECT_EQ(errors, "");
   EXPECT_EQ(layout_faults(dir / "kv-1000.bmp", 1024, 768), "");
   EXPECT_EQ(layout_faults(dir / "kv.bmp", 1024, 768), "");
+  EXPECT_FALSE(std::filesystem::exists(saves + "tu\xC3\xA9" "e.sav.999999999.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(saves + "encours.sav.1.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(saves + "notes.tmp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Homes, KvProgram, ::testing::ValuesIn(kHomes),

@@ -3,10 +3,10 @@
 // the start state "Cinit.dat".
 //
 // A save writes the whole game in memory, then "<path>.<process>.tmp"
-// (a name of its own: another program saving under the same name at the
-// same time writes its own file), which takes the old file's place only
-// once it is whole on the disk: a failed save leaves the earlier file as it
-// was and tells why (no room, no right to write, a figure of the game that
+// (the file layer's temporary name, compat/host_files.h: another program
+// saving under the same name at the same time writes its own file), which
+// takes the old file's place only once it is whole on the disk: a failed
+// save leaves the earlier file as it was and tells why (no room, no right to write, a figure of the game that
 // is not finite) in one message.  What a save writes, a load takes back:
 // figures past the magnitudes a load accepts are written at the bound
 // (model/champs.h).  The temporary file's name is shortened to fit the
@@ -32,15 +32,6 @@ BOOL LoadGame(const char* path);
 // The number of games read whole since the start: the clock leaves a run
 // of days in which a new game took the old one's place.
 uint32_t NombreChargements();
-
-// Removes from the folder (a full path ending with its separator) the
-// temporary files of saves whose process has ended (stopped while it
-// saved); those of saves under way stay.
-void RetirerTemporairesOrphelins(const char* dossier);
-// Removes the temporary files that writes of `path` (a full path) left
-// when their process ended: "<path>.<process>.tmp", the name of a save's
-// and of compat::replace_host_file's; nothing else of its folder.
-void RetirerTemporairesDe(const char* path);
 
 // The saved blocks in file order, for tools and tests: number (3-42, as
 // in the format's table), name and size (0 when variable).
