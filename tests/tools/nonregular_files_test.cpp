@@ -210,14 +210,15 @@ TEST_F(NonRegularFiles, TheTools) {
   const std::string scrasm = "a.dlg -o x";
   ASSERT_EQ(Execute("/tools/scrasm/scrasm", scrasm, "", dir.path(), dir).code, 0);
   // An output in the place of a FIFO or a device is refused in the file
-  // layer's words (a huge one is written over).
+  // layer's words (a huge one is written over; but for scrasm's script,
+  // kept until its phrases are written, so that a failure puts it back:
+  // a huge one cannot be kept, and is refused).
   const std::string pas_un_fichier = " (it is not a regular file (a device, a FIFO or a socket))";
   std::vector<Row> rows = {
       {"/tools/mkdata/mkdata", dir / "d/inventi.txt", mkdata + " --only 20-inventions", "", dir.path(),
        "mkdata: cannot write " + (dir / "d/inventi.txt") + pas_un_fichier, true},
       {"/tools/scrasm/scrasm", dir / "a.dlg", scrasm, "", dir.path(), "cannot read a.dlg"},
-      {"/tools/scrasm/scrasm", dir / "x.scr", scrasm, "", dir.path(), "scrasm: cannot write x.scr" + pas_un_fichier,
-       true},
+      {"/tools/scrasm/scrasm", dir / "x.scr", scrasm, "", dir.path(), "scrasm: cannot write x.scr"},
       {"/tools/scrasm/scrasm", dir / "x.phr", scrasm, "", dir.path(), "scrasm: cannot write x.phr" + pas_un_fichier,
        true},
   };

@@ -373,6 +373,41 @@ TEST_F(Programs, TheRunsEndCutsNoProgramWithoutAWindow) {
             std::string::npos);
 }
 
+// scrasm writes the script and its phrases, both or neither: when the
+// phrases cannot be written, the new script stood beside the old phrases
+// (or alone), and the game spoke texts that were not the script's.
+TEST_F(Programs, ScrasmWritesTheScriptAndItsPhrasesBothOrNeither) {
+  struct Cas {
+    const char* quoi;
+    bool avant;  // an earlier pair is there
+    const char* dit;
+  } cas[] = {
+      {"an earlier pair", true, "scrasm: x.scr is left as it was\n"},
+      {"no earlier pair", false, "scrasm: x.scr is not written either\n"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    kvtest::TempDir dir;
+    kvtest::write_file(dir / "a.dlg", std::string("dialogue 1 { dit \"Bonjour.\" fin }\n"));
+    if (c.avant) {
+      ASSERT_EQ(Executer("/tools/scrasm/scrasm", "a.dlg -o x", "", dir.path(), dir).code, 0);
+      fs::remove(dir / "x.phr");
+    }
+    const std::string ancien = c.avant ? kvtest::read_text(dir / "x.scr") : "";
+    fs::create_directory(dir / "x.phr");  // the phrases cannot be written
+    kvtest::write_file(dir / "a.dlg", std::string("dialogue 1 { dit \"Au revoir.\" dit \"Adieu.\" fin }\n"));
+    const Sortie s = Executer("/tools/scrasm/scrasm", "a.dlg -o x", "", dir.path(), dir);
+    EXPECT_EQ(s.code, 1) << s.err;
+    EXPECT_EQ(s.err, std::string("scrasm: cannot write x.phr (it is a folder)\n") + c.dit);
+    EXPECT_EQ(s.out.find("wrote"), std::string::npos) << s.out;
+    EXPECT_EQ(fs::exists(dir / "x.scr"), c.avant);
+    if (c.avant) {
+      EXPECT_EQ(kvtest::read_text(dir / "x.scr"), ancien);
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "x.phr"));
+  }
+}
+
 // kvrun's save: a target that is no file (a FIFO, a device) is refused
 // before the run and left as it is (it was replaced by a regular file, and
 // kvrun said that it had written the game); what a killed save left
