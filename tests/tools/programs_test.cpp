@@ -170,6 +170,7 @@ TEST_F(Programs, WrongCommandLinesAndMessages) {
   const std::string interdit = "/sys/kvtest-config";
   ASSERT_NE(::mkdir(interdit.c_str(), 0755), 0);
   const std::string raison = std::strerror(errno);
+  fs::create_directory(dir / "sous");
   const Cas cas[] = {
       {"an unknown option", "/tools/kvrun/kvrun", "--bogus", "", 2,
        "kvrun: unknown option --bogus\nusage: kvrun"},
@@ -180,6 +181,17 @@ TEST_F(Programs, WrongCommandLinesAndMessages) {
        "kvrun: give --president or --governor, not both\n"},
       {"a save that is missing", "/tools/kvrun/kvrun", "--load '" + (dir / "absent.sav") + "'", "", 1,
        "kvrun: " + (dir / "absent.sav") + " does not load\n"},
+      // The file layer takes a backslash for a folder separator: these
+      // names were read or written as other files ("disc/init.dat", the
+      // folder "sous"'s "x.sav").
+      {"a file to load named with a backslash", "/tools/kvrun/kvrun",
+       "--load '" + Path("disc") + "\\init.dat' --quiet", "", 2,
+       "kvrun: --load " + Path("disc") + "\\init.dat: a name with a backslash cannot be given (the game's files "
+       "take it for a folder separator)\nusage: kvrun"},
+      {"a file to save named with a backslash", "/tools/kvrun/kvrun", "--sample --quiet --save '" + dir.path() +
+       "\\sous/x.sav'", "", 2, "kvrun: --save " + dir.path() + "\\sous/x.sav: a name with a backslash cannot be given"},
+      {"a disc named with a backslash", "/tools/kvrun/kvrun", "--sample --quiet --disc '" + dir_->path() + "\\disc'",
+       "", 2, "kvrun: --disc " + dir_->path() + "\\disc: a name with a backslash cannot be given"},
       {"an unknown option", "/tools/mkdata/mkdata", "--bogus", "", 2,
        "mkdata: unknown option --bogus\nusage: mkdata"},
       {"a drive that is no letter", "/tools/mkdata/mkdata", "--disc d --install i --map-drive 12", "", 2,

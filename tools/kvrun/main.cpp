@@ -51,6 +51,7 @@
 #include <limits>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include <compat/cp1252.h>
@@ -521,6 +522,13 @@ int main(int argc, char** argv) {
   else if (president >= 0 && gouverneur >= 0) faute = "give --president or --governor, not both";
   else if (coup && president < 0) faute = "--coup needs --president N";
   if (faute) return Usage(faute);
+  // The file layer takes a backslash for a folder separator, as in the
+  // game's own names: a name holding one would name another file.
+  for (const auto& [option, nom] : {std::pair<const char*, const std::string*>{"--load", &charger},
+                                    {"--save", &sauver}, {"--disc", &disque}})
+    if (nom->find('\\') != std::string::npos)
+      return Usage(std::string(option) + " " + *nom +
+                   ": a name with a backslash cannot be given (the game's files take it for a folder separator)");
   // A save the game's list would pass over is refused: the game offers only
   // the names a player can type.
   if (!sauver.empty() && NomOffert(compat::host_to_cp1252(sauver.substr(sauver.rfind('/') + 1))).empty())
