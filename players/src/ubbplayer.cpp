@@ -2,8 +2,8 @@
 // at 640 x 480 with sound, the further words as its caption; a key, a
 // button pressed during the video, or its end stops it.
 //
-// The caption is cut at 127 characters; without a file name
-// nothing is played.
+// The caption is cut at 127 characters.  The program refuses a command
+// line without a file name (PlayerProgram); given one, this plays nothing.
 #include <string>
 
 #include "players/players.h"

@@ -57,7 +57,7 @@ std::string CommandLine(int argc, char** argv) {
 }
 
 int PlayerProgram(int argc, char** argv, const char* name, const char* usage, const char* version, int names,
-                  int (*entry)(HINSTANCE, char*)) {
+                  const char* needed, int (*entry)(HINSTANCE, char*)) {
   if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(usage, stdout);
     return 0;
@@ -73,6 +73,10 @@ int PlayerProgram(int argc, char** argv, const char* name, const char* usage, co
     return 2;
   }
   std::string line = CommandLine(argc, argv);
+  if (needed && line.find_first_not_of(' ') == std::string::npos) {
+    std::fprintf(stderr, "%s: %s is missing\n%s", name, needed, usage);
+    return 2;
+  }
   return entry(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), line.data());
 }
 

@@ -7,5 +7,5 @@ int main(int argc, char** argv) {
                                 "usage: ubbplayer VIDEO.rvf [CAPTION WORDS...]\n"
                                 "Plays the video full screen (640 x 480) with its sound and the caption at the\n"
                                 "bottom; a key, a mouse button or the end of the video stops it.\n",
-                                KV_VERSION, 1, players::UbbPlayerMain);
+                                KV_VERSION, 1, "the video file", players::UbbPlayerMain);
 }

@@ -113,18 +113,20 @@ TEST_F(Programs, WithoutADisplayTheyTellHowToRunWithoutOne) {
   for (const std::string prog : kWindowed) {
     SCOPED_TRACE(prog);
     const std::string name = Name(prog);
-    Sortie s = Executer(prog, "", kNoDisplay, Path("disc"), dir);
+    // The video player needs a file to get as far as its window.
+    const std::string args = name == "ubbplayer" ? "clip.rvf" : "";
+    Sortie s = Executer(prog, args, kNoDisplay, Path("disc"), dir);
     EXPECT_EQ(s.code, 1);
     EXPECT_EQ(s.err, name + ": no display was found (DISPLAY and WAYLAND_DISPLAY are unset): run " + name +
                          " from a desktop session, or without a window: COMPAT_HOST=headless " + name + "\n");
     // SDL's driver asked for by name runs with COMPAT_HOST=sdl2: both
     // hosts are named.
-    s = Executer(prog, "", std::string(kNoDisplay) + " SDL_VIDEODRIVER=dummy", Path("disc"), dir);
+    s = Executer(prog, args, std::string(kNoDisplay) + " SDL_VIDEODRIVER=dummy", Path("disc"), dir);
     EXPECT_EQ(s.code, 1);
     EXPECT_EQ(s.err, name + ": no display was found (DISPLAY and WAYLAND_DISPLAY are unset): run " + name +
                          " from a desktop session, or without a window: COMPAT_HOST=headless " + name +
                          ", or on SDL's driver SDL_VIDEODRIVER=dummy: COMPAT_HOST=sdl2 " + name + "\n");
-    s = Executer(prog, "", std::string(kNoDisplay) + " COMPAT_HOST=fenetre", Path("disc"), dir);
+    s = Executer(prog, args, std::string(kNoDisplay) + " COMPAT_HOST=fenetre", Path("disc"), dir);
     EXPECT_EQ(s.code, 2);
     EXPECT_EQ(s.err, name + ": COMPAT_HOST is \"fenetre\" (it takes headless or sdl2)\n");
   }
@@ -254,9 +256,17 @@ TEST_F(Programs, WrongCommandLinesAndMessages) {
       {"caption words with a blank", "/players/ubbplayer", "absent.rvf 'Vorn Interactive'", "COMPAT_HOST=headless COMPAT_MSGBOX=log", 1,
        "Sur le fichier : absent.rvf", "blank"},
       // No sound device: one plain line, and none of the sound library's.
-      {"no sound device", "/players/ubbplayer", "",
-       "COMPAT_HOST=sdl2 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=/dev/null", 0,
-       "ubbplayer: no sound device could be opened (ALSA: ", "ALSA lib"},
+      {"no sound device", "/players/ubbplayer", "'" + Path("disc/Demos/Planete.rvf") + "'",
+       "COMPAT_HOST=sdl2 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=/dev/null COMPAT_CLOCK=virtual "
+       "COMPAT_RUN_MS=500", 0, "ubbplayer: no sound device could be opened (ALSA: ", "ALSA lib"},
+      // The video player without a video ended at once with code 0, saying
+      // nothing; the picture player without a picture opens its window and
+      // closes it, as it should.
+      {"no video", "/players/ubbplayer", "", "COMPAT_HOST=headless", 2,
+       "ubbplayer: the video file is missing\nusage: ubbplayer"},
+      {"an empty word for the video", "/players/ubbplayer", "''", "COMPAT_HOST=headless", 2,
+       "ubbplayer: the video file is missing\nusage: ubbplayer"},
+      {"no picture", "/players/tgaplayer", "", "COMPAT_HOST=headless", 0, "", "usage"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(std::string(c.prog) + " " + c.args + ": " + c.quoi);

@@ -31,10 +31,11 @@ std::string CommandLine(int argc, char** argv);
 // A player program: --help prints `usage`, --version the program's name and
 // `version`; a file name with a blank among the first `names` arguments
 // (0: all of them) is refused, exit code 2: the command line is split at
-// blanks, and the player would look for another file.  Else `entry` runs
-// on the command line.
+// blanks, and the player would look for another file.  So is a command
+// line without a word when the program needs one (`needed` names it; null
+// when none is needed).  Else `entry` runs on the command line.
 int PlayerProgram(int argc, char** argv, const char* name, const char* usage, const char* version, int names,
-                  int (*entry)(HINSTANCE, char*));
+                  const char* needed, int (*entry)(HINSTANCE, char*));
 
 // The caption from the words after the file name (GL_GetNextArg): each
 // word followed by one blank, cut at kCaptionMax characters.
