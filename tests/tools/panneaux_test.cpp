@@ -600,6 +600,29 @@ TEST(PanneauxLiaison, TheStatesPagesNameTheirState) {
   DetruireModele();
 }
 
+// Each start page names, under "Votre État", the state whose governor the
+// player becomes when he starts with that page's country.
+TEST(PanneauxLiaison, TheStartPagesNameTheStateOfTheirCareer) {
+  std::vector<Panneau> l;
+  std::string e;
+  ASSERT_TRUE(mkdata::panneaux::ToutCompiler(&l, &e)) << e;
+  const Panneau* p = Trouver(l, "HCElec");
+  ASSERT_NE(p, nullptr);
+  CreerPartieExemple();
+  for (int choix = 1; choix <= 5; ++choix) {
+    const size_t page = static_cast<size_t>(choix) + 1;  // BoutonsDepartJeu(choix) opens it
+    ASSERT_LT(page, p->pages.size());
+    std::vector<std::string> textes;
+    for (const HCONTROL& z : p->pages[page])
+      if (EstTexte(z.Type)) textes.push_back(GetTexte(z.Item2));
+    const auto titre = std::find(textes.begin(), textes.end(), std::string("Votre État"));
+    ASSERT_NE(titre, textes.end()) << "page " << page;
+    ASSERT_NE(titre + 1, textes.end()) << "page " << page;
+    EXPECT_EQ(titre[1], ttEtat[DepartJeu(choix).etat]) << "page " << page;
+  }
+  DetruireModele();
+}
+
 namespace {
 // Every series as full as the world can make it: the most states of a
 // country, every conditional zone shown.

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <compat/cp1252.h>
+
 #include "jeu_run_fixture.h"
 #include "panneaux_ecran.h"
 #include "partie_sauvee.h"
@@ -81,7 +83,7 @@ TEST(PremiereAnnee, TheReadmesStepsTakeAGovernorToASavedGameIn2001ThatLoadsBack)
     EXPECT_TRUE(s->Clic(p, page, action, argument, pause, dedans)) << action << ":" << argument;
   };
   const std::vector<Etape> etapes = {
-      {{"Ardanie"}, [&] { clic(elec, kDepart, "BoutonsDepartJeu", 1, 500); }},
+      {{"Ardanie", "Votre État"}, [&] { clic(elec, kDepart, "BoutonsDepartJeu", 1, 500); }},
       {{"Votre nom"},
        [&] {
          clic(elec, kDepart, "BoutonsDepartJeu", 101, 500);
@@ -145,13 +147,16 @@ TEST(PremiereAnnee, TheReadmesStepsTakeAGovernorToASavedGameIn2001ThatLoadsBack)
        }},
   };
 
-  // The README's steps, one for each of these, quote the words they click.
+  // The README's steps, one for each of these, quote the words they click
+  // (the words are the game's CP1252, the README is UTF-8).
   const std::vector<std::string> readme = EtapesDuReadme();
   ASSERT_EQ(readme.size(), etapes.size());
   for (size_t i = 0; i < etapes.size(); ++i)
-    for (const std::string& mot : etapes[i].mots)
-      EXPECT_NE(readme[i].find("\"" + mot + "\""), std::string::npos)
-          << "step " << i + 1 << " of the README does not name \"" << mot << "\": " << readme[i];
+    for (const std::string& mot : etapes[i].mots) {
+      const std::string cite = "\"" + compat::cp1252_to_utf8(mot) + "\"";
+      EXPECT_NE(readme[i].find(cite), std::string::npos)
+          << "step " << i + 1 << " of the README does not name " << cite << ": " << readme[i];
+    }
 
   for (const Etape& e : etapes) e.jouer();
   std::filesystem::remove(premier.dossier + "/quitte.bmp");

@@ -291,6 +291,7 @@ const char* const ttInterface[] = {
     "Le bouton Terrain ouvre la page de l'exploitation, pour la rénover ou la démolir. Un clic droit sur la carte revient à la région.",
     "Le bouton Terrain ouvre les équipements de la ville. Un clic droit sur la carte revient à la région.",
     "Âge",
+    "Votre État",
 };
 const int NB_MOTS_INTERFACE = static_cast<int>(std::size(ttInterface));
 
