@@ -170,6 +170,8 @@ TEST(Host, InputScriptsAreCheckedLineByLine) {
        "5 wait-change 0 0 10 10\n",
        3, ""},
       {"5 wheel -120\n6 screenshot /tmp/x.png\n7 close\n8 key Numpad7\n", 5, ""},
+      // the blanks before a comment are not typed
+      {"0 text ab   # the two letters\n", 4, ""},
       {"x move 1 2\n", -1, "line 1: bad time \"x\""},
       {"-5 move 1 2\n", -1, "line 1: bad time \"-5\""},
       {"0 move 1\n", -1, "line 1: move needs X Y"},

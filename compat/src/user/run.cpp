@@ -190,7 +190,12 @@ bool parse_script(const std::string& text, std::vector<Segment>* segments, Scrip
   uint64_t limit = kDefaultWaitMs;
   while (std::getline(in, line)) {
     ++n;
-    if (auto h = line.find('#'); h != std::string::npos) line.erase(h);
+    // A comment goes with the blanks before it: "text ab   # ..." types
+    // "ab", and a title waited for is the title alone.
+    if (auto h = line.find('#'); h != std::string::npos) {
+      line.erase(h);
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::istringstream ss(line);
     std::string time_s, cmd;
