@@ -21,13 +21,13 @@
 #include <string>
 #include <thread>
 
-#include "compat/ddeml.h"
 #include "compat/detail/host.h"
 #include "compat/host_files.h"
 #include "compat/paths.h"
 #include "compat/testing.h"
 #include "compat/win32.h"
 #include "compat/winreg.h"
+#include "progman_client.h"
 #include "testutil.h"
 
 namespace {
@@ -86,18 +86,7 @@ void PrintTo(const Cas& c, std::ostream* os) { *os << c.nom; }
 
 // Adds the Program Manager item NAME (of /bin/true) to the group Essai.
 bool AjouterElement(const std::string& nom) {
-  DWORD instance = 0;
-  if (DdeInitializeA(&instance, nullptr, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) return false;
-  HSZ service = DdeCreateStringHandleA(instance, "PROGMAN", CP_WINANSI);
-  HCONV conv = DdeConnect(instance, service, service, nullptr);
-  std::string texte = "[CreateGroup(Essai)][AddItem(/bin/true," + nom + ")]";
-  DWORD resultat = 0;
-  DdeClientTransaction(reinterpret_cast<LPBYTE>(texte.data()), static_cast<DWORD>(texte.size() + 1), conv, nullptr, 0,
-                       XTYP_EXECUTE, 1000, &resultat);
-  DdeDisconnect(conv);
-  DdeFreeStringHandle(instance, service);
-  DdeUninitialize(instance);
-  return resultat != 0;
+  return ExecuterProgman("[CreateGroup(Essai)][AddItem(/bin/true," + nom + ")]");
 }
 
 // The names a writer of `fichier` may write first: its own "NAME.tmp",

@@ -10,26 +10,11 @@
 #include <vector>
 
 #include "compat/cp1252.h"
-#include "compat/ddeml.h"
 #include "compat/paths.h"
+#include "progman_client.h"
 #include "testutil.h"
 
 namespace {
-
-bool Executer(const std::string& commande) {
-  DWORD instance = 0;
-  if (DdeInitializeA(&instance, nullptr, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) return false;
-  HSZ service = DdeCreateStringHandleA(instance, "PROGMAN", CP_WINANSI);
-  HCONV conv = DdeConnect(instance, service, service, nullptr);
-  DWORD resultat = 0;
-  std::string texte = commande;
-  DdeClientTransaction(reinterpret_cast<LPBYTE>(texte.data()), static_cast<DWORD>(texte.size() + 1), conv, nullptr, 0,
-                       XTYP_EXECUTE, 1000, &resultat);
-  DdeDisconnect(conv);
-  DdeFreeStringHandle(instance, service);
-  DdeUninitialize(instance);
-  return resultat != 0;
-}
 
 // The value of a key of the entry, unescaped as a string ("" when absent).
 std::string Valeur(const std::string& entree, const std::string& cle) {
@@ -104,7 +89,7 @@ TEST(ShellDde, AProgramFolderWithBlanksQuotesAndAccentsStartsFromItsEntry) {
       {"100% sûr;&|<>~*?#", "100% Kalvenor"},
       {"Été  deux blancs", "Été"},
   };
-  ASSERT_TRUE(Executer("[CreateGroup(Quotes)]"));
+  ASSERT_TRUE(ExecuterProgman("[CreateGroup(Quotes)]"));
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
@@ -114,7 +99,7 @@ TEST(ShellDde, AProgramFolderWithBlanksQuotesAndAccentsStartsFromItsEntry) {
     kvtest::write_file(dir + "/kv.png", "png");
     ::chmod((dir + "/kv").c_str(), 0755);
     const std::string item = "Item" + std::to_string(++n);
-    ASSERT_TRUE(Executer("[AddItem(" + compat::utf8_to_cp1252(dir + "/kv") + " -x," + item + ")]"));
+    ASSERT_TRUE(ExecuterProgman("[AddItem(" + compat::utf8_to_cp1252(dir + "/kv") + " -x," + item + ")]"));
     const std::string fichier = compat::desktop_entry_path("Quotes", item);
     const std::string entree = kvtest::read_text(fichier);
     std::string sortie;
@@ -123,7 +108,7 @@ TEST(ShellDde, AProgramFolderWithBlanksQuotesAndAccentsStartsFromItsEntry) {
     EXPECT_EQ(Valeur(entree, "Path"), dir) << entree;
     EXPECT_EQ(Valeur(entree, "Icon"), dir + "/kv.png") << entree;
     // The item's name, as its own entry.
-    ASSERT_TRUE(Executer("[AddItem(" + compat::utf8_to_cp1252(dir + "/kv") + "," + c.name + ")]"));
+    ASSERT_TRUE(ExecuterProgman("[AddItem(" + compat::utf8_to_cp1252(dir + "/kv") + "," + c.name + ")]"));
     const std::string nomme = compat::desktop_entry_path("Quotes", c.name);
     EXPECT_TRUE(Valide(nomme, &sortie)) << sortie << kvtest::read_text(nomme);
     EXPECT_EQ(Valeur(kvtest::read_text(nomme), "Name"), compat::cp1252_to_utf8(c.name));
@@ -134,21 +119,21 @@ TEST(ShellDde, AFreshAccountGetsTheMissingFoldersAndAnUnwritableOneFails) {
   kvtest::TempDir base;
   const std::string old = compat::data_home();
   setenv("XDG_DATA_HOME", (base / "nouveau/.local/share").c_str(), 1);
-  EXPECT_TRUE(Executer("[CreateGroup(Jeux)]"));
-  EXPECT_TRUE(Executer("[AddItem(/bin/true,Vrai)]"));
+  EXPECT_TRUE(ExecuterProgman("[CreateGroup(Jeux)]"));
+  EXPECT_TRUE(ExecuterProgman("[AddItem(/bin/true,Vrai)]"));
   EXPECT_TRUE(kvtest::file_exists(base / "nouveau/.local/share/applications/Jeux/Vrai.desktop"));
   // A file where the folder should be: the entry cannot be written.
   kvtest::write_file(base / "fichier", "x");
   setenv("XDG_DATA_HOME", (base / "fichier/share").c_str(), 1);
-  EXPECT_FALSE(Executer("[CreateGroup(Jeux)]"));
-  EXPECT_FALSE(Executer("[AddItem(/bin/true,Vrai)]"));
+  EXPECT_FALSE(ExecuterProgman("[CreateGroup(Jeux)]"));
+  EXPECT_FALSE(ExecuterProgman("[AddItem(/bin/true,Vrai)]"));
   setenv("XDG_DATA_HOME", old.c_str(), 1);
 }
 
 TEST(ShellDde, DesktopEntryValuesAreEscaped) {
   const std::string dossier = compat::data_home() + "/applications/Jeux";
-  ASSERT_TRUE(Executer("[CreateGroup(Jeux)]"));
-  ASSERT_TRUE(Executer("[AddItem(\"/opt/kv/kv 100% sur\",\"Kalvenor\nExec=/bin/evil\")]"));
+  ASSERT_TRUE(ExecuterProgman("[CreateGroup(Jeux)]"));
+  ASSERT_TRUE(ExecuterProgman("[AddItem(\"/opt/kv/kv 100% sur\",\"Kalvenor\nExec=/bin/evil\")]"));
   // The group holds this one entry, whatever its file name.
   const std::string cmd = "cat '" + dossier + "'/*.desktop";
   FILE* f = popen(cmd.c_str(), "r");
@@ -161,7 +146,7 @@ TEST(ShellDde, DesktopEntryValuesAreEscaped) {
   EXPECT_EQ(entree.find("\nExec=/bin/evil"), std::string::npos) << entree;
   EXPECT_NE(entree.find("Exec=/opt/kv/kv 100%% sur\n"), std::string::npos) << entree;
   // A command with a line end cannot be written as an Exec line.
-  EXPECT_FALSE(Executer("[AddItem(\"/opt/kv/kv\n--x\",Autre)]"));
+  EXPECT_FALSE(ExecuterProgman("[AddItem(\"/opt/kv/kv\n--x\",Autre)]"));
 }
 
 TEST(ShellDde, TheEntrysIconIsTheProgramsOwnOrTheOneNamed) {
@@ -179,9 +164,9 @@ TEST(ShellDde, TheEntrysIconIsTheProgramsOwnOrTheOneNamed) {
       {"\"" + dir / "kv" + "\",Kv4,\"" + dir / "absente.png" + "\"", ""},  // a named file that is not there
       {"\"" + dir / "plus-tard/jeu" + "\",Kv5", dir / "plus-tard/jeu.png"},  // a program not copied yet
   };
-  ASSERT_TRUE(Executer("[CreateGroup(Icones)]"));
+  ASSERT_TRUE(ExecuterProgman("[CreateGroup(Icones)]"));
   for (const Case& c : cases) {
-    ASSERT_TRUE(Executer("[AddItem(" + c.command + ")]")) << c.command;
+    ASSERT_TRUE(ExecuterProgman("[AddItem(" + c.command + ")]")) << c.command;
     const std::string item = c.command.substr(c.command.find(",Kv") + 1, 3);
     const std::string entree =
         kvtest::read_text(compat::data_home() + "/applications/Icones/" + item + ".desktop");
