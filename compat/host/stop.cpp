@@ -44,10 +44,16 @@ void poke(int fd) {
   if (fd >= 0 && ::write(fd, &byte, 1) < 0) return;
 }
 
+// Ends the process by `sig`, as that signal does by default (in the
+// handler: once it returns).
+void die_by(int sig) {
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
 void on_stop(int sig) {
   if (g_signal != 0) {
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);  // delivered once the handler returns
+    die_by(sig);
     return;
   }
   g_signal = sig;
@@ -136,5 +142,9 @@ void catch_stop_signals() {
 }
 
 int stop_signal() { return compat::host::g_signal; }
+
+void end_by_stop_signal() {
+  if (const int sig = compat::host::g_signal) compat::host::die_by(sig);
+}
 
 }  // namespace compat

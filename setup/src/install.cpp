@@ -141,12 +141,7 @@ void minimise_game_windows() {
 // the windows.  While an attempt has
 // changes to undo, the copy rolls the attempt back first; the installer
 // then ends by the signal.
-void close_attempt() {
-  if (int sig = compat::stop_signal()) {
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-  }
-}
+void close_attempt() { compat::end_by_stop_signal(); }
 
 bool stop_asked() {
   if (fault_fires(Fault::Signal)) std::raise(SIGTERM);

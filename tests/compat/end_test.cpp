@@ -9,11 +9,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "child.h"
 #include "testutil.h"
@@ -116,6 +118,46 @@ TEST(End, AHeldReadGivesUpAtAStopSignal) {
   c.signal(SIGTERM);
   EXPECT_TRUE(c.wait_line("failed 995", kLimit)) << c.output();  // ERROR_OPERATION_ABORTED
   EXPECT_EQ(End(c), "exit 0") << kvtest::read_text(dir / "err.txt");
+}
+
+// A prompt shown again on every answer, with nobody to answer it
+// (COMPAT_MSGBOX=log): the program takes no message, so the close that a
+// stop signal or the run's end sends never reaches it.  A stop signal ends
+// it as a second one would, and the run's end cuts it on the virtual clock
+// too, whose time its boxes move, as it cuts a program that does not close.
+TEST(End, BoxesShownWithoutEndStopAtAStopSignalAndAtTheRunsEnd) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> env;
+    int sig;  // sent once the window is there
+    std::string end;
+    std::string line;  // on standard error
+  };
+  const std::vector<std::string> log = {"COMPAT_HOST=headless", "COMPAT_MSGBOX=log"};
+  auto with = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), log.begin(), log.end());
+    return more;
+  };
+  const Case cases[] = {
+      {"SIGTERM", log, SIGTERM, "signal 15", ""},
+      {"SIGINT, on the virtual clock", with({"COMPAT_CLOCK=virtual"}), SIGINT, "signal 2", ""},
+      {"the run's end, on the virtual clock", with({"COMPAT_CLOCK=virtual", "COMPAT_RUN_MS=100", "COMPAT_RUN_GRACE_MS=100"}), 0, "exit 5",
+       "compat: COMPAT_RUN_MS is over and the program is still running; ending it\n"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    kvtest::TempDir dir;
+    kvtest::Child c({Probe(), "boxes"}, k.env, dir.path(), dir / "err.txt");
+    ASSERT_TRUE(c.wait_line("ready", kLimit)) << kvtest::read_text(dir / "err.txt");
+    if (k.sig) c.signal(k.sig);
+    EXPECT_EQ(End(c), k.end);
+    const std::string err = kvtest::read_text(dir / "err.txt");
+    // The box's text in UTF-8.
+    EXPECT_EQ(err.rfind("[message box] : Veuillez ins\xC3\xA9rer le CD-ROM\n", 0), 0u) << err.substr(0, 200);
+    if (!k.line.empty()) {
+      EXPECT_NE(err.find(k.line), std::string::npos) << err.substr(err.size() - std::min<size_t>(err.size(), 300));
+    }
+  }
 }
 
 }  // namespace

@@ -13,5 +13,8 @@ namespace compat {
 void catch_stop_signals();
 // The first stop signal received (SIGINT, SIGTERM or SIGHUP), or 0.
 int stop_signal();
+// Ends the process by the first stop signal, as a second one would;
+// returns when none came.
+void end_by_stop_signal();
 
 }  // namespace compat

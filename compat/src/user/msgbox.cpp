@@ -1,7 +1,8 @@
 // Message boxes.  In log mode (tests, CI, no display) nothing blocks: the box
 // is logged to standard error, recorded for tests, and answered from a
-// script.  A host with a display installs an interactive implementation
-// through compat::detail::set_interactive_message_box.
+// script; one shown after a stop signal ends the program.  A host with a
+// display installs an interactive implementation through
+// compat::detail::set_interactive_message_box.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +14,11 @@
 #include "compat/cp1252.h"
 #include "compat/detail/host.h"
 #include "compat/detail/msgbox.h"
+#include "compat/stop.h"
 #include "compat/testing.h"
 #include "compat/winuser.h"
 #include "kernel/settings.h"
+#include "kernel/vclock.h"
 
 namespace {
 std::mutex g_mutex;
@@ -148,6 +151,13 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   }
   std::fprintf(stderr, "[message box] %s: %s\n", compat::cp1252_to_utf8(c).c_str(),
                compat::cp1252_to_utf8(t).c_str());
+  // Nobody answers here, so a program that shows boxes without end takes
+  // no message.  The close a stop signal sends cannot reach it: a box shown
+  // after one ends the program as a second one would.  And a box counts as
+  // a reading of the clock: such a program spins on the virtual clock,
+  // whose time then moves to the run's end (COMPAT_RUN_MS), which cuts it.
+  compat::end_by_stop_signal();
+  compat::vclock::clock_read();
   return answer;
 }
 

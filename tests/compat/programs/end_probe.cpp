@@ -115,6 +115,18 @@ int read(const char* file) {
   return 0;
 }
 
+// A prompt for a disc that never comes, shown again on every answer, in a
+// program with a window.
+int boxes() {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = "EndProbe";
+  RegisterClassA(&wc);
+  HWND h = window("disque");
+  say("ready");
+  for (;;) MessageBoxA(h, "Veuillez ins\xE9rer le CD-ROM", "", MB_OKCANCEL);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,6 +136,7 @@ int main(int argc, char** argv) {
   if (s == "window") return windows(false);
   if (s == "stubborn") return windows(true);
   if (s == "read" && argc > 2) return read(argv[2]);
-  std::fprintf(stderr, "usage: end_probe sound|timer|window|stubborn|read FILE\n");
+  if (s == "boxes") return boxes();
+  std::fprintf(stderr, "usage: end_probe sound|timer|window|stubborn|read FILE|boxes\n");
   return 2;
 }
