@@ -1,7 +1,10 @@
 // Installation: the checks after the options dialog, the folder, registry
 // key and desktop entry, the copy with its progress window, and the
 // roll-back of exactly what one attempt made.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -116,6 +119,7 @@ const char* reason(DWORD error) {
     case ERROR_FILE_NOT_FOUND: return "it does not exist";
     case ERROR_PATH_NOT_FOUND: return "a folder on its path does not exist";
     case ERROR_BAD_FILE_TYPE: return "it is not a regular file";
+    case ERROR_DIRECTORY: return "it is not a folder";
     case ERROR_CANT_RESOLVE_FILENAME: return "its links loop";
     case ERROR_FILE_TOO_LARGE: return "it is larger than a file of the game can be";
     case ERROR_NOT_ENOUGH_MEMORY: return "there is not enough memory";
@@ -292,13 +296,25 @@ std::string InstallFolderProblem(const std::string& target) {
   return why ? "ERROR: " + recorded_folder(target) + " cannot be the install folder: " + why : std::string();
 }
 
+// Why a drive is not offered: its folder missing, not a folder, or one
+// that cannot be written; else it is named a CD-ROM.
+std::string unwritable_drive(char letter) {
+  // The folder as named (its root "C:\\" would be "folder/", which a file
+  // or a missing folder answers as a missing folder above it).
+  std::string folder = compat::drive_folder(letter).value_or("");
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const DWORD a = GetFileAttributesA(compat::host_to_cp1252(folder).c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return reason(GetLastError());
+  if (!(a & FILE_ATTRIBUTE_DIRECTORY)) return reason(ERROR_DIRECTORY);
+  if (::access(folder.c_str(), W_OK) != 0) return reason(errno == EROFS ? ERROR_WRITE_PROTECT : ERROR_ACCESS_DENIED);
+  return "it is a CD-ROM";
+}
+
 std::string NoWritableDriveText() {
   std::string drives;
   for (char letter : compat::mapped_drives()) {
-    const char root[4] = {letter, ':', '\\', 0};
     const std::string folder = compat::host_to_cp1252(compat::drive_folder(letter).value_or(""));
-    drives += std::string(drives.empty() ? ": " : "; ") + root[0] + ": (" + folder + ") " +
-              (GetDriveTypeA(root) == DRIVE_CDROM ? "is read-only or a CD-ROM" : "does not exist");
+    drives += std::string(drives.empty() ? ": " : "; ") + letter + ": (" + folder + "): " + unwritable_drive(letter);
   }
   return "ERROR: no drive can be written" + (drives.empty() ? std::string(" (none is mapped)") : drives);
 }

@@ -3,6 +3,7 @@
 // was installed, and a failure, a cancel, a signal or a kill at each step
 // rolled back exactly, the user's files kept.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <algorithm>
@@ -693,21 +694,36 @@ TEST_F(Install, AFolderTheRegistryCannotHoldIsRefusedBeforeAnythingIsWritten) {
   }
 }
 
-// The box names each drive, its folder and why it cannot be written: a
-// drive whose folder is missing was said to be read-only or a CD-ROM.
+// The box names each drive, its folder and why it cannot be written, in
+// the words of every other failure: a drive whose folder is missing was
+// said to be read-only or a CD-ROM, and every other one (a file, links
+// that loop, a folder that cannot be written) not to exist.
 TEST_F(Install, NoWritableDriveIsSaidWithEachDrivesFolderAndWhy) {
   const std::string absent = cdrive / "absent";
+  const std::string file = cdrive / "fichier";
+  const std::string loop = cdrive / "boucle";
+  const std::string closed = cdrive / "ferme";
+  kvtest::write_file(file, "x");
+  fs::create_symlink("boucle", loop);
+  fs::create_directory(closed);
+  fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec);
   struct Case {
     const char* what;
     std::string folder;
     const char* cdrom;
     std::string why;
   } cases[] = {
-      {"a CD-ROM", cdrive.path(), "C", ") is read-only or a CD-ROM"},
-      {"a folder that does not exist", absent, nullptr, ") does not exist"},
+      {"a CD-ROM", cdrive.path(), "C", "it is a CD-ROM"},
+      {"a folder that does not exist", absent, nullptr, "it does not exist"},
+      {"a folder below one that does not exist", absent + "/jeux", nullptr, "a folder on its path does not exist"},
+      {"a file", file, nullptr, "it is not a folder"},
+      {"links that loop", loop, nullptr, "its links loop"},
+      {"a folder that cannot be written", closed, nullptr, "the system does not allow it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Root writes anywhere: there the closed folder is a drive like another.
+    if (c.folder == closed && ::access(closed.c_str(), W_OK) == 0) continue;
     compat::testing::clear_message_boxes();
     compat::set_drive('C', c.folder);
     if (c.cdrom) setenv("COMPAT_CDROM", c.cdrom, 1);
@@ -717,12 +733,17 @@ TEST_F(Install, NoWritableDriveIsSaidWithEachDrivesFolderAndWhy) {
     EXPECT_EQ(box_captions(), (std::vector<std::string>{"No Writable Drive"}));
     const auto boxes = compat::testing::message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find("ERROR: no drive can be written: C: (" + compat::host_to_cp1252(c.folder) + c.why),
+    EXPECT_NE(boxes[0].text.find("ERROR: no drive can be written: C: (" + compat::host_to_cp1252(c.folder) +
+                                 "): " + c.why),
               std::string::npos)
         << boxes[0].text;
     EXPECT_FALSE(fs::exists(absent));
   }
   compat::set_drive('C', cdrive.path());
+  fs::permissions(closed, fs::perms::owner_all);
+  fs::remove(file);
+  fs::remove(loop);
+  fs::remove(closed);
   expect_nothing_left();
 }
 
