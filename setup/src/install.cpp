@@ -198,6 +198,13 @@ std::string FileFailure(const std::string& path, const char* done, DWORD error) 
   return "ERROR: " + HostPath(path) + " cannot be " + done + ": " + why;
 }
 
+std::string InstalledProgram(const std::string& folder, const std::string& name) {
+  const std::string path = folder + "\\" + name;
+  if (exists_host(host_of(path)) || name.size() <= 4 || !compat::cp1252_iequal(name.substr(name.size() - 4), ".exe"))
+    return path;
+  return path.substr(0, path.size() - 4);
+}
+
 const char* DirectoryList() { return state().maxi ? "[DIRECTORY MAXI]" : "[DIRECTORY MINI]"; }
 const char* FileList() { return state().maxi ? "[FILES TO COPY INSTALL MAXI]" : "[FILES TO COPY INSTALL MINI]"; }
 
@@ -495,10 +502,8 @@ bool AddDesktopEntry(Journal& journal) {
   if (!make_way(journal, entry) || !journal.note({Journal::Kind::File, entry + ".tmp", "", false})) return false;
   if (fault_fires(Fault::DesktopEntry)) return false;
   // The program as copied (the disc's "KV.EXE" may be "kv" here).
-  std::string exe = key("[AppExe]");
-  std::string program = host_of(state().target + "\\" + exe);
-  if (!exists_host(program) && exe.size() > 4 && compat::cp1252_iequal(exe.substr(exe.size() - 4), ".exe"))
-    program = host_of(state().target + "\\" + exe.substr(0, exe.size() - 4));
+  const std::string exe = key("[AppExe]");
+  const std::string program = host_of(InstalledProgram(state().target, exe));
   const std::string name =
       exists_host(program) ? compat::host_to_cp1252(fs::path(program).filename().string()) : exe;
   const std::string command = recorded_folder(state().target) + "/" + name;

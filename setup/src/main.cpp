@@ -2,6 +2,7 @@
 // installation, the hand-over to the installed copy, or the menu.
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -49,7 +50,10 @@ std::string cdrom_holding(const std::string& folder) {
 }
 
 // Starts the installed copy after giving up the single-instance mapping;
-// never one that lies on a CD-ROM drive.
+// never one that lies on a CD-ROM drive.  Mend: a copy that could not be
+// started (missing, not a program that can run) ended the installer with
+// exit code 0 and no word, as if the installed copy had taken over; the
+// box names it and why, and the installer ends with exit code 1.
 void hand_over() {
   const State& st = state();
   if (const std::string root = cdrom_holding(st.install_folder); !root.empty()) {
@@ -61,7 +65,13 @@ void hand_over() {
   }
   std::string installed = st.install_folder + "\\setup.exe";
   GL_CloseFileMapping();
-  ShellExecuteA(nullptr, "open", installed.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+  const HINSTANCE started = ShellExecuteA(nullptr, "open", installed.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+  if (reinterpret_cast<uintptr_t>(started) <= 32) {
+    const DWORD error = GetLastError();
+    Box(nullptr, FileFailure(InstalledProgram(st.install_folder, "setup.exe"), "started", error), "Start Failed",
+        MB_OK);
+    Leave(1);
+  }
 }
 
 // The installed copy reads its menu from the disc: unless the current

@@ -38,6 +38,8 @@ std::string Exactly(const std::string& text) {
 // What a death test's child says of its own disc folder (each run of the
 // test makes its own): any folder named as the fixture names it.
 const char* const kDisc = "/[^ ]*/setup-disc-[^/ ]*";
+// And of its drive C:.
+const char* const kCDrive = "/[^ ]*/setup-c-[^/ ]*";
 
 class Startup : public SetupTest {
  protected:
@@ -246,6 +248,55 @@ TEST_F(Startup, AnUnreadableRegistryOrDrivesFileIsRefusedWithItsName) {
     EXPECT_TRUE(std::filesystem::is_empty(cdrive.path()));
     std::filesystem::remove(f);
   }
+}
+
+// The installed copy that could not be started, after an installation or
+// from the disc with the game installed, ended the installer with exit
+// code 0 and no word: a box names it and why, and the exit code is 1.
+TEST_F(Startup, AnInstalledCopyThatCannotStartIsSaidAndEndsWithExitCode1) {
+  write("kv", "game");
+  const std::filesystem::path installed = std::filesystem::path(cdrive.path()) / "KALVENOR";
+  struct Case {
+    const char* what;
+    bool from_disc;    // installed beforehand, started from the CD-ROM
+    bool setup_there;  // an installed setup, but no program that can run
+    std::string why;
+  } cases[] = {
+      {"no installed setup, after installing", false, false, "it does not exist"},
+      {"an installed setup that cannot run, after installing", false, true, "the system does not allow it"},
+      {"no installed setup, from the disc", true, false, "it does not exist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(installed);
+    GL_DeleteKey("Vorn");
+    // The disc's setup, as the installation copies it: not a program here.
+    if (c.setup_there) write("setup", "not a program");
+    write("Setup.ini", std::string("[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nC:\\KALVENOR\r\n"
+                                   "[FILES TO COPY INSTALL MINI]\r\nkv\r\n") +
+                           (c.setup_there ? "setup\r\n" : "") + "\r\n");
+    answers.clear();
+    if (c.from_disc) {
+      std::filesystem::create_directories(installed);
+      kvtest::write_file(installed / "kv", "game");
+      const std::string folder = compat::host_to_cp1252(installed.string());
+      ASSERT_EQ(GL_CreateKey("Vorn\\Kalvenor\\GameDirectory"), 1);
+      ASSERT_EQ(GL_SetKeyStrValue("Vorn\\Kalvenor\\GameDirectory", folder.c_str()), 1);
+      compat::set_drive('D', disc.path());
+      setenv("COMPAT_CDROM", "D", 1);
+    } else {
+      answers = {{112, IDOK}};
+    }
+    EXPECT_EXIT(setup::SetupMain(nullptr), ::testing::ExitedWithCode(1),
+                ::testing::ContainsRegex(std::string("\\[message box\\] Start Failed: ERROR: ") + kCDrive +
+                                         Exactly("/KALVENOR/setup cannot be started: " + c.why) + "\n"));
+    unsetenv("COMPAT_CDROM");
+    ::unlink(disc_file("setup").c_str());
+    compat::clear_drive_overrides();
+    compat::set_drive('C', cdrive.path());
+  }
+  std::filesystem::remove_all(installed);
+  GL_DeleteKey("Vorn");
 }
 
 TEST_F(Startup, TheMissingBackgroundsPromptCanBeCancelled) {

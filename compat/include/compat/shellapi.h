@@ -1,12 +1,15 @@
 // Shell: starting documents and programs.  The verb "open" (or none) on a
 // program starts it directly with the parameters; on any other file the
-// desktop's opener (COMPAT_OPENER, default xdg-open) opens it.
+// desktop's opener (COMPAT_OPENER, default xdg-open) opens it.  A name
+// ending ".exe" is a program's: one that cannot run fails the call
+// (SE_ERR_ACCESSDENIED), it is not opened as a document.
 #pragma once
 
 #include "compat/wintypes.h"
 
 #define SEE_MASK_NOCLOSEPROCESS 0x00000040u
 #define SE_ERR_FNF 2
+#define SE_ERR_ACCESSDENIED 5
 #define SE_ERR_NOASSOC 31
 
 struct SHELLEXECUTEINFOA {

@@ -93,10 +93,6 @@ class Process : public Waitable {
   std::shared_ptr<Child> child;
 };
 
-bool ends_with_exe(const std::string& s) {
-  return s.size() > 4 && cp1252_iequal(std::string_view(s).substr(s.size() - 4), ".exe");
-}
-
 bool regular_file(const std::string& p) {
   struct stat st;
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -148,6 +144,10 @@ std::vector<std::string> split_command_line(const std::string& line) {
   }
   if (any) out.push_back(cur);
   return out;
+}
+
+bool ends_with_exe(const std::string& s) {
+  return s.size() > 4 && cp1252_iequal(std::string_view(s).substr(s.size() - 4), ".exe");
 }
 
 bool is_program(const std::string& host_path) {

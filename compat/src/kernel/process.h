@@ -18,6 +18,8 @@ std::vector<std::string> split_command_line(const std::string& line);
 std::optional<std::string> find_program(const std::string& name);
 // True when the host file is something exec can start (ELF or "#!").
 bool is_program(const std::string& host_path);
+// True when a name is a program's by its ending (".exe", any case).
+bool ends_with_exe(const std::string& name);
 // Starts host_path with args (CP1252, the arguments after the program's
 // name) in directory (host path or empty); the program's name is its host
 // path, as the process list and its own messages give it.  Returns a process handle, or null with

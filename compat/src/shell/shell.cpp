@@ -37,7 +37,10 @@ BOOL shell_execute(LPSHELLEXECUTEINFOA info, bool* by_opener) {
   HANDLE process = nullptr;
   bool address = file.find("://") != std::string::npos;
   auto program = address ? std::nullopt : compat::kernel::find_program(file);
-  if (program && compat::kernel::is_program(*program)) {
+  // A program by its name (".exe") is started, or the call fails as its
+  // start does: never opened as a document, nor said to be missing when
+  // it is there but cannot run.
+  if (program && (compat::kernel::is_program(*program) || compat::kernel::ends_with_exe(file))) {
     process = compat::kernel::spawn_process(
         *program, compat::kernel::split_command_line(info->lpParameters ? info->lpParameters : ""), dir, nullptr);
   } else {
@@ -66,7 +69,8 @@ BOOL shell_execute(LPSHELLEXECUTEINFOA info, bool* by_opener) {
     if (by_opener) *by_opener = process != nullptr;
   }
   if (!process) {
-    info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(SE_ERR_FNF));
+    const uintptr_t code = GetLastError() == ERROR_ACCESS_DENIED ? SE_ERR_ACCESSDENIED : SE_ERR_FNF;
+    info->hInstApp = reinterpret_cast<HINSTANCE>(code);
     return FALSE;
   }
   info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(42));

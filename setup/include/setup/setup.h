@@ -154,6 +154,10 @@ std::string HostPath(const std::string& path);
 // and the reason taken from GetLastError's code, in English ("the disk is
 // full", "it is a folder" when read or written...).
 std::string FileFailure(const std::string& path, const char* done, DWORD error);
+// The program `name` ("KV.EXE", "setup.exe") of a folder as the folder
+// holds it: that name when a file has it, else the name without ".exe"
+// (the disc's programs are named so here).
+std::string InstalledProgram(const std::string& folder, const std::string& name);
 
 // The list headers of the chosen size.
 const char* DirectoryList();
