@@ -92,7 +92,7 @@ configured() {
 }
 
 # mapped_drive_folder LETTER: the folder the player pointed that drive at
-# (COMPAT_DRIVE_<letter>, else the last line for it in drives.ini), or
+# (COMPAT_DRIVE_<letter>, else the line for it in drives.ini), or
 # nothing.
 mapped_drive_folder() {
   local drive=${1^^} var current ini
