@@ -200,7 +200,11 @@ std::string temporary_name(const std::string& host_path) {
 }
 
 void clear_stale_temporaries(const std::string& host_path) {
-  const auto [folder, name] = folder_and_name(host_path);
+  // Named apart, not bound: the lambda below takes them (clang refuses a
+  // structured binding there).
+  const auto parts = folder_and_name(host_path);
+  const std::string& folder = parts.first;
+  const std::string& name = parts.second;
   StaleTemporaries& s = stale_temporaries();
   std::lock_guard lock(s.mutex);
   auto it = s.by_folder.find(folder);
