@@ -59,6 +59,16 @@ class Remise : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // Every folder the run makes, in this process or in those it starts (a
+  // death test's child, a program under test), goes into one folder that
+  // this process removes as it ends: one that ends by _exit or a signal
+  // leaves nothing behind either.
+  std::unique_ptr<kvtest::TempDir> racine;
+  if (!std::getenv("KVTEST_RUN_ROOT")) {
+    racine = std::make_unique<kvtest::TempDir>("kvtest-run");
+    setenv("KVTEST_RUN_ROOT", racine->path().c_str(), 1);
+    setenv("TMPDIR", racine->path().c_str(), 1);
+  }
   kvtest::TempDir home("kvtest-home");  // for what runs outside a test
   setenv("HOME", home.path().c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home.path() + "/config").c_str(), 1);
