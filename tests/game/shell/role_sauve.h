@@ -11,7 +11,8 @@
 //                 player, then six with him
 //   SCRUTIN0, SCRUTIN4  the president of country 0 or 4 on 31 December 2009,
 //                 the eve of his first election
-// and (SauverGouverneur) a governor on the eve of his first election.
+//   GOUVSCRUT0-4  the governor of country 0-4 on the same eve of his first
+//                 state election (SauverGouverneur)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -68,6 +69,8 @@ inline bool Ecrire(const std::string& role, const std::string& disque, const std
     Kvrun(disque, "--sample --president " + role.substr(9) + " --years 8" + vers, dossier);
   else if (role.rfind("SCRUTIN", 0) == 0)
     Kvrun(disque, "--sample --president " + role.substr(7) + " --days 3652" + vers, dossier);
+  else if (role.rfind("GOUVSCRUT", 0) == 0)
+    Kvrun(disque, "--sample --governor " + role.substr(9) + " --days 3652" + vers, dossier);
   else if (role == "GUERRE")
     Kvrun(disque, "--sample --president 0 --years 3" + vers, dossier);
   else if (role == "DERNIERES") {
@@ -112,22 +115,7 @@ inline bool SauverRole(const std::string& role, const std::string& disque, const
 // (31 December 2009), as the only save of the install folder: the third
 // country's wins it, the first's loses it.
 inline bool SauverGouverneur(int pays, const std::string& disque, const std::string& install) {
-  const std::string role = "GOUVSCRUT" + std::to_string(pays), sav = role + ".sav";
-  std::filesystem::create_directories(install + "/saves");
-  return kvtest::with_shared_folder(
-      "roles/" + role, {"tools/kvrun/kvrun", "tools/mkdata/mkdata"},
-      [&](const std::string& dossier) {
-        rolesauve::Kvrun(disque, "--sample --governor " + std::to_string(pays) + " --days 3652 --save '" + dossier +
-                                     "/" + sav + "'",
-                         dossier);
-        return kvtest::file_exists(dossier + "/" + sav);
-      },
-      [&](const std::string& dossier) {
-        std::error_code ec;
-        std::filesystem::copy_file(dossier + "/" + sav, install + "/saves/" + sav,
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-        return !ec;
-      });
+  return SauverRole("GOUVSCRUT" + std::to_string(pays), disque, install);
 }
 
 // The steps of a played run that load the save offered on the start
