@@ -353,9 +353,15 @@ bool create_run(uint64_t now) {
 }
 
 // Joins the run a parent reserved a slot in ("FD:SLOT").
-bool join_run(const char* spec) {
-  int fd = -1, slot = -1;
-  if (std::sscanf(spec, "%d:%d", &fd, &slot) != 2 || slot < 0 || slot >= kSlots) return false;
+// The run a parent handed over: its shared memory's descriptor and the
+// slot reserved for this process (checked by check_run_handed_over).
+struct HandedRun {
+  int fd = -1;
+  int slot = -1;
+};
+
+bool join_run(HandedRun h) {
+  const int fd = h.fd, slot = h.slot;
   Run* r = map_run(fd);
   if (!r) return false;
   Slot& s = r->slots[slot];
@@ -387,10 +393,9 @@ bool headless_host() {
 }
 
 // Gives a reserved slot back (a program that stays on the real clock).
-void decline_run(const char* spec) {
-  int fd = -1, slot = -1;
-  if (std::sscanf(spec, "%d:%d", &fd, &slot) != 2 || slot < 0 || slot >= kSlots) return;
-  Run* r = map_run(fd);
+void decline_run(HandedRun h) {
+  const int slot = h.slot;
+  Run* r = map_run(h.fd);
   if (!r) return;
   g_run = r;
   {
@@ -411,7 +416,7 @@ void decline_run(const char* spec) {
 // the layer's own run, the shared memory it made, and SLOT one of it;
 // anything else is refused, named (whatever descriptor it named was
 // mapped, and written into).
-void check_run_handed_over(const std::string& spec) {
+HandedRun check_run_handed_over(const std::string& spec) {
   constexpr char kTakes[] = "the run of the program that started this one, as the layer sets it";
   const size_t colon = spec.find(':');
   uint64_t fd = 0, slot = 0;
@@ -426,15 +431,16 @@ void check_run_handed_over(const std::string& spec) {
   if (n <= 0 || own != target || ::fstat(static_cast<int>(fd), &st) != 0 || !S_ISREG(st.st_mode) ||
       st.st_size != static_cast<off_t>(sizeof(Run)))
     kernel::refuse_setting("COMPAT_CLOCK_RUN", spec, kTakes);
+  return {static_cast<int>(fd), static_cast<int>(slot)};
 }
 
 // At load, on the main thread: which clock, and the run to join.
 __attribute__((constructor(101))) void choose_clock() {
   const char* want = std::getenv("COMPAT_CLOCK");
   const char* inherited = std::getenv("COMPAT_CLOCK_RUN");
-  std::string spec = inherited ? inherited : "";
+  const std::string spec = inherited ? inherited : "";
   unsetenv("COMPAT_CLOCK_RUN");
-  if (!spec.empty()) check_run_handed_over(spec);
+  const HandedRun handed = spec.empty() ? HandedRun{} : check_run_handed_over(spec);
   bool virt;
   if (want && std::strcmp(want, "virtual") == 0) {
     virt = true;
@@ -446,10 +452,10 @@ __attribute__((constructor(101))) void choose_clock() {
     virt = !spec.empty() || (input && *input && headless_host());
   }
   if (!virt) {
-    if (!spec.empty()) decline_run(spec.c_str());
+    if (!spec.empty()) decline_run(handed);
     return;
   }
-  if (!spec.empty() && join_run(spec.c_str())) {
+  if (!spec.empty() && join_run(handed)) {
     g_origin = now_ns();
   } else if (!create_run(0)) {
     std::fprintf(stderr, "compat: the virtual clock cannot be set up; the real clock is used\n");
