@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
@@ -120,12 +119,10 @@ std::string temporary_file_name(const std::string& name, pid_t pid) {
 }
 
 // Whether `text` ends with `end`, without regard to the case of ASCII
-// letters.
-bool ends_with_any_case(const std::string& text, const std::string& end) {
-  if (end.size() > text.size()) return false;
-  return std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  });
+// letters (`end` is ASCII, ".tmp" or ".sav": the fold of a host name's
+// other bytes never meets it).
+bool ends_with_any_case(std::string_view text, std::string_view end) {
+  return end.size() <= text.size() && cp1252_iequal(text.substr(text.size() - end.size()), end);
 }
 
 // A name of a temporary read: the process that wrote it, 0 for one of the
