@@ -24,16 +24,11 @@ void call_hook(HWND dlg, int resource) {
   if (g_hook) g_hook(dlg, resource);
 }
 
-// "[GET DIR]" with its first character set to the drive letter.
-std::string& install_dir() {
-  for (auto& [k, v] : state().keys)
-    if (k == "[GET DIR]") return v;
-  state().keys.emplace_back("[GET DIR]", "");
-  return state().keys.back().second;
-}
-
 }  // namespace
 
+// "[GET DIR]" with its first character replaced by the drive letter: what
+// the folder field shows for a drive.  The key itself stays as Setup.ini
+// gives it; every reader takes the folder through here.
 std::string FolderOnDrive(char letter) {
   std::string dir = key("[GET DIR]");
   if (!dir.empty()) dir[0] = letter;
@@ -88,8 +83,6 @@ void FillDriveList(HWND dlg) {
     if (SendDlgItemMessageA(dlg, kDrives, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(d.name)) < 0)
       GL_QuitWithError("ERREUR", "Init Dialog Strings");
   }
-  std::string& dir = install_dir();
-  if (!dir.empty()) dir[0] = chosen;
   const std::string folder = FolderOnDrive(chosen);
   int count = static_cast<int>(SendDlgItemMessageA(dlg, kDrives, CB_GETCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
@@ -126,8 +119,6 @@ INT_PTR CALLBACK InstallOptionsDialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
           if (sel < 0 || SendDlgItemMessageA(dlg, kDrives, CB_GETLBTEXTLEN, static_cast<WPARAM>(sel), 0) >= 8) return 0;
           SendDlgItemMessageA(dlg, kDrives, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(name));
           if (name[0] < 'A' || name[0] > 'Z') return 0;
-          std::string& dir = install_dir();
-          if (!dir.empty()) dir[0] = name[0];
           SetDlgItemTextA(dlg, kFolder, FolderOnDrive(name[0]).c_str());
           st.drive_index = name[0] - 'A';
           ShowDriveFreeSpace(dlg, st.drive_index);

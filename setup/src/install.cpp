@@ -65,17 +65,6 @@ int create_key(const std::string& path) {
   return 0;
 }
 
-// The registry value: the install folder as a host path, which the game
-// reads wherever the drive letters point.
-std::string recorded_folder(const std::string& target) {
-  std::string host = host_of(target);
-  std::error_code ec;
-  std::string abs = fs::absolute(host, ec).lexically_normal().string();
-  if (!ec && !abs.empty()) host = abs;
-  while (host.size() > 1 && host.back() == '/') host.pop_back();
-  return compat::host_to_cp1252(host);
-}
-
 // The size of a regular file, or nothing.
 std::optional<uint64_t> file_size(const std::string& path) {
   auto r = compat::resolve_path(path.c_str());
@@ -178,7 +167,16 @@ bool fault_fires(Fault fault) {
   return false;
 }
 
-std::string HostPath(const std::string& path) { return recorded_folder(path); }
+// Also the registry value: the install folder, which the game reads
+// wherever the drive letters point.
+std::string HostPath(const std::string& path) {
+  std::string host = host_of(path);
+  std::error_code ec;
+  std::string abs = fs::absolute(host, ec).lexically_normal().string();
+  if (!ec && !abs.empty()) host = abs;
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  return compat::host_to_cp1252(host);
+}
 
 std::string FileFailure(const std::string& path, const char* done, DWORD error) {
   const DWORD a = GetFileAttributesA(path.c_str());
@@ -299,8 +297,8 @@ std::vector<char> InstallDrives() {
 }
 
 std::string InstallFolderProblem(const std::string& target) {
-  const char* why = compat::unfit_folder(compat::cp1252_to_utf8(recorded_folder(target)), GL_KEY_VALUE_MAX - 1);
-  return why ? "ERROR: " + recorded_folder(target) + " cannot be the install folder: " + why : std::string();
+  const char* why = compat::unfit_folder(compat::cp1252_to_utf8(HostPath(target)), GL_KEY_VALUE_MAX - 1);
+  return why ? "ERROR: " + HostPath(target) + " cannot be the install folder: " + why : std::string();
 }
 
 // Why a drive is not offered: its folder missing, not a folder, or one
@@ -354,7 +352,7 @@ int RunInstallOptions(Journal& journal) {
       continue;
     }
     if (free_mb < recommended && ShowTextOkCancel("demo0\\dialog2.txt") != 0) continue;
-    journal.begin(recorded_folder(target), key("[AppName]"));
+    journal.begin(HostPath(target), key("[AppName]"));
     if (!IsDirectory(target.c_str()) && !CreateDirectoryChain(target.c_str(), &journal)) {
       // Nothing of this pass stays.
       journal.roll_back();
@@ -476,7 +474,7 @@ bool RecordInstallation(Journal& journal, std::string* why) {
   char old[GL_KEY_VALUE_MAX] = {};
   const bool had = GL_GetKeyStrValue(registry_value_key().c_str(), old) == 1;
   if (!journal.note({Journal::Kind::Value, registry_value_key(), had ? old : "", had})) return false;
-  const std::string folder = recorded_folder(state().target);
+  const std::string folder = HostPath(state().target);
   if (fault_fires(Fault::RegistryValue)) {
     SetLastError(ERROR_WRITE_FAULT);
     return failed();
@@ -506,7 +504,7 @@ bool AddDesktopEntry(Journal& journal) {
   const std::string program = host_of(InstalledProgram(state().target, exe));
   const std::string name =
       exists_host(program) ? compat::host_to_cp1252(fs::path(program).filename().string()) : exe;
-  const std::string command = recorded_folder(state().target) + "/" + name;
+  const std::string command = HostPath(state().target) + "/" + name;
   return GL_CreateGroup(app.c_str()) == 1 && GL_AddProgramItems(app.c_str(), command.c_str(), app.c_str()) == 1 &&
          fs::is_regular_file(item, ec);
 }
@@ -550,7 +548,7 @@ int InstallLoop() {
             MB_OK);
       }
       minimise_game_windows();
-      state().install_folder = recorded_folder(state().target);
+      state().install_folder = HostPath(state().target);
       return 1;
     }
     const int removed = journal.roll_back();
@@ -576,7 +574,7 @@ std::vector<std::string> InstallFolders() {
     std::string target = FolderOnDrive(letter);
     if (target.empty()) break;
     if (target.back() == '\\') target.pop_back();
-    folders.push_back(recorded_folder(target));
+    folders.push_back(HostPath(target));
   }
   return folders;
 }
