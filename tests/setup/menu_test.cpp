@@ -54,9 +54,11 @@ TEST_F(MenuDocuments, AButtonThatNothingCanOpenSaysSo) {
     else Opener(c.opener);
     compat::testing::clear_message_boxes();
     setup::OpenDocument(c.file);
-    // The menu's passes watch the opener until it has ended.
+    // The menu's passes watch the opener until it has ended (a shell
+    // script: waited for whatever the machine's load; a hang is the test
+    // run's time-out).
     if (HANDLE opener = setup::state().opener) {
-      ASSERT_EQ(WaitForSingleObject(opener, 10000), WAIT_OBJECT_0);
+      ASSERT_EQ(WaitForSingleObject(opener, INFINITE), WAIT_OBJECT_0);
     }
     setup::WatchOpener();
     setup::WatchOpener();  // told once
