@@ -44,10 +44,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// ms to reach a state, start included (a conversation under the
-// sanitizers, beside the other tests, took over two minutes)
-constexpr int kEtat = kvtest::kSanitizers ? 600000 : 180000;
-constexpr int kFin = 60000;    // ms to end once asked
+// These runs are on the real clock: the limits only catch a run that
+// hangs, whatever the machine's load (a start beside a loaded machine took
+// over two minutes; a conversation under the sanitizers as long).
+constexpr int kEtat = 600000;  // ms to reach a state, start included
+constexpr int kFin = 300000;   // ms to end once asked
 
 enum class Etat { Depart, Nom, Silence, Carriere, Conversation, Clip };
 enum class Fin { Quitter, Fermer, Sigint, Sigterm, Sighup };
@@ -305,7 +306,7 @@ class KvFin : public ::testing::Test {
     const auto status = kv.wait_end(kFin);
     issue.fin_s = depuis(etat_atteint);
     if (!status) {
-      issue.mots = "still running a minute after the end was asked, threads: " + kv.threads();
+      issue.mots = "still running five minutes after the end was asked, threads: " + kv.threads();
       return issue;
     }
     issue.mots = kvtest::describe_status(*status);
