@@ -290,6 +290,58 @@ TEST_F(PopupDefile, TheGaugesBubbleStandsLeftOfTheirColumn) {
   EXPECT_EQ(bulle.top, 68 - POPUP_HAUTEUR + colonne.top);
 }
 
+// A bubble ends with its button, the pointer still: when the page under
+// it is replaced by one without that button there, when its window hides,
+// or when a window of its own takes the next page (as the election's
+// window gives way to the verdict's).
+TEST_F(PopupDefile, ABubbleEndsWithItsButton) {
+  HCONTROL lancer{};
+  lancer.Type = 1;
+  lancer.X1 = 100, lancer.Y1 = 50, lancer.X2 = 200, lancer.Y2 = 80;
+  lancer.Action = 0x2701;  // "Lance les élections !"
+  HCONTROL accepter = lancer;
+  accepter.Action = 0x2702;
+  const auto image = HWIN::Ecrire({{lancer}, {accepter}});
+  HWIN layout;
+  ASSERT_TRUE(HWIN::Lire(image.data(), image.size(), &layout));
+  CBitmap surface(400, 300, DIB_RGB_COLORS, TRUE, 8);
+  CHyperControl c(&layout, &surface, 2, 400, 300);
+  enum class Fin { Rien, Page, Cachee, Fenetre };
+  for (Fin fin : {Fin::Rien, Fin::Page, Fin::Cachee, Fin::Fenetre}) {
+    SCOPED_TRACE(static_cast<int>(fin));
+    hWndDialog = CreateWindowExA(0, "KvTestFrame", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, hWndApp,
+                                 nullptr, hInst, nullptr);
+    pHCDialog = &c;
+    PopupScrollHwnd = hWndDialog;
+    c.Zones[0] = {RECT{100, 50, 200, 80}, &layout.Page(0)[0]};
+    c.ZoneCount = 1;
+    PopupScrollRect = {150, 60, 150, 60};
+    GetPopupScroll(&c, 150, 60);
+    ASSERT_NE(hWndStatus, nullptr);
+    Tics(5);
+    ASSERT_EQ(PopupScrollEnCours, 1);
+    if (fin == Fin::Page) c.Zones[0].hc = &layout.Page(1)[0];
+    if (fin == Fin::Cachee) ShowWindow(hWndDialog, SW_HIDE);
+    if (fin == Fin::Fenetre) {
+      DestroyWindow(hWndDialog);
+      hWndDialog = CreateWindowExA(0, "KvTestFrame", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, hWndApp,
+                                   nullptr, hInst, nullptr);
+    }
+    Tics(1);
+    if (fin == Fin::Rien) {
+      EXPECT_EQ(PopupScrollEnCours, 1);
+      EXPECT_TRUE(IsWindowVisible(hWndStatus));
+      Fermer();
+    } else {
+      EXPECT_EQ(PopupScrollEnCours, 0);
+      EXPECT_EQ(hWndStatus, nullptr);
+    }
+    pHCDialog = nullptr;
+    DestroyWindow(hWndDialog);
+    hWndDialog = nullptr;
+  }
+}
+
 TEST_F(PopupDefile, TheTimeStepStartsItOverAPanelWhenTheOptionIsOn) {
   Popup_On = 0;
   hWndMouse = hWndzoom2;

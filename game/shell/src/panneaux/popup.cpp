@@ -249,8 +249,36 @@ void PeindrePopupScroll(HDC dc) {
   DeleteObject(bord);
 }
 
+namespace {
+
+// Whether the button a bubble names is gone from under the still pointer:
+// its window gone or hidden, or its page replaced by one with no such
+// button there.  A window without its panel (none built) is not looked at.
+bool BoutonParti() {
+  if (PopupScrollHwnd && !IsWindow(PopupScrollHwnd)) return true;
+  CHyperControl* c = ControlePopup(PopupScrollHwnd);
+  if (!c) return false;
+  if (!IsWindowVisible(PopupScrollHwnd)) return true;
+  for (int i = 0; i < c->ZoneCount && i < kMaxZones; ++i) {
+    const ZONE& z = c->Zones[i];
+    if (z.hc && z.hc->Action == PopupLastCode && PopupScrollX > z.rc.left && PopupScrollX < z.rc.right &&
+        PopupScrollY > z.rc.top && PopupScrollY < z.rc.bottom)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void CALLBACK RunPopupScroll(HWND, UINT, UINT_PTR, DWORD) {
   if (!PopupScrollEnCours || !hWndStatus || !PopupScrollPhrase) return;
+  // Mend: a bubble ends with its button.  It ended only when the pointer
+  // moved, so one stood over the page that replaced its own (the verdict's
+  // page after "Lance les élections !") naming a button no longer there.
+  if (BoutonParti()) {
+    DestroyStatus(0, 0);
+    return;
+  }
   const SPopupPhrase& ph = *PopupScrollPhrase;
   const bool vide = !ph.Texte || !*ph.Texte;
   if (PopupDelais < (vide ? 4 : 60)) ++PopupDelais;
