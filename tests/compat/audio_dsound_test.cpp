@@ -365,4 +365,23 @@ TEST(AudioOutput, SdlDeviceFollowsThePaceOfWhatPlays) {
   EXPECT_EXIT(SdlDeviceChild(), ::testing::ExitedWithCode(0), "");
 }
 
+// On the virtual clock a device would play at the machine's pace, not the
+// run's: the null output plays, even where a device could open.
+void VirtualClockChild() {
+  unsetenv("COMPAT_HOST");
+  unsetenv("COMPAT_AUDIO");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  IDirectSound* ds = nullptr;
+  if (DirectSoundCreate(nullptr, &ds, nullptr) != DS_OK) std::_Exit(2);
+  std::_Exit(std::strcmp(compat::testing::audio_output_name(), "null") == 0 ? 0 : 1);
+}
+
+TEST(AudioOutput, OnTheVirtualClockTheNullOutputPlays) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Read as the child's process starts (the parent's clock is chosen).
+  setenv("COMPAT_CLOCK", "virtual", 1);
+  EXPECT_EXIT(VirtualClockChild(), ::testing::ExitedWithCode(0), "");
+  unsetenv("COMPAT_CLOCK");
+}
+
 }  // namespace

@@ -209,7 +209,10 @@ Format to_format(const WAVEFORMATEX* f) {
 
 void ensure_output() {
   std::call_once(g_started, [] {
-    bool want_null = env_is("COMPAT_HOST", "headless") || kernel::word_setting("COMPAT_AUDIO", "null");
+    // On the virtual clock a device would play at the machine's pace, not
+    // the run's: its cursors would make two runs of one script differ.
+    bool want_null =
+        env_is("COMPAT_HOST", "headless") || kernel::word_setting("COMPAT_AUDIO", "null") || vclock::on();
     bool real = !want_null && start_sdl_output();
     std::lock_guard<std::mutex> lock(st().m);
     st().null_output = !real;

@@ -49,8 +49,8 @@ struct WaveVoice {
 };
 
 std::mutex& mixer_mutex();
-// Starts the output on first use (SDL2 unless COMPAT_HOST=headless or
-// COMPAT_AUDIO=null or SDL fails; then the null output).
+// Starts the output on first use (SDL2 unless COMPAT_HOST=headless,
+// COMPAT_AUDIO=null, the virtual clock or SDL fails; then the null output).
 void ensure_output();
 // Null output: moves every cursor up to the platform clock.  Call with the
 // mutex held.  Does nothing on a real output.
