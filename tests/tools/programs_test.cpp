@@ -255,10 +255,12 @@ TEST_F(Programs, WrongCommandLinesAndMessages) {
        "ubbplayer: \"my clip.rvf\": a file name with a blank cannot be given", "OpenFile"},
       {"caption words with a blank", "/players/ubbplayer", "absent.rvf 'Vorn Interactive'", "COMPAT_HOST=headless COMPAT_MSGBOX=log", 1,
        "Sur le fichier : absent.rvf", "blank"},
-      // No sound device: one plain line, and none of the sound library's.
-      {"no sound device", "/players/ubbplayer", "'" + Path("disc/Demos/Planete.rvf") + "'",
-       "COMPAT_HOST=sdl2 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=/dev/null COMPAT_CLOCK=virtual "
-       "COMPAT_RUN_MS=500", 0, "ubbplayer: no sound device could be opened (ALSA: ", "ALSA lib"},
+      // No sound device: one plain line, and none of the sound library's
+      // (said as the sound starts, before the missing video's box; on the
+      // real clock: on the virtual one no device is tried).
+      {"no sound device", "/players/ubbplayer", "absent.rvf",
+       "COMPAT_HOST=sdl2 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=/dev/null COMPAT_MSGBOX=log", 1,
+       "ubbplayer: no sound device could be opened (ALSA: ", "ALSA lib"},
       // The video player without a video ended at once with code 0, saying
       // nothing; the picture player without a picture opens its window and
       // closes it, as it should.
