@@ -178,22 +178,28 @@ std::string HostPath(const std::string& path) {
   return compat::host_to_cp1252(host);
 }
 
-std::string FileFailure(const std::string& path, const char* done, DWORD error) {
-  const DWORD a = GetFileAttributesA(path.c_str());
-  // A folder where a file is read or written is the cause; one removed is not.
-  const bool folder = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) && std::strcmp(done, "removed") != 0;
-  std::string why = folder ? "it is a folder" : reason(error);
-  // A folder of its path "missing" may be a file standing in its place.
+// Why `path` cannot be reached, from the error its use gave: reason's
+// words, or the file that stands where a folder of its path goes (the
+// system tells it as a folder missing).
+static std::string Cause(const std::string& path, DWORD error) {
   if (error == ERROR_PATH_NOT_FOUND) {
     for (size_t cut = path.find_last_of("\\/"); cut != std::string::npos && cut > 0;
          cut = path.find_last_of("\\/", cut - 1)) {
       const DWORD up = GetFileAttributesA(path.substr(0, cut).c_str());
       if (up == INVALID_FILE_ATTRIBUTES) continue;
-      if (!(up & FILE_ATTRIBUTE_DIRECTORY)) why = "a file, " + HostPath(path.substr(0, cut)) + ", stands where a folder of its path goes";
+      if (!(up & FILE_ATTRIBUTE_DIRECTORY))
+        return "a file, " + HostPath(path.substr(0, cut)) + ", stands where a folder of its path goes";
       break;
     }
   }
-  return "ERROR: " + HostPath(path) + " cannot be " + done + ": " + why;
+  return reason(error);
+}
+
+std::string FileFailure(const std::string& path, const char* done, DWORD error) {
+  const DWORD a = GetFileAttributesA(path.c_str());
+  // A folder where a file is read or written is the cause; one removed is not.
+  const bool folder = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) && std::strcmp(done, "removed") != 0;
+  return "ERROR: " + HostPath(path) + " cannot be " + done + ": " + (folder ? "it is a folder" : Cause(path, error));
 }
 
 std::string InstalledProgram(const std::string& folder, const std::string& name) {
@@ -309,7 +315,7 @@ std::string unwritable_drive(char letter) {
   std::string folder = compat::drive_folder(letter).value_or("");
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   const DWORD a = GetFileAttributesA(compat::host_to_cp1252(folder).c_str());
-  if (a == INVALID_FILE_ATTRIBUTES) return reason(GetLastError());
+  if (a == INVALID_FILE_ATTRIBUTES) return Cause(compat::host_to_cp1252(folder), GetLastError());
   if (!(a & FILE_ATTRIBUTE_DIRECTORY)) return reason(ERROR_DIRECTORY);
   if (::access(folder.c_str(), W_OK) != 0) return reason(errno == EROFS ? ERROR_WRITE_PROTECT : ERROR_ACCESS_DENIED);
   return "it is a CD-ROM";

@@ -717,6 +717,8 @@ TEST_F(Install, NoWritableDriveIsSaidWithEachDrivesFolderAndWhy) {
       {"a folder that does not exist", absent, nullptr, "it does not exist"},
       {"a folder below one that does not exist", absent + "/jeux", nullptr, "a folder on its path does not exist"},
       {"a file", file, nullptr, "it is not a folder"},
+      {"a folder below a file", file + "/jeux", nullptr,
+       "a file, " + compat::host_to_cp1252(file) + ", stands where a folder of its path goes"},
       {"links that loop", loop, nullptr, "its links loop"},
       {"a folder that cannot be written", closed, nullptr, "the system does not allow it"},
   };
