@@ -105,6 +105,7 @@ const char* reason(DWORD error) {
     case ERROR_DISK_FULL: return "the disk is full";
     case ERROR_WRITE_PROTECT: return "the disk is read-only";
     case ERROR_ACCESS_DENIED: return "the system does not allow it";
+    case ERROR_BAD_EXE_FORMAT: return "it is not a program";
     case ERROR_FILE_NOT_FOUND: return "it does not exist";
     case ERROR_PATH_NOT_FOUND: return "a folder on its path does not exist";
     case ERROR_BAD_FILE_TYPE: return "it is not a regular file";

@@ -260,11 +260,13 @@ TEST_F(Startup, AnInstalledCopyThatCannotStartIsSaidAndEndsWithExitCode1) {
     const char* what;
     bool from_disc;    // installed beforehand, started from the CD-ROM
     bool setup_there;  // an installed setup, but no program that can run
+    bool runnable;     // its run permission set (the copy keeps it)
     std::string why;
   } cases[] = {
-      {"no installed setup, after installing", false, false, "it does not exist"},
-      {"an installed setup that cannot run, after installing", false, true, "the system does not allow it"},
-      {"no installed setup, from the disc", true, false, "it does not exist"},
+      {"no installed setup, after installing", false, false, false, "it does not exist"},
+      {"an installed setup that cannot run, after installing", false, true, false, "the system does not allow it"},
+      {"an installed setup that may run but is no program", false, true, true, "it is not a program"},
+      {"no installed setup, from the disc", true, false, false, "it does not exist"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -272,6 +274,7 @@ TEST_F(Startup, AnInstalledCopyThatCannotStartIsSaidAndEndsWithExitCode1) {
     GL_DeleteKey("Vorn");
     // The disc's setup, as the installation copies it: not a program here.
     if (c.setup_there) write("setup", "not a program");
+    if (c.runnable) ::chmod(disc_file("setup").c_str(), 0755);
     write("Setup.ini", std::string("[AppName]\r\nKalvenor\r\n[AppExe]\r\nKV.EXE\r\n[GET DIR]\r\nC:\\KALVENOR\r\n"
                                    "[FILES TO COPY INSTALL MINI]\r\nkv\r\n") +
                            (c.setup_there ? "setup\r\n" : "") + "\r\n");

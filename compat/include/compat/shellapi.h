@@ -2,7 +2,8 @@
 // program starts it directly with the parameters; on any other file the
 // desktop's opener (COMPAT_OPENER, default xdg-open) opens it.  A name
 // ending ".exe" is a program's: one that cannot run fails the call
-// (SE_ERR_ACCESSDENIED), it is not opened as a document.
+// (SE_ERR_ACCESSDENIED; ERROR_BAD_FORMAT for a file that may run but is no
+// program), it is not opened as a document.
 #pragma once
 
 #include "compat/wintypes.h"

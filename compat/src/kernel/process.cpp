@@ -245,7 +245,9 @@ HANDLE spawn_process(const std::string& host_path, const std::vector<std::string
   if (n == static_cast<ssize_t>(sizeof err)) {
     vclock::release(turn);
     child->poll(true);
-    SetLastError(err == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
+    SetLastError(err == ENOENT    ? ERROR_FILE_NOT_FOUND
+                 : err == ENOEXEC ? ERROR_BAD_EXE_FORMAT  // runnable, but no program
+                                  : ERROR_ACCESS_DENIED);
     return nullptr;
   }
   HANDLE h = add_handle(std::make_shared<Process>(child));

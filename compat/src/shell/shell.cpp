@@ -69,7 +69,10 @@ BOOL shell_execute(LPSHELLEXECUTEINFOA info, bool* by_opener) {
     if (by_opener) *by_opener = process != nullptr;
   }
   if (!process) {
-    const uintptr_t code = GetLastError() == ERROR_ACCESS_DENIED ? SE_ERR_ACCESSDENIED : SE_ERR_FNF;
+    const DWORD error = GetLastError();
+    const uintptr_t code = error == ERROR_ACCESS_DENIED    ? SE_ERR_ACCESSDENIED
+                           : error == ERROR_BAD_EXE_FORMAT ? ERROR_BAD_FORMAT
+                                                           : SE_ERR_FNF;
     info->hInstApp = reinterpret_cast<HINSTANCE>(code);
     return FALSE;
   }
