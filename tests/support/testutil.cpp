@@ -251,34 +251,22 @@ ThreadIo read_counts() {
   ::close(fd);
   if (n <= 0) return io;
   text[n] = 0;
+  io.own_bytes = n;
   std::sscanf(text, "rchar: %ld wchar: %ld syscr: %ld syscw: %ld", &io.bytes_read, &io.bytes_written, &io.reads,
               &io.writes);
   return io;
 }
 
-// What one reading of the counts adds to them.
-const ThreadIo& reading_cost() {
-  static const ThreadIo cost = [] {
-    const ThreadIo a = read_counts(), b = read_counts();
-    return ThreadIo{b.bytes_read - a.bytes_read, b.bytes_written - a.bytes_written, b.reads - a.reads,
-                    b.writes - a.writes};
-  }();
-  return cost;
-}
-
 }  // namespace
 
-ThreadIo thread_io() {
-  reading_cost();
-  return read_counts();
-}
+ThreadIo thread_io() { return read_counts(); }
 
+// A reading adds one read and the length of the text it read, which grows
+// with the counts' digits: the length of the earlier one is taken off.
 ThreadIo thread_io_since(const ThreadIo& earlier) {
-  const ThreadIo& cost = reading_cost();
   const ThreadIo now = read_counts();
-  return ThreadIo{now.bytes_read - earlier.bytes_read - cost.bytes_read,
-                  now.bytes_written - earlier.bytes_written - cost.bytes_written, now.reads - earlier.reads - cost.reads,
-                  now.writes - earlier.writes - cost.writes};
+  return ThreadIo{now.bytes_read - earlier.bytes_read - earlier.own_bytes, now.bytes_written - earlier.bytes_written,
+                  now.reads - earlier.reads - 1, now.writes - earlier.writes};
 }
 
 namespace {

@@ -64,6 +64,7 @@ bool file_exists(const std::string& path);
 // through which it probes memory): exact counts hold in the other builds.
 struct ThreadIo {
   long bytes_read = 0, bytes_written = 0, reads = 0, writes = 0;
+  long own_bytes = 0;  // read by this reading itself (the next one counts them)
 };
 ThreadIo thread_io();
 // What the thread read and wrote since `earlier` (a thread_io()), less what
