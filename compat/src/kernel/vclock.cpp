@@ -352,14 +352,15 @@ bool create_run(uint64_t now) {
   return true;
 }
 
-// Joins the run a parent reserved a slot in ("FD:SLOT").
-// The run a parent handed over: its shared memory's descriptor and the
-// slot reserved for this process (checked by check_run_handed_over).
+// The run a parent handed over ("FD:SLOT"): its shared memory's
+// descriptor and the slot reserved for this process (checked by
+// check_run_handed_over).
 struct HandedRun {
   int fd = -1;
   int slot = -1;
 };
 
+// Joins the run a parent reserved a slot in.
 bool join_run(HandedRun h) {
   const int fd = h.fd, slot = h.slot;
   Run* r = map_run(fd);
