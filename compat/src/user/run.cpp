@@ -1,9 +1,10 @@
 // Runs driven by the environment (any program, any host; see README.md):
 //   COMPAT_RUN_MS        after this many ms, WM_CLOSE to every top-level
-//                        window; COMPAT_RUN_GRACE_MS later (default 2000)
-//                        a program with a window that is still alive is
-//                        cut short (exit code 5); one without a window
-//                        runs to its end.
+//                        window (at the first message taken after it);
+//                        COMPAT_RUN_GRACE_MS later (default 2000) a
+//                        program with a window that is still alive is cut
+//                        short (exit code 5); one without a window runs to
+//                        its end, unless one comes later.
 //   COMPAT_INPUT         a script of timed input events (below); a list
 //                        "a.txt;b.txt;c.txt" drives a chain of programs:
 //                        this one plays the first, the programs it starts
@@ -408,30 +409,68 @@ void end_children() {
   _exit(code);
 }
 
-// The run's end has come and gone: a program with a window is cut short;
-// one without (a tool) is let run to its end.
+// When the run's end sent its close (process_ms), -1 before.
+std::atomic<int64_t> g_closed_ms{-1};
+
+// The watch's look at an overstaying run at `now_ms`: nothing when it is to
+// be cut now, else when to look again.  A program with no window yet runs
+// on (a tool runs to its end), but may still open one: it is looked at
+// again a grace later, so that a window that comes late is not left
+// running for ever.  A program with a window has its grace from the close
+// it was sent (at its first message after the end); one whose window came
+// since the last look gets another grace for that first message; one that
+// took no message since the end is cut.
+std::optional<uint64_t> next_look(uint64_t now_ms, uint64_t grace_ms, bool* had_no_window) {
+  if (!host::chosen()) {
+    *had_no_window = true;
+    return now_ms + grace_ms;
+  }
+  const int64_t closed = g_closed_ms.load();
+  if (closed >= 0 && now_ms < static_cast<uint64_t>(closed) + grace_ms) return closed + grace_ms;
+  if (closed < 0 && *had_no_window) {
+    *had_no_window = false;
+    return now_ms + grace_ms;
+  }
+  return std::nullopt;
+}
+
 void overstayed() {
-  if (!host::chosen()) return;
   std::fprintf(stderr, "compat: COMPAT_RUN_MS is over and the program is still running; ending it\n");
   end_run(kCutShort);
 }
 
-void start_watchdog(int64_t total_ms) {
+// Watches the run from `run_ms + grace_ms` on (see next_look).
+void start_watchdog(uint64_t run_ms, uint64_t grace_ms) {
   if (vclock::here()) {
     // On the virtual clock the watch waits in the run's time; it does not
     // keep a run whose other threads all wait for ever from ending.
     const vclock::Id turn = vclock::reserve_thread(false);
-    const uint64_t until = vclock::origin_ns() + static_cast<uint64_t>(total_ms) * 1000000ull;
-    std::thread([turn, until] {
+    std::thread([turn, run_ms, grace_ms] {
       vclock::enter(turn);
-      while (vclock::here() && !vclock::wait(until)) {
+      uint64_t at_ms = run_ms + grace_ms;
+      bool had_no_window = false;
+      for (;;) {
+        const uint64_t until = vclock::origin_ns() + at_ms * 1000000ull;
+        while (vclock::here() && !vclock::wait(until)) {
+        }
+        if (!vclock::here()) return;  // the process ends on its own
+        const std::optional<uint64_t> next = next_look(process_ms(), grace_ms, &had_no_window);
+        if (!next) break;
+        at_ms = *next;
       }
-      if (vclock::here()) overstayed();  // else the process ends on its own
+      overstayed();
     }).detach();
     return;
   }
-  std::thread([total_ms] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(total_ms));
+  std::thread([run_ms, grace_ms] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(run_ms + grace_ms));
+    bool had_no_window = false;
+    for (;;) {
+      const uint64_t now = process_ms();
+      const std::optional<uint64_t> next = next_look(now, grace_ms, &had_no_window);
+      if (!next) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(*next > now ? *next - now : 1));
+    }
     overstayed();
   }).detach();
 }
@@ -499,7 +538,7 @@ __attribute__((constructor)) void watch_from_load() {
   const Settings& s = settings();
   if (!s.run_ms) return;
   g_watchdog = true;
-  start_watchdog(static_cast<int64_t>(*s.run_ms + s.grace_ms));
+  start_watchdog(*s.run_ms, s.grace_ms);
 }
 
 void start() {
@@ -517,7 +556,7 @@ void start() {
   }
   if (s.run_ms) {
     r.run_ms = static_cast<int64_t>(*s.run_ms);
-    if (!g_watchdog.exchange(true)) start_watchdog(static_cast<int64_t>(*s.run_ms + s.grace_ms));
+    if (!g_watchdog.exchange(true)) start_watchdog(*s.run_ms, s.grace_ms);
   }
 }
 
@@ -655,6 +694,7 @@ void environment_tick(std::vector<host::InputEvent>* out) {
   }
   if (r.run_ms >= 0 && !r.closed && now_ms >= static_cast<uint64_t>(r.run_ms)) {
     r.closed = true;
+    g_closed_ms = static_cast<int64_t>(now_ms);
     close_all();
   }
 }
@@ -664,6 +704,7 @@ void environment_tick(std::vector<host::InputEvent>* out) {
 void compat::host::reload_environment() {
   std::lock_guard g(user::lock());
   user::run() = user::Run{};
+  user::g_closed_ms = -1;
   user::take_own_script();
   user::read_settings();
   user::start();
