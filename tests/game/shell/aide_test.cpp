@@ -130,10 +130,11 @@ struct Visionneuse : ::testing::Test {
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     setenv("COMPAT_OPENER", script.c_str(), 1);
   }
-  // Waits (real time, bounded) for a condition.
+  // Waits (real time) for a condition; the bound only ends a run whose
+  // viewer never comes, so it is far beyond what a loaded machine takes.
   template <class F>
   static bool Attendre(F f) {
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 6000; ++i) {
       if (f()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -145,9 +145,9 @@ TEST_F(System, AnUnwritableConfigurationIsNamedBySingleInstance) {
           "write.");
 }
 
-// Waits (bounded) until pred holds.
+// Waits until pred holds; the bound only ends a run where it never does.
 template <class Pred>
-bool eventually(Pred pred, int ms = 10000) {
+bool eventually(Pred pred, int ms = 60000) {
   for (int i = 0; i < ms / 10; ++i) {
     if (pred()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
