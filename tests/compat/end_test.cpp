@@ -107,6 +107,19 @@ TEST(End, ASecondStopSignalEndsAtOnceAndAnIgnoredOneStaysIgnored) {
   }
 }
 
+// The run's end cuts a program whose window comes only after the end and
+// its grace (it had none when the watch first looked, and went on): the
+// window is asked to close, then cut a grace later.  On the virtual clock,
+// where the probe's wait before its window is exact.
+TEST(End, TheRunsEndCutsAProgramWhoseWindowCameLate) {
+  kvtest::TempDir dir;
+  kvtest::Child c({Probe(), "late"},
+                  {"COMPAT_HOST=headless", "COMPAT_CLOCK=virtual", "COMPAT_RUN_MS=100", "COMPAT_RUN_GRACE_MS=100"},
+                  dir.path(), dir / "err.txt");
+  EXPECT_EQ(End(c), "exit 5") << kvtest::read_text(dir / "err.txt");
+  EXPECT_NE(c.output().find("ready\nclose 1\n"), std::string::npos) << c.output();
+}
+
 // A read held for tests (as a disk that never answers would hold it) gives
 // up at a stop signal.
 TEST(End, AHeldReadGivesUpAtAStopSignal) {

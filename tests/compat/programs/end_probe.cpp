@@ -65,6 +65,13 @@ LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, msg, w, l);
 }
 
+void register_class() {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = "EndProbe";
+  RegisterClassA(&wc);
+}
+
 HWND window(const char* title) {
   HWND h = CreateWindowExA(0, "EndProbe", title, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
                            nullptr, nullptr);
@@ -76,10 +83,7 @@ HWND window(const char* title) {
 // closes; a window shown after the first close is asked too).
 int windows(bool ignore) {
   g_ignore_close = ignore;
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = proc;
-  wc.lpszClassName = "EndProbe";
-  RegisterClassA(&wc);
+  register_class();
   window("premiere");
   say("ready");
   MSG m;
@@ -96,13 +100,25 @@ int windows(bool ignore) {
   return 0;
 }
 
+// A window that comes only after a wait and never closes, in a program
+// that goes on ticking.
+int late() {
+  Sleep(400);
+  g_ignore_close = true;
+  register_class();
+  window("tardive");
+  say("ready");
+  MSG m;
+  for (;;) {
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    Sleep(10);
+  }
+}
+
 // A read of a file that never answers (COMPAT_HOLD_READ), in a program
 // with a window.
 int read(const char* file) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = proc;
-  wc.lpszClassName = "EndProbe";
-  RegisterClassA(&wc);
+  register_class();
   window("lecture");
   HANDLE h = CreateFileA(file, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return 2;
@@ -118,10 +134,7 @@ int read(const char* file) {
 // A prompt for a disc that never comes, shown again on every answer, in a
 // program with a window.
 int boxes() {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = proc;
-  wc.lpszClassName = "EndProbe";
-  RegisterClassA(&wc);
+  register_class();
   HWND h = window("disque");
   say("ready");
   for (;;) MessageBoxA(h, "Veuillez ins\xE9rer le CD-ROM", "", MB_OKCANCEL);
@@ -135,8 +148,9 @@ int main(int argc, char** argv) {
   if (s == "timer") return timer();
   if (s == "window") return windows(false);
   if (s == "stubborn") return windows(true);
+  if (s == "late") return late();
   if (s == "read" && argc > 2) return read(argv[2]);
   if (s == "boxes") return boxes();
-  std::fprintf(stderr, "usage: end_probe sound|timer|window|stubborn|read FILE|boxes\n");
+  std::fprintf(stderr, "usage: end_probe sound|timer|window|stubborn|late|read FILE|boxes\n");
   return 2;
 }
