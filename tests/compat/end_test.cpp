@@ -107,17 +107,33 @@ TEST(End, ASecondStopSignalEndsAtOnceAndAnIgnoredOneStaysIgnored) {
   }
 }
 
-// The run's end cuts a program whose window comes only after the end and
-// its grace (it had none when the watch first looked, and went on): the
-// window is asked to close, then cut a grace later.  On the virtual clock,
-// where the probe's wait before its window is exact.
-TEST(End, TheRunsEndCutsAProgramWhoseWindowCameLate) {
-  kvtest::TempDir dir;
-  kvtest::Child c({Probe(), "late"},
-                  {"COMPAT_HOST=headless", "COMPAT_CLOCK=virtual", "COMPAT_RUN_MS=100", "COMPAT_RUN_GRACE_MS=100"},
-                  dir.path(), dir / "err.txt");
-  EXPECT_EQ(End(c), "exit 5") << kvtest::read_text(dir / "err.txt");
-  EXPECT_NE(c.output().find("ready\nclose 1\n"), std::string::npos) << c.output();
+// On the virtual clock, where the probe's waits are exact, the run's end
+// cuts a program whose window comes only after the end and its grace (it
+// had none when the watch first looked, and went on): the window is asked
+// to close, then cut a grace later.  A program without a window that waits
+// past the end runs to its own, even with a grace of 0.
+TEST(End, TheRunsEndCutsAWindowThatCameLateAndLetsAProgramWithoutOneEnd) {
+  struct Case {
+    const char* probe;
+    const char* run_ms;
+    const char* grace_ms;
+    std::string end;
+    std::string said;  // on standard output
+  };
+  const Case cases[] = {
+      {"late", "100", "100", "exit 5", "ready\nclose 1\n"},
+      {"timer", "0", "0", "exit 0", "set\n"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.probe);
+    kvtest::TempDir dir;
+    kvtest::Child c({Probe(), k.probe},
+                    {"COMPAT_HOST=headless", "COMPAT_CLOCK=virtual", std::string("COMPAT_RUN_MS=") + k.run_ms,
+                     std::string("COMPAT_RUN_GRACE_MS=") + k.grace_ms},
+                    dir.path(), dir / "err.txt");
+    EXPECT_EQ(End(c), k.end) << kvtest::read_text(dir / "err.txt");
+    EXPECT_NE(c.output().find(k.said), std::string::npos) << c.output();
+  }
 }
 
 // A read held for tests (as a disk that never answers would hold it) gives

@@ -415,21 +415,23 @@ std::atomic<int64_t> g_closed_ms{-1};
 // The watch's look at an overstaying run at `now_ms`: nothing when it is to
 // be cut now, else when to look again.  A program with no window yet runs
 // on (a tool runs to its end), but may still open one: it is looked at
-// again a grace later, so that a window that comes late is not left
-// running for ever.  A program with a window has its grace from the close
-// it was sent (at its first message after the end); one whose window came
-// since the last look gets another grace for that first message; one that
-// took no message since the end is cut.
+// again a grace later (100 ms at least: a grace of 0 would spin), so that
+// a window that comes late is not left running for ever.  A program with
+// a window has its grace from the close it was sent (at its first message
+// after the end); one whose window came since the last look gets another
+// look for that first message; one that took no message since the end is
+// cut.
 std::optional<uint64_t> next_look(uint64_t now_ms, uint64_t grace_ms, bool* had_no_window) {
+  const uint64_t again_ms = now_ms + std::max<uint64_t>(grace_ms, 100);
   if (!host::chosen()) {
     *had_no_window = true;
-    return now_ms + grace_ms;
+    return again_ms;
   }
   const int64_t closed = g_closed_ms.load();
   if (closed >= 0 && now_ms < static_cast<uint64_t>(closed) + grace_ms) return closed + grace_ms;
   if (closed < 0 && *had_no_window) {
     *had_no_window = false;
-    return now_ms + grace_ms;
+    return again_ms;
   }
   return std::nullopt;
 }
@@ -469,7 +471,7 @@ void start_watchdog(uint64_t run_ms, uint64_t grace_ms) {
       const uint64_t now = process_ms();
       const std::optional<uint64_t> next = next_look(now, grace_ms, &had_no_window);
       if (!next) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(*next > now ? *next - now : 1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(*next - now));
     }
     overstayed();
   }).detach();
